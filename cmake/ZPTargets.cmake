@@ -1,0 +1,54 @@
+# Shared compile settings, the precompiled Qt headers and the helpers that
+# every source folder, test and benchmark uses.
+
+add_library(zp_common INTERFACE)
+target_include_directories(zp_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(zp_common INTERFACE
+  Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Svg Qt5::Network Qt5::PrintSupport)
+target_compile_definitions(zp_common INTERFACE
+  QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
+target_compile_options(zp_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
+
+if(ZP_SANITIZE)
+  set(_zp_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(zp_common INTERFACE ${_zp_san})
+  target_link_options(zp_common INTERFACE ${_zp_san})
+endif()
+
+# One object compiled with the precompiled header; every other target reuses
+# it, so the Qt headers are parsed once per build.
+add_library(zp_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(zp_pch PUBLIC zp_common)
+target_compile_definitions(zp_pch PUBLIC QT_TESTLIB_LIB)
+target_include_directories(zp_pch PUBLIC
+  $<TARGET_PROPERTY:Qt5::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_precompile_headers(zp_pch PRIVATE
+  <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>
+  <vector> <memory> <algorithm> <cmath> <cstdint> <limits> <string>)
+
+set_property(GLOBAL PROPERTY ZP_LIBRARIES "")
+
+# zp_add_library(<folder>): a static library of every source in src/<folder>.
+function(zp_add_library folder)
+  file(GLOB _sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
+  set(_target zp_${folder})
+  add_library(${_target} STATIC ${_sources})
+  target_link_libraries(${_target} PUBLIC zp_pch)
+  target_precompile_headers(${_target} REUSE_FROM zp_pch)
+  set_property(GLOBAL APPEND PROPERTY ZP_LIBRARIES ${_target})
+  set(ZP_LIBRARY_TARGET ${_target} PARENT_SCOPE)
+endfunction()
+
+# The libraries call one another both ways (the application object reaches
+# every subsystem, every subsystem reaches the application services), so
+# they are linked as one group that the linker rescans.
+function(zp_finish_libraries)
+  get_property(_libs GLOBAL PROPERTY ZP_LIBRARIES)
+  list(JOIN _libs "," _joined)
+  add_library(zp_all INTERFACE)
+  target_link_libraries(zp_all INTERFACE "$<LINK_GROUP:RESCAN,${_joined}>" zp_pch
+    ZLIB::ZLIB PkgConfig::MINIZIP EXPAT::EXPAT)
+endfunction()

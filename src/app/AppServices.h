@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QComboBox;
+
+// Small helpers every subsystem uses.
+
+// Nearest int with halves rounded upwards, negative values too:
+// 2.5 -> 3, -2.5 -> -2, -2.6 -> -3.
+int roundToInt(double x);
+
+// Position of the first entry equal to text ignoring case, or -1.
+int indexOfString(const QString &text, const QStringList &list);
+
+// Enables or disables one row of a combo whose model is a QStandardItemModel;
+// any other combo or row is left alone.
+void setComboItemEnabled(QComboBox *combo, int row, bool enabled);
+
+// UTF-16 units of the text and a terminating 0.
+QVector<wchar_t> toWCharVector(const QString &text);
+
+// One process-wide C locale and one copy of the system locale, each made on
+// first use.
+const QLocale &cLocale();
+const QLocale &systemLocale();
+
+// Modifiers as of the last input event processed; true when any is held.
+bool readKeyboardModifiers(bool &shift, bool &control, bool &meta, bool &alt);
+// Modifiers held at this moment, in the order Shift, Control, Meta, Alt.
+bool queryModifierKeys(bool keys[4]);
