@@ -35,6 +35,14 @@ function(zp_add_library folder)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
   set(_target zp_${folder})
+  # Moc must run again when the glob finds a new header. The moc step reruns
+  # when one of the folder's list files changes, so the list of sources goes
+  # into a list file of its own that changes only when the list does.
+  list(SORT _sources)
+  string(REPLACE ";" "\n# " _listing "${_sources}")
+  set(_listfile ${CMAKE_CURRENT_BINARY_DIR}/${_target}_sources.cmake)
+  file(CONFIGURE OUTPUT ${_listfile} CONTENT "# Sources of ${_target}:\n# ${_listing}\n")
+  include(${_listfile})
   add_library(${_target} STATIC ${_sources})
   target_link_libraries(${_target} PUBLIC zp_pch)
   target_precompile_headers(${_target} REUSE_FROM zp_pch)
