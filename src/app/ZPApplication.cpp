@@ -44,7 +44,7 @@ const ZPApplication *g_tablesOwner = nullptr;
 } // namespace
 
 ZPApplication::ZPApplication(int &argc, char **argv, StartMode mode)
-    : SingleApplication(argc, argv)
+    : SingleApplication(argc, argv, mode == StartMode::Headless ? Mode::Standalone : Mode::SingleInstance)
     , m_startMode(mode)
     , m_promptService(std::make_unique<MessageBoxPromptService>())
 {
