@@ -11,6 +11,13 @@ MainSubWindow::MainSubWindow(QWidget *parent)
     connect(this, &QMdiSubWindow::windowStateChanged, this, &MainSubWindow::receiveWindowStateChanged);
 }
 
+MainSubWindow::~MainSubWindow()
+{
+    // The base destructor reports the last state change of an active
+    // sub-window, when this part of the object is already gone.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, &MainSubWindow::receiveWindowStateChanged);
+}
+
 void MainSubWindow::getResizeWindow(QSize size)
 {
     resize(size);

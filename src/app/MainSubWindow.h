@@ -12,6 +12,7 @@ class MainSubWindow : public QMdiSubWindow
     Q_OBJECT
 public:
     explicit MainSubWindow(QWidget *parent = nullptr);
+    ~MainSubWindow() override;
 
 public slots:
     void getResizeWindow(QSize size);

@@ -307,7 +307,13 @@ void ZPApplication::updateColumnFormatWindow(bool show)
         QWidget *entry = windowList.at(i);
         WindowBase *w = windowBaseFor(entry);
         if (w && w->kind == WindowKind::Data && entry->isVisible() && !isInternalDataWindow(entry)) {
-            w->activateWindow();
+            // Showing the column format window makes it the active
+            // sub-window; the data window it follows takes that back.
+            auto *sub = mainWindow ? qobject_cast<MainSubWindow *>(entry) : nullptr;
+            if (sub)
+                mainWindow->setActiveSubWindow(sub);
+            else
+                w->activateWindow();
             break;
         }
     }
