@@ -34,6 +34,7 @@ private slots:
     void toolWindowSlots();
     void withoutMainWindowTheWindowIsItsOwnFrame();
     void raisingAHiddenWindowOnlyRebuildsTheWindowsMenu();
+    void activationFollowsTheFrontWindow();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -348,6 +349,33 @@ void WindowRegisterTest::raisingAHiddenWindowOnlyRebuildsTheWindowsMenu()
     QCOMPARE(names(app()->windowList), QStringLiteral("A B"));
     QCOMPARE(windows->actions().size(), 2);
     QCOMPARE(windows->actions().at(0)->text(), QStringLiteral("B"));
+}
+
+void WindowRegisterTest::activationFollowsTheFrontWindow()
+{
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 7, true, false);
+    // The activated plot's settings are those the next plot starts from.
+    QCOMPARE(app()->plotSettings.plotType, 7);
+    QCOMPARE(app()->menuKind, WindowKind::Plot);
+
+    auto *stub = new StubWindow(WindowKind::Data, QStringLiteral("S"));
+    app()->addWindow(stub, true);
+    QCOMPARE(app()->menuKind, WindowKind::Data);
+    QCOMPARE(app()->activeWindowKind(), WindowKind::Data);
+    QVERIFY(stub->menuStateUpdates >= 1);
+    QCOMPARE(stub->undoStackUpdates, stub->menuStateUpdates);
+
+    app()->plotSettings.plotType = 3;
+    app()->raiseDocumentWindow(p);
+    QCOMPARE(app()->plotSettings.plotType, 7);
+    QCOMPARE(app()->menuKind, WindowKind::Plot);
+    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, true, true), p);
+
+    // Activations of nothing or of a foreign widget change nothing.
+    app()->receiveWindowActivation(nullptr);
+    QWidget foreign;
+    app()->receiveWindowActivation(&foreign);
+    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, true, true), p);
 }
 
 ZP_TEST_MAIN(WindowRegisterTest)

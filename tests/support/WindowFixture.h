@@ -40,8 +40,12 @@ public:
 
     bool okToClose() override { return allowClose; }
     bool closeWindow(ZPWinSaveOptions option = 0) override;
+    void adjustMenuState() override { ++menuStateUpdates; }
+    void setActiveUndoStack() override { ++undoStackUpdates; }
 
     bool allowClose = true;
+    int menuStateUpdates = 0;
+    int undoStackUpdates = 0;
     int closeRequests = 0;
     int lastOption = -1;
 };
