@@ -7,12 +7,10 @@
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QGuiApplication>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QScreen>
 
 #include <cmath>
 
@@ -133,17 +131,16 @@ QByteArray pictureToPdfBytes(const QPicture &picture, double dpi)
         writer.setPageSize(pageSize);
         writer.setResolution(int(PointsPerInch));
 
-        double screenX = PointsPerInch;
-        double screenY = PointsPerInch;
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            screenX = screen->logicalDotsPerInchX();
-            screenY = screen->logicalDotsPerInchY();
-        }
+        // Replaying a picture on the writer shrinks it by the writer's
+        // resolution over the picture's own, which is the screen's logical
+        // resolution; scaling by the same amount undoes that exactly.
+        const double pictureX = picture.logicalDpiX();
+        const double pictureY = picture.logicalDpiY();
 
         QPainter painter(&writer);
         painter.scale(PointsPerInch / dpi, PointsPerInch / dpi);
         painter.translate(-bounds.left(), -bounds.top());
-        painter.scale(screenX / PointsPerInch, screenY / PointsPerInch);
+        painter.scale(pictureX / PointsPerInch, pictureY / PointsPerInch);
         painter.drawPicture(0, 0, picture);
         painter.end();
     }
@@ -164,9 +161,20 @@ QImage pictureToExportImage(const QPicture &picture, const ImageExportOptions &o
     QImage image = renderPicture(picture, background);
     if (image.isNull())
         return image;
-    setResolution(image, options.scalePercent * PointsPerInch / 100.0);
-    if (!options.useColor)
+    if (!options.useColor) {
+        // A grey image has no alpha: transparent white would turn black, so
+        // the picture is laid on white first.
+        if (background == TransparentBackground) {
+            QImage flat(image.size(), QImage::Format_RGB32);
+            flat.fill(Qt::white);
+            QPainter painter(&flat);
+            painter.drawImage(0, 0, image);
+            painter.end();
+            image = flat;
+        }
         image = image.convertToFormat(QImage::Format_Grayscale8);
+    }
+    setResolution(image, options.scalePercent * PointsPerInch / 100.0);
     return image;
 }
 

@@ -30,7 +30,7 @@ QByteArray pictureToPdfBytes(const QPicture &picture, double dpi);
 // top-left corner at (0, 0), with the dots per metre of dpi.
 QImage pictureToImage(const QPicture &picture, double dpi, int background);
 // The same at the export scale of the options, in grey when they ask for no
-// colour.
+// colour (a transparent background then becomes white).
 QImage pictureToExportImage(const QPicture &picture, const ImageExportOptions &options, int background);
 
 // TIFF file bytes of the image; empty for a null image. A missing TIFF
