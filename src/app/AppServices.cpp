@@ -1,6 +1,16 @@
 #include "app/AppServices.h"
 
+#include "app/AppFolders.h"
+#include "app/DataWindowDefaults.h"
+#include "app/ErrorStrings.h"
+#include "app/MiscStrings.h"
+#include "app/TextSyntaxChars.h"
+#include "app/ZPApplication.h"
+#include "app/ZPIcons.h"
+
+#include <QApplication>
 #include <QComboBox>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QStandardItemModel>
 
@@ -86,4 +96,83 @@ bool queryModifierKeys(bool keys[4])
     keys[2] = m.testFlag(Qt::MetaModifier);
     keys[3] = m.testFlag(Qt::AltModifier);
     return keys[0] || keys[1] || keys[2] || keys[3];
+}
+
+namespace {
+
+// The stand-ins used when no application object exists, each made on first
+// use and kept until the process ends.
+const MiscStrings &fallbackMiscStrings()
+{
+    static const MiscStrings table;
+    return table;
+}
+
+const ErrorStrings &fallbackErrorStrings()
+{
+    static const ErrorStrings table;
+    return table;
+}
+
+const ZPIcons &fallbackIcons()
+{
+    static const ZPIcons icons = [] {
+        ZPIcons::registerResources();
+        return ZPIcons();
+    }();
+    return icons;
+}
+
+} // namespace
+
+QString appText(int number)
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        return app->miscString(number);
+    return fallbackMiscStrings().text(number);
+}
+
+int showMessage(int number)
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        app->showErrorMessage(number);
+    else
+        qDebug().noquote() << fallbackErrorStrings().text(number);
+    return 0;
+}
+
+QIcon appIcon(int number)
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        return app->icon(number);
+    return fallbackIcons().icon(number);
+}
+
+void appBeep()
+{
+    QApplication::beep();
+}
+
+DataWindowDefaults *dataWindowDefaults()
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        return &app->dataWindowDefaults;
+    static DataWindowDefaults defaults;
+    return &defaults;
+}
+
+AppFolders *appFolders()
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        return &app->appFolders;
+    static AppFolders folders;
+    return &folders;
+}
+
+TextSyntaxChars *textSyntaxChars()
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        return &app->textSyntaxChars;
+    static TextSyntaxChars chars;
+    return &chars;
 }

@@ -6,8 +6,29 @@
 #include <QVector>
 
 class QComboBox;
+class QIcon;
+struct AppFolders;
+struct DataWindowDefaults;
+struct TextSyntaxChars;
 
 // Small helpers every subsystem uses.
+
+// Shortcuts into the application object. Without one (a test on a plain
+// QApplication) they use process-wide tables and records of their own,
+// built on first use; a message is then written to the debug output
+// instead of a box.
+
+// The MiscStrings text of a number, empty when absent.
+QString appText(int number);
+// Shows the ErrorStrings message of a number and answers 0 once it is closed.
+int showMessage(int number);
+// The icon of a number, a null icon when absent.
+QIcon appIcon(int number);
+void appBeep();
+// The application's records; the pointers stay valid for the program's life.
+DataWindowDefaults *dataWindowDefaults();
+AppFolders *appFolders();
+TextSyntaxChars *textSyntaxChars();
 
 // Nearest int with halves rounded upwards, negative values too:
 // 2.5 -> 3, -2.5 -> -2, -2.6 -> -3.

@@ -1,0 +1,48 @@
+#include "app/MessageBoxPromptService.h"
+
+void MessageBoxPromptService::showMessage(int errorId, const QString &text, QWidget *parent)
+{
+    Q_UNUSED(errorId);
+    // No icon and no title of its own; Qt supplies the OK button.
+    QMessageBox box(parent);
+    box.setText(text);
+    box.exec();
+}
+
+bool MessageBoxPromptService::confirmOkCancel(const QString &text, QWidget *parent)
+{
+    return askQuestion(text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, parent)
+        == QMessageBox::Ok;
+}
+
+bool MessageBoxPromptService::askYesNo(const QString &text, QWidget *parent)
+{
+    return askQuestion(text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, parent)
+        == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton MessageBoxPromptService::askSaveDiscardCancel(int textId,
+                                                                          const QString &text,
+                                                                          QWidget *parent)
+{
+    Q_UNUSED(textId);
+    return askQuestion(text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                       QMessageBox::Save, parent);
+}
+
+QMessageBox::StandardButton MessageBoxPromptService::askQuestion(const QString &text,
+                                                                 QMessageBox::StandardButtons buttons,
+                                                                 QMessageBox::StandardButton defaultButton,
+                                                                 QWidget *parent)
+{
+    QMessageBox box(parent);
+    box.setText(text);
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(defaultButton);
+    const int result = box.exec();
+    // exec answers the standard button clicked; -1 when the box was closed
+    // another way (then the escape button, if any, is what was clicked).
+    if (QAbstractButton *clicked = box.clickedButton())
+        return box.standardButton(clicked);
+    return result < 0 ? QMessageBox::NoButton : QMessageBox::StandardButton(result);
+}

@@ -1,0 +1,6 @@
+#include "app/ToolWindowLayout.h"
+
+void initToolWindowLayout(ToolWindowLayout &layout)
+{
+    layout = ToolWindowLayout();
+}

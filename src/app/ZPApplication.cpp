@@ -1,0 +1,490 @@
+#include "app/ZPApplication.h"
+
+#include "app/AppDefaults.h"
+#include "app/AppServices.h"
+#include "app/ColorPalette.h"
+#include "app/ErrorStrings.h"
+#include "app/FileTypes.h"
+#include "app/MessageBoxPromptService.h"
+#include "app/MiscStrings.h"
+#include "app/ZPCursors.h"
+#include "app/ZPIcons.h"
+#include "calc/CalcEqnList.h"
+#include "calc/Calculator.h"
+#include "commands/MenuCmdKeys.h"
+#include "commands/MenuStrings.h"
+#include "exchange/TextCodecList.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QUndoGroup>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MaxRecentFonts = 15;
+
+} // namespace
+
+ZPApplication::ZPApplication(int &argc, char **argv, StartMode mode)
+    : SingleApplication(argc, argv)
+    , m_startMode(mode)
+    , m_promptService(std::make_unique<MessageBoxPromptService>())
+{
+    started = false;
+    filesPending = false;
+    openScheduled = false;
+    oleStart = false;
+    pendingFiles.clear();
+
+    // The program ends only through its quit path, never because its last
+    // window closed.
+    setQuitOnLastWindowClosed(false);
+
+    initApplication();
+
+    // A headless start ends here: no single-instance hand-over, no splash,
+    // no windows and no timers.
+    if (m_startMode == StartMode::Headless)
+        return;
+}
+
+ZPApplication::~ZPApplication()
+{
+    delete menuBar.data();
+    delete icons;
+    icons = nullptr;
+    delete cursors;
+    cursors = nullptr;
+    if (TextCodecList::applicationList() == textCodecs)
+        TextCodecList::setApplicationList(nullptr);
+}
+
+ZPApplication *ZPApplication::instance()
+{
+    return qobject_cast<ZPApplication *>(QCoreApplication::instance());
+}
+
+void ZPApplication::setPromptService(std::unique_ptr<PromptService> service)
+{
+    if (!service)
+        service = std::make_unique<MessageBoxPromptService>();
+    m_promptService = std::move(service);
+}
+
+void ZPApplication::initApplication()
+{
+    quitting = false;
+    busy = false;
+    abortRequested = false;
+    menuBar = nullptr;
+    mainWindow = nullptr;
+    menuKind = 10;
+
+    menuStrings = new MenuStrings(this);
+    miscStrings = new MiscStrings(this);
+    errorStrings = new ErrorStrings(this);
+    fileTypes = new FileTypes(this);
+
+    ZPIcons::registerResources();
+    icons = new ZPIcons;
+    cursors = new ZPCursors;
+
+    undoGroup = new QUndoGroup(this);
+
+    textCodecs = new TextCodecList(this);
+    TextCodecList::setApplicationList(textCodecs);
+    calculator = new Calculator(this);
+    calcEqnList = new CalcEqnList(this);
+
+    // The stream operators of the macro and fit records are registered
+    // with the meta-type system here once those records exist.
+
+    menuCmdKeys = new MenuCmdKeys(this);
+    actions.reserve(195);
+
+    initAppFonts(appFonts);
+    initRecentFonts();
+    fileMenuShiftHeld = false;
+    editMenuShiftHeld = false;
+    editMenuEditorMode = false;
+    fileMenuWindowKind = 10;
+    editMenuWindowKind = 10;
+    dataWindowDefaults = DataWindowDefaults(appFonts);
+    appSettings = AppSettings(appFonts[0].family());
+    textSyntaxChars = TextSyntaxChars(systemLocale());
+    appFolders = AppFolders();
+    initToolWindowLayout(startupWindows);
+    initColorPalette(colorPalette);
+    initPlotFrameDefaults(plotFrameDefaults);
+    plotSettings.resetToDefaults();
+    generalFits.loadDefaults();
+    initImageExportOptions(imageExportOptions[0], 3);
+    initImageExportOptions(imageExportOptions[1], 3);
+
+    objectAttributes = ObjectAttributes();
+    arrowStyle = 0;
+    preferenceValue = 1;
+    autoHideOldPlots = false;
+    askBeforeDisposingPlots = true;
+
+    metricUnits = QLocale::system().measurementSystem() == QLocale::MetricSystem;
+
+    menuBar = new QMenuBar;
+
+    createActions();
+    createMenus();
+    applyShortcuts();
+    setAllMenuStates();
+
+    autoLink = false;
+    dataChangedSinceRefresh = false;
+    if (QAction *autoLinkAction = action(83))
+        autoLinkAction->setChecked(false);
+    identifyFlag = true;
+
+    connect(calcEqnList, &CalcEqnList::runEqn, this, &ZPApplication::Macros_RunAMacro);
+    connect(this, &ZPApplication::doUpdateLayout, this, &ZPApplication::receiveUpdateLayout);
+    connect(this, &ZPApplication::sendOpenStartupFiles, this, &ZPApplication::openStartupFiles,
+            Qt::QueuedConnection);
+    connect(this, &ZPApplication::sendCreateFirstDataWindow, this, &ZPApplication::startFirstDataWindow,
+            Qt::QueuedConnection);
+    connect(this, &ZPApplication::sendAppQuit, this, &ZPApplication::receiveAppQuit, Qt::QueuedConnection);
+    connect(this, &ZPApplication::sendReadPreferencesError, this,
+            &ZPApplication::receiveReadPreferencesError, Qt::QueuedConnection);
+    connect(this, &ZPApplication::sendAutoRefresh, this, &ZPApplication::receiveAutoRefresh,
+            Qt::QueuedConnection);
+}
+
+// Texts and file kinds ------------------------------------------------------
+
+QString ZPApplication::miscString(int number) const
+{
+    return miscStrings ? miscStrings->text(number) : QString();
+}
+
+QString ZPApplication::errorString(int number) const
+{
+    return errorStrings ? errorStrings->text(number) : QString();
+}
+
+QString ZPApplication::menuString(int number) const
+{
+    return menuStrings ? menuStrings->text(number) : QString();
+}
+
+QString ZPApplication::fileTypeExtension(int kind) const
+{
+    return fileTypes ? fileTypes->text(kind) : QString();
+}
+
+int ZPApplication::fileKindOfExtension(const QString &extension, int defaultKind) const
+{
+    return fileTypes ? fileTypes->kindOfExtension(extension, defaultKind) : defaultKind;
+}
+
+bool ZPApplication::isKnownFileExtension(const QString &extension) const
+{
+    return fileTypes && fileTypes->isKnownExtension(extension);
+}
+
+QString ZPApplication::appendKindExtension(const QString &base, int kind) const
+{
+    return base + miscString(166) + fileTypeExtension(kind);
+}
+
+QString ZPApplication::pathWithKindExtension(const QString &path, int kind) const
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + fileTypeExtension(kind));
+}
+
+// Pictures, cursors, actions, menus and shortcuts ---------------------------
+
+QIcon ZPApplication::icon(int number) const
+{
+    return icons ? icons->icon(number) : QIcon();
+}
+
+QCursor ZPApplication::cursor(int number) const
+{
+    return cursors ? cursors->cursor(number) : QCursor(Qt::ArrowCursor);
+}
+
+QAction *ZPApplication::action(int id) const
+{
+    return actions.value(id);
+}
+
+QMenu *ZPApplication::menu(int id) const
+{
+    return menus.value(id);
+}
+
+QKeySequence ZPApplication::keySequence(int keyIndex) const
+{
+    return menuCmdKeys ? menuCmdKeys->keySequence(keyIndex) : QKeySequence();
+}
+
+int ZPApplication::shortcutKeyIndex(int action) const
+{
+    return menuCmdKeys ? menuCmdKeys->shortcutKeyIndex(action) : MenuCmdKeys::NoKey;
+}
+
+int ZPApplication::keyIndexOfSequence(const QKeySequence &sequence) const
+{
+    return menuCmdKeys ? menuCmdKeys->keyIndexOfSequence(sequence) : MenuCmdKeys::NoKey;
+}
+
+QVector<QPair<int, int>> ZPApplication::shortcutAssignments() const
+{
+    return menuCmdKeys ? menuCmdKeys->assignments() : QVector<QPair<int, int>>();
+}
+
+void ZPApplication::setShortcutAssignments(const QHash<int, int> &assignments)
+{
+    if (!menuCmdKeys)
+        return;
+    menuCmdKeys->setAssignments(assignments);
+    applyShortcuts();
+}
+
+// Main window geometry ------------------------------------------------------
+
+QRect ZPApplication::mainWindowGeometry() const
+{
+    return mainWindow ? mainWindow->geometry() : QRect();
+}
+
+QRect ZPApplication::clampedMainWindowGeometry(const QRect &r, const QRect &available)
+{
+    const int width = std::min(available.width() - 20, std::max(r.width(), 200));
+    const int height = std::min(available.height() - 35, std::max(r.height(), 200));
+    return QRect(std::max(r.x(), 5), std::max(r.y(), 35), width, height);
+}
+
+void ZPApplication::setMainWindowGeometry(const QRect &r)
+{
+    if (!mainWindow)
+        return;
+    QScreen *screen = mainWindow->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    setMainWindowGeometry(r, screen ? screen->availableGeometry() : QRect());
+}
+
+void ZPApplication::setMainWindowGeometry(const QRect &r, const QRect &available)
+{
+    if (!mainWindow)
+        return;
+    mainWindow->setGeometry(clampedMainWindowGeometry(r, available));
+}
+
+// Palette and fonts ---------------------------------------------------------
+
+void ZPApplication::setColorPalette(const QVector<QColor> &palette)
+{
+    if (palette.size() != ColorPaletteSize || palette.constData() == colorPalette.constData())
+        return;
+    colorPalette = palette;
+    // A copy of its own, so later edits of the caller's vector stay theirs.
+    colorPalette.detach();
+}
+
+void ZPApplication::addRecentFont(const QString &family, bool notify)
+{
+    if (recentFonts.isEmpty()) {
+        recentFonts.prepend(family);
+    } else {
+        if (recentFonts.first() == family)
+            return;
+        const int i = recentFonts.indexOf(family, 1);
+        if (i > 0)
+            recentFonts.removeAt(i);
+        recentFonts.prepend(family);
+        while (recentFonts.size() > MaxRecentFonts)
+            recentFonts.removeLast();
+    }
+    if (notify)
+        emit recentFontListModified();
+}
+
+void ZPApplication::addRecentFonts(const QVector<QString> &families, bool notify)
+{
+    for (const QString &family : families)
+        addRecentFont(family, false);
+    if (notify && !families.isEmpty())
+        emit recentFontListModified();
+}
+
+void ZPApplication::initRecentFonts()
+{
+    const QFontDatabase database;
+    QStringList installed;
+    for (const QString &family : database.families()) {
+        if (!family.isEmpty() && !database.isPrivateFamily(family))
+            installed.append(family);
+    }
+    initRecentFonts(installed);
+}
+
+void ZPApplication::initRecentFonts(const QStringList &installedFamilies)
+{
+    recentFonts.clear();
+    // "Arial", "Lucida Sans Typewriter", "Times New Roman", "Courier",
+    // "Microsoft Sans Serif"
+    for (int number : {470, 477, 472, 478, 474}) {
+        const QString candidate = miscString(number);
+        if (installedFamilies.contains(candidate, Qt::CaseInsensitive))
+            addRecentFont(candidate, true);
+    }
+    for (int i : {0, 2, 4})
+        addRecentFont(appFonts[i].family(), true);
+}
+
+void ZPApplication::notifyRecentFontsChanged()
+{
+    emit recentFontListModified();
+}
+
+// Flags ---------------------------------------------------------------------
+
+void ZPApplication::setAutoLink(bool on)
+{
+    autoLink = on;
+    if (QAction *a = action(83))
+        a->setChecked(on);
+}
+
+void ZPApplication::setDataChangedSinceRefresh(bool changed)
+{
+    dataChangedSinceRefresh = changed;
+}
+
+void ZPApplication::setIdentifyFlag(bool on)
+{
+    identifyFlag = on;
+}
+
+void ZPApplication::setLibraryModified(bool modified)
+{
+    appFolders.macroLibraryModified = modified;
+}
+
+void ZPApplication::setStyleModified(bool modified)
+{
+    appFolders.styleModified = modified;
+}
+
+void ZPApplication::setShowPaperBoundary(bool show)
+{
+    if (showPaperBoundary != show)
+        showPaperBoundary = show;
+}
+
+void ZPApplication::setLimitPlotSizeToPaper(bool limit)
+{
+    if (limitPlotSizeToPaper != limit)
+        limitPlotSizeToPaper = limit;
+}
+
+void ZPApplication::setGeneralFitActionChecked(int index, bool checked)
+{
+    if (index < 0 || index >= generalFitActions.size())
+        return;
+    if (QAction *a = generalFitActions.at(index))
+        a->setChecked(checked);
+}
+
+void ZPApplication::setGeneralFitActionsEnabled(bool enabled)
+{
+    for (const QPointer<QAction> &a : qAsConst(generalFitActions)) {
+        if (a)
+            a->setEnabled(enabled);
+    }
+}
+
+void ZPApplication::debugMessage(const QString &text) const
+{
+    qDebug().noquote() << text;
+}
+
+// Messages ------------------------------------------------------------------
+
+void ZPApplication::showErrorMessage(int id, QWidget *parent)
+{
+    m_promptService->showMessage(id, errorString(id), parent);
+}
+
+void ZPApplication::showErrorMessageArg(int id, const QString &arg, QWidget *parent)
+{
+    m_promptService->showMessage(id, errorString(id).arg(arg, 0, QLatin1Char(' ')), parent);
+}
+
+void ZPApplication::showText(const QString &text, QWidget *parent)
+{
+    m_promptService->showMessage(-1, text, parent);
+}
+
+bool ZPApplication::confirmOkCancel(const QString &text, QWidget *parent)
+{
+    return m_promptService->confirmOkCancel(text, parent);
+}
+
+bool ZPApplication::askYesNo(const QString &text, QWidget *parent)
+{
+    return m_promptService->askYesNo(text, parent);
+}
+
+namespace {
+
+// Save, or any close that the box reports as another button, is 0.
+int saveQuestionResult(QMessageBox::StandardButton answer)
+{
+    switch (answer) {
+    case QMessageBox::Cancel: return 1;
+    case QMessageBox::Discard: return 2;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+int ZPApplication::askSaveOrDiscard(int id, QWidget *parent)
+{
+    return saveQuestionResult(m_promptService->askSaveDiscardCancel(id, miscString(id), parent));
+}
+
+int ZPApplication::askSaveDiscardCancel(int id, const QString &arg, QWidget *parent)
+{
+    const QString text = miscString(id).arg(arg, 0, QLatin1Char(' '));
+    return saveQuestionResult(m_promptService->askSaveDiscardCancel(id, text, parent));
+}
+
+QMessageBox::StandardButton ZPApplication::askQuestion(const QString &text,
+                                                       QMessageBox::StandardButtons buttons,
+                                                       QMessageBox::StandardButton defaultButton,
+                                                       QWidget *parent)
+{
+    return m_promptService->askQuestion(text, buttons, defaultButton, parent);
+}
+
+void ZPApplication::beep()
+{
+    QApplication::beep();
+}
+
+void ZPApplication::notYetAction()
+{
+    m_promptService->showMessage(-1, tr("This menu item is not yet implemented."), nullptr);
+}

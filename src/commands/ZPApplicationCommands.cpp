@@ -1,0 +1,123 @@
+// The command layer of the application object: its actions, menus and
+// shortcuts and the slots its own signals reach.
+
+#include "app/ZPApplication.h"
+
+#include "app/FileTypes.h"
+#include "commands/ActionTable.h"
+#include "commands/MenuCmdKeys.h"
+#include "commands/MenuTable.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUndoGroup>
+
+void ZPApplication::createActions()
+{
+    int count = 0;
+    const ActionTableEntry *table = actionTable(count);
+    for (int i = 0; i < count; ++i) {
+        const ActionTableEntry &e = table[i];
+        QAction *a = nullptr;
+        if (e.action == 28) {
+            a = undoGroup->createUndoAction(this, menuString(e.textId));
+        } else if (e.action == 29) {
+            a = undoGroup->createRedoAction(this, menuString(e.textId));
+        } else {
+            QObject *parent = actionBelongsToMenuBar(e.action) ? static_cast<QObject *>(menuBar.data())
+                                                               : static_cast<QObject *>(this);
+            a = new QAction(menuString(e.textId), parent);
+            a->setCheckable(e.flags & ActionTableEntry::Checkable);
+            // Commands whose slot is not built yet say so when chosen.
+            connect(a, &QAction::triggered, this, &ZPApplication::notYetAction);
+        }
+        if (e.flags & ActionTableEntry::Hidden)
+            a->setVisible(false);
+        actions.insert(e.action, a);
+    }
+    // The two fixed entries of the general-fit menu.
+    if (QAction *a = action(146))
+        a->setData(-1);
+    if (QAction *a = action(147))
+        a->setData(-2);
+}
+
+void ZPApplication::createMenus()
+{
+    int count = 0;
+    const MenuTableEntry *table = menuTable(count);
+    // Help is numbered first but sits last in the menu bar.
+    const MenuTableEntry *help = nullptr;
+    auto make = [this](const MenuTableEntry &e) {
+        QMenu *parent = menu(e.parentMenu);
+        QMenu *m = e.parentMenu == 0 || !parent ? menuBar->addMenu(menuString(e.textId))
+                                                : parent->addMenu(menuString(e.textId));
+        menus.insert(e.menu, m);
+        if (e.entryAction >= 0)
+            actions.insert(e.entryAction, m->menuAction());
+    };
+    for (int i = 0; i < count; ++i) {
+        if (table[i].menu == 1)
+            help = &table[i];
+        else
+            make(table[i]);
+    }
+    if (help)
+        make(*help);
+}
+
+void ZPApplication::applyShortcuts()
+{
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+        if (it.value())
+            it.value()->setShortcut(keySequence(shortcutKeyIndex(it.key())));
+    }
+}
+
+void ZPApplication::setAllMenuStates()
+{
+    // With no window in front every command starts enabled; the window kinds
+    // narrow this down once they exist. Undo and redo follow the active
+    // undo stack by themselves.
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+        if (it.value() && it.key() != 28 && it.key() != 29)
+            it.value()->setEnabled(true);
+    }
+}
+
+void ZPApplication::openStartupFiles()
+{
+}
+
+void ZPApplication::startFirstDataWindow()
+{
+}
+
+void ZPApplication::receiveReadPreferencesError()
+{
+    // Reported only while the unreadable file is still there.
+    const QString name = appendKindExtension(miscString(19), 31);
+    QString path;
+    if (appFolders.preferencesFilePath(name, path))
+        showErrorMessageArg(18, path);
+}
+
+void ZPApplication::receiveAppQuit(bool save)
+{
+    Q_UNUSED(save);
+}
+
+void ZPApplication::receiveUpdateLayout()
+{
+}
+
+void ZPApplication::receiveAutoRefresh(int dataWindowId)
+{
+    Q_UNUSED(dataWindowId);
+}
+
+void ZPApplication::Macros_RunAMacro(int which)
+{
+    Q_UNUSED(which);
+}

@@ -1,0 +1,26 @@
+#include "fit/GeneralFitTable.h"
+
+GeneralFitTable::GeneralFitTable()
+    : m_slots(SlotCount, -1)
+{
+}
+
+void GeneralFitTable::loadDefaults()
+{
+    // The built-in fits come with the fit library itself; the defaults are
+    // an empty library.
+    m_entries.clear();
+    m_slots.fill(-1, SlotCount);
+}
+
+GeneralFitEntry GeneralFitTable::entryAt(int i) const
+{
+    return m_entries.value(i);
+}
+
+int GeneralFitTable::slotOfEntry(int i) const
+{
+    if (i < 0 || i >= m_entries.size())
+        return -1;
+    return m_entries.at(i).menuSlot;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// One entry of the general fit library, as far as the menus need it.
+struct GeneralFitEntry
+{
+    QString name;
+    qint32 menuSlot = -1;   // 0 to 29, or -1 when the entry has no menu slot
+};
+
+// The library of user-defined general fits, at most 30, each shown in one
+// of 30 menu slots.
+class GeneralFitTable
+{
+public:
+    static constexpr int SlotCount = 30;
+
+    // An empty library with its 30 menu slots free.
+    GeneralFitTable();
+
+    // Replaces the library by the built-in defaults.
+    void loadDefaults();
+
+    int count() const { return m_entries.size(); }
+    // The entry at i; an empty entry for an index out of range.
+    GeneralFitEntry entryAt(int i) const;
+    // The menu slot of entry i, or -1.
+    int slotOfEntry(int i) const;
+
+private:
+    QVector<GeneralFitEntry> m_entries;
+    QVector<qint32> m_slots;   // entry index shown in each slot, -1 for none
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QDataStream;
+
+// The six drawing attributes of a drawing object, as small indices into the
+// program's fill, colour, width and dash tables.
+struct ObjectAttributes
+{
+    qint16 fillPattern = 0;   // 0: no fill
+    qint16 penPattern = 1;    // 0: no outline
+    qint16 foreColor = 7;     // palette index, black
+    qint16 backColor = 0;     // palette index, white
+    qint16 lineWidth = 0;     // line-width index
+    qint16 lineStyle = 0;     // dash index; 0 solid, 8 no line
+
+    // Attribute n (1 fill pattern ... 6 line style); 0xFFFF for any other n.
+    int byIndex(int n) const;
+    // Stores the value truncated to 16 bits; any other n does nothing.
+    void setByIndex(int n, int value);
+
+    bool operator==(const ObjectAttributes &o) const
+    {
+        return fillPattern == o.fillPattern && penPattern == o.penPattern && foreColor == o.foreColor
+            && backColor == o.backColor && lineWidth == o.lineWidth && lineStyle == o.lineStyle;
+    }
+    bool operator!=(const ObjectAttributes &o) const { return !(*this == o); }
+};
+
+// The tagged record: tag, version 1, the six values in field order. The
+// reader throws on another tag or version and then leaves the record as it was.
+QDataStream &operator<<(QDataStream &out, const ObjectAttributes &a);
+QDataStream &operator>>(QDataStream &in, ObjectAttributes &a);

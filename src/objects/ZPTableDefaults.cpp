@@ -1,0 +1,3 @@
+#include "objects/ZPTableDefaults.h"
+
+ZPTableDefaults::ZPTableDefaults() = default;

@@ -1,0 +1,11 @@
+#include "plot/PlotSettings.h"
+
+PlotSettings::PlotSettings(int plotType)
+    : plotType(plotType)
+{
+}
+
+void PlotSettings::resetToDefaults()
+{
+    *this = PlotSettings(plotType);
+}
