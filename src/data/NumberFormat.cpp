@@ -1,6 +1,7 @@
 #include "data/NumberFormat.h"
 
 #include "app/RecordTags.h"
+#include "data/ColumnStream.h"
 
 #include <QDataStream>
 
@@ -30,10 +31,13 @@ void NumberFormat::write(QDataStream &out) const
 
 void NumberFormat::read(QDataStream &in)
 {
+    const ColumnStream::StatusGuard guard(in);
     readRecordHeader(in, RecordTags::NumberFormat);
     qint16 f[5] = {};
     for (qint16 &v : f)
         in >> v;
+    // A record cut short would otherwise come back as zeros.
+    guard.check();
     notation = f[0];
     dateFormat = f[1];
     timeFormat = f[2];

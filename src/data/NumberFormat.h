@@ -46,8 +46,8 @@ public:
 
     // The tagged NumberFormat record (16 bytes).
     void write(QDataStream &out) const;
-    // Reads a NumberFormat record; a wrong tag or version throws and leaves
-    // the format unchanged.
+    // Reads a NumberFormat record; a wrong tag or version, or a record cut
+    // short, throws and leaves the format unchanged.
     void read(QDataStream &in);
 
     qint16 notation = 0;

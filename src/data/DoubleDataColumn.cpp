@@ -1,0 +1,3 @@
+#include "data/DoubleDataColumn.h"
+
+DoubleDataColumn::~DoubleDataColumn() = default;

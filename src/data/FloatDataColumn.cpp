@@ -1,0 +1,3 @@
+#include "data/FloatDataColumn.h"
+
+FloatDataColumn::~FloatDataColumn() = default;

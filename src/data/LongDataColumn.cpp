@@ -1,0 +1,3 @@
+#include "data/LongDataColumn.h"
+
+LongDataColumn::~LongDataColumn() = default;
