@@ -1,5 +1,6 @@
 #include "data/NumberFormatting.h"
 
+#include "app/AppServices.h"
 #include "app/TextSyntaxChars.h"
 #include "data/DateTimeFormat.h"
 #include "plot/LabelFormat.h"

@@ -1,3 +1,4 @@
+#include "app/AppServices.h"
 #include "app/TextSyntaxChars.h"
 #include "data/NumberFormatting.h"
 #include "plot/LabelFormat.h"
