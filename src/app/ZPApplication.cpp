@@ -34,6 +34,13 @@ namespace {
 
 constexpr int MaxRecentFonts = 15;
 
+// The application whose text tables are built. The records are members
+// declared (and so constructed) before the table pointers, and their
+// constructors already ask for texts; until the tables exist those
+// lookups answer empty texts, and the initialisation then builds the
+// records again.
+const ZPApplication *g_tablesOwner = nullptr;
+
 } // namespace
 
 ZPApplication::ZPApplication(int &argc, char **argv, StartMode mode)
@@ -61,6 +68,7 @@ ZPApplication::ZPApplication(int &argc, char **argv, StartMode mode)
 
 ZPApplication::~ZPApplication()
 {
+    g_tablesOwner = nullptr;
     delete menuBar.data();
     delete icons;
     icons = nullptr;
@@ -95,6 +103,7 @@ void ZPApplication::initApplication()
     miscStrings = new MiscStrings(this);
     errorStrings = new ErrorStrings(this);
     fileTypes = new FileTypes(this);
+    g_tablesOwner = this;
 
     ZPIcons::registerResources();
     icons = new ZPIcons;
@@ -168,34 +177,39 @@ void ZPApplication::initApplication()
 
 // Texts and file kinds ------------------------------------------------------
 
+bool ZPApplication::tablesReady() const
+{
+    return g_tablesOwner == this;
+}
+
 QString ZPApplication::miscString(int number) const
 {
-    return miscStrings ? miscStrings->text(number) : QString();
+    return tablesReady() ? miscStrings->text(number) : QString();
 }
 
 QString ZPApplication::errorString(int number) const
 {
-    return errorStrings ? errorStrings->text(number) : QString();
+    return tablesReady() ? errorStrings->text(number) : QString();
 }
 
 QString ZPApplication::menuString(int number) const
 {
-    return menuStrings ? menuStrings->text(number) : QString();
+    return tablesReady() ? menuStrings->text(number) : QString();
 }
 
 QString ZPApplication::fileTypeExtension(int kind) const
 {
-    return fileTypes ? fileTypes->text(kind) : QString();
+    return tablesReady() ? fileTypes->text(kind) : QString();
 }
 
 int ZPApplication::fileKindOfExtension(const QString &extension, int defaultKind) const
 {
-    return fileTypes ? fileTypes->kindOfExtension(extension, defaultKind) : defaultKind;
+    return tablesReady() ? fileTypes->kindOfExtension(extension, defaultKind) : defaultKind;
 }
 
 bool ZPApplication::isKnownFileExtension(const QString &extension) const
 {
-    return fileTypes && fileTypes->isKnownExtension(extension);
+    return tablesReady() && fileTypes->isKnownExtension(extension);
 }
 
 QString ZPApplication::appendKindExtension(const QString &base, int kind) const

@@ -182,6 +182,7 @@ signals:
 
 private:
     void initApplication();
+    bool tablesReady() const;
     // The command layer: the action table, the menus, the shortcuts and
     // the enabled state of every action.
     void createActions();

@@ -36,6 +36,9 @@ void ZPApplication::createActions()
             a->setVisible(false);
         actions.insert(e.action, a);
     }
+    // The repeat-gallery entry holds the gallery command last used; Line
+    // at start.
+    actions.insert(47, action(49));
     // The two fixed entries of the general-fit menu.
     if (QAction *a = action(146))
         a->setData(-1);
@@ -69,8 +72,9 @@ void ZPApplication::createMenus()
 
 void ZPApplication::applyShortcuts()
 {
+    // 47 is only another name of a gallery command, which takes its own key.
     for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
-        if (it.value())
+        if (it.value() && it.key() != 47)
             it.value()->setShortcut(keySequence(shortcutKeyIndex(it.key())));
     }
 }
