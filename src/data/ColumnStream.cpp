@@ -19,23 +19,24 @@ bool needsSwap(const QDataStream &s)
     return streamBig != hostBig;
 }
 
+// Byte-swapped copy of count elements; to may equal from.
 template <typename U>
-void swapInPlace(char *bytes, qint64 count)
+void swapCopy(char *to, const char *from, qint64 count)
 {
     for (qint64 i = 0; i < count; ++i) {
         U v;
-        std::memcpy(&v, bytes + i * qint64(sizeof(U)), sizeof(U));
+        std::memcpy(&v, from + i * qint64(sizeof(U)), sizeof(U));
         v = qbswap(v);
-        std::memcpy(bytes + i * qint64(sizeof(U)), &v, sizeof(U));
+        std::memcpy(to + i * qint64(sizeof(U)), &v, sizeof(U));
     }
 }
 
-void swapElements(char *bytes, qint64 count, int width)
+void swapElements(char *to, const char *from, qint64 count, int width)
 {
     switch (width) {
-    case 2: swapInPlace<quint16>(bytes, count); break;
-    case 4: swapInPlace<quint32>(bytes, count); break;
-    case 8: swapInPlace<quint64>(bytes, count); break;
+    case 2: swapCopy<quint16>(to, from, count); break;
+    case 4: swapCopy<quint32>(to, from, count); break;
+    case 8: swapCopy<quint64>(to, from, count); break;
     default: break;
     }
 }
@@ -64,8 +65,7 @@ void writeBlock(QDataStream &out, const void *data, qint64 count, int width)
     alignas(8) char buffer[kChunkBytes];
     while (bytes > 0) {
         const int n = int(qMin(bytes, kChunkBytes));
-        std::memcpy(buffer, src, size_t(n));
-        swapElements(buffer, n / width, width);
+        swapElements(buffer, src, n / width, width);
         out.writeRawData(buffer, n);
         src += n;
         bytes -= n;
@@ -84,7 +84,7 @@ void readBlock(QDataStream &in, void *data, qint64 count, int width)
         if (in.readRawData(dst, n) != n)
             throw ZPException(8, 16);
         if (swap)
-            swapElements(dst, n / width, width);
+            swapElements(dst, dst, n / width, width);
         dst += n;
         bytes -= n;
     }

@@ -101,23 +101,14 @@ public:
     {
         int first = 0, n = 0;
         clampRange(start, count, first, n);
-        double lo = noMinimum;
-        double hi = noMaximum;
+        min = noMinimum;
+        max = noMaximum;
         const T *v = m_values.constData() + first;
         const qint16 *s = m_status.constData() + first;
-        for (int i = 0; i < n; ++i) {
-            if ((s[i] & (HasValueBit | MaskedBit)) != HasValueBit)
-                continue;
-            double x = double(v[i]);
-            if (absolute && x < 0)
-                x = -x;
-            if (!(x > lo) && x == x)
-                lo = x;
-            if (x > hi)
-                hi = x;
-        }
-        min = lo;
-        max = hi;
+        if (absolute)
+            minMaxLoop<true>(v, s, n, min, max);
+        else
+            minMaxLoop<false>(v, s, n, min, max);
     }
 
     bool copyFrom(const DataColumnPtr &source, int row) override
@@ -219,6 +210,10 @@ protected:
     NumericDataColumn(int type, const ColumnInfo &info, int rows) : AbstractDataColumn(type, info)
     {
         rows = qBound(0, rows, int(maxRows));
+        // Exactly the rows asked for: resize alone would round the
+        // allocation up to the next power of two.
+        m_values.reserve(rows);
+        m_status.reserve(rows);
         m_values.resize(rows);
         m_status.resize(rows);
     }
@@ -235,6 +230,25 @@ protected:
     QVector<T> m_values;
 
 private:
+    // Written without branches on the data, so a million rows of mixed
+    // status words run at the speed of plain comparisons.
+    template <bool Absolute>
+    static void minMaxLoop(const T *v, const qint16 *s, int n, double &min, double &max)
+    {
+        double lo = min;
+        double hi = max;
+        for (int i = 0; i < n; ++i) {
+            const bool valid = (s[i] & (HasValueBit | MaskedBit)) == HasValueBit;
+            double x = double(v[i]);
+            if (Absolute)
+                x = x < 0 ? -x : x;
+            lo = (valid && !(x > lo) && x == x) ? x : lo;
+            hi = (valid && x > hi) ? x : hi;
+        }
+        min = lo;
+        max = hi;
+    }
+
     void restoreSize(int old)
     {
         // A vector still at its old size is left alone: resizing it to that

@@ -14,6 +14,8 @@
 TextDataColumn::TextDataColumn(const ColumnInfo &info, int rows) : AbstractDataColumn(TextType, info)
 {
     rows = qBound(0, rows, int(maxRows));
+    m_values.reserve(rows);
+    m_status.reserve(rows);
     m_values.resize(rows);
     m_status.resize(rows);
 }
