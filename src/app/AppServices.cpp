@@ -116,10 +116,7 @@ const ErrorStrings &fallbackErrorStrings()
 
 const ZPIcons &fallbackIcons()
 {
-    static const ZPIcons icons = [] {
-        ZPIcons::registerResources();
-        return ZPIcons();
-    }();
+    static const ZPIcons icons;
     return icons;
 }
 

@@ -105,7 +105,6 @@ void ZPApplication::initApplication()
     fileTypes = new FileTypes(this);
     g_tablesOwner = this;
 
-    ZPIcons::registerResources();
     icons = new ZPIcons;
     cursors = new ZPCursors;
 

@@ -5,7 +5,9 @@
 #include "app/ZPApplication.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
+#include "commands/ActionTable.h"
 #include "commands/MenuCmdKeys.h"
+#include "commands/MenuTable.h"
 #include "commands/MenuStrings.h"
 #include "exchange/TextCodecList.h"
 #include "support/ZPTestMain.h"
@@ -167,7 +169,15 @@ void ZPApplicationTest::actionsByNumber()
     QVERIFY(!a->action(194));
 
     QCOMPARE(a->action(32)->text(), QStringLiteral("Cut"));
-    QCOMPARE(a->action(182)->text(), QStringLiteral("Summary Statistics..."));
+    QCOMPARE(a->action(41)->text(), QStringLiteral("Find..."));
+    // Each command's text is its menu text by number, whichever the table has.
+    int count = 0;
+    const ActionTableEntry *table = actionTable(count);
+    QCOMPARE(count, 170);
+    for (int i = 0; i < count; ++i) {
+        if (table[i].action != 28 && table[i].action != 29)
+            QCOMPARE(a->action(table[i].action)->text(), a->menuString(table[i].textId));
+    }
     QVERIFY(a->action(83)->isCheckable());
     QVERIFY(!a->action(83)->isChecked());
     QVERIFY(a->action(108)->isCheckable());
@@ -196,8 +206,14 @@ void ZPApplicationTest::menusByNumber()
     QVERIFY(!a->menu(26));
     for (int m = 1; m <= 25; ++m)
         QVERIFY2(a->menu(m), qPrintable(QString::number(m)));
-    QCOMPARE(a->menu(18)->title(), QStringLiteral("General"));
-    QCOMPARE(a->menu(22)->title(), QStringLiteral("Hide Window"));
+    int count = 0;
+    const MenuTableEntry *table = menuTable(count);
+    QCOMPARE(count, 25);
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(a->menu(table[i].menu)->title(), a->menuString(table[i].textId));
+    QCOMPARE(table[17].menu, 18);
+    QCOMPARE(table[17].textId, 183);   // "General"
+    QCOMPARE(table[21].textId, 205);   // "Hide Window"
     QCOMPARE(a->menu(22)->menuAction()->parent(), a->menu(22));
     QCOMPARE(a->menu(18)->parent(), a->menu(17));
     QCOMPARE(a->menu(22)->parent(), a->menu(21));
