@@ -108,7 +108,7 @@ void NumberFormattingTest::formatDouble_data()
     QTest::addColumn<int>("notation");
     QTest::addColumn<QString>("text");
 
-    // the worked examples
+    // cases with known texts
     QTest::newRow("1234.5678 fixed 2") << 1234.5678 << 2 << 1 << "1234.57";
     QTest::newRow("0.000123 general 3") << 0.000123 << 3 << 2 << "0.000123";
     QTest::newRow("12345 general 3") << 12345.0 << 3 << 2 << "1.23e+04";

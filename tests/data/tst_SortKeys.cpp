@@ -334,7 +334,7 @@ void SortKeysTest::relativeTiesChainedSort()
     sortIndexedValues(values);
     QCOMPARE(values.size(), 5000);
     // Cut the result wherever everything before is below everything after;
-    // each piece must be one tie (its extremes tied) in index order.
+    // each block must be one tie (its extremes tied) in index order.
     const int n = values.size();
     QVector<double> prefixMax(n);
     QVector<double> suffixMin(n);
@@ -343,7 +343,7 @@ void SortKeysTest::relativeTiesChainedSort()
     for (int i = n - 1; i >= 0; --i)
         suffixMin[i] = i < n - 1 ? std::min(suffixMin[i + 1], values[i].value) : values[i].value;
     int start = 0;
-    int pieces = 0;
+    int blocks = 0;
     for (int i = 0; i < n; ++i) {
         if (i + 1 < n && !(prefixMax[i] < suffixMin[i + 1]))
             continue;
@@ -356,10 +356,10 @@ void SortKeysTest::relativeTiesChainedSort()
                 QVERIFY(values[k - 1].index < values[k].index);
         }
         QVERIFY(relativelyTied(lo, hi));
-        ++pieces;
+        ++blocks;
         start = i + 1;
     }
-    QVERIFY(pieces > 1);
+    QVERIFY(blocks > 1);
     // every item is still there
     QVector<int> seen;
     for (const IndexedValue &v : values)
