@@ -1,27 +1,18 @@
 #include "app/FormatNameLists.h"
 
+#include "app/AppServices.h"
 #include "app/ZPApplication.h"
-#include "commands/MenuStrings.h"
 
 #include <initializer_list>
 
 namespace {
-
-// Through the application's table when there is one, else a table of its own.
-QString menuText(int number)
-{
-    if (ZPApplication *app = ZPApplication::instance())
-        return app->menuString(number);
-    static const MenuStrings table;
-    return table.text(number);
-}
 
 QVector<QString> menuTexts(std::initializer_list<int> numbers)
 {
     QVector<QString> names;
     names.reserve(int(numbers.size()));
     for (int number : numbers)
-        names.append(menuText(number));
+        names.append(appMenuText(number));
     return names;
 }
 

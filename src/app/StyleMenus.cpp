@@ -4,23 +4,12 @@
 #include "app/AppSettings.h"
 #include "app/StyleChoices.h"
 #include "app/ZPApplication.h"
-#include "commands/MenuStrings.h"
 
 #include <QAction>
 #include <QFont>
 #include <QMenu>
 
 namespace {
-
-// Without an application object (a test on a plain QApplication) the menus
-// still read their texts and the start-up custom sizes.
-QString menuText(int number)
-{
-    if (ZPApplication *app = ZPApplication::instance())
-        return app->menuString(number);
-    static const MenuStrings table;
-    return table.text(number);
-}
 
 int customFontSize()
 {
@@ -64,7 +53,7 @@ void addChoiceEntries(QMenu *menu, const QVector<StyleChoice> &choices, int curr
     for (const StyleChoice &c : choices) {
         const bool hit = c.value == current;
         matched = matched || hit;
-        addValueEntry(menu, menuText(c.textNumber), c.value, hit);
+        addValueEntry(menu, appMenuText(c.textNumber), c.value, hit);
     }
 }
 
@@ -76,7 +65,7 @@ void fillSizeMenu(QMenu *menu, const QVector<StyleChoice> &choices, int current,
     menu->addSeparator();
     const int custom = (matched || current == -1) ? appCustom : current;
     addValueEntry(menu, QString::number(custom), custom, custom == current);
-    addPlainEntry(menu, menuText(moreTextNumber), -1);
+    addPlainEntry(menu, appMenuText(moreTextNumber), -1);
 }
 
 void fillFromChoices(QMenu *menu, const QVector<StyleChoice> &choices, int current)
@@ -108,10 +97,10 @@ void fillFontSizeMenu(QMenu *menu, int currentSize)
 
 void fillFontStyleMenu(QMenu *menu, int styleBits)
 {
-    addValueEntry(menu, menuText(335), 0, styleBits == 0);
+    addValueEntry(menu, appMenuText(335), 0, styleBits == 0);
     static const StyleChoice bits[] = {{336, 1}, {337, 2}, {338, 4}, {339, 8}, {340, 16}};
     for (const StyleChoice &c : bits)
-        addValueEntry(menu, menuText(c.textNumber), c.value, (styleBits & c.value) != 0);
+        addValueEntry(menu, appMenuText(c.textNumber), c.value, (styleBits & c.value) != 0);
 }
 
 void fillAlignmentMenu(QMenu *menu, int currentCode)
@@ -140,7 +129,7 @@ void fillFontMenu(QMenu *menu, const QStringList &families, int currentIndex)
         action->setChecked(i == currentIndex);
     }
     menu->addSeparator();
-    addPlainEntry(menu, menuText(315), families.size() + 1);   // "More Fonts..."
+    addPlainEntry(menu, appMenuText(315), families.size() + 1);   // "More Fonts..."
 }
 
 void fillMenuFromList(QMenu *menu, const QStringList &families, const QString &currentFamily)
