@@ -1,5 +1,7 @@
 #include "app/AppServices.h"
 
+#include "commands/MenuStrings.h"
+
 #include "app/AppFolders.h"
 #include "app/DataWindowDefaults.h"
 #include "app/ErrorStrings.h"
@@ -108,6 +110,12 @@ const MiscStrings &fallbackMiscStrings()
     return table;
 }
 
+const MenuStrings &fallbackMenuStrings()
+{
+    static const MenuStrings table;
+    return table;
+}
+
 const ErrorStrings &fallbackErrorStrings()
 {
     static const ErrorStrings table;
@@ -127,6 +135,13 @@ QString appText(int number)
     if (ZPApplication *app = ZPApplication::instance())
         return app->miscString(number);
     return fallbackMiscStrings().text(number);
+}
+
+QString appMenuText(int number)
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        return app->menuString(number);
+    return fallbackMenuStrings().text(number);
 }
 
 int showMessage(int number)

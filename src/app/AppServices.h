@@ -20,6 +20,8 @@ struct TextSyntaxChars;
 
 // The MiscStrings text of a number, empty when absent.
 QString appText(int number);
+// The MenuStrings text of a number, empty when absent.
+QString appMenuText(int number);
 // Shows the ErrorStrings message of a number and answers 0 once it is closed.
 int showMessage(int number);
 // The icon of a number, a null icon when absent.

@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageBoxPromptService.h"
 #include "app/MiscStrings.h"
+#include "app/SymbolFontMap.h"
 #include "app/ZPCursors.h"
 #include "app/ZPIcons.h"
 #include "calc/CalcEqnList.h"
@@ -143,6 +144,8 @@ void ZPApplication::initApplication()
 
     objectAttributes = ObjectAttributes();
     arrowStyle = 0;
+    plotPageSettings = PageSettings(QPageSize::Letter, QPageLayout::Portrait, QMargins());
+    textPageSettings = PageSettings(QPageSize::Letter, QPageLayout::Portrait, QMargins());
     preferenceValue = 1;
     autoHideOldPlots = false;
     askBeforeDisposingPlots = true;
@@ -161,6 +164,9 @@ void ZPApplication::initApplication()
     if (QAction *autoLinkAction = action(83))
         autoLinkAction->setChecked(false);
     identifyFlag = true;
+
+    recentLayouts.setMaximum(10);
+    symbolFontMap = buildSymbolFontMap();
 
     connect(calcEqnList, &CalcEqnList::runEqn, this, &ZPApplication::Macros_RunAMacro);
     connect(this, &ZPApplication::doUpdateLayout, this, &ZPApplication::receiveUpdateLayout);

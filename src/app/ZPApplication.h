@@ -5,6 +5,8 @@
 #include "app/AppSettings.h"
 #include "app/DataWindowDefaults.h"
 #include "app/ImageExportOptions.h"
+#include "app/PageSettings.h"
+#include "app/RecentFileList.h"
 #include "app/SingleApplication.h"
 #include "app/TextSyntaxChars.h"
 #include "app/ToolWindowLayout.h"
@@ -390,7 +392,8 @@ public:
     QHash<int, QPointer<QWidget>> dataWindowsById;
     QHash<int, QPointer<QWidget>> plotWindowsById;
 
-    // (The recent layouts and recent files lists join here.)
+    RecentFileList recentLayouts;   // the Windows menu's layout history
+    RecentFileList recentFiles;     // the File menu's history
 
     ZPIcons *icons = nullptr;       // owned
     ZPCursors *cursors = nullptr;   // owned
@@ -412,7 +415,8 @@ public:
     ObjectAttributes objectAttributes;   // drawing defaults of new objects
     qint32 arrowStyle = 0;               // and their arrow style
 
-    // (The page settings of plots and of text documents join here.)
+    PageSettings plotPageSettings;   // plots and the layout
+    PageSettings textPageSettings;   // data windows and text windows
 
     // Preferences
     qint32 preferenceValue = 1;

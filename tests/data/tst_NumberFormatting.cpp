@@ -1,0 +1,438 @@
+#include "app/AppServices.h"
+#include "app/TextSyntaxChars.h"
+#include "data/NumberFormatting.h"
+#include "plot/LabelFormat.h"
+#include "support/Fixtures.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Sets the use-comma flag for the life of the guard.
+class CommaMode
+{
+public:
+    explicit CommaMode(bool on)
+        : m_saved(textSyntaxChars()->useCommaDecimalPoint)
+    {
+        textSyntaxChars()->useCommaDecimalPoint = on;
+    }
+    ~CommaMode() { textSyntaxChars()->useCommaDecimalPoint = m_saved; }
+
+private:
+    bool m_saved;
+};
+
+LabelFormat labelFormat(int notation, int digits, int optionsA, int optionsB)
+{
+    LabelFormat f;
+    f.notation = qint16(notation);
+    f.digits = qint16(digits);
+    f.optionsA = qint16(optionsA);
+    f.optionsB = qint16(optionsB);
+    return f;
+}
+
+} // namespace
+
+class NumberFormattingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void againstExactDecimalTable();
+    void formatDouble_data();
+    void formatDouble();
+    void sixteenDigitLimit();
+    void stripTrailingZeros_data();
+    void stripTrailingZeros();
+    void insertThousandsSeparators_data();
+    void insertThousandsSeparators();
+    void swapAndNumberText();
+    void columnValues_data();
+    void columnValues();
+    void commaModeSwapsOnOutput();
+    void exponentStyles_data();
+    void exponentStyles();
+    void axisAndNumberLabels();
+    void labelFormatValues();
+    void zeroPadded_data();
+    void zeroPadded();
+    void hundredths_data();
+    void hundredths();
+};
+
+void NumberFormattingTest::init()
+{
+    textSyntaxChars()->useCommaDecimalPoint = false;
+}
+
+// Many magnitudes, digit counts and notations against exact half-up
+// rounding of the binary value, computed by the fixture script.
+void NumberFormattingTest::againstExactDecimalTable()
+{
+    const QList<QByteArray> lines = fixtureBytes("data", "number_format_table.txt").split('\n');
+    int cases = 0;
+    int failures = 0;
+    for (const QByteArray &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> f = line.split('\t');
+        QCOMPARE(f.size(), 4);
+        const double x = std::strtod(f[0].constData(), nullptr);
+        const int digits = f[1].toInt();
+        const int notation = f[2].toInt();
+        const QString got = ::formatDouble(x, digits, notation);
+        ++cases;
+        if (got != QString::fromLatin1(f[3])) {
+            if (++failures <= 20)
+                qWarning("%s (%.17g) digits %d notation %d: got %s, expected %s", f[0].constData(), x,
+                         digits, notation, qPrintable(got), f[3].constData());
+        }
+    }
+    QVERIFY(cases > 50000);
+    QCOMPARE(failures, 0);
+}
+
+void NumberFormattingTest::formatDouble_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("notation");
+    QTest::addColumn<QString>("text");
+
+    // cases with known texts
+    QTest::newRow("1234.5678 fixed 2") << 1234.5678 << 2 << 1 << "1234.57";
+    QTest::newRow("0.000123 general 3") << 0.000123 << 3 << 2 << "0.000123";
+    QTest::newRow("12345 general 3") << 12345.0 << 3 << 2 << "1.23e+04";
+    QTest::newRow("12345 scientific 2") << 12345.0 << 2 << 0 << "1.23e+04";
+    QTest::newRow("12345 engineering 3") << 12345.0 << 3 << 3 << "12.3e+03";
+    QTest::newRow("0 general 5") << 0.0 << 5 << 2 << "0.0000";
+    QTest::newRow("0.006 fixed 2") << 0.006 << 2 << 1 << "0.01";
+    QTest::newRow("0.0004 fixed 2") << 0.0004 << 2 << 1 << "0.00";
+    QTest::newRow("0.4 fixed 0") << 0.4 << 0 << 1 << "0";
+    QTest::newRow("0.6 fixed 0") << 0.6 << 0 << 1 << "1";
+    QTest::newRow("-0.0004 fixed 2") << -0.0004 << 2 << 1 << "-0.00";
+    // a carry adds a digit outside scientific notation
+    QTest::newRow("9.99 general 2") << 9.99 << 2 << 2 << "10.0";
+    QTest::newRow("99.9 general 2 stays general") << 99.9 << 2 << 2 << "100";
+    QTest::newRow("9.99 scientific 1") << 9.99 << 1 << 0 << "1.0e+01";
+    QTest::newRow("999.7 engineering 3") << 999.7 << 3 << 3 << "1.000e+03";
+    // only 16 digits are significant; more than 20 fixed digits go general
+    QTest::newRow("1.2345678901234568e17 fixed 5") << 1.2345678901234568e17 << 5 << 1 << "1.2346e+17";
+    QTest::newRow("1e-5 general 3") << 1e-5 << 3 << 2 << "1.00e-05";
+    QTest::newRow("1e-4 general 3") << 1e-4 << 3 << 2 << "0.000100";
+    QTest::newRow("infinity scientific 2") << kInf << 2 << 0 << "1.79e+308";
+    QTest::newRow("-infinity scientific 2") << -kInf << 2 << 0 << "1.79e+308";
+    QTest::newRow("NaN scientific 2") << kNaN << 2 << 0 << "1.79e+308";
+    QTest::newRow("1e100 scientific 1") << 1e100 << 1 << 0 << "1.0e+100";
+    QTest::newRow("1e-100 scientific 1") << 1e-100 << 1 << 0 << "1.0e-100";
+    QTest::newRow("0.05 engineering 2") << 0.05 << 2 << 3 << "50e-03";
+    QTest::newRow("1.5 engineering 2") << 1.5 << 2 << 3 << "1.5e+00";
+    QTest::newRow("12345 engineering 1") << 12345.0 << 1 << 3 << "12e+03";
+    QTest::newRow("-0.00123 engineering 3") << -0.00123 << 3 << 3 << "-1.23e-03";
+    QTest::newRow("unknown notation is general") << 12345.0 << 3 << 9 << "1.23e+04";
+    QTest::newRow("0 digits in general is one digit") << 7.6 << 0 << 2 << "8";
+    QTest::newRow("halves round up") << 2.5 << 0 << 1 << "3";
+    QTest::newRow("negative halves round away from zero") << -2.5 << 0 << 1 << "-3";
+    QTest::newRow("0.5 fixed 0") << 0.5 << 0 << 1 << "1";
+    QTest::newRow("0.05 fixed 1") << 0.05 << 1 << 1 << "0.1";
+    QTest::newRow("smallest subnormal") << 5e-324 << 2 << 0 << "4.94e-324";
+    QTest::newRow("largest double") << 1.7976931348623157e308 << 3 << 2 << "1.80e+308";
+    QTest::newRow("-0 is written without sign") << -0.0 << 1 << 1 << "0.0";
+}
+
+void NumberFormattingTest::formatDouble()
+{
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    QFETCH(int, notation);
+    QFETCH(QString, text);
+    QCOMPARE(::formatDouble(value, digits, notation), text);
+}
+
+// Digits past the 16th are zeros: 18 digits, the last two zero.
+void NumberFormattingTest::sixteenDigitLimit()
+{
+    const QString t = ::formatDouble(1.2345678901234568e17, 0, 1);
+    QCOMPARE(t.size(), 18);
+    QVERIFY2(t.startsWith(QLatin1String("123456789012345")), qPrintable(t));
+    QVERIFY2(t.endsWith(QLatin1String("00")), qPrintable(t));
+    QCOMPARE(::formatDouble(1.0 / 3, 19, 1), QStringLiteral("0.3333333333333333000"));
+}
+
+void NumberFormattingTest::stripTrailingZeros_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stripped");
+    QTest::newRow("1.500") << "1.500" << "1.5";
+    QTest::newRow("2.000") << "2.000" << "2";
+    QTest::newRow("1.00e+05") << "1.00e+05" << "1e+05";
+    QTest::newRow("1.50E+05") << "1.50E+05" << "1.5E+05";
+    QTest::newRow("100 has no point") << "100" << "100";
+    QTest::newRow("1e+05 has no point") << "1e+05" << "1e+05";
+    QTest::newRow("0.000") << "0.000" << "0";
+    QTest::newRow("-0.00") << "-0.00" << "-0";
+    QTest::newRow("1.05") << "1.05" << "1.05";
+    QTest::newRow("seconds of a time") << "1:30:00.500" << "1:30:00.5";
+    QTest::newRow("empty") << "" << "";
+}
+
+void NumberFormattingTest::stripTrailingZeros()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stripped);
+    ::stripTrailingZeros(text);
+    QCOMPARE(text, stripped);
+}
+
+void NumberFormattingTest::insertThousandsSeparators_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("grouped");
+    QTest::newRow("123") << "123" << "123";
+    QTest::newRow("1234") << "1234" << "1,234";
+    QTest::newRow("negative with decimals") << "-1234567.891" << "-1,234,567.891";
+    QTest::newRow("exponent untouched") << "1234.5678e+1234" << "1,234.5678e+1234";
+    QTest::newRow("prefix kept") << "$123456" << "$123,456";
+    QTest::newRow("no digits") << "abc" << "abc";
+    QTest::newRow("empty") << "" << "";
+}
+
+void NumberFormattingTest::insertThousandsSeparators()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, grouped);
+    ::insertThousandsSeparators(text);
+    QCOMPARE(text, grouped);
+}
+
+void NumberFormattingTest::swapAndNumberText()
+{
+    QString t = QStringLiteral("1,234.5");
+    swapDecimalAndGroupChars(t);
+    QCOMPARE(t, QStringLiteral("1.234,5"));
+    QString empty;
+    swapDecimalAndGroupChars(empty);
+    QVERIFY(empty.isEmpty());
+
+    QCOMPARE(formatNumber(1.5, 4, 1, false), QStringLiteral("1.5"));
+    QCOMPARE(formatNumber(1.5, 4, 1, true), QStringLiteral("1.5000"));
+    CommaMode comma(true);
+    QCOMPARE(formatNumber(1.5, 4, 1, true), QStringLiteral("1,5000"));
+    QCOMPARE(formatNumber(1234.5, 1, 1, false), QStringLiteral("1234,5"));
+}
+
+void NumberFormattingTest::columnValues_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("notation");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("double stripped") << 1.5 << 1 << 3 << 0 << 3 << "1.5";
+    QTest::newRow("double kept") << 1.5 << 1 << 3 << 1 << 3 << "1.500";
+    QTest::newRow("double grouped") << 1234567.25 << 1 << 2 << 2 << 3 << "1,234,567.25";
+    QTest::newRow("grouped and stripped") << 1000.0 << 1 << 3 << 2 << 3 << "1,000";
+    QTest::newRow("float general") << double(0.1f) << 2 << 5 << 0 << 0 << "0.1";
+    QTest::newRow("text column uses the number path") << 3.0 << 2 << 5 << 1 << 1 << "3.0000";
+    QTest::newRow("long") << 1234567.0 << 1 << 3 << 0 << 4 << "1234567";
+    QTest::newRow("long grouped") << -1234567.0 << 1 << 3 << 2 << 4 << "-1,234,567";
+    QTest::newRow("long truncates") << -2.9 << 1 << 3 << 0 << 4 << "-2";
+    QTest::newRow("long out of range") << 1e10 << 1 << 3 << 0 << 4 << "-2147483648";
+    QTest::newRow("long not finite") << kNaN << 1 << 3 << 0 << 4 << "-2147483648";
+    QTest::newRow("missing value") << kInf << 2 << 4 << 0 << 3 << "1.79e+308";
+}
+
+void NumberFormattingTest::columnValues()
+{
+    QFETCH(double, value);
+    QFETCH(int, notation);
+    QFETCH(int, digits);
+    QFETCH(int, flags);
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    const NumberFormat format(qint16(notation), 0, 0, qint16(digits), qint16(flags));
+    QCOMPARE(formatColumnValue(value, format, type), text);
+}
+
+void NumberFormattingTest::commaModeSwapsOnOutput()
+{
+    CommaMode comma(true);
+    const NumberFormat grouped(1, 0, 0, 1, NumberFormat::Thousands);
+    QCOMPARE(formatColumnValue(1234.5, grouped, 3), QStringLiteral("1.234,5"));
+    const NumberFormat longGrouped(1, 0, 0, 1, NumberFormat::Thousands);
+    QCOMPARE(formatColumnValue(1234567, longGrouped, 4), QStringLiteral("1.234.567"));
+    QCOMPARE(formatHundredths(150, false, false, false), QStringLiteral("1,5"));
+    LabelFormat f = labelFormat(1, 2, LabelFormat::ThousandsSeparators, 0);
+    QString label = formatWithLabelFormat(12345.5, f, 3, true, false, false);
+    QCOMPARE(label, QStringLiteral("12345.50"));
+    finishAxisLabelText(label, f, 3, false);
+    QCOMPARE(label, QStringLiteral("12.345,5"));
+    QCOMPARE(formatWithLabelFormat(0.25, f, 3, true, true, true), QStringLiteral("0,25"));
+}
+
+void NumberFormattingTest::exponentStyles_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("notation");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("plain") << "1.5e+03" << 2 << 0 << false << "1.5 10\\u3\\n";
+    QTest::newRow("space x") << "1.5e+03" << 2 << 0x10 << false << "1.5 x 10\\u3\\n";
+    QTest::newRow("x") << "1.5e+03" << 2 << 0x20 << false << "1.5x10\\u3\\n";
+    QTest::newRow("letter") << "1.5e+05" << 2 << 0x40 << false << "1.5e+5";
+    QTest::newRow("upper letter") << "1.5e+05" << 2 << 0x80 << false << "1.5E+5";
+    QTest::newRow("first set bit decides") << "1.5e+05" << 2 << 0x60 << false << "1.5x10\\u5\\n";
+    QTest::newRow("negative exponent") << "2e-12" << 2 << 0 << false << "2 10\\u-12\\n";
+    QTest::newRow("exponent zero") << "1.5e+00" << 2 << 0x40 << false << "1.5e+0";
+    QTest::newRow("three exponent digits") << "1e+100" << 2 << 0x40 << false << "1e+100";
+    QTest::newRow("unit mantissa dropped") << "1e+05" << 2 << 0 << true << "10\\u5\\n";
+    QTest::newRow("1.0 is a unit mantissa") << "1.0e+05" << 2 << 0 << true << "10\\u5\\n";
+    QTest::newRow("2 is not") << "2e+05" << 2 << 0 << true << "2 10\\u5\\n";
+    QTest::newRow("drop only in the plain style") << "1e+05" << 2 << 0x10 << true << "1 x 10\\u5\\n";
+    QTest::newRow("engineering never drops") << "1e+03" << 3 << 0 << true << "1 10\\u3\\n";
+    QTest::newRow("negative mantissa kept") << "-1e+05" << 2 << 0 << true << "-1 10\\u5\\n";
+    QTest::newRow("zero mantissa shows no exponent") << "0e+00" << 2 << 0 << true << "0";
+    QTest::newRow("no exponent") << "123.5" << 2 << 0 << true << "123.5";
+}
+
+void NumberFormattingTest::exponentStyles()
+{
+    QFETCH(QString, text);
+    QFETCH(int, notation);
+    QFETCH(int, style);
+    QFETCH(bool, drop);
+    QFETCH(QString, result);
+    applyExponentStyle(text, labelFormat(notation, 4, 0, style), drop);
+    QCOMPARE(text, result);
+}
+
+void NumberFormattingTest::axisAndNumberLabels()
+{
+    LabelFormat f = labelFormat(0, 2, 0, LabelFormat::ShowPrefix | LabelFormat::ShowSuffix);
+    f.prefix = QStringLiteral("$");
+    f.suffix = QStringLiteral("%");
+
+    // tick labels: raw text, then finished
+    QString t = formatWithLabelFormat(1500, f, 3, true, false, false);
+    QCOMPARE(t, QStringLiteral("1.50e+03"));
+    finishAxisLabelText(t, f, 3, false);
+    QCOMPARE(t, QStringLiteral("$1.5 10\\u3\\n%"));
+
+    // decade labels of a log axis drop their unit mantissa
+    t = formatWithLabelFormat(1e5, labelFormat(0, 1, 0, 0), 3, true, false, false);
+    finishAxisLabelText(t, labelFormat(0, 1, 0, 0), 3, true);
+    QCOMPARE(t, QStringLiteral("10\\u5\\n"));
+
+    // kept trailing zeros and grouping
+    LabelFormat fixed = labelFormat(1, 2, LabelFormat::KeepTrailingZeros | LabelFormat::ThousandsSeparators, 0);
+    t = formatWithLabelFormat(1234.5, fixed, 3, true, false, false);
+    finishAxisLabelText(t, fixed, 3, false);
+    QCOMPARE(t, QStringLiteral("1,234.50"));
+
+    // long values are written as integers
+    t = formatWithLabelFormat(42.9, fixed, 4, true, false, false);
+    QCOMPARE(t, QStringLiteral("42"));
+
+    // number labels add prefix and suffix only when asked
+    t = QStringLiteral("2.50");
+    finishLabelNumberText(t, f, false);
+    QCOMPARE(t, QStringLiteral("2.5"));
+    t = QStringLiteral("2.50");
+    finishLabelNumberText(t, f, true);
+    QCOMPARE(t, QStringLiteral("$2.5%"));
+
+    // date labels: strip and swap only
+    CommaMode comma(true);
+    t = QStringLiteral("12:00:01.500");
+    finishDateLabelText(t, labelFormat(2, 3, 0, 0));
+    QCOMPARE(t, QStringLiteral("12:00:01,5"));
+}
+
+void NumberFormattingTest::labelFormatValues()
+{
+    // a default label format: general notation, 4 digits
+    const LabelFormat f;
+    QCOMPARE(formatWithLabelFormat(3.14159, f, 3, true, true, false), QStringLiteral("3.142"));
+    QCOMPARE(formatWithLabelFormat(2e-7, f, 0, false, true, false), QStringLiteral("2e-07"));
+    QCOMPARE(formatWithLabelFormat(2e-7, f, 0, false, false, false), QStringLiteral("2.000e-07"));
+}
+
+void NumberFormattingTest::zeroPadded_data()
+{
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0 with 0") << 0u << 0 << "";
+    QTest::newRow("0 with -3") << 0u << -3 << "";
+    QTest::newRow("0 with 1") << 0u << 1 << "0";
+    QTest::newRow("5 with 0") << 5u << 0 << "5";
+    QTest::newRow("7 with 2") << 7u << 2 << "07";
+    QTest::newRow("2023 with 4") << 2023u << 4 << "2023";
+    QTest::newRow("12345 with 2") << 12345u << 2 << "12345";
+    QTest::newRow("largest") << 4294967295u << 0 << "4294967295";
+    QTest::newRow("at most 10 digits") << 1u << 14 << "0000000001";
+}
+
+void NumberFormattingTest::zeroPadded()
+{
+    QFETCH(uint, value);
+    QFETCH(int, minimum);
+    QFETCH(QString, text);
+    QCOMPARE(formatZeroPadded(value, minimum), text);
+}
+
+void NumberFormattingTest::hundredths_data()
+{
+    QTest::addColumn<int>("kind"); // 0 general 7, 1 fixed 3, 2 int fixed 2
+    QTest::addColumn<double>("length");
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<bool>("autoForZero");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("inches") << 0 << 150.0 << false << false << false << "1.5";
+    QTest::newRow("inches kept") << 0 << 150.0 << false << false << true << "1.500000";
+    QTest::newRow("centimetres") << 0 << 100.0 << true << false << false << "2.54";
+    QTest::newRow("auto") << 0 << 0.0 << false << true << false << "auto";
+    QTest::newRow("near zero is auto") << 0 << 1e-13 << false << true << false << "auto";
+    QTest::newRow("zero without auto") << 0 << 0.0 << false << false << false << "0";
+    QTest::newRow("fixed") << 1 << 123.456 << false << false << true << "1.235";
+    QTest::newRow("fixed metric") << 1 << 100.0 << true << false << false << "2.54";
+    QTest::newRow("int") << 2 << 250.0 << false << false << true << "2.50";
+    QTest::newRow("int auto") << 2 << 0.0 << false << true << false << "auto";
+    QTest::newRow("int metric") << 2 << 50.0 << true << false << false << "1.27";
+}
+
+void NumberFormattingTest::hundredths()
+{
+    QFETCH(int, kind);
+    QFETCH(double, length);
+    QFETCH(bool, metric);
+    QFETCH(bool, autoForZero);
+    QFETCH(bool, keep);
+    QFETCH(QString, text);
+    QString got;
+    if (kind == 0)
+        got = formatHundredths(length, metric, autoForZero, keep);
+    else if (kind == 1)
+        got = formatHundredthsFixed(length, metric, autoForZero, keep);
+    else
+        got = formatHundredthsInt(int(length), metric, autoForZero, keep);
+    QCOMPARE(got, text);
+}
+
+QTEST_GUILESS_MAIN(NumberFormattingTest)
+#include "tst_NumberFormatting.moc"
