@@ -207,6 +207,10 @@ public:
     int oldestClosablePlotWindowId(int excludeId) const;
 
     DataWindow *dataWindowById(int id) const;
+    // Removes the plot item that shows a column's curve fit from the plot
+    // that draws from the data window (-1: the current plot); nothing for
+    // item -1.
+    void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind);
     PlotWindow *plotWindowById(int id) const;
     bool hasPlotWindow(int id) const;
     // -1 when the frame is dead or holds another kind.

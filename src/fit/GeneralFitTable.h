@@ -28,6 +28,17 @@ public:
     GeneralFitEntry entryAt(int i) const;
     // The menu slot of entry i, or -1.
     int slotOfEntry(int i) const;
+    // The slot of the first entry of that name (case-sensitive); -1 for an
+    // empty name or when there is none.
+    int slotOfName(const QString &name) const;
+
+    // Appends the entry and gives it a slot (assignSlot); the new index, or
+    // -1 when the library is full.
+    int appendFit(const GeneralFitEntry &entry, int slot);
+    // Slot -1: the first free slot takes the entry. Otherwise the slot,
+    // clamped into 0..29, takes it unless another entry holds it; then the
+    // first free slot does. Nothing without a free slot.
+    void assignSlot(int entry, int slot);
 
 private:
     QVector<GeneralFitEntry> m_entries;
