@@ -772,6 +772,25 @@ bool DataWindow::copyColumnConverting(const DataColumnPtr &target, int atRow, co
     return false;
 }
 
+bool DataWindow::valueColumnsRefused(const QVector<QString> &names, const QVector<QVector<double>> &values,
+                                     const QVector<QVector<bool>> &skip)
+{
+    bool refused = !values.isEmpty() && values.size() != names.size();
+    if (!refused && !skip.isEmpty()) {
+        refused = skip.size() != values.size();
+        for (int i = 0; !refused && i < skip.size(); ++i)
+            refused = skip.at(i).size() != values.at(i).size();
+    }
+    // Every new column takes the first vector's length: a shorter vector
+    // would be read past its end.
+    const int rows = values.isEmpty() ? 0 : values.first().size();
+    for (int i = 1; !refused && i < values.size(); ++i)
+        refused = values.at(i).size() < rows;
+    if (refused)
+        appBeep();
+    return refused;
+}
+
 // Curve fits ------------------------------------------------------------------
 
 bool DataWindow::columnHasFitResults(int c) const

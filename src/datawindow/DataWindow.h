@@ -178,6 +178,13 @@ public:
     static bool copyColumnConverting(const DataColumnPtr &target, int atRow, const DataColumnPtr &source,
                                      int arg = 0);
 
+    // The argument check of appending value columns: true, after a beep,
+    // when values (when given) does not match names, skip (when given) does
+    // not match values, or a value vector is shorter than the first one,
+    // whose length is the row count of every new column.
+    static bool valueColumnsRefused(const QVector<QString> &names, const QVector<QVector<double>> &values,
+                                    const QVector<QVector<bool>> &skip);
+
     // Curve-fit records of the columns.
     bool columnHasFitResults(int c) const;
     QVector<ColumnCurveFit> *columnFitResults(int c) const;

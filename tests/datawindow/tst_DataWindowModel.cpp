@@ -205,6 +205,8 @@ private slots:
     void changeColumnTypeRaw();
     void copyColumnConverting();
     void cellWritesMarkValid();
+    void valueColumnArguments_data();
+    void valueColumnArguments();
     void curveFitRecords();
     void evaluateColumnFit_data();
     void evaluateColumnFit();
@@ -955,6 +957,38 @@ void DataWindowModelTest::cellWritesMarkValid()
     // Outside the table nothing happens.
     w->setCellValue(5, 0, 1);
     w->setCellText(0, 2, QStringLiteral("no"));
+}
+
+void DataWindowModelTest::valueColumnArguments_data()
+{
+    using Values = QVector<QVector<double>>;
+    using Skips = QVector<QVector<bool>>;
+    QTest::addColumn<int>("names");
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<Skips>("skip");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("matching") << 2 << Values{{1, 2, 3}, {4, 5, 6}} << Skips{} << false;
+    QTest::newRow("matching with skips") << 2 << Values{{1, 2}, {4, 5}} << Skips{{false, true}, {true, true}} << false;
+    QTest::newRow("no values") << 3 << Values{} << Skips{} << false;
+    QTest::newRow("a longer vector") << 2 << Values{{1, 2}, {4, 5, 6}} << Skips{} << false;
+    QTest::newRow("fewer vectors than names") << 3 << Values{{1}, {2}} << Skips{} << true;
+    QTest::newRow("a shorter vector") << 2 << Values{{1, 2, 3}, {4}} << Skips{} << true;
+    QTest::newRow("fewer skip lists") << 2 << Values{{1}, {2}} << Skips{{false}} << true;
+    QTest::newRow("a skip list of another length") << 2 << Values{{1, 2}, {3, 4}} << Skips{{false, false}, {true}} << true;
+}
+
+void DataWindowModelTest::valueColumnArguments()
+{
+    using Values = QVector<QVector<double>>;
+    using Skips = QVector<QVector<bool>>;
+    QFETCH(int, names);
+    QFETCH(Values, values);
+    QFETCH(Skips, skip);
+    QFETCH(bool, refused);
+    QVector<QString> list;
+    for (int i = 0; i < names; ++i)
+        list << columnLetterName(i);
+    QCOMPARE(DataWindow::valueColumnsRefused(list, values, skip), refused);
 }
 
 void DataWindowModelTest::curveFitRecords()
