@@ -24,3 +24,15 @@ int GeneralFitTable::slotOfEntry(int i) const
         return -1;
     return m_entries.at(i).menuSlot;
 }
+
+int GeneralFitTable::addEntry(const GeneralFitEntry &entry)
+{
+    GeneralFitEntry e = entry;
+    if (e.menuSlot < 0 || e.menuSlot >= SlotCount || m_slots.at(e.menuSlot) != -1)
+        e.menuSlot = -1;
+    m_entries.append(e);
+    const int index = m_entries.size() - 1;
+    if (e.menuSlot != -1)
+        m_slots[e.menuSlot] = index;
+    return index;
+}
