@@ -2,8 +2,6 @@
 
 #include "datawindow/DataWindow.h"
 
-#include <type_traits>
-
 namespace {
 
 // Chosen when W has the member (the int argument prefers these overloads).
@@ -31,24 +29,7 @@ void clearFits(W *, int, bool, long)
 {
 }
 
-template <typename W, typename = void>
-struct KeepsFits : std::false_type
-{
-};
-
-template <typename W>
-struct KeepsFits<W, std::void_t<decltype(std::declval<W &>().columnHasFitResults(0)),
-                                decltype(std::declval<W &>().clearColumnFitResults(0, false))>>
-    : std::true_type
-{
-};
-
 } // namespace
-
-bool dataWindowsKeepFitResults()
-{
-    return KeepsFits<DataWindow>::value;
-}
 
 bool columnHasFitResults(DataWindow *window, int column)
 {

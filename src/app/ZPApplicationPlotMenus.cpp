@@ -128,13 +128,7 @@ void ZPApplication::clearColumnFits(bool removeDrawnItems)
     for (const QPointer<QWidget> &frame : frames) {
         if (!frame || isInternalDataWindow(frame))
             continue;
-        auto *w = qobject_cast<DataWindow *>(windowBaseFor(frame));
-        if (!w)
-            continue;
-        for (int j = 0; j < w->columnCount(); ++j) {
-            if (columnHasFitResults(w, j))
-                clearColumnFitResults(w, j, removeDrawnItems);
-        }
+        clearAllColumnFitResults(qobject_cast<DataWindow *>(windowBaseFor(frame)), removeDrawnItems);
     }
     if (PlotWindow *current = plotWindowById(currentPlotWindowId()))
         current->plot()->clearLinkedColumnFits(removeDrawnItems);
@@ -149,7 +143,8 @@ void ZPApplication::removeFitItemsFromPlots(int dataWindowId, int itemId, int fi
             current->plot()->removeFitItem(fitKind, itemId);
         return;
     }
-    // Only the topmost plot that draws from the data window shows its fits.
+    // The topmost plot that draws from the data window is asked, once per
+    // entry; the plots below it are not.
     for (int k = plotWindowStack.size() - 1; k >= 0; --k) {
         auto *w = qobject_cast<PlotWindow *>(windowBaseFor(plotWindowStack.at(k)));
         if (!w || w->kind != WindowKind::Plot)
