@@ -5,6 +5,7 @@
 #include "app/ColorPalette.h"
 #include "app/ErrorStrings.h"
 #include "app/FileTypes.h"
+#include "app/MainWindow.h"
 #include "app/MessageBoxPromptService.h"
 #include "app/MiscStrings.h"
 #include "app/SymbolFontMap.h"
@@ -23,7 +24,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -75,6 +75,7 @@ ZPApplication::~ZPApplication()
     icons = nullptr;
     delete cursors;
     cursors = nullptr;
+    deleteRegisteredWindows();
     if (TextCodecList::applicationList() == textCodecs)
         TextCodecList::setApplicationList(nullptr);
 }

@@ -10,6 +10,7 @@
 #include "app/SingleApplication.h"
 #include "app/TextSyntaxChars.h"
 #include "app/ToolWindowLayout.h"
+#include "app/WindowBase.h"
 #include "fit/GeneralFitTable.h"
 #include "objects/ObjectAttributes.h"
 #include "objects/ZPTableDefaults.h"
@@ -25,6 +26,7 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPair>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
@@ -33,25 +35,34 @@
 #include <memory>
 
 class QAction;
-class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QUndoGroup;
 class QWidget;
 class CalcEqnList;
 class Calculator;
+class ClipboardWindow;
+class ColumnFormat;
+class DataWindow;
 class ErrorStrings;
 class FileTypes;
+class FormulaEntry;
+class LayoutWindow;
+class MacroCalculator;
+class MainWindow;
 class MenuCmdKeys;
 class MenuStrings;
 class MiscStrings;
 class OleServer;
+class PlotScriptWindow;
+class PlotWindow;
 class PromptService;
 class TextCodecList;
 class ZPCursors;
 class ZPIcons;
 class ZPSplash;
 class ZPWinEmf;
+class WindowBase;
 
 // The one application object. It holds the application-wide state (text
 // tables, icons, cursors, actions and menus, defaults for new documents,
@@ -158,8 +169,150 @@ public:
                                             QWidget *parent = nullptr);
     static void beep();
 
+    // The window register ----------------------------------------------
+    // Every entry is the frame of a window: its sub-window in the main
+    // window's document area, or the window itself when there is no main
+    // window. Dead entries are skipped by every walk.
+
+    void registerWindow(QPointer<QWidget> frame, int kind);
+    // Called by a data (plot) window whose close was accepted.
+    void unregisterDataWindow(int id);
+    void unregisterPlotWindow(int id);
+    void forgetColumnFormatWindow();
+    void forgetUndoView();
+    void moveWindowToTop(QPointer<QWidget> frame);
+    void moveWindowToBottom(QPointer<QWidget> frame);
+
+    // The window at place (0 the top) among those of a kind (9 any) in
+    // stacking order; internal data windows are never the answer of a
+    // kind-0 search.
+    WindowBase *findWindow(int place, int kind, bool visibleOnly, bool skipFloatingTools) const;
+    WindowBase *frontWindow(int kind, bool visibleOnly, bool skipFloatingTools) const;
+    WindowBase *findDataOrPlotWindow(int place, bool visibleOnly) const;
+    // The topmost visible window other than the floating tool windows.
+    WindowBase *frontDocumentWindow() const;
+    // The kind of the active window; 10 when there is none.
+    int activeWindowKind() const;
+    // The topmost plot window whose plot is the current plot; -1 when none.
+    int currentPlotWindowId() const;
+    // The data window below the given one; -1 when none.
+    int previousDataWindowId(int dataWindowId, bool includeHidden) const;
+    // Plot-window numbers count the plot windows from the newest (0).
+    PlotWindow *plotWindowFromTop(int number) const;
+    int plotWindowNumber(int plotWindowId) const;
+    int plotWindowCount() const;
+    // The oldest plot window that may be closed to make room: not the
+    // current plot, not the plot script's template, not an embedded item,
+    // not excludeId; -1 when none.
+    int oldestClosablePlotWindowId(int excludeId) const;
+
+    DataWindow *dataWindowById(int id) const;
+    PlotWindow *plotWindowById(int id) const;
+    bool hasPlotWindow(int id) const;
+    // -1 when the frame is dead or holds another kind.
+    int dataWindowIdOf(QWidget *frame) const;
+    int plotWindowIdOf(QWidget *frame) const;
+
+    // The tool windows in their slots; null when there is none.
+    FormulaEntry *formulaEntry() const;
+    MacroCalculator *macroCalculator() const;
+    LayoutWindow *layoutWindow() const;
+    PlotScriptWindow *plotScriptWindow() const;
+    ClipboardWindow *clipboardWindow() const;
+    ColumnFormat *columnFormatWindow() const;
+
+    WindowBase *windowBaseFor(QWidget *frame) const;
+    QWidget *subWindowFor(const WindowBase *window) const;
+    static int windowKind(const WindowBase *window);
+    int windowKindOfFrame(QWidget *frame) const;
+    // (-1, -1) for null or a window outside a sub-window.
+    QPoint windowFramePosition(const WindowBase *window) const;
+    bool isWindowFrameVisible(const WindowBase *window) const;
+    bool isInternalDataWindow(QWidget *frame) const;
+    bool isScriptTemplateWindow(QWidget *frame) const;
+    // Whether the plot window is an item embedded in another program.
+    bool isOleWindow(int plotWindowId) const;
+
+    // Creating, showing and closing windows ----------------------------
+
+    // The one way a window enters the document area and the register.
+    void addWindow(WindowBase *window, bool show);
+    // Each answers the new window, or null at the limits of 200 data
+    // windows and 50 plot windows (with ErrorStrings 2 or 3 when report).
+    DataWindow *createDataWindow(int columns, int rows, bool show, bool report);
+    DataWindow *createDataWindowCopy(DataWindow *source, bool show, bool report);
+    PlotWindow *createPlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType,
+                                 bool show, bool report);
+    PlotWindow *createPlotWindowCopy(PlotWindow *source, bool show, bool report);
+
+    void showHideFormulaEntry(bool show);
+    void showHideMacroCalculator(bool show);
+    void showHideClipboardWindow(bool show);
+    void showHidePlotScriptWindow(bool show);
+    // Brings a visible window to the front; for a hidden one only the
+    // Windows menu is rebuilt.
+    void raiseDocumentWindow(WindowBase *window);
+    // Hides it and moves it to the bottom of the stacking order.
+    void hideWindow(WindowBase *window);
+    void restoreFrontWindow();
+    void updateColumnFormatWindow(bool show);
+
+    // True when every window closed; the first refusal stops the walk.
+    bool closeAllDataWindows(ZPWinSaveOptions option);
+    bool closeAllPlotWindows(ZPWinSaveOptions option);
+    bool confirmCloseAllDataWindows();
+    bool confirmCloseAllPlotWindows();
+    void closeVisibleWindowsWithoutSaving();
+    bool anyDataWindowModified() const;
+    bool anyPlotWindowModified() const;
+    void repaintDataWindows();
+
+    // Forwards to the main window's tool bar; nothing without one.
+    void setToolButtonEnabled(int button, bool on);
+    void showEditButtons(bool on);
+    void showFindButtons(bool on);
+    void showUndoButtons(bool on);
+    void showArrangeButtons(bool on);
+
+    // Queues dropped document paths after those not yet opened.
+    void openDroppedFiles(const QStringList &paths);
+
+    // Window geometry ---------------------------------------------------
+
+    // The rectangle available for windows: the document area with a main
+    // window, else the primary screen's (at p: the screen that holds p).
+    QRect availableGeometry() const;
+    QRect availableGeometryAt(const QPoint &p) const;
+    // The step between cascaded windows (20, 35) and the first window's
+    // distance from the area's left and top (20, 10).
+    static QPoint cascadeOffset() { return QPoint(20, 35); }
+    static QPoint windowMargins() { return QPoint(20, 10); }
+    bool isPositionOnScreen(const WindowBase *window, const QPoint &p) const;
+    // The available area of screens: of the primary one, of the one at p,
+    // of the one that shows w. A valid override stands for every screen.
+    QRect primaryScreenArea() const;
+    QRect screenAreaAt(const QPoint &p) const;
+    QRect screenAreaOf(const QWidget *w) const;
+    void setScreenAreaOverride(const QRect &area) { m_screenAreaOverride = area; }
+    QRect screenAreaOverride() const { return m_screenAreaOverride; }
+
+    // The command layer's window menus.
+    void rebuildWindowsMenu();
+    void setMenusForWindowKind(int kind);
+
 public slots:
     void notYetAction();
+    void receiveWindowActivation(QWidget *widget);
+    void updateMenus();
+
+    void createNewFormulaEntryWin();
+    void createNewMacroCalculatorWin();
+    void createNewClipboardWin();
+    void createNewPlotScriptWin(bool show = false);
+    LayoutWindow *createNewLayoutWin(bool show = true);
+
+    // Opens the queued document paths once start-up has finished.
+    void receiveOpenFileEvent(bool printFiles);
 
     // Targets of the application's own signals; the command layer fills them.
     void openStartupFiles();
@@ -191,6 +344,10 @@ private:
     void createMenus();
     void applyShortcuts();
     void setAllMenuStates();
+    // Deletes the windows the register still holds.
+    void deleteRegisteredWindows();
+    // Gives a tool window's sub-window its title bar without maximise.
+    void setToolWindowFlags(QWidget *frame);
 
 public:
     // The state, in construction order (destruction runs in reverse, after
@@ -207,7 +364,7 @@ public:
     bool quitting = false;
     bool busy = false;
     bool abortRequested = false;
-    QPointer<QMainWindow> mainWindow;
+    QPointer<MainWindow> mainWindow;
 
     // The tool-window slots of the window register
     QPointer<QWidget> columnFormatRef;
@@ -275,6 +432,7 @@ public:
     bool autoLink = false;
     bool dataChangedSinceRefresh = false;
     bool identifyFlag = true;
+    bool layoutUpdatePending = false;   // the layout is to be refreshed once documents are open
 
     // State of the File and Edit menus between showing and hiding
     bool fileMenuShiftHeld = false;
@@ -296,4 +454,13 @@ public:
 private:
     StartMode m_startMode;
     std::unique_ptr<PromptService> m_promptService;
+    QRect m_screenAreaOverride;
 };
+
+// The available area of the screen that shows w's window (the primary
+// screen's when there is none).
+QRect availableScreenGeometry(const QWidget *w);
+// Moves a window's frame back inside its screen's available area.
+void keepWindowOnScreen(WindowBase *window);
+// Shrinks a window's frame to fit its screen's available area.
+void fitWindowToScreen(WindowBase *window);

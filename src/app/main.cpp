@@ -1,19 +1,21 @@
+#include "app/MainWindow.h"
 #include "app/ZPApplication.h"
 
-#include <QMainWindow>
+#include <QMenuBar>
 
 int main(int argc, char *argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     ZPApplication app(argc, argv);
-    // A plain window stands in for the main window until it is built; its
-    // closing ends the program, as the main window's quit path will.
-    QMainWindow window;
+    MainWindow window;
     window.setWindowTitle(QStringLiteral("Corvalumetry"));
-    window.resize(1024, 700);
     window.move(50, 50);
+    window.setMenuBar(app.menuBar);
+    app.mainWindow = &window;
+    // Closing the main window ends the program once its windows are closed.
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     window.show();
+    app.createDataWindow(10, 100, true, true);
     return app.exec();
 }

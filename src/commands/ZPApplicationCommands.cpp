@@ -4,6 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "app/FileTypes.h"
+#include "app/WindowBase.h"
 #include "commands/ActionTable.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/MenuTable.h"
@@ -124,4 +125,28 @@ void ZPApplication::receiveAutoRefresh(int dataWindowId)
 void ZPApplication::Macros_RunAMacro(int which)
 {
     Q_UNUSED(which);
+}
+
+void ZPApplication::receiveOpenFileEvent(bool printFiles)
+{
+    // The queued paths stay queued until the document opener takes them.
+    Q_UNUSED(printFiles);
+}
+
+void ZPApplication::rebuildWindowsMenu()
+{
+    // The Windows menu lists the registered windows, the front one first.
+    QMenu *windows = menu(22);
+    if (!windows)
+        return;
+    windows->clear();
+    for (int i = windowList.size() - 1; i >= 0; --i) {
+        if (const WindowBase *w = windowBaseFor(windowList.at(i)))
+            windows->addAction(w->name);
+    }
+}
+
+void ZPApplication::setMenusForWindowKind(int kind)
+{
+    Q_UNUSED(kind);
 }

@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 #include "app/ErrorStrings.h"
 #include "app/FileTypes.h"
+#include "app/MainWindow.h"
 #include "app/MiscStrings.h"
 #include "app/ZPApplication.h"
 #include "calc/CalcEqnList.h"
@@ -563,7 +564,7 @@ void ZPApplicationTest::mainWindowGeometryAppliesToTheMainWindow()
     QVERIFY(a->mainWindowGeometry().isNull());
     a->setMainWindowGeometry(QRect(0, 0, 100, 100), QRect(0, 0, 1920, 1040));   // no window: nothing
 
-    QMainWindow window;
+    MainWindow window;
     a->mainWindow = &window;
     a->setMainWindowGeometry(QRect(0, 0, 3000, 100), QRect(0, 0, 1920, 1040));
     QCOMPARE(a->mainWindowGeometry(), QRect(5, 35, 1900, 200));

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/WindowBase.h"
+
+// The programmable macro calculator.
+// Closing it only hides it.
+class MacroCalculator : public WindowBase
+{
+    Q_OBJECT
+public:
+    explicit MacroCalculator(QWidget *parent = nullptr);
+    ~MacroCalculator() override;
+
+    bool okToClose() override;
+
+signals:
+    void aboutToHide();
+};

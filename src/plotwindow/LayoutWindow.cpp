@@ -1,0 +1,60 @@
+#include "plotwindow/LayoutWindow.h"
+
+#include "app/ZPApplication.h"
+
+#include <QCloseEvent>
+
+LayoutWindow::LayoutWindow(QWidget *parent)
+    : PlotWindow(parent, WindowKind::Layout)
+{
+    kind = WindowKind::Layout;
+    setWindowName(QStringLiteral("Layout"));
+    resize(600, 500);
+}
+
+LayoutWindow::~LayoutWindow() = default;
+
+bool LayoutWindow::confirmDiscardChanges()
+{
+    if (!modified)
+        return true;
+    ZPApplication *app = ZPApplication::instance();
+    const int answer = app ? app->askSaveDiscardCancel(153, name, this) : 1;
+    if (answer == 1)
+        return false;
+    if (answer == 0)
+        return !doSave();
+    return true;
+}
+
+void LayoutWindow::resetLayout()
+{
+    forgetFilePath();
+    filePath.clear();
+    setWindowName(QStringLiteral("Layout"));
+    setModifiedFlag(false);
+    update();
+}
+
+bool LayoutWindow::okToClose()
+{
+    hideTheWindow();
+    return false;
+}
+
+void LayoutWindow::paperSizeChanged()
+{
+    update();
+}
+
+void LayoutWindow::adjustWindowPosition(bool restart)
+{
+    // Not one of the cascade of plot windows.
+    WindowBase::adjustWindowPosition(restart);
+}
+
+void LayoutWindow::closeEvent(QCloseEvent *event)
+{
+    // Never counted among the plot windows and never unregistered.
+    WindowBase::closeEvent(event);
+}

@@ -1,0 +1,203 @@
+#include "plotwindow/PlotWindow.h"
+
+#include "app/AppServices.h"
+#include "app/WindowPlacement.h"
+#include "app/ZPApplication.h"
+
+#include <QCloseEvent>
+
+int PlotWindow::liveCount = 0;
+qint32 PlotWindow::s_lastId = 0;
+bool PlotWindow::s_firstPlacement = true;
+QPoint PlotWindow::s_lastPosition;
+
+PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType,
+                       QWidget *parent)
+    : WindowBase(parent, WindowKind::Plot)
+    , m_settings(settings)
+    , m_fits(fits)
+{
+    m_settings.plotType = plotType;
+    plotWindowId = ++s_lastId;
+    ++liveCount;
+    setWindowName(QStringLiteral("Plot %1").arg(plotWindowId));
+    resize(500, 400);
+}
+
+PlotWindow::PlotWindow(const PlotWindow &source, QWidget *parent)
+    : WindowBase(parent, WindowKind::Plot)
+    , m_settings(source.m_settings)
+    , m_fits(source.m_fits)
+    , m_drawingAttributes(source.m_drawingAttributes)
+{
+    plotWindowId = ++s_lastId;
+    ++liveCount;
+    setWindowName(QStringLiteral("Plot %1").arg(plotWindowId));
+    resize(source.size());
+}
+
+PlotWindow::PlotWindow(QWidget *parent, int kind)
+    : WindowBase(parent, kind)
+{
+    plotWindowId = ++s_lastId;
+}
+
+PlotWindow::~PlotWindow() = default;
+
+bool PlotWindow::canCreate(int extra)
+{
+    return liveCount < MaxLive + extra;
+}
+
+bool PlotWindow::isOleItem() const
+{
+    ZPApplication *app = ZPApplication::instance();
+    return app && app->isOleWindow(plotWindowId);
+}
+
+void PlotWindow::rememberSettingsAsDefaults()
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        app->plotSettings = m_settings;
+}
+
+void PlotWindow::storeDrawingDefaults()
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        app->objectAttributes = m_drawingAttributes;
+}
+
+void PlotWindow::updateGalleryShortcut()
+{
+}
+
+void PlotWindow::auto_refresh(int a, int b, int c)
+{
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    Q_UNUSED(c);
+    update();
+}
+
+bool PlotWindow::okToClose()
+{
+    ZPApplication *app = ZPApplication::instance();
+    if (isOleItem()) {
+        // An embedded plot only hides; the embedding program closes it.
+        if (app)
+            app->hideWindow(this);
+        return false;
+    }
+    bool shift = false;
+    if (app && !app->quitting) {
+        bool keys[4];
+        queryModifierKeys(keys);
+        shift = keys[0];
+    }
+
+    bool result = true;
+    if (modified && !shift) {
+        if (closeOption == WinSaveOption::AskWhenModified) {
+            const int answer = app ? app->askSaveDiscardCancel(153, name, this) : 1;
+            if (answer == 1)
+                result = false;
+            else if (answer == 0)
+                result = !doSave();
+        } else if (closeOption != WinSaveOption::CloseWithoutSaving) {
+            result = !doSave();
+        }
+    }
+
+    bool wasFront = false;
+    bool nextIsData = false;
+    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this) {
+        wasFront = true;
+        WindowBase *next = app->findWindow(1, WindowKind::AnyKind, true, true);
+        nextIsData = next && next->kind == WindowKind::Data;
+    }
+    if (result) {
+        showWindowNormal(this);
+        if (wasFront)
+            app->updateColumnFormatWindow(nextIsData);
+    }
+    return result;
+}
+
+bool PlotWindow::closeWindow(ZPWinSaveOptions option)
+{
+    QWidget *frame = windowFrameWidget(this);
+    if (!frame)
+        return true;
+    closeOption = option;
+    const bool closed = frame->close();
+    if (!closed)
+        closeOption = 0;
+    return closed;
+}
+
+bool PlotWindow::doClose(bool withoutSaving)
+{
+    return closeWindow(withoutSaving ? WinSaveOption::CloseWithoutSaving : WinSaveOption::AskWhenModified);
+}
+
+bool PlotWindow::doSave()
+{
+    if (!modified)
+        return false;
+    // Plot documents cannot be written yet: the document stays unsaved.
+    showNotImplementedMessage();
+    return true;
+}
+
+void PlotWindow::closeEvent(QCloseEvent *event)
+{
+    if (!okToClose()) {
+        event->ignore();
+        return;
+    }
+    --liveCount;
+    if (ZPApplication *app = ZPApplication::instance())
+        app->unregisterPlotWindow(plotWindowId);
+    event->accept();
+}
+
+void PlotWindow::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (positionPending && windowFrameWidget(this) && !isWindowMaximized(this))
+        adjustWindowPosition(false);
+}
+
+void PlotWindow::resetPlacement()
+{
+    s_firstPlacement = true;
+}
+
+void PlotWindow::adjustWindowPosition(bool restart)
+{
+    QWidget *frame = windowFrameWidget(this);
+    ZPApplication *app = ZPApplication::instance();
+    if (!frame || !app)
+        return;
+    positionPending = false;
+    if (restart)
+        s_firstPlacement = true;
+    const QSize size = frame->frameGeometry().size();
+    const QPoint margins = app->windowMargins();
+    QPoint p;
+    if (s_firstPlacement) {
+        s_firstPlacement = false;
+        p = firstCascadePosition(app->availableGeometry(), size, margins);
+    } else {
+        p = nextCascadePosition(s_lastPosition, size, app->availableGeometryAt(s_lastPosition),
+                                app->cascadeOffset(), margins);
+    }
+    frame->move(p);
+    s_lastPosition = p;
+}
+
+void PlotWindow::receiveWindowPositionMove()
+{
+    if (QWidget *frame = windowFrameWidget(this))
+        s_lastPosition = frame->pos();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/WindowBase.h"
+#include "fit/GeneralFitTable.h"
+#include "objects/ObjectAttributes.h"
+#include "plot/PlotSettings.h"
+
+#include <QPoint>
+
+// The plot document window as far as the window register, the window
+// limits and the close rules need it: ids, the live count, the plot's
+// current-plot flag, settings and fit library, and closing with its save
+// question.
+class PlotWindow : public WindowBase
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxLive = 50;
+
+    PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType,
+               QWidget *parent = nullptr);
+    // A new window whose plot is a copy of source's.
+    PlotWindow(const PlotWindow &source, QWidget *parent);
+    ~PlotWindow() override;
+
+    // Whether another plot window may be made while extra more are allowed.
+    static bool canCreate(int extra);
+
+    int plotType() const { return m_settings.plotType; }
+    const PlotSettings &settings() const { return m_settings; }
+    const GeneralFitTable &generalFits() const { return m_fits; }
+
+    // The plot's current-plot flag: set on the plot of the latest plot command.
+    bool isCurrentPlot() const { return m_currentPlot; }
+    void setCurrentPlot(bool on) { m_currentPlot = on; }
+
+    // Whether the window is an embedded item of another program.
+    bool isOleItem() const;
+
+    // The plot's settings become those new plots start from, its drawing
+    // attributes those of new objects.
+    void rememberSettingsAsDefaults();
+    void storeDrawingDefaults();
+    void updateGalleryShortcut();
+    void auto_refresh(int a, int b, int c);
+
+    bool okToClose() override;
+
+    static void resetPlacement();
+
+public slots:
+    bool closeWindow(ZPWinSaveOptions option = WinSaveOption::AskWhenModified) override;
+    bool doClose(bool withoutSaving = false) override;
+    bool doSave() override;
+    void adjustWindowPosition(bool restart = false) override;
+    void receiveWindowPositionMove() override;
+
+protected:
+    // The layout window: an id from the plot-window counter, not counted
+    // among the live plot windows.
+    PlotWindow(QWidget *parent, int kind);
+
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+public:
+    qint32 plotWindowId = 0;
+    // Plot windows alive, the layout window not counted.
+    static int liveCount;
+
+private:
+    static qint32 s_lastId;
+    static bool s_firstPlacement;
+    static QPoint s_lastPosition;
+
+    PlotSettings m_settings;
+    GeneralFitTable m_fits;
+    ObjectAttributes m_drawingAttributes;
+    bool m_currentPlot = false;
+};
