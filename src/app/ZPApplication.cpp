@@ -157,7 +157,9 @@ void ZPApplication::initApplication()
     createActions();
     createMenus();
     applyShortcuts();
+    rebuildGeneralFitMenu(generalFits);
     setAllMenuStates();
+    connectUndoViewAction();
 
     autoLink = false;
     dataChangedSinceRefresh = false;

@@ -36,36 +36,14 @@ int GeneralFitTable::slotOfName(const QString &name) const
     return -1;
 }
 
-int GeneralFitTable::appendFit(const GeneralFitEntry &entry, int slot)
+int GeneralFitTable::addEntry(const GeneralFitEntry &entry)
 {
-    if (m_entries.size() >= SlotCount)
-        return -1;
-    GeneralFitEntry copy = entry;
-    copy.menuSlot = -1;
-    m_entries.append(copy);
+    GeneralFitEntry e = entry;
+    if (e.menuSlot < 0 || e.menuSlot >= SlotCount || m_slots.at(e.menuSlot) != -1)
+        e.menuSlot = -1;
+    m_entries.append(e);
     const int index = m_entries.size() - 1;
-    assignSlot(index, slot);
+    if (e.menuSlot != -1)
+        m_slots[e.menuSlot] = index;
     return index;
-}
-
-void GeneralFitTable::assignSlot(int entry, int slot)
-{
-    if (entry < 0 || entry >= m_entries.size())
-        return;
-    if (slot != -1) {
-        slot = qBound(0, slot, SlotCount - 1);
-        const int held = m_slots.at(slot);
-        if (held == entry)
-            return;
-        if (held < 0 || held >= m_entries.size()) {
-            m_slots[slot] = entry;
-            m_entries[entry].menuSlot = slot;
-            return;
-        }
-    }
-    const int free = m_slots.indexOf(-1);
-    if (free < 0)
-        return;
-    m_slots[free] = entry;
-    m_entries[entry].menuSlot = free;
 }

@@ -23,6 +23,10 @@ public:
     // Replaces the library by the built-in defaults.
     void loadDefaults();
 
+    // Appends an entry; its menu slot is kept only when it is 0 to 29 and
+    // still free, else the entry has none. Answers the entry's index.
+    int addEntry(const GeneralFitEntry &entry);
+
     int count() const { return m_entries.size(); }
     // The entry at i; an empty entry for an index out of range.
     GeneralFitEntry entryAt(int i) const;
@@ -32,13 +36,6 @@ public:
     // empty name or when there is none.
     int slotOfName(const QString &name) const;
 
-    // Appends the entry and gives it a slot (assignSlot); the new index, or
-    // -1 when the library is full.
-    int appendFit(const GeneralFitEntry &entry, int slot);
-    // Slot -1: the first free slot takes the entry. Otherwise the slot,
-    // clamped into 0..29, takes it unless another entry holds it; then the
-    // first free slot does. Nothing without a free slot.
-    void assignSlot(int entry, int slot);
 
 private:
     QVector<GeneralFitEntry> m_entries;

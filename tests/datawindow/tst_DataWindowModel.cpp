@@ -5,6 +5,7 @@
 #include "data/TextDataColumn.h"
 #include "datawindow/ColumnLetterName.h"
 #include "datawindow/DataWindow.h"
+#include "plot/Plot.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
@@ -208,6 +209,7 @@ private slots:
     void valueColumnArguments_data();
     void valueColumnArguments();
     void curveFitRecords();
+    void removedFitsTakeTheirItemsOffThePlot();
     void evaluateColumnFit_data();
     void evaluateColumnFit();
     void evaluateGeneralFitByName();
@@ -1028,6 +1030,33 @@ void DataWindowModelTest::curveFitRecords()
     w->removeColumnFitResult(2, 0, true);   // an empty list stays empty
 }
 
+void DataWindowModelTest::removedFitsTakeTheirItemsOffThePlot()
+{
+    WindowGuard w(new DataWindow(2, 5));
+    auto *plotWindow = new PlotWindow(app()->plotSettings, app()->generalFits, 1);
+    app()->addWindow(plotWindow, false);
+    Plot *plot = plotWindow->plot();
+    plot->dataSelection.entries.append(PlotDataSelectionEntry{w->windowId()});
+    plot->fitItems = {PlotFitItem{6, 11}, PlotFitItem{0, 12}, PlotFitItem{8, 13}};
+    QVector<ColumnCurveFit> &fits = *w->columnFitResults(0);
+    for (const PlotFitItem &item : qAsConst(plot->fitItems)) {
+        fits.append(ColumnCurveFit(item.fitKind));
+        fits.last().itemId = item.itemId;
+    }
+    fits.append(ColumnCurveFit(9));   // no drawn item
+
+    w->removeColumnFitResult(0, 1, false);
+    QCOMPARE(plot->fitItems.size(), 3);
+    w->removeColumnFitResult(0, 0, true);
+    QCOMPARE(plot->fitItems.size(), 2);
+    QCOMPARE(plot->fitItems.first().itemId, 12);
+    w->clearColumnFitResults(0, true);
+    QCOMPARE(plot->fitItems.size(), 1);   // item 12 belonged to the record removed without its item
+    QCOMPARE(plot->fitItems.first().itemId, 12);
+    QVERIFY(!w->columnHasFitResults(0));
+    MainWindowFixture::clearRegister();
+}
+
 void DataWindowModelTest::evaluateColumnFit_data()
 {
     QTest::addColumn<int>("kind");
@@ -1087,11 +1116,12 @@ void DataWindowModelTest::evaluateGeneralFitByName()
     QCOMPARE(w->evaluateColumnFit(0, -1, 1, &y, QStringLiteral("decay")), -1);
 
     GeneralFitTable library;
-    library.appendFit(GeneralFitEntry{QStringLiteral("growth"), -1}, 0);
-    library.appendFit(GeneralFitEntry{QStringLiteral("decay"), -1}, 4);
-    library.appendFit(GeneralFitEntry{QStringLiteral("other"), -1}, 4);   // slot taken: the first free one
+    library.addEntry(GeneralFitEntry{QStringLiteral("growth"), 0});
+    library.addEntry(GeneralFitEntry{QStringLiteral("decay"), 4});
+    library.addEntry(GeneralFitEntry{QStringLiteral("other"), 4});   // slot taken: none
+    library.addEntry(GeneralFitEntry{QStringLiteral("decay"), 7});   // a later entry of the same name
     QCOMPARE(library.slotOfName(QStringLiteral("decay")), 4);
-    QCOMPARE(library.slotOfName(QStringLiteral("other")), 1);
+    QCOMPARE(library.slotOfName(QStringLiteral("other")), -1);
     QCOMPARE(library.slotOfName(QString()), -1);
     auto *plot = new PlotWindow(app()->plotSettings, library, 1);
     plot->setCurrentPlot(true);
