@@ -5,6 +5,7 @@
 #include "app/TextSyntaxChars.h"
 #include "app/WindowPlacement.h"
 #include "app/ZPApplication.h"
+#include "app/editor_area.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/ColumnLetterName.h"
 #include "fit/FitCurveValue.h"
@@ -159,10 +160,15 @@ void DataWindow::buildWidgets()
     m_innerLayout->addWidget(m_statusBar);
     m_statusBar->showMessage(QStringLiteral("Nothing here yet..."));
     m_outerLayout->addWidget(m_centralWidget);
+    // Shown below the grid, in a splitter, only while the note is shown.
+    m_noteEditor = new editor_area(false, false, true, QString(), this);
+    m_noteEditor->applyAppSettings();
+    m_noteEditor->hide();
 }
 
 void DataWindow::connectSignals()
 {
+    connect(this, &DataWindow::DWPostedNoteChanged, this, &DataWindow::postedNoteChanged);
     connect(this, &DataWindow::DWinUndoError, this, &DataWindow::undoErrorMsg);
 }
 
@@ -223,8 +229,7 @@ void DataWindow::endUndoMacro()
 
 void DataWindow::storePostedNoteText()
 {
-    // The note is edited in place only once a note editor is attached;
-    // until then postedNote is the text.
+    m_postedNote = m_noteEditor->plainText();
 }
 
 void DataWindow::setViewState(const DataWindowLayout &layout)
@@ -903,6 +908,12 @@ void DataWindow::changeAnchorCell(const QModelIndex &current, const QModelIndex 
     } else {
         m_statusBar->showMessage(appText(75));
     }
+}
+
+void DataWindow::postedNoteChanged(bool unused)
+{
+    Q_UNUSED(unused)
+    m_noteEditor->setText(m_postedNote, true);
 }
 
 void DataWindow::undoAvailChanged(bool available)

@@ -16,6 +16,7 @@
 #include <functional>
 
 class DataTable;
+class editor_area;
 class QStatusBar;
 class QUndoStack;
 class QVBoxLayout;
@@ -82,8 +83,10 @@ public:
     void endUndoMacro();
 
     QString *postedNoteText() { return &m_postedNote; }
-    // Takes the note editor's text, when there is a note editor.
+    // postedNote = the note editor's text, with LF line ends.
     void storePostedNoteText();
+    // Hidden until the note is shown.
+    editor_area *noteEditor() const { return m_noteEditor; }
     // The stored view to apply at the first show.
     void setViewState(const DataWindowLayout &layout);
     const DataWindowLayout &viewState() const { return m_viewState; }
@@ -216,6 +219,8 @@ public slots:
     void setActiveUndoStack() override;
 
     void changeAnchorCell(const QModelIndex &current, const QModelIndex &previous);
+    // The note editor takes postedNote as a new document.
+    void postedNoteChanged(bool unused);
     void undoAvailChanged(bool available);
     void redoAvailChanged(bool available);
     void memoryErrorMsg();
@@ -282,6 +287,7 @@ private:
     DataTable *m_table = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QString m_postedNote;
+    editor_area *m_noteEditor = nullptr;
     bool m_dataToolsShown = true;
     bool m_firstShowPending = true;
     DataTableCell m_anchorCell;

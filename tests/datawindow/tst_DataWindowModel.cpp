@@ -1,5 +1,6 @@
 #include "app/AppServices.h"
 #include "app/DataWindowDefaults.h"
+#include "app/editor_area.h"
 #include "data/DoubleDataColumn.h"
 #include "data/NumberFormatting.h"
 #include "data/TextDataColumn.h"
@@ -188,6 +189,7 @@ private slots:
     void copyNames_data();
     void copyNames();
     void copyIsDeepAndUnmodified();
+    void postedNote();
     void rowBlocks_data();
     void rowBlocks();
     void rawOperations_data();
@@ -347,6 +349,8 @@ void DataWindowModelTest::copyIsDeepAndUnmodified()
     QVERIFY(copy->isViewStatePending());
     QCOMPARE(copy->viewState().windowRect.size(), source->size());
     QCOMPARE(*copy->postedNoteText(), QStringLiteral("a note"));
+    QCOMPARE(copy->noteEditor()->plainText(), QStringLiteral("a note"));
+    QVERIFY(!copy->noteEditor()->isVisible());
     QCOMPARE(copy->columnType(1), int(AbstractDataColumn::TextType));
     QCOMPARE(copy->column(1)->text(6), QStringLiteral("label"));
     QCOMPARE(copy->countFitResults(), 1);
@@ -358,6 +362,21 @@ void DataWindowModelTest::copyIsDeepAndUnmodified()
     source->setCellValue(5, 0, 7);
     QCOMPARE(copy->column(0)->value(5), 2.5);
     QVERIFY(copy->isValidValue(0, 5));
+}
+
+void DataWindowModelTest::postedNote()
+{
+    WindowGuard w(new DataWindow(2, 5));
+    QVERIFY(w->postedNoteText()->isEmpty());
+    QVERIFY(w->noteEditor());
+    QCOMPARE(w->noteEditor()->isShowRowNumbersChecked(), app()->appSettings.showEditorRowNumbers);
+    w->noteEditor()->setText(QStringLiteral("one\r\ntwo\rthree"), false);
+    w->storePostedNoteText();
+    QCOMPARE(*w->postedNoteText(), QStringLiteral("one\ntwo\nthree"));
+    *w->postedNoteText() = QStringLiteral("replaced");
+    emit w->DWPostedNoteChanged(false);
+    QCOMPARE(w->noteEditor()->plainText(), QStringLiteral("replaced"));
+    QVERIFY(!w->noteEditor()->isModified());
 }
 
 void DataWindowModelTest::rowBlocks_data()
