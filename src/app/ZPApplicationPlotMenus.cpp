@@ -5,7 +5,6 @@
 
 #include "app/ZPApplication.h"
 
-#include "app/DataWindowFits.h"
 #include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
 #include "plotwindow/LayoutWindow.h"
@@ -128,7 +127,8 @@ void ZPApplication::clearColumnFits(bool removeDrawnItems)
     for (const QPointer<QWidget> &frame : frames) {
         if (!frame || isInternalDataWindow(frame))
             continue;
-        clearAllColumnFitResults(qobject_cast<DataWindow *>(windowBaseFor(frame)), removeDrawnItems);
+        if (auto *w = qobject_cast<DataWindow *>(windowBaseFor(frame)))
+            w->clearAllColumnFitResults(removeDrawnItems);
     }
     if (PlotWindow *current = plotWindowById(currentPlotWindowId()))
         current->plot()->clearLinkedColumnFits(removeDrawnItems);

@@ -831,6 +831,13 @@ void DataWindow::removeColumnFitResult(int c, int index, bool removeItems)
     col->removeCurveFitAt(index);
 }
 
+void DataWindow::clearAllColumnFitResults(bool removeItems)
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (columnHasFitResults(c))
+            clearColumnFitResults(c, removeItems);
+}
+
 void DataWindow::clearColumnFitResults(int c, bool removeItems)
 {
     const DataColumnPtr col = column(c);

@@ -197,6 +197,8 @@ public:
     // removeItems first takes the fit's item off the plot that shows it.
     void removeColumnFitResult(int c, int index, bool removeItems);
     void clearColumnFitResults(int c, bool removeItems);
+    // Every column that has fit results.
+    void clearAllColumnFitResults(bool removeItems);
     int countColumnsWithFits() const;
     int countFitResults() const;
     // The fit of the kind (-1: the first general fit, or with a name the

@@ -1,6 +1,5 @@
 #include "plot/Plot.h"
 
-#include "app/DataWindowFits.h"
 #include "app/ZPApplication.h"
 #include "datawindow/DataWindow.h"
 #include "plotwindow/PlotWindow.h"
@@ -70,7 +69,8 @@ void Plot::clearLinkedColumnFits(bool removeDrawnItems)
     // Clearing may reach back into the plots; walk a copy.
     const QVector<QPointer<DataWindow>> windows = privateDataWindows;
     for (const QPointer<DataWindow> &w : windows)
-        clearAllColumnFitResults(w, removeDrawnItems);
+        if (w)
+            w->clearAllColumnFitResults(removeDrawnItems);
 }
 
 void Plot::closePrivateDataWindows()
