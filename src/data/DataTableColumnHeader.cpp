@@ -41,6 +41,11 @@ DataTableColumnHeader::DataTableColumnHeader(DataTableModel *model, QItemSelecti
 
 DataTableColumnHeader::~DataTableColumnHeader()
 {
+    // The editor can still lose its focus while the widgets are torn down;
+    // by then there is no edit to commit.
+    if (editor)
+        editor->removeEventFilter(this);
+    editSection = -1;
     delete labelStyle;
 }
 
@@ -195,11 +200,14 @@ void DataTableColumnHeader::mousePressEvent(QMouseEvent *event)
         return;
     }
     if (shift && !control && !meta && !alt) {
-        if (onGrip)
+        if (onGrip) {
             press.pressOnGrip();
-        else
+            QHeaderView::mousePressEvent(event);
+        } else {
             press.shiftPress();
-        QHeaderView::mousePressEvent(event);
+            QHeaderView::mousePressEvent(event);
+            press.extendSelectionTo(m_model, orientation(), logicalIndexAt(event->pos()));
+        }
         return;
     }
     if (control && meta && !shift && !alt)

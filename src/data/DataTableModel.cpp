@@ -5,6 +5,7 @@
 #include "app/ZPApplication.h"
 #include "data/AbstractDataColumn.h"
 #include "data/NumberFormatting.h"
+#include "datawindow/DataGridAccess.h"
 #include "datawindow/DataWindow.h"
 
 #include <QBrush>
@@ -99,7 +100,11 @@ void DataTableModel::clampCell(DataTableCell &cell) const
 
 int DataTableModel::currentColumnWidth(int column) const
 {
-    return m_columnWidth ? m_columnWidth(column) : dataWindowDefaults()->columnWidth;
+    if (m_columnWidth)
+        return m_columnWidth(column);
+    if (m_window && m_window->grid())
+        return m_window->grid()->columnWidth(column);
+    return dataWindowDefaults()->columnWidth;
 }
 
 Qt::ItemFlags DataTableModel::flags(const QModelIndex &index) const

@@ -31,8 +31,9 @@ public:
     static constexpr int CollapsedHeaderHeight = 28;
     static constexpr int ExpandedHeaderHeight = 46;
 
-    // The width a column has in the grid; the grid installs one, and
-    // without it every column has the default width of new windows.
+    // The width a column has in the grid. Without one the model asks the
+    // window's grid, and without a grid every column has the default width
+    // of new windows.
     using ColumnWidthSource = std::function<int(int column)>;
 
     explicit DataTableModel(DataWindow *window, QObject *parent = nullptr);

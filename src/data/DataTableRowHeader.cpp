@@ -49,11 +49,14 @@ void DataTableRowHeader::mousePressEvent(QMouseEvent *event)
         return;
     }
     if (shift && !control && !meta && !alt) {
-        if (onGrip)
+        if (onGrip) {
             press.pressOnGrip();
-        else
+            QHeaderView::mousePressEvent(event);
+        } else {
             press.shiftPress();
-        QHeaderView::mousePressEvent(event);
+            QHeaderView::mousePressEvent(event);
+            press.extendSelectionTo(m_model, orientation(), logicalIndexAt(event->pos()));
+        }
         return;
     }
     if (alt && !shift && !control && !meta)

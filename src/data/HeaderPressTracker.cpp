@@ -30,6 +30,27 @@ void HeaderPressTracker::shiftPress()
     anchorCell = anchor;
 }
 
+void HeaderPressTracker::extendSelectionTo(const DataTableModel *model, Qt::Orientation orientation, int section)
+{
+    if (!model || !selectionModel || !rangeSelecting)
+        return;
+    const int rows = model->rowCount();
+    const int columns = model->columnCount();
+    QItemSelection block;
+    if (orientation == Qt::Horizontal) {
+        if (!model->isValidColumn(section) || rows <= 0)
+            return;
+        const int from = std::max(0, std::min(anchorCell.column, columns - 1));
+        block.select(model->index(0, std::min(from, section)), model->index(rows - 1, std::max(from, section)));
+    } else {
+        if (!model->isValidRow(section) || columns <= 0)
+            return;
+        const int from = std::max(0, std::min(anchorCell.row, rows - 1));
+        block.select(model->index(std::min(from, section), 0), model->index(std::max(from, section), columns - 1));
+    }
+    selectionModel->select(block, QItemSelectionModel::ClearAndSelect);
+}
+
 void HeaderPressTracker::sectionPressed(const DataTableCell &cell)
 {
     if (!rangeSelecting) {

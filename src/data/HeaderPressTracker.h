@@ -32,6 +32,10 @@ public:
     // A Shift press outside a grip: the selection grows from the current
     // cell, which stays current (cell (0, 0) when there is none).
     void shiftPress();
+    // After a Shift press on a section: every column (row) from the
+    // anchor's to the section's becomes the selection. QHeaderView alone
+    // would extend from the section pressed last, not from the current cell.
+    void extendSelectionTo(const DataTableModel *model, Qt::Orientation orientation, int section);
     // QHeaderView reports the section pressed; cell is the anchor that
     // section gives, when no anchor was taken yet.
     void sectionPressed(const DataTableCell &cell);
