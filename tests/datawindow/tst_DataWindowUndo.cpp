@@ -215,6 +215,7 @@ void DataWindowUndoTest::cellEdits()
     f.grid.setCurrentCell(DataTableCell(4, 1), true, false);
     const QByteArray before = f.allBytes();
     QSignalSpy data(f.window, &DataWindow::DWinDataModified);
+    QSignalSpy refresh(app(), &ZPApplication::sendAutoRefresh);
     if (type == AbstractDataColumn::TextType)
         f->pushCellStringChange(4, 1, QStringLiteral("new"), hasValue);
     else
@@ -232,6 +233,7 @@ void DataWindowUndoTest::cellEdits()
     QVERIFY(f->modified);
     QCOMPARE(data.count(), 1);
     QCOMPARE(data.first(), (QList<QVariant>{4, 1, 4, 1}));
+    QCOMPARE(refresh.count(), 1);
 
     f->setModifiedFlag(false);
     f.stack()->undo();
@@ -313,10 +315,10 @@ void DataWindowUndoTest::programWritesToOneCellUndoToTheOriginal()
 
 void DataWindowUndoTest::programWritesMergeIntoOneFormulaStep()
 {
-    Fixture f(3, 10);
+    Fixture f(3, 10000);
     const QByteArray before = f.bytes();
     f->beginUndoMacro(146);
-    for (int r = 0; r < 10; ++r)
+    for (int r = 0; r < 10000; ++r)
         f->pushPgmSetDataValue(r, 0, r);
     f->pushPgmSetMaskBit(1, 0, true);
     f->pushPgmSetMaskBit(2, 0, true);
@@ -331,11 +333,13 @@ void DataWindowUndoTest::programWritesMergeIntoOneFormulaStep()
     QCOMPARE(macro->childCount(), 3);
     const auto *values = dynamic_cast<const DWin_PgmSetDataValue *>(macro->child(0));
     QVERIFY(values);
-    QCOMPARE(values->records().size(), 10);
+    QCOMPARE(values->records().size(), 10000);
     QCOMPARE(static_cast<const DWin_PgmSetDataValue *>(macro->child(2))->records().size(), 1);
     QVERIFY(f->column(0)->isMasked(2));
     f.stack()->undo();
     QCOMPARE(f.bytes(), before);
+    f.stack()->redo();
+    QCOMPARE(f->column(0)->value(9999), 9999.0);
 }
 
 void DataWindowUndoTest::bracketsAnnounceAfterTheChanges()
@@ -343,6 +347,7 @@ void DataWindowUndoTest::bracketsAnnounceAfterTheChanges()
     Fixture f(3, 10);
     QSignalSpy data(f.window, &DataWindow::DWinDataModified);
     QSignalSpy header(f.window, &DataWindow::DWinColumnHeaderModified);
+    QSignalSpy refresh(app(), &ZPApplication::sendAutoRefresh);
     QVector<double> seen;
     connect(f.window, &DataWindow::DWinDataModified, this, [&] { seen.append(f->column(0)->value(0)); });
     f->beginUndoMacro(129);
@@ -357,7 +362,10 @@ void DataWindowUndoTest::bracketsAnnounceAfterTheChanges()
     QCOMPARE(data.count(), 1);
     QCOMPARE(header.count(), 1);
     QCOMPARE(data.first(), (QList<QVariant>{0, 0, 9, 2}));
+    QCOMPARE(refresh.count(), 1);
+    QCOMPARE(refresh.first(), (QList<QVariant>{f->windowId()}));
     f.stack()->undo();
+    QCOMPARE(refresh.count(), 2);
     QCOMPARE(data.count(), 2);
     QCOMPARE(header.count(), 2);
     QCOMPARE(data.last(), (QList<QVariant>{0, 0, 9, 2}));
