@@ -324,7 +324,7 @@ void DataWindowUndoTest::programWritesMergeIntoOneFormulaStep()
     f->pushPgmSetMaskBit(2, 0, true);
     f->pushPgmSetDataValue(0, 1, 3);
     // Out of the window: neither written nor recorded.
-    f->pushPgmSetDataValue(10, 1, 3);
+    f->pushPgmSetDataValue(10000, 1, 3);
     f->pushPgmSetDataValue(0, 3, 3);
     f->endUndoMacro();
     QCOMPARE(f.stack()->count(), 1);
