@@ -48,8 +48,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent), ui(new Form)
     ui->noticeLbl = new QLabel(this);
     ui->noticeLbl->setObjectName(QStringLiteral("noticeLbl"));
     ui->noticeLbl->setWordWrap(true);
-    ui->noticeLbl->setText(tr("Scientific graphing and data analysis.\n\n"
-                              "Data windows, formulas and macros, statistics, curve fits, "
+    ui->noticeLbl->setText(tr("Data windows, formulas and macros, statistics, curve fits, "
                               "plots and page layouts."));
     layout->addWidget(ui->noticeLbl);
 
