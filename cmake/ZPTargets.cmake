@@ -28,6 +28,18 @@ target_precompile_headers(zp_pch PRIVATE
 
 set_property(GLOBAL PROPERTY ZP_LIBRARIES "")
 
+# Moc must run again when a glob finds a new header. The moc step reruns
+# when one of the directory's list files changes, so the list of sources goes
+# into a list file of its own that changes only when the list does.
+macro(zp_track_glob target sources)
+  set(_zp_sorted ${sources})
+  list(SORT _zp_sorted)
+  string(REPLACE ";" "\n# " _zp_listing "${_zp_sorted}")
+  set(_zp_listfile ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.cmake)
+  file(CONFIGURE OUTPUT ${_zp_listfile} CONTENT "# Sources of ${target}:\n# ${_zp_listing}\n")
+  include(${_zp_listfile})
+endmacro()
+
 # zp_add_library(<folder>): a static library of every source in src/<folder>.
 function(zp_add_library folder)
   file(GLOB _sources CONFIGURE_DEPENDS
@@ -35,14 +47,7 @@ function(zp_add_library folder)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
   set(_target zp_${folder})
-  # Moc must run again when the glob finds a new header. The moc step reruns
-  # when one of the folder's list files changes, so the list of sources goes
-  # into a list file of its own that changes only when the list does.
-  list(SORT _sources)
-  string(REPLACE ";" "\n# " _listing "${_sources}")
-  set(_listfile ${CMAKE_CURRENT_BINARY_DIR}/${_target}_sources.cmake)
-  file(CONFIGURE OUTPUT ${_listfile} CONTENT "# Sources of ${_target}:\n# ${_listing}\n")
-  include(${_listfile})
+  zp_track_glob(${_target} "${_sources}")
   add_library(${_target} STATIC ${_sources})
   target_link_libraries(${_target} PUBLIC zp_pch)
   target_precompile_headers(${_target} REUSE_FROM zp_pch)

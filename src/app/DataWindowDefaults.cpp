@@ -45,3 +45,13 @@ void DataWindowDefaults::updateDateFormat()
         return;
     numberFormat.dateFormat = dateCodeForChoice(dateChoice);
 }
+
+ColumnInfo DataWindowDefaults::makeDefaultColumnInfo(const QString &name) const
+{
+    ColumnInfo info(numberFormat, name);
+    info.alignment = alignment;
+    info.textBrush = QBrush(textColor);
+    info.backgroundBrush = QBrush(backgroundColor);
+    info.font = dataFont;
+    return info;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppFonts.h"
+#include "data/ColumnInfo.h"
 #include "data/NumberFormat.h"
 
 #include <QColor>
@@ -20,6 +21,9 @@ struct DataWindowDefaults
     void updateDateFormat();
     // The date code of a date choice: 1 gives 3, 2 gives 8, any other 1.
     static qint16 dateCodeForChoice(int dateChoice);
+    // The attributes of a new column: the defaults' number format,
+    // alignment, colours and cell font under the given name.
+    ColumnInfo makeDefaultColumnInfo(const QString &name) const;
 
     NumberFormat numberFormat;
     qint32 columnType = 3;        // double

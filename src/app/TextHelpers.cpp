@@ -34,13 +34,27 @@ QString &normalizeLineEnds(QString &text)
     const TextSyntaxChars &chars = *textSyntaxChars();
     const QChar cr = chars.carriageReturn;
     const QChar lf = chars.lineFeed;
-    if (!text.contains(cr))
+    const int first = text.indexOf(cr);
+    if (first < 0)
         return text;
-    const QString pair = QString(cr) + lf;
-    if (text.contains(pair))
-        text.replace(pair, QString(lf));
-    else
-        text.replace(cr, lf);
+    const bool pairs = text.indexOf(QString(cr) + lf, first) >= 0;
+    // One pass in place: QString::replace with a shorter text moves the
+    // whole rest of the text once per thousand matches, which takes
+    // minutes on a file of a hundred megabytes.
+    QChar *data = text.data();
+    const int size = text.size();
+    int out = first;
+    for (int in = first; in < size; ++in) {
+        QChar c = data[in];
+        if (c == cr) {
+            if (!pairs)
+                c = lf;
+            else if (in + 1 < size && data[in + 1] == lf)
+                continue;   // the LF that follows is kept
+        }
+        data[out++] = c;
+    }
+    text.truncate(out);
     return text;
 }
 

@@ -162,7 +162,9 @@ void ZPApplication::initApplication()
     createActions();
     createMenus();
     applyShortcuts();
+    rebuildGeneralFitMenu(generalFits);
     setAllMenuStates();
+    connectUndoViewAction();
 
     autoLink = false;
     dataChangedSinceRefresh = false;

@@ -59,6 +59,7 @@ class PlotScriptWindow;
 class PlotWindow;
 class PromptService;
 class TextCodecList;
+class UndoView;
 class ZPCursors;
 class ZPIcons;
 class ZPSplash;
@@ -278,6 +279,7 @@ public:
     PlotScriptWindow *plotScriptWindow() const;
     ClipboardWindow *clipboardWindow() const;
     ColumnFormat *columnFormatWindow() const;
+    UndoView *undoView() const;
 
     WindowBase *windowBaseFor(QWidget *frame) const;
     QWidget *subWindowFor(const WindowBase *window) const;
@@ -307,6 +309,9 @@ public:
     void showHideMacroCalculator(bool show);
     void showHideClipboardWindow(bool show);
     void showHidePlotScriptWindow(bool show);
+    // Creates the undo history window on its first show; afterwards only
+    // shows and hides it, with action 175 checked to match.
+    void showHideUndoView(bool show);
     // Brings a visible window to the front; for a hidden one only the
     // Windows menu is rebuilt.
     void raiseDocumentWindow(WindowBase *window);
@@ -358,6 +363,32 @@ public:
     void rebuildWindowsMenu();
     void setMenusForWindowKind(int kind);
 
+    // Plot-window menus and updates across windows ----------------------
+
+    // Appends one action per plot window, newest first, each with its
+    // plot-window number as data; with shortcutOnFirst the newest takes
+    // the shortcut of command 161 and stands for that command.
+    void fillPlotWindowMenu(QMenu *menu, bool shortcutOnFirst);
+    // (name, plot-window id) of the plot windows a plot script may use as
+    // its template, newest first: all but Text and Function plots.
+    QVector<QPair<QString, int>> scriptTemplateCandidates() const;
+    // Refills the General fit menu (18) from a fit library.
+    void rebuildGeneralFitMenu(const GeneralFitTable &table);
+    // Whether the visible layout window shows that plot window.
+    bool layoutShowsPlotWindow(int plotWindowId) const;
+    // Repaints the visible layout where it shows that plot window; -1
+    // repaints the whole layout.
+    void updateLayoutForPlot(int plotWindowId);
+    // 0 when handled or the current plot window is gone, -1 without one.
+    int autoRefreshCurrentPlot(int a, int b, int c);
+    // Clears the curve-fit results of every data window and of the current
+    // plot's private data.
+    void clearColumnFits(bool removeDrawnItems);
+    // Takes a removed fit result's drawn item off the plot that shows it:
+    // the current plot for data window -1, else the topmost plot window
+    // that draws from the data window.
+    void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind);
+
 public slots:
     void notYetAction();
     void receiveWindowActivation(QWidget *widget);
@@ -406,6 +437,8 @@ private:
     void deleteRegisteredWindows();
     // Gives a tool window's sub-window its title bar without maximise.
     void setToolWindowFlags(QWidget *frame);
+    // Action 175 shows and hides the undo history window.
+    void connectUndoViewAction();
 
 public:
     // The state, in construction order (destruction runs in reverse, after

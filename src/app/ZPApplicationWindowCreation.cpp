@@ -375,11 +375,7 @@ bool ZPApplication::confirmCloseAllPlotWindows()
         option = answer == 2 ? WinSaveOption::CloseWithoutSaving : WinSaveOption::AskWhenModified;
     }
     const bool closed = closeAllPlotWindows(option);
-    LayoutWindow *layout = layoutWindow();
-    if (layout && layout->isVisible()) {
-        layout->update();
-        layoutUpdatePending = false;
-    }
+    updateLayoutForPlot(-1);
     return closed;
 }
 
@@ -476,9 +472,10 @@ void ZPApplication::receiveWindowActivation(QWidget *widget)
     moveWindowToTop(widget);
     if (window->kind == WindowKind::Plot) {
         if (auto *plotWindow = qobject_cast<PlotWindow *>(window)) {
-            plotWindow->rememberSettingsAsDefaults();
-            plotWindow->storeDrawingDefaults();
+            plotWindow->plot()->rememberSettingsAsDefaults();
+            plotWindow->plot()->storeDrawingDefaults();
             plotWindow->updateGalleryShortcut();
+            rebuildGeneralFitMenu(plotWindow->generalFits());
         }
     }
     rebuildWindowsMenu();

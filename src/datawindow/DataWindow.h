@@ -1,29 +1,211 @@
 #pragma once
 
 #include "app/WindowBase.h"
+#include "data/AbstractDataColumn.h"
+#include "data/ColumnSelectionInfo.h"
+#include "data/DataTableCell.h"
+#include "data/DataTableCellRange.h"
+#include "files/DataWindowLayout.h"
 
+#include <QDateTime>
+#include <QModelIndex>
 #include <QPoint>
+#include <QString>
+#include <QVector>
 
-// The data document window as far as the window register, the window
-// limits and the close rules need it: ids, the live count, the internal
-// flag, the table's change signals and closing with its save question.
+#include <functional>
+
+class DataTable;
+class editor_area;
+class QStatusBar;
+class QUndoStack;
+class QVBoxLayout;
+
+// The document window of one worksheet: rows times typed columns, every
+// column holding exactly the window's row count, at least 2 (after any
+// shrink) and at most 1000 columns, at most 1,000,000 rows.
+//
+// Everything that reads a worksheet goes through the queries here; the raw
+// operations change it directly and are what undo commands and the
+// recording-off paths of the edit operations call. Every operation works
+// on a hidden window without a frame.
+//
+// Operations that can refuse answer true when they refused. Unless said
+// otherwise a column index is not checked: callers test isValidColumn.
 class DataWindow : public WindowBase
 {
     Q_OBJECT
 public:
-    static constexpr int MaxColumns = 1000;
+    static constexpr int MinColumns = 2;
+    static constexpr int MaxColumns = AbstractDataColumn::maxColumns;
+    static constexpr int MaxRows = AbstractDataColumn::maxRows;
+    static constexpr int RowBlock = 100;
+    // firstFilledRow's answer when no row holds a value.
+    static constexpr int NoFilledRow = 1000000;
 
+    // Makes the columns of every window; tests replace it to make
+    // allocations fail. The default is createColumn.
+    using ColumnFactory = std::function<DataColumnPtr(int type, const ColumnInfo &info, int rows)>;
+    // An empty factory restores the default.
+    static void setColumnFactory(ColumnFactory factory);
+
+    // A new window of columns default columns (at most 1000; a larger
+    // request is reported) and rows rows, not modified, without undo history.
     DataWindow(int columns, int rows, QWidget *parent = nullptr);
-    // A new window with source's shape.
+    // A copy of source's columns (deep), note and view, named by copyName.
     DataWindow(const DataWindow &source, QWidget *parent);
     ~DataWindow() override;
 
-    int columnCount() const { return m_columns; }
-    int rowCount() const { return m_rows; }
+    // The rows a request for n more rows adds: whole blocks of 100.
+    static int rowsForRequest(int n);
+
+    // The name of a copy of the source: its name up to its last "@" when it
+    // has both an "@" and a ":", then " @" and the time stamp of when.
+    static QString copyName(const DataWindow &source);
+    static QString copyName(const QString &sourceName, const QDateTime &when);
+
+    int windowId() const { return dataWindowId; }
+    int rowCount() const { return m_rowCount; }
+    int columnCount() const { return m_columnCount; }
+    // The columns in column order; each holds rowCount() rows.
+    const QVector<DataColumnPtr> &columnList() const { return m_columns; }
+    DataColumnPtr column(int c) const { return m_columns.value(c); }
 
     // Marks the window as a plot's private copy of its source data.
     void setPlotDataCopy(bool on = true);
     bool isPlotDataCopy() const { return m_plotDataCopy; }
+
+    QUndoStack *undoStack() const { return m_undoStack; }
+    void clearUndoStack();
+    // One undo step of several commands, named by a MiscStrings text; both
+    // do nothing while undo recording is off.
+    void beginUndoMacro(int textId);
+    void endUndoMacro();
+
+    QString *postedNoteText() { return &m_postedNote; }
+    // postedNote = the note editor's text, with LF line ends.
+    void storePostedNoteText();
+    // Hidden until the note is shown.
+    editor_area *noteEditor() const { return m_noteEditor; }
+    // The stored view to apply at the first show.
+    void setViewState(const DataWindowLayout &layout);
+    const DataWindowLayout &viewState() const { return m_viewState; }
+    bool isViewStatePending() const { return m_viewStatePending; }
+    bool dataToolsShown() const { return m_dataToolsShown; }
+    DataTableCell anchorCell() const { return m_anchorCell; }
+
+    // Bounds. Every clamp takes the smaller of the value and the upper bound,
+    // then the larger of that and 0, so a window of 0 rows clamps to 0.
+    bool isValidColumn(int c) const { return c >= 0 && c < m_columnCount; }
+    bool isValidRow(int r) const { return r >= 0 && r < m_rowCount; }
+    bool isValidCell(int r, int c) const { return isValidRow(r) && isValidColumn(c); }
+    int clampColumn(int &c) const;
+    int clampRow(int &r) const;
+    void clampCell(int &r, int &c) const;
+    void clampCell(DataTableCell &cell) const;
+    DataTableCellRange &clampRange(DataTableCellRange &range) const;
+
+    // Column queries.
+    int columnType(int c) const;
+    bool isTextColumn(int c) const;
+    ColumnInfo *columnInfo(int c) const;
+    QString columnName(int c) const;
+    NumberFormat columnNumberFormat(int c) const;
+    // False for an invalid column or row; else whether the row holds a
+    // value that is not masked.
+    bool isValidValue(int c, int r) const;
+    // No row holds a value (true for an invalid column).
+    bool isColumnEmpty(int c) const;
+    // Over columns firstColumn..lastColumn, the first row of minRow..maxRow
+    // (maxRow -1: the last row) that holds a value; NoFilledRow when none.
+    int firstFilledRow(int minRow, int maxRow, int firstColumn, int lastColumn) const;
+    int firstFilledRowInRange(const DataTableCellRange &range) const;
+    // The last such row (validOnly: holding a valid, unmasked value); -1 when
+    // none.
+    int lastFilledRow(int minRow, int maxRow, int firstColumn, int lastColumn, bool validOnly) const;
+    int lastFilledRowInRange(const DataTableCellRange &range, bool validOnly) const;
+    // Appends the valid, unmasked values of the rows, in row order; rows and
+    // column are clamped into the window.
+    void collectValidValues(QVector<double> &out, int firstRow, int lastRow, int c) const;
+    // The rows where both columns are valid and unmasked.
+    void collectValidPairs(QVector<double> &outX, QVector<double> &outY, int firstRow, int lastRow, int cx,
+                           int cy) const;
+    // lastColumn -1: the last column; both clamped.
+    QVector<ColumnSelectionInfo> columnSelectionInfos(int firstColumn, int lastColumn) const;
+
+    // The grid's state. Without a grid the current cell is (0, 0) and the
+    // selection is that cell.
+    DataTableCell currentCell() const;
+    DataTableCellRange selectionRange() const;
+    bool hasMultiCellSelection() const;
+    void finishHeaderEdit();
+
+    // Raw changes: applied at once, no undo. Each marks the window modified
+    // before it changes anything, unless it refuses.
+
+    // Shrinking never goes below 2 columns; growing stops at 1000, and at
+    // the first column that cannot be made (reported by DWinMemoryError).
+    void setColumnCount(int n);
+    // n new default columns at position at, named by the letters of the
+    // next unused positions; stops at the first one that cannot be made.
+    void insertColumnsRaw(int at, int n);
+    // Refuses unless first..last are valid columns and at least 2 columns
+    // remain.
+    bool deleteColumnsRaw(int first, int last);
+    // At most 1,000,000; when a column cannot grow, every column keeps the
+    // old count (reported by DWinMemoryError).
+    void setRowCount(int n);
+    // Empties rows firstRow..lastRow of the columns; with shiftUp the rows
+    // below move up into the gap. Refuses unless the rows and columns are
+    // valid and in order.
+    bool clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp, bool emitSignal);
+    // Moves rows firstRow..lastRow of the columns count rows down and
+    // empties the rows they left; a column without room below stops the walk.
+    void shiftRowsDownRaw(int firstRow, int lastRow, int count, int firstColumn, int lastColumn, bool emitSignal);
+    // True for an invalid column or type, or when the conversion failed.
+    bool changeColumnTypeRaw(int c, int type, bool emitSignal);
+    // The cell takes the value (text) and becomes valid and unmasked.
+    void setCellValue(int r, int c, double x);
+    void setCellText(int r, int c, const QString &text);
+    // A column of the default type and attributes, unnamed, of rowCount()
+    // rows; null when it cannot be made.
+    DataColumnPtr makeDefaultColumn() const;
+
+    // Replaces the column by one of newType holding its converted cells;
+    // false when done or when the type is already newType, true when the new
+    // column could not be made (the old one stays).
+    static bool convertColumn(DataColumnPtr &column, int newType);
+    // Copies source into target from atRow on, converting between their
+    // types; true when either column is missing or a copy between equal
+    // types failed.
+    static bool copyColumnConverting(const DataColumnPtr &target, int atRow, const DataColumnPtr &source,
+                                     int arg = 0);
+
+    // The argument check of appending value columns: true, after a beep,
+    // when values (when given) does not match names, skip (when given) does
+    // not match values, or a value vector is shorter than the first one,
+    // whose length is the row count of every new column.
+    static bool valueColumnsRefused(const QVector<QString> &names, const QVector<QVector<double>> &values,
+                                    const QVector<QVector<bool>> &skip);
+
+    // Curve-fit records of the columns.
+    bool columnHasFitResults(int c) const;
+    QVector<ColumnCurveFit> *columnFitResults(int c) const;
+    // unusedOnly: the first fit of the kind (-1 any) without results; else
+    // the fit of the kind. -1 when none.
+    int findColumnFitResult(int c, int kind, bool unusedOnly) const;
+    // removeItems first takes the fit's item off the plot that shows it.
+    void removeColumnFitResult(int c, int index, bool removeItems);
+    void clearColumnFitResults(int c, bool removeItems);
+    // Every column that has fit results.
+    void clearAllColumnFitResults(bool removeItems);
+    int countColumnsWithFits() const;
+    int countFitResults() const;
+    // The fit of the kind (-1: the first general fit, or with a name the
+    // general fit of that name in the current plot's library) at x: 1 with y
+    // set, 0 when it cannot be evaluated, -1 (after ErrorStrings 74) when
+    // the column has no such fit.
+    int evaluateColumnFit(int c, int kind, double x, double *y, const QString &name);
 
     bool okToClose() override;
 
@@ -36,6 +218,15 @@ public slots:
     bool doSave() override;
     void adjustWindowPosition(bool restart = false) override;
     void receiveWindowPositionMove() override;
+    void setActiveUndoStack() override;
+
+    void changeAnchorCell(const QModelIndex &current, const QModelIndex &previous);
+    // The note editor takes postedNote as a new document.
+    void postedNoteChanged(bool unused);
+    void undoAvailChanged(bool available);
+    void redoAvailChanged(bool available);
+    void memoryErrorMsg();
+    void undoErrorMsg();
 
 signals:
     void DWinBeginInsertRows(int first, int last);
@@ -48,25 +239,61 @@ signals:
     void DWinEndDeleteColumns();
     void DWinDataModified(int startRow, int startColumn, int endRow, int endColumn);
     void DWinColumnHeaderModified(int startColumn, int endColumn);
+    void DWinMemoryError();
+    void DWPostedNoteChanged(bool flag);
+    // Declared for the grid model; nothing emits them.
+    void DWinBeginResetDTModel();
+    void DWinEndResetDTModel();
+    void DWinTooManyRowsError();
+    void DWinTooManyColumnsError();
+    void DWinUndoError();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void init();
+    // Construction steps shared by both constructors.
+    void beginConstruction(int rows, const QString &name);
+    void buildWidgets();
+    void connectSignals();
+    void joinUndoGroup();
+    // Makes up to n default columns named from firstName on; fewer when one
+    // cannot be made.
+    QVector<DataColumnPtr> makeNamedColumns(int n, int firstName) const;
+    void markModified() { setModifiedFlag(true); }
 
 public:
+    // The key of the application's register of data windows; unique for the
+    // life of the process.
     qint32 dataWindowId = 0;
     // Data windows alive; the application makes none while 200 or more live.
     static int liveCount;
+    // While true the edit operations apply their changes directly and record
+    // no undo commands, and undo macros are not opened.
+    bool undoRecordingOff = false;
 
 private:
     static qint32 s_lastId;
     static bool s_firstPlacement;
     static QPoint s_lastPosition;
 
-    int m_columns = 0;
-    int m_rows = 0;
+    qint32 m_rowCount = 0;
+    qint32 m_columnCount = 0;
     bool m_plotDataCopy = false;
+    QUndoStack *m_undoStack = nullptr;
+    QVBoxLayout *m_outerLayout = nullptr;
+    QVBoxLayout *m_innerLayout = nullptr;
+    QWidget *m_centralWidget = nullptr;
+    // The grid. None is attached yet: every use checks it first.
+    DataTable *m_table = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QString m_postedNote;
+    editor_area *m_noteEditor = nullptr;
+    bool m_dataToolsShown = true;
+    bool m_firstShowPending = true;
+    DataTableCell m_anchorCell;
+    QVector<DataColumnPtr> m_columns;
+    bool m_viewStatePending = false;
+    DataWindowLayout m_viewState;
 };

@@ -24,3 +24,26 @@ int GeneralFitTable::slotOfEntry(int i) const
         return -1;
     return m_entries.at(i).menuSlot;
 }
+
+int GeneralFitTable::slotOfName(const QString &name) const
+{
+    if (name.isEmpty())
+        return -1;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).name == name)
+            return slotOfEntry(i);
+    }
+    return -1;
+}
+
+int GeneralFitTable::addEntry(const GeneralFitEntry &entry)
+{
+    GeneralFitEntry e = entry;
+    if (e.menuSlot < 0 || e.menuSlot >= SlotCount || m_slots.at(e.menuSlot) != -1)
+        e.menuSlot = -1;
+    m_entries.append(e);
+    const int index = m_entries.size() - 1;
+    if (e.menuSlot != -1)
+        m_slots[e.menuSlot] = index;
+    return index;
+}

@@ -23,11 +23,19 @@ public:
     // Replaces the library by the built-in defaults.
     void loadDefaults();
 
+    // Appends an entry; its menu slot is kept only when it is 0 to 29 and
+    // still free, else the entry has none. Answers the entry's index.
+    int addEntry(const GeneralFitEntry &entry);
+
     int count() const { return m_entries.size(); }
     // The entry at i; an empty entry for an index out of range.
     GeneralFitEntry entryAt(int i) const;
     // The menu slot of entry i, or -1.
     int slotOfEntry(int i) const;
+    // The slot of the first entry of that name (case-sensitive); -1 for an
+    // empty name or when there is none.
+    int slotOfName(const QString &name) const;
+
 
 private:
     QVector<GeneralFitEntry> m_entries;

@@ -5,6 +5,7 @@
 #include "app/ZPApplication.h"
 
 #include <QCloseEvent>
+#include <QVBoxLayout>
 
 int PlotWindow::liveCount = 0;
 qint32 PlotWindow::s_lastId = 0;
@@ -14,10 +15,9 @@ QPoint PlotWindow::s_lastPosition;
 PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType,
                        QWidget *parent)
     : WindowBase(parent, WindowKind::Plot)
-    , m_settings(settings)
-    , m_fits(fits)
 {
-    m_settings.plotType = plotType;
+    setPlot(new Plot(settings, fits));
+    m_plot->settings.plotType = plotType;
     plotWindowId = ++s_lastId;
     ++liveCount;
     setWindowName(QStringLiteral("Plot %1").arg(plotWindowId));
@@ -26,10 +26,8 @@ PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits
 
 PlotWindow::PlotWindow(const PlotWindow &source, QWidget *parent)
     : WindowBase(parent, WindowKind::Plot)
-    , m_settings(source.m_settings)
-    , m_fits(source.m_fits)
-    , m_drawingAttributes(source.m_drawingAttributes)
 {
+    setPlot(new Plot(*source.m_plot, nullptr));
     plotWindowId = ++s_lastId;
     ++liveCount;
     setWindowName(QStringLiteral("Plot %1").arg(plotWindowId));
@@ -39,10 +37,20 @@ PlotWindow::PlotWindow(const PlotWindow &source, QWidget *parent)
 PlotWindow::PlotWindow(QWidget *parent, int kind)
     : WindowBase(parent, kind)
 {
+    setPlot(new Plot(PlotSettings(), GeneralFitTable()));
     plotWindowId = ++s_lastId;
 }
 
 PlotWindow::~PlotWindow() = default;
+
+void PlotWindow::setPlot(Plot *plot)
+{
+    m_plot = plot;
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_plot);
+    setLayout(layout);
+}
 
 bool PlotWindow::canCreate(int extra)
 {
@@ -53,18 +61,6 @@ bool PlotWindow::isOleItem() const
 {
     ZPApplication *app = ZPApplication::instance();
     return app && app->isOleWindow(plotWindowId);
-}
-
-void PlotWindow::rememberSettingsAsDefaults()
-{
-    if (ZPApplication *app = ZPApplication::instance())
-        app->plotSettings = m_settings;
-}
-
-void PlotWindow::storeDrawingDefaults()
-{
-    if (ZPApplication *app = ZPApplication::instance())
-        app->objectAttributes = m_drawingAttributes;
 }
 
 void PlotWindow::updateGalleryShortcut()
@@ -155,9 +151,15 @@ void PlotWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    ZPApplication *app = ZPApplication::instance();
+    // Asked before unregistering, which renumbers the plot windows.
+    const bool shownInLayout = app && app->layoutShowsPlotWindow(plotWindowId);
     --liveCount;
-    if (ZPApplication *app = ZPApplication::instance())
+    if (app)
         app->unregisterPlotWindow(plotWindowId);
+    m_plot->closePrivateDataWindows();
+    if (shownInLayout)
+        app->updateLayoutForPlot(-1);
     event->accept();
 }
 

@@ -2,15 +2,14 @@
 
 #include "app/WindowBase.h"
 #include "fit/GeneralFitTable.h"
-#include "objects/ObjectAttributes.h"
+#include "plot/Plot.h"
 #include "plot/PlotSettings.h"
 
 #include <QPoint>
 
 // The plot document window as far as the window register, the window
-// limits and the close rules need it: ids, the live count, the plot's
-// current-plot flag, settings and fit library, and closing with its save
-// question.
+// limits and the close rules need it: ids, the live count, the plot it
+// shows, and closing with its save question.
 class PlotWindow : public WindowBase
 {
     Q_OBJECT
@@ -26,21 +25,18 @@ public:
     // Whether another plot window may be made while extra more are allowed.
     static bool canCreate(int extra);
 
-    int plotType() const { return m_settings.plotType; }
-    const PlotSettings &settings() const { return m_settings; }
-    const GeneralFitTable &generalFits() const { return m_fits; }
+    Plot *plot() const { return m_plot; }
+    int plotType() const { return m_plot->settings.plotType; }
+    const PlotSettings &settings() const { return m_plot->settings; }
+    const GeneralFitTable &generalFits() const { return m_plot->generalFits; }
 
     // The plot's current-plot flag: set on the plot of the latest plot command.
-    bool isCurrentPlot() const { return m_currentPlot; }
-    void setCurrentPlot(bool on) { m_currentPlot = on; }
+    bool isCurrentPlot() const { return m_plot->isCurrentPlot(); }
+    void setCurrentPlot(bool on) { m_plot->setCurrentPlot(on); }
 
     // Whether the window is an embedded item of another program.
     bool isOleItem() const;
 
-    // The plot's settings become those new plots start from, its drawing
-    // attributes those of new objects.
-    void rememberSettingsAsDefaults();
-    void storeDrawingDefaults();
     void updateGalleryShortcut();
     void auto_refresh(int a, int b, int c);
 
@@ -69,12 +65,11 @@ public:
     static int liveCount;
 
 private:
+    void setPlot(Plot *plot);
+
     static qint32 s_lastId;
     static bool s_firstPlacement;
     static QPoint s_lastPosition;
 
-    PlotSettings m_settings;
-    GeneralFitTable m_fits;
-    ObjectAttributes m_drawingAttributes;
-    bool m_currentPlot = false;
+    Plot *m_plot = nullptr;   // child of the window
 };

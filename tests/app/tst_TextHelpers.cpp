@@ -51,6 +51,8 @@ void TextHelpersTest::lineEnds_data()
     QTest::newRow("normalise: pairs present, lone CR kept") << int(Normalize) << "a\r\nb\rc" << "a\nb\rc";
     QTest::newRow("normalise: lone CRs of old documents") << int(Normalize) << "a\rb\rc" << "a\nb\nc";
     QTest::newRow("normalise: only pairs") << int(Normalize) << "a\r\n\r\nb\r\n" << "a\n\nb\n";
+    QTest::newRow("normalise: the first pair after a lone CR") << int(Normalize) << "a\rb\r\n" << "a\rb\n";
+    QTest::newRow("normalise: CR at both ends") << int(Normalize) << "\ra\r" << "\na\n";
     QTest::newRow("normalise: no CR") << int(Normalize) << "a\nb\n" << "a\nb\n";
     QTest::newRow("normalise: empty") << int(Normalize) << "" << "";
     QTest::newRow("platform: LF") << int(ToPlatform) << "a\nb\n" << "a\r\nb\r\n";

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+// The file chosen in a file dialog and the filter that was selected; an
+// empty path means the dialog was cancelled.
+struct FileDialogChoice
+{
+    QString path;
+    QString selectedFilter;
+};
+
+// Where the text open and save commands get their file names from. The
+// program uses QFileDialog; tests put a provider of their own in its place.
+class TextFileDialogProvider
+{
+public:
+    virtual ~TextFileDialogProvider();
+
+    // filters are joined with ";;" as QFileDialog takes them.
+    virtual FileDialogChoice openFileName(QWidget *parent, const QString &title, const QString &folder,
+                                          const QString &filters) = 0;
+    virtual FileDialogChoice saveFileName(QWidget *parent, const QString &title,
+                                          const QString &proposedPath, const QString &filters) = 0;
+};
+
+// Replaces the provider of the file dialogs; null restores QFileDialog.
+void setTextFileDialogProvider(std::unique_ptr<TextFileDialogProvider> provider);
+TextFileDialogProvider *textFileDialogProvider();
+
+// The filters of the text dialogs, by encoding: the default encoding (the
+// application's current text encoding), UTF-8 and UTF-16. The open dialog
+// offers every text extension, the save dialog the plain text one alone.
+QStringList textOpenFilters();
+QStringList textSaveFilters();
+
+// Lets the user choose a text file and reads it whole, with its line ends
+// made LF, in the encoding of the chosen filter (a byte-order mark wins).
+// True on failure or cancel, which leave text and name alone; a file that
+// cannot be read, is empty, or holds more than maximumCharacters characters
+// is reported by message 18 with its name. On success name is the file's
+// complete base name and the open folder becomes the file's folder.
+bool readTextFileWithDialog(QString &text, int maximumCharacters, QString &name);
+
+// Lets the user choose where to save the text, proposed under name in the
+// current folder, and writes it with the platform's line ends in the
+// encoding of the chosen filter. True on failure or cancel; a file that
+// cannot be written, or a text that the chosen encoding cannot hold, is
+// reported by message 19 with the file name and leaves any existing file
+// as it was. On success name is the file's complete base name and the
+// current folder becomes the file's folder.
+bool saveTextWithDialog(const QString &text, QString &name);

@@ -1,0 +1,316 @@
+#include "app/MainWindow.h"
+#include "app/ZPApplication.h"
+#include "datawindow/DataWindow.h"
+#include "plotwindow/LayoutWindow.h"
+#include "plotwindow/PlotWindow.h"
+#include "support/WindowFixture.h"
+#include "support/ZPTestMain.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <memory>
+
+// The menus that list the plot windows, the plot script's template
+// candidates and the General fit menu that follows the active plot.
+class PlotWindowMenusTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void plotWindowMenu_data();
+    void plotWindowMenu();
+    void shortcutOnTheNewestPlot();
+    void scriptTemplateCandidates_data();
+    void scriptTemplateCandidates();
+    void generalFitMenu_data();
+    void generalFitMenu();
+    void generalFitMenuFollowsTheActivePlot();
+
+private:
+    ZPApplication *app() const { return ZPApplication::instance(); }
+    PlotWindow *makePlot(const QString &name, int type = 1,
+                         const GeneralFitTable &fits = GeneralFitTable());
+    // Runs a script of windows: pX makes plot X, dX data window X, L the
+    // layout window, +X raises X, -X hides X, xX closes X.
+    void runScript(const QString &script);
+    // "text:data" of each action, separators as "|", the two fixed
+    // general-fit actions as "<146>" and "<147>".
+    QString entries(const QMenu &menu) const;
+    static GeneralFitTable library(const QString &spec);
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    QHash<QString, QPointer<WindowBase>> m_windows;
+};
+
+void PlotWindowMenusTest::initTestCase()
+{
+    // At start-up the menu is built from the application's library, which
+    // holds no fits yet: the two fixed entries and the separator.
+    QMenu *fits = app()->menu(18);
+    QVERIFY(fits);
+    QCOMPARE(fits->actions().size(), 3);
+    QCOMPARE(fits->actions().at(0), app()->action(146));
+    QCOMPARE(fits->actions().at(1), app()->action(147));
+    QVERIFY(fits->actions().at(2)->isSeparator());
+    QVERIFY(app()->generalFitActions.isEmpty());
+}
+
+void PlotWindowMenusTest::init()
+{
+    RecordingPromptService::installed()->clear();
+    m_fixture = std::make_unique<MainWindowFixture>();
+}
+
+void PlotWindowMenusTest::cleanup()
+{
+    m_windows.clear();
+    m_fixture.reset();
+    app()->rebuildGeneralFitMenu(app()->generalFits);
+    QCOMPARE(DataWindow::liveCount, 0);
+    QCOMPARE(PlotWindow::liveCount, 0);
+}
+
+PlotWindow *PlotWindowMenusTest::makePlot(const QString &name, int type, const GeneralFitTable &fits)
+{
+    PlotWindow *w = app()->createPlotWindow(app()->plotSettings, fits, type, true, false);
+    if (w) {
+        w->setWindowName(name);
+        m_windows.insert(name, w);
+    }
+    return w;
+}
+
+void PlotWindowMenusTest::runScript(const QString &script)
+{
+    const QStringList tokens = script.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &token : tokens) {
+        const QChar op = token.at(0);
+        const QString name = token.mid(1);
+        WindowBase *w = m_windows.value(name);
+        if (op == QLatin1Char('p')) {
+            QVERIFY(makePlot(name));
+        } else if (op == QLatin1Char('d')) {
+            DataWindow *d = app()->createDataWindow(2, 10, true, false);
+            QVERIFY(d);
+            d->setWindowName(name);
+            m_windows.insert(name, d);
+        } else if (op == QLatin1Char('L')) {
+            QVERIFY(app()->createNewLayoutWin(true));
+        } else if (op == QLatin1Char('+')) {
+            app()->raiseDocumentWindow(w);
+        } else if (op == QLatin1Char('-')) {
+            app()->hideWindow(w);
+        } else if (op == QLatin1Char('x')) {
+            QVERIFY(w && w->closeWindow(WinSaveOption::CloseWithoutSaving));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown token ") + token));
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString PlotWindowMenusTest::entries(const QMenu &menu) const
+{
+    QStringList out;
+    for (const QAction *a : menu.actions()) {
+        if (a->isSeparator())
+            out << QStringLiteral("|");
+        else if (a == app()->action(146) || a == app()->action(147))
+            out << QStringLiteral("<%1>").arg(a == app()->action(146) ? 146 : 147);
+        else
+            out << a->text() + QLatin1Char(':') + a->data().toString();
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+GeneralFitTable PlotWindowMenusTest::library(const QString &spec)
+{
+    // "name/slot" entries separated by spaces.
+    GeneralFitTable table;
+    for (const QString &entry : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(QLatin1Char('/'));
+        table.addEntry(GeneralFitEntry{parts.at(0), parts.value(1, QStringLiteral("-1")).toInt()});
+    }
+    return table;
+}
+
+void PlotWindowMenusTest::plotWindowMenu_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no plot windows") << "dD L" << "";
+    QTest::newRow("newest first") << "pP1 pP2 pP3" << "P3:0 P2:1 P1:2";
+    QTest::newRow("the front window does not matter") << "pP1 pP2 pP3 +P1" << "P3:0 P2:1 P1:2";
+    QTest::newRow("hidden windows are listed") << "pP1 pP2 pP3 -P3" << "P3:0 P2:1 P1:2";
+    QTest::newRow("a closed window leaves the list") << "pP1 pP2 pP3 xP2" << "P3:0 P1:1";
+    QTest::newRow("neither data nor layout windows") << "dD1 pP1 L dD2 pP2" << "P2:0 P1:1";
+}
+
+void PlotWindowMenusTest::plotWindowMenu()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    runScript(script);
+
+    QMenu menu;
+    const QAction *before = app()->action(161);
+    app()->fillPlotWindowMenu(&menu, false);
+    QCOMPARE(entries(menu), expected);
+    // Each entry's data is its window's plot-window number.
+    for (const QAction *a : menu.actions()) {
+        const PlotWindow *w = app()->plotWindowFromTop(a->data().toInt());
+        QVERIFY(w);
+        QCOMPARE(w->name, a->text());
+        QCOMPARE(app()->plotWindowNumber(w->plotWindowId), a->data().toInt());
+        QVERIFY(a->shortcut().isEmpty());
+    }
+    QCOMPARE(app()->action(161), before);
+
+    // The menu is appended to, not replaced.
+    app()->fillPlotWindowMenu(&menu, false);
+    QCOMPARE(menu.actions().size(), 2 * (expected.isEmpty() ? 0 : expected.count(QLatin1Char(' ')) + 1));
+}
+
+void PlotWindowMenusTest::shortcutOnTheNewestPlot()
+{
+    QMenu empty;
+    app()->fillPlotWindowMenu(&empty, true);
+    QVERIFY(empty.actions().isEmpty());
+    QVERIFY(!app()->action(161));
+
+    runScript(QStringLiteral("pP1 pP2 pP3 +P1"));
+    auto menu = std::make_unique<QMenu>();
+    app()->fillPlotWindowMenu(menu.get(), true);
+    QCOMPARE(entries(*menu), QStringLiteral("P3:0 P2:1 P1:2"));
+    // The newest plot, not the front one, takes command 161 and its key.
+    QAction *first = menu->actions().at(0);
+    QCOMPARE(app()->action(161), first);
+    QCOMPARE(first->shortcut(), app()->keySequence(app()->shortcutKeyIndex(161)));
+
+    // A second menu takes the command over.
+    QMenu context;
+    app()->fillPlotWindowMenu(&context, true);
+    QCOMPARE(app()->action(161), context.actions().at(0));
+    context.clear();
+    QVERIFY(!app()->action(161));
+
+    // Once the menu's entries are gone the command has no action left that
+    // would be used after its deletion, e.g. when shortcuts are applied.
+    app()->fillPlotWindowMenu(menu.get(), true);
+    menu.reset();
+    QVERIFY(!app()->action(161));
+    app()->setShortcutAssignments(QHash<int, int>());
+}
+
+void PlotWindowMenusTest::scriptTemplateCandidates_data()
+{
+    // Plot types in creation order; the windows are named T0, T1, ...
+    QTest::addColumn<QList<int>>("types");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("none") << QList<int>() << "";
+    QTest::newRow("text and function left out") << QList<int>{2, 16, 21, 1} << "T3 T0";
+    QTest::newRow("only text") << QList<int>{16} << "";
+    QList<int> all;
+    QStringList allNames;
+    for (int t = 0; t <= 29; ++t) {
+        all << t;
+        if (t != 16 && t != 21)
+            allNames.prepend(QStringLiteral("T%1").arg(t));
+    }
+    QTest::newRow("every plot type") << all << allNames.join(QLatin1Char(' '));
+}
+
+void PlotWindowMenusTest::scriptTemplateCandidates()
+{
+    QFETCH(QList<int>, types);
+    QFETCH(QString, expected);
+    QVERIFY(app()->createNewLayoutWin(true));
+    for (int i = 0; i < types.size(); ++i)
+        QVERIFY(makePlot(QStringLiteral("T%1").arg(i), types.at(i)));
+
+    const QVector<QPair<QString, int>> candidates = app()->scriptTemplateCandidates();
+    QStringList names;
+    for (const auto &c : candidates) {
+        names << c.first;
+        const PlotWindow *w = app()->plotWindowById(c.second);
+        QVERIFY(w);
+        QCOMPARE(w->name, c.first);
+    }
+    QCOMPARE(names.join(QLatin1Char(' ')), expected);
+}
+
+void PlotWindowMenusTest::generalFitMenu_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("expected");
+
+    const QString fixed = QStringLiteral("<146> <147> |");
+    QTest::newRow("empty library") << "" << fixed;
+    QTest::newRow("entries in library order with their slots")
+        << "Hill/4 Boltzmann Gauss/0" << fixed + " Hill:4 Boltzmann:-1 Gauss:0";
+    QTest::newRow("a slot taken twice") << "A/3 B/3" << fixed + " A:3 B:-1";
+}
+
+void PlotWindowMenusTest::generalFitMenu()
+{
+    QFETCH(QString, spec);
+    QFETCH(QString, expected);
+
+    QMenu *fits = app()->menu(18);
+    const QPointer<QAction> edit = app()->action(146);
+    app()->rebuildGeneralFitMenu(library(QStringLiteral("Old/1")));
+    const QPointer<QAction> old = app()->generalFitActions.value(0);
+    QVERIFY(old);
+
+    app()->rebuildGeneralFitMenu(library(spec));
+    QCOMPARE(entries(*fits), expected);
+    // The old entries are gone, the fixed ones stay the application's.
+    QVERIFY(!old);
+    QVERIFY(edit);
+    const QList<QAction *> actions = fits->actions();
+    QCOMPARE(app()->generalFitActions.size(), actions.size() - 3);
+    for (int i = 0; i < app()->generalFitActions.size(); ++i) {
+        QCOMPARE(app()->generalFitActions.at(i).data(), actions.at(3 + i));
+        QVERIFY(actions.at(3 + i)->isCheckable());
+        QVERIFY(!actions.at(3 + i)->isChecked());
+    }
+}
+
+void PlotWindowMenusTest::generalFitMenuFollowsTheActivePlot()
+{
+    PlotWindow *p1 = makePlot(QStringLiteral("P1"), 1, library(QStringLiteral("A/0")));
+    QMenu *fits = app()->menu(18);
+    QCOMPARE(entries(*fits), QStringLiteral("<146> <147> | A:0"));
+    PlotWindow *p2 = makePlot(QStringLiteral("P2"), 2, library(QStringLiteral("B/1 C/2")));
+    QCOMPARE(entries(*fits), QStringLiteral("<146> <147> | B:1 C:2"));
+    const QPointer<QAction> c = app()->generalFitActions.value(1);
+
+    app()->raiseDocumentWindow(p1);
+    QCOMPARE(entries(*fits), QStringLiteral("<146> <147> | A:0"));
+    QVERIFY(!c);
+
+    // Other windows leave the menu as the last plot made it.
+    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    QVERIFY(d);
+    QCOMPARE(app()->activeWindowKind(), WindowKind::Data);
+    QCOMPARE(entries(*fits), QStringLiteral("<146> <147> | A:0"));
+
+    app()->raiseDocumentWindow(p2);
+    QCOMPARE(entries(*fits), QStringLiteral("<146> <147> | B:1 C:2"));
+    app()->setGeneralFitActionChecked(1, true);
+    QVERIFY(fits->actions().at(4)->isChecked());
+    QVERIFY(!fits->actions().at(3)->isChecked());
+    app()->setGeneralFitActionsEnabled(false);
+    QVERIFY(!fits->actions().at(3)->isEnabled());
+    QVERIFY(fits->actions().at(0)->isEnabled());
+}
+
+ZP_TEST_MAIN(PlotWindowMenusTest)
+#include "tst_PlotWindowMenus.moc"
