@@ -256,7 +256,7 @@ void CommandLineTest::twoQuickMessagesShareOneOpen()
 {
     app()->started = true;
     app()->receivedMessage(1, InstanceMessage::encode({"prog", m_a}));
-    QTest::qWait(200);
+    QTest::qWait(0);
     app()->receivedMessage(2, InstanceMessage::encode({"prog", m_b}));
     // Both are opened by the first message's run: they arrive together.
     QTRY_VERIFY_WITH_TIMEOUT(files().count("openDocumentFile") > 0, 5000);
