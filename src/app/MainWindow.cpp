@@ -180,18 +180,18 @@ void MainWindow::showArrangeButtons(bool on)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Closing the main window is quitting: unsaved work is settled and the
+    // preferences written first, unless the quit path itself is closing it.
     ZPApplication *app = ZPApplication::instance();
-    if (app && !app->quitting) {
-        // Unsaved work is settled before anything closes: each modified
-        // window asks for itself, and a refusal keeps the program running.
-        if (!app->closeAllPlotWindows(WinSaveOption::AskWhenModified)
-            || !app->closeAllDataWindows(WinSaveOption::AskWhenModified)) {
-            event->ignore();
-            return;
-        }
+    const bool byQuitPath = !app || app->quitting;
+    if (!byQuitPath && !app->mainWindowMayClose()) {
+        event->ignore();
+        return;
     }
     mdiArea->closeAllSubWindows();
     event->accept();
+    if (!byQuitPath)
+        app->quitApplication(false);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

@@ -11,6 +11,7 @@
 #include "app/SymbolFontMap.h"
 #include "app/ZPCursors.h"
 #include "app/ZPIcons.h"
+#include "app/ZPSplash.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
 #include "commands/MenuCmdKeys.h"
@@ -65,6 +66,7 @@ ZPApplication::ZPApplication(int &argc, char **argv, StartMode mode)
     // no windows and no timers.
     if (m_startMode == StartMode::Headless)
         return;
+    runStartup();
 }
 
 ZPApplication::~ZPApplication()
@@ -76,6 +78,9 @@ ZPApplication::~ZPApplication()
     delete cursors;
     cursors = nullptr;
     deleteRegisteredWindows();
+    delete mainWindow.data();
+    delete splash;
+    splash = nullptr;
     if (TextCodecList::applicationList() == textCodecs)
         TextCodecList::setApplicationList(nullptr);
 }
@@ -169,6 +174,8 @@ void ZPApplication::initApplication()
 
     recentLayouts.setMaximum(10);
     symbolFontMap = buildSymbolFontMap();
+
+    installEventFilter(this);
 
     connect(calcEqnList, &CalcEqnList::runEqn, this, &ZPApplication::Macros_RunAMacro);
     connect(this, &ZPApplication::doUpdateLayout, this, &ZPApplication::receiveUpdateLayout);

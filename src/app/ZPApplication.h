@@ -4,6 +4,7 @@
 #include "app/AppFonts.h"
 #include "app/AppSettings.h"
 #include "app/DataWindowDefaults.h"
+#include "app/ExitPrompt.h"
 #include "app/ImageExportOptions.h"
 #include "app/PageSettings.h"
 #include "app/RecentFileList.h"
@@ -92,6 +93,63 @@ public:
     PromptService *promptService() const { return m_promptService.get(); }
     // Replaces the service; null restores the message-box service.
     void setPromptService(std::unique_ptr<PromptService> service);
+
+    // Start-up and quitting ----------------------------------------------
+    // (ZPApplicationStartup.cpp)
+
+    // The quit path's question about unsaved work; null restores the one
+    // that shows the Exit dialog.
+    ExitPrompt *exitPrompt() const { return m_exitPrompt.get(); }
+    void setExitPrompt(std::unique_ptr<ExitPrompt> prompt);
+
+    // Queues the document paths of a command line (the program path first);
+    // "/p" and "/OLE" count only as its first argument. True when paths are
+    // waiting afterwards.
+    bool processWinArgList(const QStringList &args, bool &printFiles, bool allowOleSwitch = true);
+    // The one way out of the program. With askToSave the unsaved work is
+    // settled and the preferences written first; a quit already running
+    // makes this do nothing.
+    void quitApplication(bool askToSave);
+    void writePreferences();
+    // True stops the quit (cancelled, or a save failed or was cancelled).
+    bool confirmQuit();
+    bool saveForQuit(const bool saveKinds[6]);
+    // The main window's close: false keeps the program running.
+    bool mainWindowMayClose();
+    // The preferences file in the preferences folder; empty when the folder
+    // cannot be made. exists tells whether the file is there.
+    QString preferencesFilePath(bool *exists = nullptr) const;
+    // How often the quit path asked the event loop to end (a headless
+    // application only counts).
+    int exitRequests() const { return m_exitRequests; }
+    // Copies a built-in file (the default macro library) to target, owner
+    // read-write and read for the others; false, silently, when the file
+    // is missing or cannot be copied.
+    static bool copyDefaultFile(const QString &resource, const QString &target);
+
+    // Busy state: a long operation polls for the user's abort request.
+    void setBusy(bool on) { busy = on; }
+    void clearAbort() { abortRequested = false; }
+    bool isAbortRequested() const { return abortRequested; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    // A second start's argument list.
+    void receivedMessage(quint32 instanceId, QByteArray message);
+    void receiveInstanceStarted();
+    void File_QuitApp();
+    void aboutDialog();
+
+private:
+    void runStartup();
+    void runSecondaryStartup();
+    void readPreferencesAtStartup();
+    void scheduleOpen(int delayMs, bool printFiles);
+    std::unique_ptr<ExitPrompt> m_exitPrompt = std::make_unique<ExitPrompt>();
+    int m_exitRequests = 0;
+
+public:
 
     // Texts and file kinds by number; a number without an entry gives an
     // empty text.

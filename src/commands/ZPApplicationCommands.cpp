@@ -8,6 +8,10 @@
 #include "commands/ActionTable.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/MenuTable.h"
+#include "files/DocumentFiles.h"
+#include "plotscript/PlotScriptWindow.h"
+#include "plotwindow/LayoutWindow.h"
+#include "plotwindow/PlotWindow.h"
 
 #include <QAction>
 #include <QMenu>
@@ -31,7 +35,12 @@ void ZPApplication::createActions()
             a = new QAction(menuString(e.textId), parent);
             a->setCheckable(e.flags & ActionTableEntry::Checkable);
             // Commands whose slot is not built yet say so when chosen.
-            connect(a, &QAction::triggered, this, &ZPApplication::notYetAction);
+            if (e.action == 0)
+                connect(a, &QAction::triggered, this, &ZPApplication::aboutDialog);
+            else if (e.action == 20)
+                connect(a, &QAction::triggered, this, &ZPApplication::File_QuitApp);
+            else
+                connect(a, &QAction::triggered, this, &ZPApplication::notYetAction);
         }
         if (e.flags & ActionTableEntry::Hidden)
             a->setVisible(false);
@@ -93,10 +102,63 @@ void ZPApplication::setAllMenuStates()
 
 void ZPApplication::openStartupFiles()
 {
+    // The start-up documents live in the preferences folder.
+    auto startupPath = [this](int nameId, int kind) {
+        QString path;
+        const bool exists = appFolders.preferencesFilePath(appendKindExtension(miscString(nameId), kind), path);
+        return qMakePair(path, exists);
+    };
+
+    const auto macros = startupPath(15, 5);
+    if (macros.second)
+        openMacroFile(macros.first, false, true);
+
+    const auto layoutFile = startupPath(18, 6);
+    LayoutWindow *layout = layoutWindow();
+    int result = 0;
+    if (layoutFile.second && !openLayoutFile(layoutFile.first, true, result, false)) {
+        recentLayouts.addFile(RecentFile::fromPath(layoutFile.first));
+    } else if (layout && !layoutFile.first.isEmpty()) {
+        layout->setFileName(layoutFile.first);
+    }
+
+    const auto style = startupPath(16, 8);
+    if (style.second)
+        openStyleFile(style.first, false, true);
+
+    const auto scriptFile = startupPath(17, 7);
+    PlotScriptWindow *script = plotScriptWindow();
+    const bool scriptFailed = !scriptFile.second || openScriptFile(scriptFile.first, true, false);
+    if (scriptFailed && script && !scriptFile.first.isEmpty())
+        script->setFileName(scriptFile.first);
+
+    // The tool windows that were open when the program last ended (formula
+    // entry, macro calculator, clipboard, undo history, plot script, layout).
+    const bool *open = startupWindows.openAtStart;
+    if (open[0])
+        showHideFormulaEntry(true);
+    if (open[1])
+        showHideMacroCalculator(true);
+    if (open[4])
+        showHidePlotScriptWindow(true);
+    if (open[5] && layout)
+        layout->showTheWindow();
+    if (open[2])
+        showHideClipboardWindow(true);
 }
 
 void ZPApplication::startFirstDataWindow()
 {
+    if (oleStart || findWindow(0, WindowKind::Data, false, false))
+        return;
+    if (auto *plot = qobject_cast<PlotWindow *>(findWindow(0, WindowKind::Plot, false, false))) {
+        // A plot opened at start-up needs no empty data window beside it,
+        // unless it is only the template of the plot script.
+        const PlotScriptWindow *script = plotScriptWindow();
+        if (!script || !script->usesTemplateWindow(plot->plotWindowId))
+            return;
+    }
+    createDataWindow(10, 100, true, true);
 }
 
 void ZPApplication::receiveReadPreferencesError()
@@ -110,7 +172,7 @@ void ZPApplication::receiveReadPreferencesError()
 
 void ZPApplication::receiveAppQuit(bool save)
 {
-    Q_UNUSED(save);
+    quitApplication(save);
 }
 
 void ZPApplication::receiveUpdateLayout()
@@ -129,8 +191,16 @@ void ZPApplication::Macros_RunAMacro(int which)
 
 void ZPApplication::receiveOpenFileEvent(bool printFiles)
 {
-    // The queued paths stay queued until the document opener takes them.
-    Q_UNUSED(printFiles);
+    // Paths that arrive before start-up has finished wait for the open that
+    // start-up schedules.
+    if (!started || !filesPending)
+        return;
+    const QStringList paths(pendingFiles.cbegin(), pendingFiles.cend());
+    pendingFiles.clear();
+    filesPending = false;
+    openScheduled = false;
+    if (!paths.isEmpty())
+        openDocumentFiles(paths, printFiles);
 }
 
 void ZPApplication::rebuildWindowsMenu()

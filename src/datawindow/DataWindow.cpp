@@ -128,7 +128,14 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
     undoRecordingOff = false;
 }
 
-DataWindow::~DataWindow() = default;
+DataWindow::~DataWindow()
+{
+    // The stack outlives this part of the window (Qt deletes children
+    // later) and announces its clearing: nothing may reach the window then.
+    if (m_undoStack)
+        m_undoStack->disconnect(this);
+    m_grid = nullptr;
+}
 
 void DataWindow::beginConstruction(int rows, const QString &name)
 {

@@ -7,6 +7,7 @@
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/ScriptedExitPrompt.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -44,6 +45,10 @@ class WindowCreationTest : public QObject
 {
     Q_OBJECT
 
+public:
+    // Quitting writes the preferences: keep them out of the user's folder.
+    static void initMain() { QStandardPaths::setTestModeEnabled(true); }
+
 private slots:
     void init();
     void cleanup();
@@ -67,7 +72,7 @@ private slots:
     void windowMaximisedBeforePlacementIsPlacedOnRestore();
     void layoutWindowIsMadeOnce();
     void columnFormatFollowsTheDataWindows();
-    void mainWindowCloseAsksEveryModifiedWindow();
+    void mainWindowCloseSettlesUnsavedWork();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -520,20 +525,29 @@ void WindowCreationTest::columnFormatFollowsTheDataWindows()
     QVERIFY(!app()->columnFormatRef);
 }
 
-void WindowCreationTest::mainWindowCloseAsksEveryModifiedWindow()
+void WindowCreationTest::mainWindowCloseSettlesUnsavedWork()
 {
+    ScriptedExitPrompt *exitPrompt = ScriptedExitPrompt::install();
+    const int exits = app()->exitRequests();
     DataWindow *d = app()->createDataWindow(2, 10, true, false);
     d->setModifiedFlag(true);
     app()->showHideFormulaEntry(true);
-    prompts()->answerWith(QMessageBox::Cancel);
+    // Cancelling the Exit dialog keeps everything open.
+    exitPrompt->answerWith(ScriptedExitPrompt::Answer::Cancel);
     QVERIFY(!m_fixture->window()->close());
     QVERIFY(m_fixture->window()->isVisible());
     QCOMPARE(app()->dataWindowById(d->dataWindowId), d);
+    QVERIFY(!app()->quitting);
 
-    prompts()->answerWith(QMessageBox::Discard);
+    // "None" closes the data window without saving and ends the program.
+    exitPrompt->answerWith(ScriptedExitPrompt::Answer::None);
     QVERIFY(m_fixture->window()->close());
     QCOMPARE(DataWindow::liveCount, 0);
-    QCOMPARE(prompts()->numbers(), QVector<int>({153, 153}));
+    QCOMPARE(exitPrompt->count(), 2);
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(app()->exitRequests(), exits + 1);
+    app()->quitting = false;
+    app()->setExitPrompt(nullptr);
 }
 
 ZP_TEST_MAIN(WindowCreationTest)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The pieces of reading the program's command line: the two switches,
+// which count only as the first argument after the program path, and the
+// clean-up of a document path.
+class CommandLine
+{
+public:
+    enum Switch { NoSwitch, Print, Ole };
+
+    // "/p" (print the documents) or "/OLE" (started by the embedding
+    // server), compared without regard to case.
+    static Switch switchOf(const QString &argument);
+    // Without its double quotes and without one pair of enclosing single
+    // quotes.
+    static QString cleanPath(const QString &argument);
+    // The full path of an existing file or folder; empty when the path
+    // names nothing.
+    static QString existingPath(const QString &path);
+    // cleanPath, then existingPath.
+    static QString documentPath(const QString &argument);
+};

@@ -1,0 +1,185 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The program itself, started as real processes that share one runtime
+// folder: the first runs, later starts hand it their command lines. The
+// stand-in document opener reports each open on the "corvalumetry.files"
+// logging category, which is how these tests see what the running program
+// opened.
+class ProgramStartupTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstStartCreatesThePreferencesFolder();
+    void commandLineDocumentsOpenAfterStartUp();
+    void secondStartHandsItsPathsOver();
+    void secondStartWithNothingToOpenExitsQuietly();
+
+private:
+    QProcessEnvironment environment() const;
+    QProcess *startProgram(const QStringList &args, const QString &workingFolder = QString());
+    // Starts the first instance and waits until it serves later starts.
+    void startPrimary(const QStringList &args = QStringList());
+    // Opens reported by the first instance so far: "print path" per line.
+    QStringList opened();
+
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_config;
+    QTemporaryDir m_documents;
+    QProcess *m_primary = nullptr;
+    QByteArray m_primaryOutput;
+};
+
+void ProgramStartupTest::initTestCase()
+{
+    QVERIFY(QFileInfo::exists(QStringLiteral(ZP_PROGRAM_PATH)));
+    QVERIFY(m_runtime.isValid() && m_config.isValid() && m_documents.isValid());
+    QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char *name : {"one.yda", "two words.ypc", "three.ypl"}) {
+        QFile f(m_documents.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+}
+
+void ProgramStartupTest::init()
+{
+    m_primaryOutput.clear();
+}
+
+void ProgramStartupTest::cleanup()
+{
+    if (m_primary) {
+        // The program has no quit request from outside; a dead primary's
+        // lock is stale for the next one.
+        m_primary->kill();
+        m_primary->waitForFinished(10000);
+        delete m_primary;
+        m_primary = nullptr;
+    }
+    // What the killed primary left behind would let the next test see a
+    // server before its primary listens.
+    QFile::remove(m_runtime.filePath(QStringLiteral("corvalumetry.sock")));
+    QFile::remove(m_runtime.filePath(QStringLiteral("corvalumetry.lock")));
+}
+
+QProcessEnvironment ProgramStartupTest::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvalumetry.files.info=true;qt.qpa.*=false"));
+    return env;
+}
+
+QProcess *ProgramStartupTest::startProgram(const QStringList &args, const QString &workingFolder)
+{
+    auto *p = new QProcess(this);
+    p->setProcessEnvironment(environment());
+    p->setProcessChannelMode(QProcess::SeparateChannels);
+    if (!workingFolder.isEmpty())
+        p->setWorkingDirectory(workingFolder);
+    p->start(QStringLiteral(ZP_PROGRAM_PATH), args);
+    return p;
+}
+
+void ProgramStartupTest::startPrimary(const QStringList &args)
+{
+    m_primary = startProgram(args);
+    QVERIFY(m_primary->waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_runtime.filePath(QStringLiteral("corvalumetry.sock"))), 20000);
+}
+
+QStringList ProgramStartupTest::opened()
+{
+    m_primaryOutput += m_primary->readAllStandardError();
+    QStringList result;
+    for (const QByteArray &line : m_primaryOutput.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const int at = text.indexOf(QLatin1String("openDocumentFile "));
+        if (at < 0)
+            continue;
+        // "openDocumentFile <print> <done|failed> <path>"
+        const QStringList parts = text.mid(at).split(QLatin1Char(' '));
+        if (parts.size() >= 4)
+            result.append(parts.at(1) + QLatin1Char(' ') + QStringList(parts.mid(3)).join(QLatin1Char(' ')));
+    }
+    return result;
+}
+
+void ProgramStartupTest::firstStartCreatesThePreferencesFolder()
+{
+    const QString folder = m_config.filePath(QStringLiteral("Quenvar Software/Corvalumetry5.0"));
+    QDir(m_config.path()).removeRecursively();
+    QDir().mkpath(m_config.path());
+    startPrimary();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(folder).isDir(), 20000);
+    // Nothing is written before the first quit, and no built-in library is
+    // there to copy yet.
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/ZP Prefs.yprf")));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/ZP Macros.eqn")));
+    QCOMPARE(m_primary->state(), QProcess::Running);
+}
+
+void ProgramStartupTest::commandLineDocumentsOpenAfterStartUp()
+{
+    startPrimary({m_documents.filePath("one.yda"), m_documents.filePath("missing.yda"),
+                  QStringLiteral("\"") + m_documents.filePath("two words.ypc") + QStringLiteral("\"")});
+    QTRY_COMPARE_WITH_TIMEOUT(opened().size(), 2, 20000);
+    QCOMPARE(opened(), QStringList({"0 " + m_documents.filePath("one.yda"),
+                                    "0 " + m_documents.filePath("two words.ypc")}));
+}
+
+void ProgramStartupTest::secondStartHandsItsPathsOver()
+{
+    startPrimary();
+    // "/P" first (any case) prints; the paths are relative to the second
+    // start's own folder; missing files are dropped.
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *second = startProgram({"/P", "one.yda", "missing.yda", "'two words.ypc'", "/p"},
+                                    m_documents.path());
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY(clock.elapsed() >= 200);
+    QTRY_COMPARE_WITH_TIMEOUT(opened().size(), 2, 20000);
+    QCOMPARE(opened(), QStringList({"1 " + m_documents.filePath("one.yda"),
+                                    "1 " + m_documents.filePath("two words.ypc")}));
+    // The second start showed nothing and said nothing.
+    QCOMPARE(second->readAllStandardOutput(), QByteArray());
+    QVERIFY(!second->readAllStandardError().contains("openDocumentFile"));
+    QCOMPARE(m_primary->state(), QProcess::Running);
+
+    // "/OLE" from a later start changes nothing in the running program;
+    // its document still opens, not for printing.
+    QProcess *third = startProgram({"/OLE", m_documents.filePath("three.ypl")});
+    QVERIFY(third->waitForFinished(20000));
+    QCOMPARE(third->exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(opened().size(), 3, 20000);
+    QCOMPARE(opened().last(), "0 " + m_documents.filePath("three.ypl"));
+}
+
+void ProgramStartupTest::secondStartWithNothingToOpenExitsQuietly()
+{
+    startPrimary();
+    QProcess *second = startProgram({});
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QTest::qWait(800);
+    QCOMPARE(opened(), QStringList());
+    QCOMPARE(m_primary->state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(ProgramStartupTest)
+#include "tst_ProgramStartup.moc"
