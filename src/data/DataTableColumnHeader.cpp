@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-
 DataTableColumnHeader::DataTableColumnHeader(DataTableModel *model, QItemSelectionModel *selectionModel,
                                              Qt::Orientation orientation, QAbstractItemView *view)
     : QHeaderView(orientation, view), m_model(model), press(view, selectionModel)

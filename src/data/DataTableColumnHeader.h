@@ -2,10 +2,8 @@
 
 #include "data/HeaderPressTracker.h"
 
-#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QPoint>
-#include <QPointer>
 
 class DataTableModel;
 class DTColumnHeaderProxyStyle;

@@ -10,7 +10,6 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 
-
 DataTableRowHeader::DataTableRowHeader(DataTableModel *model, QItemSelectionModel *selectionModel,
                                        Qt::Orientation orientation, QAbstractItemView *view)
     : QHeaderView(orientation, view), m_model(model), press(view, selectionModel)

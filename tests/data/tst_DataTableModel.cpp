@@ -32,9 +32,6 @@ struct Grid
     {
         model.connectWindowSignals();
     }
-    // A window with undo history must not be deleted as it stands: its
-    // stack reports the history's end to a window already gone.
-    ~Grid() { window->undoStack()->clear(); }
 
     QModelIndex at(int row, int column) const { return model.index(row, column); }
     AbstractDataColumn &column(int c) const { return *window->column(c); }

@@ -54,15 +54,6 @@ struct Pane
         view->activateWindow();
     }
 
-    // The pane goes first: an open title editor commits when its window
-    // closes. A window with undo history must not be deleted as it
-    // stands: its stack reports the history's end to a window already gone.
-    ~Pane()
-    {
-        view.reset();
-        window->undoStack()->clear();
-    }
-
     bool ready() { return QTest::qWaitForWindowActive(view.get()); }
 
     QPoint sectionCentre(int column) const
@@ -80,6 +71,7 @@ struct Pane
     std::unique_ptr<DataWindow> window;
     DataTableModel model;
     QItemSelectionModel selection;
+    // Declared last, so the pane goes before its window.
     std::unique_ptr<QTableView> view{new QTableView};
     DataTableColumnHeader *columnHeader = nullptr;
     DataTableRowHeader *rowHeader = nullptr;
