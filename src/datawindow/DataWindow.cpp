@@ -6,6 +6,9 @@
 #include "app/WindowPlacement.h"
 #include "app/ZPApplication.h"
 #include "app/editor_area.h"
+#include "data/DataTable.h"
+#include "data/DataTableModel.h"
+#include "data/DataTableView.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/ColumnLetterName.h"
 #include "datawindow/DataGridAccess.h"
@@ -77,6 +80,8 @@ DataWindow::DataWindow(int columns, int rows, QWidget *parent)
         setColumnCount(columns);
     buildWidgets();
     connectSignals();
+    m_table->clearCurrentIndex();
+    m_table->setCurrentCell(DataTableCell(0, 0), true, false);
     resize(542, 325);
     joinUndoGroup();
     setModifiedFlag(false);
@@ -101,6 +106,8 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
     m_columnCount = m_columns.size();
     buildWidgets();
     connectSignals();
+    m_table->clearCurrentIndex();
+    m_table->setCurrentCell(DataTableCell(0, 0), true, false);
     joinUndoGroup();
     setModifiedFlag(false);
 
@@ -111,7 +118,19 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
     view.currentCell = source.currentCell();
     view.columnCount = m_columnCount;
     view.rowCount = m_rowCount;
+    if (const DataTable *grid = source.m_table) {
+        view.horizontalSplit = grid->isHSplit();
+        view.verticalSplit = grid->isVSplit();
+        view.horizontalSplitPosition = grid->hSplitPosition();
+        view.verticalSplitPosition = grid->vSplitPosition();
+        view.paneScrollPositions = grid->paneScrollPositions();
+        view.columnWidths = grid->allColumnWidths();
+        view.rowHeights = grid->allRowHeights();
+        view.expandedHeader = grid->tableModel()->isHeaderExpanded();
+    }
     m_postedNote = source.m_postedNote;
+    m_table->setColumnWidths(view.columnWidths, 0, true);
+    m_table->setRowHeights(view.rowHeights, 0, true);
     if (m_rowCount > 0 && m_columnCount > 0) {
         emit DWinDataModified(0, 0, m_rowCount - 1, m_columnCount - 1);
         emit DWinColumnHeaderModified(0, m_columnCount - 1);
@@ -120,7 +139,11 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
     resizeWindowFrame(this, view.windowRect.size());
     m_viewState = view;
     m_viewStatePending = true;
+    if (view.expandedHeader != m_table->tableModel()->isHeaderExpanded())
+        m_table->headerStateChanged(view.expandedHeader);
     m_dataToolsShown = view.showToolStrip;
+    m_table->setCurrentCell(view.currentCell, true, false);
+    m_table->selectRange(source.selectionRange());
     if (!m_postedNote.isEmpty())
         emit DWPostedNoteChanged(true);
     if (failed)
@@ -135,6 +158,10 @@ DataWindow::~DataWindow()
     if (m_undoStack)
         m_undoStack->disconnect(this);
     m_grid = nullptr;
+    // The grid goes while the window is whole: nothing it does on the way
+    // reaches a window half taken apart.
+    delete m_table;
+    m_table = nullptr;
 }
 
 void DataWindow::beginConstruction(int rows, const QString &name)
@@ -161,8 +188,10 @@ void DataWindow::buildWidgets()
     m_innerLayout = new QVBoxLayout(m_centralWidget);
     m_innerLayout->setContentsMargins(0, 0, 0, 0);
     m_innerLayout->setSpacing(0);
-    // The grid's place: it takes all the height above the status bar.
-    m_innerLayout->addStretch(1);
+    // The grid takes all the height above the status bar.
+    m_table = new DataTable(this);
+    m_innerLayout->addWidget(m_table, 1);
+    m_grid = m_table;
     m_statusBar = new QStatusBar(m_centralWidget);
     m_statusBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_innerLayout->addWidget(m_statusBar);
@@ -176,6 +205,7 @@ void DataWindow::buildWidgets()
 
 void DataWindow::connectSignals()
 {
+    connect(m_table, &DataTable::currentCellChanged, this, &DataWindow::changeAnchorCell);
     connect(this, &DataWindow::DWPostedNoteChanged, this, &DataWindow::postedNoteChanged);
     connect(this, &DataWindow::DWinUndoError, this, &DataWindow::undoErrorMsg);
 }
@@ -468,7 +498,8 @@ bool DataWindow::hasMultiCellSelection() const
 
 void DataWindow::finishHeaderEdit()
 {
-    // Without a grid no column title can be in edit.
+    if (m_table)
+        m_table->focusedView()->commitTitleEdit();
 }
 
 // Raw changes -----------------------------------------------------------------
@@ -1047,6 +1078,24 @@ void DataWindow::closeEvent(QCloseEvent *event)
 void DataWindow::showEvent(QShowEvent *event)
 {
     WindowBase::showEvent(event);
+    if (m_firstShowPending && m_table) {
+        m_firstShowPending = false;
+        // The panes have their final sizes only once painted: the scroll
+        // positions wait for that.
+        if (m_viewStatePending) {
+            const DataWindowLayout &view = m_viewState;
+            m_table->setSplits(view.horizontalSplit, view.horizontalSplitPosition, view.verticalSplit,
+                               view.verticalSplitPosition);
+            m_table->restorePaneScrollPositions(view.paneScrollPositions, true);
+            m_table->setFocusView(DataTable::TopLeftView);
+            if (view.horizontalSplit || view.verticalSplit)
+                m_table->requestFocusAfterPaint(DataTable::TopLeftView);
+            m_viewStatePending = false;
+            m_viewState.reset();
+        } else {
+            m_table->setFocusView(DataTable::TopLeftView);
+        }
+    }
     m_firstShowPending = false;
     // Placed on its first show, unless it opens maximised (then it is
     // placed when it is restored).

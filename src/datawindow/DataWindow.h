@@ -138,6 +138,8 @@ public:
     // The grid the window shows its cells in (not owned); null while none
     // is attached, and then every grid step of the edits is skipped.
     DataGridAccess *grid() const { return m_grid; }
+    // The window's own grid, whatever grid() answers.
+    DataTable *dataTable() const { return m_table; }
     void setGrid(DataGridAccess *grid) { m_grid = grid; }
 
     // The grid's state. Without a grid the current cell is (0, 0) and the
@@ -393,7 +395,6 @@ private:
     QVBoxLayout *m_outerLayout = nullptr;
     QVBoxLayout *m_innerLayout = nullptr;
     QWidget *m_centralWidget = nullptr;
-    // The grid. None is attached yet: every use checks it first.
     DataTable *m_table = nullptr;
     DataGridAccess *m_grid = nullptr;
     QStatusBar *m_statusBar = nullptr;

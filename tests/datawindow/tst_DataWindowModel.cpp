@@ -1181,7 +1181,8 @@ void DataWindowModelTest::statusBarShowsTheCurrentCell()
     WindowGuard w(new DataWindow(2, 5));
     auto *bar = w->findChild<QStatusBar *>();
     QVERIFY(bar);
-    QCOMPARE(bar->currentMessage(), QStringLiteral("Nothing here yet..."));
+    // The grid makes its first cell current as the window is built.
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Row: 0    Column: 0"));
     QStandardItemModel model(5, 2);
     w->changeAnchorCell(model.index(0, 0), QModelIndex());
     QCOMPARE(bar->currentMessage(), QStringLiteral("Row: 0    Column: 0"));

@@ -28,7 +28,8 @@ class DataWindowUndoDriver
 public:
     using Edit = std::function<void(DataWindowUndoDriver &)>;
 
-    DataWindowUndoDriver(DataWindow *window, FakeDataGrid *grid, quint32 seed)
+    // grid: a FakeDataGrid or the window's own grid.
+    DataWindowUndoDriver(DataWindow *window, DataGridAccess *grid, quint32 seed)
         : window(window), grid(grid), rng(seed)
     {
     }
@@ -61,15 +62,21 @@ public:
 
     // The window and its grid as bytes, one part per column after a part
     // for the window's shape and the grid.
-    static QVector<QByteArray> snapshot(const DataWindow &w, const FakeDataGrid *g)
+    static QVector<QByteArray> snapshot(const DataWindow &w, const DataGridAccess *g)
     {
         QVector<QByteArray> parts;
         QByteArray head;
         {
             QDataStream out(&head, QIODevice::WriteOnly);
             out << w.rowCount() << w.columnCount();
-            if (g)
-                g->writeState(out);
+            if (const auto *fake = dynamic_cast<const FakeDataGrid *>(g)) {
+                fake->writeState(out);
+            } else if (g) {
+                const DataTableCell cell = g->currentCell();
+                const DataTableCellRange range = g->selectionRange();
+                out << cell.row << cell.column << range.startRow << range.startColumn << range.endRow
+                    << range.endColumn << g->allColumnWidths() << g->allRowHeights();
+            }
         }
         parts.append(head);
         for (int c = 0; c < w.columnCount(); ++c) {
@@ -139,7 +146,7 @@ public:
     void addStandardEdits();
 
     DataWindow *window;
-    FakeDataGrid *grid;
+    DataGridAccess *grid;
     std::mt19937 rng;
     QStringList appliedEdits;
     int stepCount = 0;
