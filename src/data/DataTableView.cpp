@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -114,7 +116,17 @@ DataTableView::DataTableView(DataTableModel *model, QItemSelectionModel *selecti
     setupHeader(m_columnHeader, ColumnMinimum, ColumnMaximum, defaultWidth);
     setHorizontalHeader(m_columnHeader);
     m_rowHeader = new DataTableRowHeader(model, selectionModel, Qt::Vertical, this);
+    // The header made its rows at its own default height. Resizing them
+    // to the grid's default would go through every row, on a million rows
+    // a long wait: the rows are made again, at the grid's height.
+    if (model)
+        m_rowHeader->setModel(nullptr);
     setupHeader(m_rowHeader, RowMinimum, RowMaximum, defaultHeight);
+    if (model) {
+        m_rowHeader->setModel(model);
+        if (selectionModel)
+            m_rowHeader->setSelectionModel(selectionModel);
+    }
     setVerticalHeader(m_rowHeader);
     trackRowHeights();
 
@@ -156,6 +168,10 @@ DataTableView::DataTableView(DataTableModel *model, QItemSelectionModel *selecti
     if (table)
         connect(m_delegate, &DataTableViewDelegate::cellModified, table, &DataTable::receiveViewModified);
     setItemDelegate(m_delegate);
+
+    // The table view's own grid lines are drawn pixel by pixel, a large
+    // part of a paint; the pane draws them as filled strips instead.
+    setGridStyle(Qt::NoPen);
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(false);
@@ -550,9 +566,60 @@ void DataTableView::focusOutEvent(QFocusEvent *event)
     QTableView::focusOutEvent(event);
 }
 
+void DataTableView::paintGridLines(const QRegion &region)
+{
+    const QHeaderView *rows = verticalHeader();
+    const QHeaderView *columns = horizontalHeader();
+    if (!showGrid() || rows->count() == 0 || columns->count() == 0)
+        return;
+    const QStyleOptionViewItem option = viewOptions();
+    const QColor colour = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    // The last pixel of the cells across and down.
+    const int right = columns->length() - columns->offset() - 1;
+    const int bottom = rows->length() - rows->offset() - 1;
+    QPainter painter(viewport());
+    for (const QRect &rect : region) {
+        QRect area = rect;
+        area.setBottom(std::min(area.bottom(), bottom));
+        area.setRight(std::min(area.right(), right));
+        if (area.isEmpty())
+            continue;
+        const int firstRow = rows->visualIndexAt(area.top());
+        int lastRow = rows->visualIndexAt(area.bottom());
+        int firstColumn = columns->visualIndexAt(area.left());
+        int lastColumn = columns->visualIndexAt(area.right());
+        if (firstRow == -1)
+            continue;
+        if (lastRow == -1)
+            lastRow = rows->count() - 1;
+        if (firstColumn == -1)
+            firstColumn = 0;
+        if (lastColumn == -1)
+            lastColumn = columns->count() - 1;
+        // Each cell's line is its last row and column of pixels, which the
+        // cell leaves free.
+        for (int v = firstRow; v <= lastRow; ++v) {
+            const int row = rows->logicalIndex(v);
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(area.left(), y, area.width(), 1, colour);
+        }
+        for (int h = firstColumn; h <= lastColumn; ++h) {
+            const int column = columns->logicalIndex(h);
+            const int x = columnViewportPosition(column) + columnWidth(column) - 1;
+            painter.fillRect(x, area.top(), 1, area.height(), colour);
+        }
+        // Without a header the cells get a line along that edge.
+        if (columns->isHidden())
+            painter.fillRect(area.left(), 0, area.width(), 1, colour);
+        if (rows->isHidden())
+            painter.fillRect(0, area.top(), 1, area.height(), colour);
+    }
+}
+
 void DataTableView::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
+    paintGridLines(event->region());
     if (m_scrollRestorePending) {
         m_scrollRestorePending = false;
         verticalScrollBar()->setValue(m_pendingScroll[0]);

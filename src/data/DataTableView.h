@@ -4,6 +4,7 @@
 #include "data/DataTableCellRange.h"
 #include "data/DataTableCorner.h"
 
+#include <QAbstractButton>
 #include <QMap>
 #include <QPointer>
 #include <QTableView>
@@ -18,7 +19,6 @@ class DWProxyStyle;
 class HSplitButton;
 class HeaderExpandButton;
 class HomeButton;
-class QAbstractButton;
 class QItemSelectionModel;
 class VSplitButton;
 
@@ -141,6 +141,7 @@ protected:
 
 private:
     void connectToGrid(DataTable *table);
+    void paintGridLines(const QRegion &region);
     void trackRowHeights();
     void noteRowResized(int row, int oldHeight, int newHeight);
     void rowsInsertedIntoModel(int first, int last);
