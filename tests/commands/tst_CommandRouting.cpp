@@ -6,6 +6,9 @@
 #include "support/ZPTestMain.h"
 
 #include <QAction>
+#include <QMenuBar>
+#include <QUndoGroup>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -68,6 +71,9 @@ private slots:
     void closeAllDataAsksAboutModifiedWindows();
     void toolWindowsShowFromTheWindowsMenu();
     void hideAndShowAllPlots();
+    void keysReachTheFrontWindow_data();
+    void keysReachTheFrontWindow();
+    void undoKeysReachTheActiveUndoStack();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -266,6 +272,81 @@ void CommandRoutingTest::hideAndShowAllPlots()
     app()->action(176)->trigger();   // Show All Plots
     QVERIFY(app()->isWindowFrameVisible(p1));
     QVERIFY(app()->isWindowFrameVisible(p2));
+}
+
+namespace {
+
+// Lends the application's menu bar to the test's main window, as the
+// program's start-up sets it, and takes it back before the window goes.
+class LentMenuBar
+{
+public:
+    explicit LentMenuBar(MainWindow *window)
+    {
+        QMenuBar *bar = ZPApplication::instance()->menuBar;
+        window->setMenuBar(bar);
+        // The bar shows itself once the event loop has run.
+        if (!QTest::qWaitFor([bar] { return bar->isVisible(); }))
+            qWarning("the menu bar was not shown");
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning("the main window did not become active");
+    }
+    ~LentMenuBar() { ZPApplication::instance()->menuBar->setParent(nullptr); }
+};
+
+} // namespace
+
+void CommandRoutingTest::keysReachTheFrontWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("expected");
+    const int ctrl = int(Qt::ControlModifier);
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl << "doCut(0)";
+    QTest::newRow("Ctrl+Shift+X") << int(Qt::Key_X) << ctrlShift << "doCut(1)";
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << "doCopy(0)";
+    QTest::newRow("Ctrl+Shift+C") << int(Qt::Key_C) << ctrlShift << "doCopy(1)";
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << "doPaste(0)";
+    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << ctrl << "doClear(0)";
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << "doSelectAll";
+    QTest::newRow("Ctrl+Shift+F") << int(Qt::Key_F) << ctrlShift << "doFind(0)";
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << "doSave";
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << "doPrint";
+    QTest::newRow("Ctrl+Shift+W") << int(Qt::Key_W) << ctrlShift << "doClose(1)";
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << ctrl << "doRename()";
+}
+
+void CommandRoutingTest::keysReachTheFrontWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, expected);
+    RoutingWindow *w = addWindow(WindowKind::Data, QStringLiteral("D"));
+    app()->setMenusForWindowKind(WindowKind::Data);
+    LentMenuBar lent(m_fixture->window());
+    QTest::keyClick(m_fixture->window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(w->calls.join(QLatin1Char(' ')), expected);
+    QCOMPARE(prompts()->count(), 0);
+}
+
+void CommandRoutingTest::undoKeysReachTheActiveUndoStack()
+{
+    RoutingWindow *w = addWindow(WindowKind::Data, QStringLiteral("D"));
+    app()->setMenusForWindowKind(WindowKind::Data);
+    QUndoStack stack;
+    app()->undoGroup->addStack(&stack);
+    app()->undoGroup->setActiveStack(&stack);
+    stack.push(new QUndoCommand(QStringLiteral("Typing")));
+    LentMenuBar lent(m_fixture->window());
+    QTest::keyClick(m_fixture->window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(stack.index(), 0);
+    QTest::keyClick(m_fixture->window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(stack.index(), 1);
+    // The undo group's entries act, not the window's editor undo.
+    QVERIFY(w->calls.isEmpty());
+    app()->undoGroup->removeStack(&stack);
 }
 
 ZP_TEST_MAIN(CommandRoutingTest)
