@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QtGlobal>
 
 class QModelIndex;
@@ -29,3 +30,5 @@ public:
     qint32 row = 0;
     qint32 column = 0;
 };
+
+Q_DECLARE_METATYPE(DataTableCell)

@@ -2,6 +2,8 @@
 
 #include "data/DataTableCell.h"
 
+#include <QMetaType>
+
 class QItemSelection;
 
 // A block of cells from a start cell to an end cell, both included. The
@@ -65,3 +67,5 @@ public:
     qint32 endRow = 0;
     qint32 endColumn = 0;
 };
+
+Q_DECLARE_METATYPE(DataTableCellRange)

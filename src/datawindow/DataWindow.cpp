@@ -8,6 +8,7 @@
 #include "app/editor_area.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/ColumnLetterName.h"
+#include "datawindow/DataGridAccess.h"
 #include "fit/FitCurveValue.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -127,7 +128,14 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
     undoRecordingOff = false;
 }
 
-DataWindow::~DataWindow() = default;
+DataWindow::~DataWindow()
+{
+    // The stack outlives this part of the window (Qt deletes children
+    // later) and announces its clearing: nothing may reach the window then.
+    if (m_undoStack)
+        m_undoStack->disconnect(this);
+    m_grid = nullptr;
+}
 
 void DataWindow::beginConstruction(int rows, const QString &name)
 {
@@ -444,18 +452,18 @@ QVector<ColumnSelectionInfo> DataWindow::columnSelectionInfos(int firstColumn, i
 
 DataTableCell DataWindow::currentCell() const
 {
-    // No grid is attached (m_table is null): the first cell is current.
-    return DataTableCell();
+    // Without a grid the first cell is current.
+    return m_grid ? m_grid->currentCell() : DataTableCell();
 }
 
 DataTableCellRange DataWindow::selectionRange() const
 {
-    return DataTableCellRange::fromCell(currentCell());
+    return m_grid ? m_grid->selectionRange() : DataTableCellRange::fromCell(currentCell());
 }
 
 bool DataWindow::hasMultiCellSelection() const
 {
-    return false;
+    return !selectionRange().isSingleCell();
 }
 
 void DataWindow::finishHeaderEdit()
@@ -943,6 +951,18 @@ void DataWindow::memoryErrorMsg()
 void DataWindow::undoErrorMsg()
 {
     showMessage(5);
+}
+
+void DataWindow::callAutoRefresh()
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        app->autoRefreshCurrentPlot(dataWindowId, 0, 0);
+}
+
+void DataWindow::sendQuedAutoRefresh()
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        emit app->sendAutoRefresh(dataWindowId);
 }
 
 // Closing and placement -------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "data/ColumnSelectionInfo.h"
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
+#include "datawindow/ColumnDisplayFormat.h"
 #include "files/DataWindowLayout.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@
 
 #include <functional>
 
+class DataGridAccess;
 class DataTable;
 class editor_area;
 class QStatusBar;
@@ -133,6 +135,11 @@ public:
     // lastColumn -1: the last column; both clamped.
     QVector<ColumnSelectionInfo> columnSelectionInfos(int firstColumn, int lastColumn) const;
 
+    // The grid the window shows its cells in (not owned); null while none
+    // is attached, and then every grid step of the edits is skipped.
+    DataGridAccess *grid() const { return m_grid; }
+    void setGrid(DataGridAccess *grid) { m_grid = grid; }
+
     // The grid's state. Without a grid the current cell is (0, 0) and the
     // selection is that cell.
     DataTableCell currentCell() const;
@@ -188,6 +195,101 @@ public:
     static bool valueColumnsRefused(const QVector<QString> &names, const QVector<QVector<double>> &values,
                                     const QVector<QVector<bool>> &skip);
 
+    // Display formats and sizes ---------------------------------------------
+
+    // The grid's width of the column (height of the row); without a grid
+    // the data-window defaults.
+    int columnWidth(int c) const;
+    int rowHeight(int r) const;
+    // out reset to the record's defaults, then, for a valid column, filled
+    // from the column.
+    ColumnDisplayFormat &columnDisplayFormat(ColumnDisplayFormat &out, int c) const;
+    // The record of the selected columns: the first column's values, with a
+    // defined flag cleared wherever another column differs.
+    void selectionDisplayFormat(ColumnDisplayFormat &out) const;
+    // Whether applying the format converts the column's type.
+    bool formatChangesType(const ColumnDisplayFormat &format, int c) const;
+    // The masked attributes onto column c; true when a type conversion
+    // failed (the other attributes are still applied).
+    bool applyDisplayFormatToColumn(const ColumnDisplayFormat &format, int c);
+    // Each column of the range, then marks the window modified.
+    bool applyDisplayFormatToRange(const ColumnDisplayFormat &format, const DataTableCellRange &range);
+    // The width that shows the column's title and cells; empty is cleared
+    // when a cell was measured.
+    int columnContentWidth(int c, bool &empty) const;
+    // New default section sizes; columns (rows) keep the sizes they have.
+    void setDefaultColumnWidth(int w);
+    void setDefaultRowHeight(int h);
+
+    // Saved state of undo commands -------------------------------------------
+
+    // Writes a saved block back into columns firstColumn..lastColumn from
+    // startRow on (nothing when the block has another column count); with
+    // restoreTypeAndInfo each column first takes the saved type and
+    // ColumnInfo. With emitSignal the rows from startRow down are
+    // announced either way. Answers false.
+    bool restoreColumns(const QVector<DataColumnPtr> &saved, int startRow, int firstColumn, int lastColumn,
+                        bool emitSignal, bool restoreTypeAndInfo);
+    // The same into the listed columns.
+    bool restoreColumnsAt(const QVector<DataColumnPtr> &saved, int startRow, const QVector<int> &columns,
+                          bool emitSignal, bool restoreTypeAndInfo);
+    bool restoreStatusWords(const QVector<QVector<qint16>> &saved, int startRow, int firstColumn, int lastColumn,
+                            bool emitSignal);
+
+    // Push wrappers ----------------------------------------------------------
+    // Every change of the window's cells, titles, formats and sizes goes
+    // through one of these. With undo recording on each pushes its undo
+    // command, whose first redo makes the change; with recording off each
+    // makes the change directly (and those that only matter for undo do
+    // nothing).
+
+    void pushDataModified(int startRow, int startColumn, int endRow, int endColumn);
+    void pushDataRestored(int startRow, int startColumn, int endRow, int endColumn);
+    void pushHeaderModified(int firstColumn, int lastColumn);
+    void pushHeaderRestored(int firstColumn, int lastColumn);
+    void pushAutoRefresh();
+    void pushAutoRefreshUndo();
+    void pushSetCurrentCell(const DataTableCell &cell, bool select, bool scroll);
+    void pushClearCurrentCell(const DataTableCell &cell, bool select, bool scroll);
+    // The range's start cell becomes current.
+    void pushSetSelectionRange(const DataTableCellRange &range);
+    void pushSetSelectionRange(const DataTableCellRange &range, const DataTableCell &cell, bool notify);
+    void pushSaveSelectionRange(const DataTableCellRange &range, const DataTableCell &cell);
+    void pushClearSelection(const DataTableCellRange &range);
+
+    // Typing into the grid. Without hasValue the cell keeps no value (a
+    // number cell stores 0 when recording is off).
+    void pushCellDataChange(int row, int column, double value, bool hasValue);
+    void pushCellStringChange(int row, int column, const QString &text, bool hasValue);
+    // Program writes; consecutive writes of one kind merge into one command.
+    void pushPgmClearCell(int row, int column);
+    void pushPgmSetDataValue(int row, int column, double value);
+    void pushPgmSetStringValue(int row, int column, const QString &text);
+    void pushPgmSetMaskBit(int row, int column, bool mask);
+
+    // Editing a column title in the grid.
+    void pushColumnNameChange(int column, const QString &title);
+    void pushSetColumnName(int column, const QString &name);
+    void pushSetColumnInfo(int column, const ColumnInfo &info);
+    void pushSetColumnNumberFormat(int column, const NumberFormat &format);
+    void pushChangeColumnDataType(int column, int type, bool emitSignal);
+    void pushFormatChange(const ColumnDisplayFormat &format, const DataTableCellRange &range,
+                          const DataTableCell &cell);
+
+    void pushColumnWidthChange(int width, const DataTableCellRange &range, const DataTableCell &cell);
+    void pushSelectionColumnWidthChange(int width, const QVector<int> &oldWidths, const DataTableCellRange &range,
+                                        const DataTableCell &cell);
+    void pushAdjustColumnWidth(const QVector<int> &oldWidths, const QVector<int> &newWidths, int firstColumn);
+    void pushSingleColumnWidthChange(int column, int oldWidth, int newWidth, const DataTableCellRange &range,
+                                     const DataTableCell &cell);
+    void pushSingleRowHeightChange(int row, int oldHeight, int newHeight, const DataTableCellRange &range,
+                                   const DataTableCell &cell);
+    void pushSelectionRowHeightChange(int height, const QVector<int> &oldHeights, const DataTableCellRange &range,
+                                      const DataTableCell &cell);
+    void pushVectorRowHeightChange(int firstRow, int count, const QVector<int> &oldHeights,
+                                   const QVector<int> &newHeights, const DataTableCellRange &range,
+                                   const DataTableCell &cell);
+
     // Curve-fit records of the columns.
     bool columnHasFitResults(int c) const;
     QVector<ColumnCurveFit> *columnFitResults(int c) const;
@@ -227,6 +329,10 @@ public slots:
     void redoAvailChanged(bool available);
     void memoryErrorMsg();
     void undoErrorMsg();
+    // Refreshes the current plot now when it draws from this window.
+    void callAutoRefresh();
+    // The same once the running command has finished (a queued signal).
+    void sendQuedAutoRefresh();
 
 signals:
     void DWinBeginInsertRows(int first, int last);
@@ -262,6 +368,8 @@ private:
     // cannot be made.
     QVector<DataColumnPtr> makeNamedColumns(int n, int firstName) const;
     void markModified() { setModifiedFlag(true); }
+    // One entry of restoreColumns: the saved column into column c.
+    void restoreColumn(const DataColumnPtr &saved, int c, int startRow, bool restoreTypeAndInfo);
 
 public:
     // The key of the application's register of data windows; unique for the
@@ -287,6 +395,7 @@ private:
     QWidget *m_centralWidget = nullptr;
     // The grid. None is attached yet: every use checks it first.
     DataTable *m_table = nullptr;
+    DataGridAccess *m_grid = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QString m_postedNote;
     editor_area *m_noteEditor = nullptr;

@@ -1,0 +1,92 @@
+#include "data/DataTableRowHeader.h"
+
+#include "app/AppServices.h"
+#include "app/ZPApplication.h"
+#include "calc/CalcEqnList.h"
+#include "data/DTRowHeaderProxyStyle.h"
+#include "data/DataTableHeaderSupport.h"
+#include "data/DataTableModel.h"
+
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+
+DataTableRowHeader::DataTableRowHeader(DataTableModel *model, QItemSelectionModel *selectionModel,
+                                       Qt::Orientation orientation, QAbstractItemView *view)
+    : QHeaderView(orientation, view), m_model(model), press(view, selectionModel)
+{
+    labelStyle = new DTRowHeaderProxyStyle;
+    setStyle(labelStyle);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    if (model) {
+        setModel(model);
+        if (selectionModel && selectionModel->model() == model)
+            setSelectionModel(selectionModel);
+    }
+    connect(this, &QWidget::customContextMenuRequested, this, &DataTableRowHeader::doContextMenu);
+    connect(this, &QHeaderView::sectionPressed, this, &DataTableRowHeader::mousePressInHeader);
+    if (ZPApplication *app = ZPApplication::instance()) {
+        if (app->calcEqnList)
+            connect(this, &DataTableRowHeader::doCntrlClick, app->calcEqnList, &CalcEqnList::doPopMacroMenu);
+    }
+}
+
+DataTableRowHeader::~DataTableRowHeader()
+{
+    delete labelStyle;
+}
+
+void DataTableRowHeader::mousePressEvent(QMouseEvent *event)
+{
+    bool shift = false, control = false, meta = false, alt = false;
+    readKeyboardModifiers(shift, control, meta, alt);
+    const int position = orientation() == Qt::Horizontal ? event->pos().x() : event->pos().y();
+    const bool onGrip = isInSectionHandle(this, orientation(), position);
+    if (!shift && !control && !meta && !alt) {
+        if (onGrip)
+            press.pressOnGrip();
+        QHeaderView::mousePressEvent(event);
+        return;
+    }
+    if (shift && !control && !meta && !alt) {
+        if (onGrip) {
+            press.pressOnGrip();
+            QHeaderView::mousePressEvent(event);
+        } else {
+            press.shiftPress();
+            QHeaderView::mousePressEvent(event);
+            press.extendSelectionTo(m_model, orientation(), logicalIndexAt(event->pos()));
+        }
+        return;
+    }
+    if (alt && !shift && !control && !meta)
+        emit doCntrlClick(mapToGlobal(event->pos()));
+    // Every other combination is ignored.
+}
+
+void DataTableRowHeader::mousePressInHeader(int index)
+{
+    if (m_model && m_model->isValidRow(index))
+        press.sectionPressed(DataTableCell(index, 0));
+}
+
+void DataTableRowHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    QHeaderView::mouseReleaseEvent(event);
+    const HeaderPressTracker::Release release = press.release(m_model);
+    if (release.placeCurrent)
+        emit changeCurrentIndex(release.current.row, release.current.column, false, false);
+    if (release.resizeFinished)
+        emit clickInSectionHandleFinished();
+    if (release.adjustMenus)
+        emit adjustMenus();
+}
+
+void DataTableRowHeader::mouseMoveEvent(QMouseEvent *event)
+{
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void DataTableRowHeader::doContextMenu(QPoint pos)
+{
+    execHeaderContextMenu(this, mapToGlobal(pos), false);
+}

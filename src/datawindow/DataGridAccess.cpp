@@ -1,0 +1,3 @@
+#include "datawindow/DataGridAccess.h"
+
+DataGridAccess::~DataGridAccess() = default;

@@ -1,0 +1,585 @@
+#pragma once
+
+#include "data/AbstractDataColumn.h"
+#include "data/ColumnInfo.h"
+#include "data/DataTableCell.h"
+#include "data/DataTableCellRange.h"
+#include "data/NumberFormat.h"
+#include "datawindow/ChunkedLog.h"
+#include "datawindow/ColumnDisplayFormat.h"
+
+#include <QString>
+#include <QUndoCommand>
+#include <QVector>
+
+class DataWindow;
+
+// The undo commands of a data window. Each is built by one push wrapper of
+// DataWindow, captures at construction everything its undo needs, and makes
+// its change in its first redo (QUndoStack::push runs it). No command
+// reports failure: a restore that no longer fits the window is skipped.
+// A command never outlives its window: the window owns the stack that owns
+// the commands.
+
+// Saved block: copies of columns holding only the saved rows.
+using SavedColumns = QVector<DataColumnPtr>;
+// One vector of status words per column of a range.
+using SavedStatusWords = QVector<QVector<qint16>>;
+
+// Copies of rows firstRow..lastRow of the columns firstColumn..lastColumn
+// (none when lastColumn < firstColumn).
+SavedColumns gatherColumns(const DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn);
+// Copies of count rows from startRow of the listed columns, in list order.
+SavedColumns gatherColumnsAt(const DataWindow *window, int startRow, int count, const QVector<int> &columns);
+SavedStatusWords gatherStatusWords(const DataWindow *window, const DataTableCellRange &range);
+
+// The base of every command: the window it changes (not owned).
+class DataWindowCommand : public QUndoCommand
+{
+public:
+    DataWindow *window() const { return m_window; }
+
+protected:
+    // text: a MiscStrings number, or -1 for a command without a text of its
+    // own (pushed inside a macro).
+    DataWindowCommand(DataWindow *window, int textId);
+
+    // The grid steps shared by the commands; nothing without a grid.
+    void select(const DataTableCellRange &range, const DataTableCell &cell) const;
+    void markModified() const;
+    void dataSignal(int startRow, int startColumn, int endRow, int endColumn) const;
+    void headerSignal(int firstColumn, int lastColumn) const;
+    void queueRefresh() const;
+
+    DataWindow *m_window;
+};
+
+// Notification brackets -----------------------------------------------------
+// A macro opens with the "Restored" member and closes with the "Modified"
+// one, so each announcement follows all the changes it covers in both
+// directions.
+
+class DWin_DataModified : public DataWindowCommand
+{
+public:
+    DWin_DataModified(DataWindow *window, int startRow, int startColumn, int endRow, int endColumn);
+    void undo() override {}
+    void redo() override;
+
+private:
+    DataTableCellRange m_range;
+};
+
+class DWin_DataRestored : public DataWindowCommand
+{
+public:
+    DWin_DataRestored(DataWindow *window, int startRow, int startColumn, int endRow, int endColumn);
+    void undo() override;
+    void redo() override {}
+
+private:
+    DataTableCellRange m_range;
+};
+
+class DWin_HeaderModified : public DataWindowCommand
+{
+public:
+    DWin_HeaderModified(DataWindow *window, int firstColumn, int lastColumn);
+    void undo() override {}
+    void redo() override;
+
+private:
+    int m_firstColumn;
+    int m_lastColumn;
+};
+
+class DWin_HeaderRestored : public DataWindowCommand
+{
+public:
+    DWin_HeaderRestored(DataWindow *window, int firstColumn, int lastColumn);
+    void undo() override;
+    void redo() override {}
+
+private:
+    int m_firstColumn;
+    int m_lastColumn;
+};
+
+class DWin_AutoRefresh : public DataWindowCommand
+{
+public:
+    explicit DWin_AutoRefresh(DataWindow *window);
+    void undo() override {}
+    void redo() override;
+};
+
+class DWin_AutoRefreshUndo : public DataWindowCommand
+{
+public:
+    explicit DWin_AutoRefreshUndo(DataWindow *window);
+    void undo() override;
+    void redo() override {}
+};
+
+// Selection and current cell ------------------------------------------------
+
+class DWin_SetCurrentCell : public DataWindowCommand
+{
+public:
+    DWin_SetCurrentCell(DataWindow *window, const DataTableCell &cell, bool select, bool scroll);
+    void undo() override;
+    void redo() override;
+
+private:
+    DataTableCell m_cell;
+    bool m_select;
+    bool m_scroll;
+};
+
+class DWin_ClearCurrentCell : public DataWindowCommand
+{
+public:
+    // cell: the cell that was current.
+    DWin_ClearCurrentCell(DataWindow *window, const DataTableCell &cell, bool select, bool scroll);
+    void undo() override;
+    void redo() override;
+
+private:
+    DataTableCell m_cell;
+    bool m_select;
+    bool m_scroll;
+};
+
+class DWin_SetSelectionRange : public DataWindowCommand
+{
+public:
+    // notify false keeps the first redo quiet; every later redo announces.
+    DWin_SetSelectionRange(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell,
+                           bool notify);
+    void undo() override;
+    void redo() override;
+
+private:
+    DataTableCellRange m_range;
+    DataTableCell m_cell;
+    bool m_notify;
+};
+
+class DWin_SaveSelectionRange : public DataWindowCommand
+{
+public:
+    DWin_SaveSelectionRange(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell);
+    void undo() override;
+    void redo() override {}
+
+private:
+    DataTableCellRange m_range;
+    DataTableCell m_cell;
+};
+
+class DWin_ClearSelection : public DataWindowCommand
+{
+public:
+    // range and cell: the selection being cleared.
+    DWin_ClearSelection(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell);
+    void undo() override;
+    void redo() override;
+
+private:
+    DataTableCellRange m_range;
+    DataTableCell m_cell;
+};
+
+// Cell edits (typing into the grid) -----------------------------------------
+
+class DWin_CellDataChange : public DataWindowCommand
+{
+public:
+    DWin_CellDataChange(DataWindow *window, int row, int column, double newValue, bool newHasValue);
+    void undo() override;
+    void redo() override;
+
+private:
+    void apply(double value, bool hasValue, bool forward) const;
+
+    int m_row;
+    int m_column;
+    double m_newValue;
+    bool m_newHasValue;
+    double m_oldValue = 0;
+    bool m_oldHasValue = false;
+    DataTableCellRange m_savedSelection;
+};
+
+class DWin_CellStringChange : public DataWindowCommand
+{
+public:
+    DWin_CellStringChange(DataWindow *window, int row, int column, const QString &newText, bool newHasValue);
+    void undo() override;
+    void redo() override;
+
+private:
+    void apply(const QString &text, bool hasValue, bool forward) const;
+
+    int m_row;
+    int m_column;
+    QString m_newText;
+    bool m_newHasValue;
+    QString m_oldText;
+    bool m_oldHasValue = false;
+    DataTableCellRange m_savedSelection;
+};
+
+// Program writes ------------------------------------------------------------
+// A formula or macro program writing cells, one command per run of writes of
+// one kind inside the program's macro: consecutive writes merge by appending
+// their records. None selects, marks the window modified, signals or
+// refreshes: the macro's brackets do that. Redo walks the records first to
+// last, undo last to first, so several writes to one cell undo to the value
+// before the first. A cell outside the window is neither recorded nor
+// written.
+
+// A cell and its status bits 0 and 1 at the moment of the write, in 32 bits:
+// the million records of a formula run over a whole column stay small.
+class PgmCellRef
+{
+public:
+    PgmCellRef() = default;
+    PgmCellRef(int row, int column, quint16 status)
+        : m_bits(quint32(row) | (quint32(column) << 20) | (quint32(status & 3u) << 30))
+    {
+    }
+    int row() const { return int(m_bits & 0xFFFFFu); }
+    int column() const { return int((m_bits >> 20) & 0x3FFu); }
+    bool hadValue() const { return m_bits & (1u << 30); }
+    bool wasMasked() const { return m_bits & (1u << 31); }
+    // Bits 0 and 1 of the status word as they were.
+    quint16 oldBits() const { return quint16(m_bits >> 30); }
+
+private:
+    quint32 m_bits = 0;
+};
+static_assert(AbstractDataColumn::maxRows <= (1 << 20), "a row index must fit in 20 bits");
+static_assert(AbstractDataColumn::maxColumns <= (1 << 10), "a column index must fit in 10 bits");
+
+struct PgmClearedCell
+{
+    PgmCellRef cell;
+    bool isText = false;
+    double oldValue = 0;
+    QString oldText;
+};
+
+// Packed to 20 bytes; the members are only ever copied, never referenced.
+#pragma pack(push, 4)
+struct PgmWrittenValue
+{
+    PgmCellRef cell;
+    double oldValue = 0;
+    double newValue = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(PgmWrittenValue) == 20, "a written value record takes 20 bytes");
+
+struct PgmWrittenText
+{
+    PgmCellRef cell;
+    QString oldText;
+    QString newText;
+};
+
+struct PgmWrittenMask
+{
+    PgmCellRef cell;
+    bool newMask = false;
+};
+
+enum DataWindowCommandId {
+    FormatChangeId = 1,
+    ColumnWidthChangeId = 2,
+    PgmClearCellId = 3,
+    PgmSetDataValueId = 4,
+    PgmSetStringValueId = 5,
+    PgmSetMaskBitId = 6
+};
+
+template <typename Record, int Id>
+class DWin_PgmWrite : public DataWindowCommand
+{
+public:
+    int id() const override { return Id; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        if (other->id() != Id)
+            return false;
+        auto *o = static_cast<DWin_PgmWrite *>(const_cast<QUndoCommand *>(other));
+        m_records.appendAll(std::move(o->m_records));
+        return true;
+    }
+    const ChunkedLog<Record> &records() const { return m_records; }
+
+protected:
+    explicit DWin_PgmWrite(DataWindow *window) : DataWindowCommand(window, -1) {}
+    // The column of a record, or null when the cell is outside the window.
+    AbstractDataColumn *columnAt(int row, int column) const;
+
+    ChunkedLog<Record> m_records;
+};
+
+class DWin_PgmClearCell : public DWin_PgmWrite<PgmClearedCell, PgmClearCellId>
+{
+public:
+    DWin_PgmClearCell(DataWindow *window, int row, int column);
+    void undo() override;
+    void redo() override;
+};
+
+class DWin_PgmSetDataValue : public DWin_PgmWrite<PgmWrittenValue, PgmSetDataValueId>
+{
+public:
+    DWin_PgmSetDataValue(DataWindow *window, int row, int column, double value);
+    void undo() override;
+    void redo() override;
+};
+
+class DWin_PgmSetStringValue : public DWin_PgmWrite<PgmWrittenText, PgmSetStringValueId>
+{
+public:
+    DWin_PgmSetStringValue(DataWindow *window, int row, int column, const QString &text);
+    void undo() override;
+    void redo() override;
+};
+
+class DWin_PgmSetMaskBit : public DWin_PgmWrite<PgmWrittenMask, PgmSetMaskBitId>
+{
+public:
+    DWin_PgmSetMaskBit(DataWindow *window, int row, int column, bool mask);
+    void undo() override;
+    void redo() override;
+};
+
+// Column attributes ---------------------------------------------------------
+
+class DWin_ColumnNameChange : public DataWindowCommand
+{
+public:
+    DWin_ColumnNameChange(DataWindow *window, int column, const QString &newTitle);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_column;
+    QString m_newTitle;
+    QString m_oldTitle;
+};
+
+class DWin_SetColumnName : public DataWindowCommand
+{
+public:
+    DWin_SetColumnName(DataWindow *window, int column, const QString &newName, const QString &oldName);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_column;
+    QString m_newName;
+    QString m_oldName;
+};
+
+class DWin_SetColumnInfo : public DataWindowCommand
+{
+public:
+    DWin_SetColumnInfo(DataWindow *window, int column, const ColumnInfo &newInfo, const ColumnInfo &oldInfo);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_column;
+    ColumnInfo m_newInfo;
+    ColumnInfo m_oldInfo;
+};
+
+class DWin_SetColumnNumberFormat : public DataWindowCommand
+{
+public:
+    DWin_SetColumnNumberFormat(DataWindow *window, int column, const NumberFormat &newFormat,
+                               const NumberFormat &oldFormat);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_column;
+    NumberFormat m_newFormat;
+    NumberFormat m_oldFormat;
+};
+
+class DWin_ChangeColumnDataType : public DataWindowCommand
+{
+public:
+    DWin_ChangeColumnDataType(DataWindow *window, int column, int newType, bool emitSignal);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_column;
+    int m_newType;
+    bool m_emit;
+    SavedColumns m_saved;
+};
+
+class DWin_FormatChange : public DataWindowCommand
+{
+public:
+    // What undo needs of one column of the range.
+    struct ColumnRecord
+    {
+        bool typeChanged = false;
+        // A whole copy of the column, only when its type changes.
+        DataColumnPtr savedColumn;
+        // The column's display settings before the change, masked with the
+        // attributes the change touches.
+        ColumnDisplayFormat oldFormat;
+        // The attributes as they were: the record's mapping cannot carry a
+        // semi-bold weight or a fractional point size back.
+        ColumnInfo oldInfo;
+    };
+
+    DWin_FormatChange(DataWindow *window, const ColumnDisplayFormat &newFormat, const DataTableCellRange &range,
+                      const DataTableCell &cell);
+    void undo() override;
+    void redo() override;
+    int id() const override { return FormatChangeId; }
+    // Point-size steps of the same columns merge into one.
+    bool mergeWith(const QUndoCommand *other) override;
+
+    const ColumnDisplayFormat &newFormat() const { return m_newFormat; }
+    bool anyTypeChanged() const { return m_anyTypeChanged; }
+
+private:
+    void announce() const;
+
+    ColumnDisplayFormat m_newFormat;
+    DataTableCellRange m_range;
+    DataTableCell m_cell;
+    bool m_anyTypeChanged = false;
+    QVector<ColumnRecord> m_records;
+};
+
+// Widths and heights --------------------------------------------------------
+
+class DWin_ColumnWidthChange : public DataWindowCommand
+{
+public:
+    DWin_ColumnWidthChange(DataWindow *window, int width, const DataTableCellRange &range,
+                           const DataTableCell &cell);
+    void undo() override;
+    void redo() override;
+    int id() const override { return ColumnWidthChangeId; }
+    // A drag over the same columns merges: the newest width, the first
+    // old widths.
+    bool mergeWith(const QUndoCommand *other) override;
+
+    int width() const { return m_width; }
+    const QVector<int> &oldWidths() const { return m_oldWidths; }
+
+protected:
+    // For the selection form: old widths given, range not clamped.
+    DWin_ColumnWidthChange(DataWindow *window, int width, const QVector<int> &oldWidths,
+                           const DataTableCellRange &range, const DataTableCell &cell);
+
+    int m_width;
+    DataTableCellRange m_range;
+    DataTableCell m_cell;
+    QVector<int> m_oldWidths;
+};
+
+class DWin_SelectionColumnWidthChange : public DWin_ColumnWidthChange
+{
+public:
+    DWin_SelectionColumnWidthChange(DataWindow *window, int width, const QVector<int> &oldWidths,
+                                    const DataTableCellRange &range, const DataTableCell &cell);
+    // Not merged.
+    int id() const override { return -1; }
+    bool mergeWith(const QUndoCommand *) override { return false; }
+};
+
+class DWin_AdjustColumnWidth : public DataWindowCommand
+{
+public:
+    DWin_AdjustColumnWidth(DataWindow *window, const QVector<int> &oldWidths, const QVector<int> &newWidths,
+                           int firstColumn);
+    void undo() override;
+    void redo() override;
+
+private:
+    QVector<int> m_oldWidths;
+    QVector<int> m_newWidths;
+    int m_firstColumn;
+};
+
+class DWin_SingleColumnWidthChange : public DataWindowCommand
+{
+public:
+    DWin_SingleColumnWidthChange(DataWindow *window, int column, int oldWidth, int newWidth,
+                                 const DataTableCellRange &range, const DataTableCell &cell);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_column;
+    int m_oldWidth;
+    int m_newWidth;
+    DataTableCellRange m_range;
+    DataTableCell m_cell;
+};
+
+class DWin_SingleRowHeightChange : public DataWindowCommand
+{
+public:
+    DWin_SingleRowHeightChange(DataWindow *window, int row, int oldHeight, int newHeight,
+                               const DataTableCellRange &range, const DataTableCell &cell);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_row;
+    int m_oldHeight;
+    int m_newHeight;
+    DataTableCellRange m_range;
+    DataTableCell m_cell;
+};
+
+class DWin_SelectionRowHeightChange : public DataWindowCommand
+{
+public:
+    DWin_SelectionRowHeightChange(DataWindow *window, int height, const QVector<int> &oldHeights,
+                                  const DataTableCellRange &range, const DataTableCell &cell);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_height;
+    QVector<int> m_oldHeights;
+    DataTableCellRange m_range;
+    DataTableCell m_cell;
+};
+
+class DWin_VectorRowHeightChange : public DataWindowCommand
+{
+public:
+    // Neither direction marks the window modified; a height list that does
+    // not hold count entries makes its direction do nothing.
+    DWin_VectorRowHeightChange(DataWindow *window, int firstRow, int count, const QVector<int> &oldHeights,
+                               const QVector<int> &newHeights, const DataTableCellRange &range,
+                               const DataTableCell &cell);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_firstRow;
+    int m_count;
+    QVector<int> m_oldHeights;
+    QVector<int> m_newHeights;
+    DataTableCellRange m_range;
+    DataTableCell m_cell;
+};
