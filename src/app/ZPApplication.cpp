@@ -163,6 +163,7 @@ void ZPApplication::initApplication()
     createMenus();
     applyShortcuts();
     rebuildGeneralFitMenu(generalFits);
+    createContextActions();
     setAllMenuStates();
     connectUndoViewAction();
 
@@ -262,22 +263,22 @@ QMenu *ZPApplication::menu(int id) const
 
 QKeySequence ZPApplication::keySequence(int keyIndex) const
 {
-    return menuCmdKeys ? menuCmdKeys->keySequence(keyIndex) : QKeySequence();
+    return menuCmdKeys ? menuCmdKeys->sequenceForIndex(keyIndex) : QKeySequence();
 }
 
 int ZPApplication::shortcutKeyIndex(int action) const
 {
-    return menuCmdKeys ? menuCmdKeys->shortcutKeyIndex(action) : MenuCmdKeys::NoKey;
+    return menuCmdKeys ? menuCmdKeys->indexForAction(action) : MenuCmdKeys::NoKey;
 }
 
 int ZPApplication::keyIndexOfSequence(const QKeySequence &sequence) const
 {
-    return menuCmdKeys ? menuCmdKeys->keyIndexOfSequence(sequence) : MenuCmdKeys::NoKey;
+    return menuCmdKeys ? menuCmdKeys->indexForSequence(sequence) : MenuCmdKeys::NoKey;
 }
 
 QVector<QPair<int, int>> ZPApplication::shortcutAssignments() const
 {
-    return menuCmdKeys ? menuCmdKeys->assignments() : QVector<QPair<int, int>>();
+    return menuCmdKeys ? menuCmdKeys->assignmentList() : QVector<QPair<int, int>>();
 }
 
 void ZPApplication::setShortcutAssignments(const QHash<int, int> &assignments)

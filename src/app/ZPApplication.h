@@ -359,9 +359,28 @@ public:
     void setScreenAreaOverride(const QRect &area) { m_screenAreaOverride = area; }
     QRect screenAreaOverride() const { return m_screenAreaOverride; }
 
-    // The command layer's window menus.
+    // The command layer's window menus. rebuildWindowsMenu refills the Hide
+    // Window list (menu 22) from the visible windows, front first.
     void rebuildWindowsMenu();
+    // Fits the menus and the tool bar to the kind of the front window: the
+    // visibility rules, then the enabling rules.
     void setMenusForWindowKind(int kind);
+    void setMenuVisibilityForKind(int kind);
+    void setMenuEnablingForKind(int kind);
+    void setFileMenuEnabling(int kind);
+    void setEditMenuEnabling(int kind);
+    // Every entry of the menu and of its submenus; the menu's own title
+    // stays as it is.
+    void setMenuItemsEnabled(QWidget *menu, bool enabled);
+    // (name, data-window id) of the data windows, front first; plots'
+    // private copies are left out.
+    QVector<QPair<QString, int>> dataWindowTitles() const;
+    // Makes the repeat-gallery command (47) the gallery action of a plot
+    // type and moves its key there; other types change nothing.
+    void moveGalleryShortcut(int plotType);
+    // The File and Edit menus' about-to-show work with the Shift state given.
+    void prepareFileMenu(bool shiftHeld);
+    void prepareEditMenu(bool shiftHeld);
 
     // Plot-window menus and updates across windows ----------------------
 
@@ -388,6 +407,77 @@ public:
     // the current plot for data window -1, else the topmost plot window
     // that draws from the data window.
     void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind);
+
+public slots:
+    // Menu commands: each finds its target window and calls its operation.
+    void File_NewDataWindow();
+    void File_Close();
+    void File_CloseNoSave();
+    void File_Save();
+    void File_SaveAs();
+    void File_PageSetup();
+    void File_NewLayout();
+    void File_Print();
+    void File_UpdateObject();
+    void File_UpdateReturn();
+    void File_OpenRecentFile(int which);
+    void File_ClearRecentHistory();
+    void File_AboutToShow();
+    void File_AboutToHide();
+    void File_ShowCloseWindow(bool visible, bool isShifted);
+    void File_ShowOLEUpdatItems(bool visible);
+    void File_ShowSaveWindow(bool visible);
+
+    void Edit_EditorUndo();
+    void Edit_EditorRedo();
+    void ToolBarUndo();
+    void ToolBarRedo();
+    void Edit_Cut();
+    void Edit_CutTitles();
+    void Edit_Copy();
+    void Edit_CopyTitles();
+    void Edit_Paste();
+    void Edit_PasteTitles();
+    void Edit_Clear();
+    void Edit_ClearTitles();
+    void Edit_ToggleBinaryTextMode(bool checked);
+    void Edit_Find();
+    void Edit_FindAgain();
+    void Edit_SelectAll();
+    void Edit_AboutToShow();
+    void Edit_AboutToHide();
+    void Edit_ShowCutCopyPaste(bool visible, bool isShifted);
+    void Edit_ShowUndoRedo(bool visible, bool editorMode);
+    void Edit_SetCopyPlotText(bool restoreOriginal, bool selectionAvailable = false, bool isLayout = false);
+    void Edit_SetBinaryMode(bool isBinaryMode);
+
+    void Layout_AboutToShow();
+
+    void Windows_ShowHideClipboard();
+    void Windows_ShowHideMacroCalc();
+    void Windows_ShowHideFormulaEntry();
+    void Windows_ShowHidePlotScript();
+    void Windows_ShowAllPlots();
+    void Windows_HideAllPlots();
+    void Windows_CloseAllPlotWindows();
+    void Windows_CloseAllDataWindows();
+    void Windows_RenameWindow();
+    void Windows_SelectHideWindowFromList(QAction *entry);
+    void Windows_SelectDataWindowFromList(QAction *entry);
+    void Windows_SelectPlotWindowFromList(QAction *entry);
+    void Windows_ShowLayout();
+    void Windows_OpenRecentLayout(int which);
+    void Windows_ClearLayoutHistory();
+    void Windows_AboutToShow();
+
+    void Help_OpenHelp();
+    void Help_Tutorial();
+    void Help_Manual();
+    void Help_GoToQuenvarSoftware();
+    void Help_FormulaEntry();
+    void Help_GenFitHelp();
+    void Help_TextSpecialFormat();
+    void Help_VariableSelection();
 
 public slots:
     void notYetAction();
@@ -432,7 +522,13 @@ private:
     void createActions();
     void createMenus();
     void applyShortcuts();
+    void createContextActions();
     void setAllMenuStates();
+    // Keeps a rebuilt list's entry under an action number while it lives.
+    void registerListEntry(int id, QAction *entry);
+    // Opens one of the program's own help documents; a missing one is
+    // reported with its path.
+    void openHelpDocument(const QString &folder, const QString &relative);
     // Deletes the windows the register still holds.
     void deleteRegisteredWindows();
     // Gives a tool window's sub-window its title bar without maximise.
@@ -472,6 +568,9 @@ public:
     QHash<int, QAction *> actions;
     QHash<int, QMenu *> menus;
     MenuCmdKeys *menuCmdKeys = nullptr;
+    // How data windows copy and cut: the binary block with the text (true)
+    // or the text alone.
+    bool binaryClipboardMode = true;
 
     // The window register: frames in stacking order (top last) and in
     // creation order (newest last), and the frames by window id.

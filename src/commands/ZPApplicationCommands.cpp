@@ -8,6 +8,7 @@
 #include "commands/ActionTable.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/MenuTable.h"
+#include "commands/ZPProxyStyle.h"
 #include "files/DocumentFiles.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
@@ -16,88 +17,233 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QUndoGroup>
 
+namespace {
+
+// The undo group puts a blank between its prefix and the command's name
+// itself, so the prefix goes without the blank the menu text ends with.
+QString undoGroupPrefix(const QString &text)
+{
+    QString prefix = text;
+    while (prefix.endsWith(QLatin1Char(' ')))
+        prefix.chop(1);
+    return prefix;
+}
+
+} // namespace
+
+// Makes one action of the table, stores it and connects it to its slot; a
+// slot the application does not offer yet says so when chosen.
+static QAction *makeTableAction(ZPApplication &app, const ActionTableEntry &e)
+{
+    QAction *a = nullptr;
+    if (e.flags & ActionTableEntry::UndoGroup) {
+        const QString prefix = undoGroupPrefix(app.menuString(e.textId));
+        a = e.action == 28 ? app.undoGroup->createUndoAction(&app, prefix)
+                           : app.undoGroup->createRedoAction(&app, prefix);
+    } else {
+        QObject *parent = actionBelongsToMenuBar(e.action) && app.menuBar ? static_cast<QObject *>(app.menuBar.data())
+                                                                         : static_cast<QObject *>(&app);
+        a = new QAction(app.menuString(e.textId), parent);
+        a->setCheckable(e.flags & ActionTableEntry::Checkable);
+        if (e.icon != ActionTableEntry::NoIcon)
+            a->setIcon(app.icon(e.icon));
+        if (e.data != ActionTableEntry::NoData)
+            a->setData(e.data);
+        if (e.flags & ActionTableEntry::AboutRole)
+            a->setMenuRole(QAction::AboutRole);
+        else if (e.flags & ActionTableEntry::PreferencesRole)
+            a->setMenuRole(QAction::PreferencesRole);
+        else if (e.flags & ActionTableEntry::QuitRole)
+            a->setMenuRole(QAction::QuitRole);
+        if (e.flags & ActionTableEntry::WidgetShortcut)
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (e.flags & ActionTableEntry::Hidden)
+            a->setVisible(false);
+    }
+    app.actions.insert(e.action, a);
+    // The repeat-gallery command starts as Line.
+    if (e.action == 49)
+        app.actions.insert(47, a);
+
+    // The undo history entry is wired by the undo history window's own code,
+    // which keeps its check mark and the window together.
+    if (!e.slot || e.action == 175 || (e.flags & ActionTableEntry::UndoGroup))
+        return a;
+    const QMetaObject *meta = app.metaObject();
+    const int index = meta->indexOfSlot(e.slot);
+    if (index >= 0) {
+        QObject::connect(a, QMetaMethod::fromSignal(&QAction::triggered), &app, meta->method(index));
+        return a;
+    }
+    // A check mark that nothing acts on would tell something untrue.
+    if (a->isCheckable())
+        QObject::connect(a, &QAction::triggered, a, [a](bool checked) { a->setChecked(!checked); });
+    QObject::connect(a, &QAction::triggered, &app, &ZPApplication::notYetAction);
+    return a;
+}
+
 void ZPApplication::createActions()
+{
+    if (menuCmdKeys)
+        menuCmdKeys->resetToDefaults();
+    int count = 0;
+    const ActionTableEntry *table = actionTable(count);
+    for (int i = 0; i < count; ++i) {
+        if (!(table[i].flags & ActionTableEntry::Context))
+            makeTableAction(*this, table[i]);
+    }
+}
+
+void ZPApplication::createContextActions()
 {
     int count = 0;
     const ActionTableEntry *table = actionTable(count);
     for (int i = 0; i < count; ++i) {
-        const ActionTableEntry &e = table[i];
-        QAction *a = nullptr;
-        if (e.action == 28) {
-            a = undoGroup->createUndoAction(this, menuString(e.textId));
-        } else if (e.action == 29) {
-            a = undoGroup->createRedoAction(this, menuString(e.textId));
-        } else {
-            QObject *parent = actionBelongsToMenuBar(e.action) ? static_cast<QObject *>(menuBar.data())
-                                                               : static_cast<QObject *>(this);
-            a = new QAction(menuString(e.textId), parent);
-            a->setCheckable(e.flags & ActionTableEntry::Checkable);
-            // Commands whose slot is not built yet say so when chosen.
-            if (e.action == 0)
-                connect(a, &QAction::triggered, this, &ZPApplication::aboutDialog);
-            else if (e.action == 20)
-                connect(a, &QAction::triggered, this, &ZPApplication::File_QuitApp);
-            else
-                connect(a, &QAction::triggered, this, &ZPApplication::notYetAction);
-        }
-        if (e.flags & ActionTableEntry::Hidden)
-            a->setVisible(false);
-        actions.insert(e.action, a);
+        if (table[i].flags & ActionTableEntry::Context)
+            makeTableAction(*this, table[i]);
     }
-    // The repeat-gallery entry holds the gallery command last used; Line
-    // at start.
-    actions.insert(47, action(49));
-    // The two fixed entries of the general-fit menu.
-    if (QAction *a = action(146))
-        a->setData(-1);
-    if (QAction *a = action(147))
-        a->setData(-2);
+}
+
+// Connects a menu signal to the slot of that signature; a list whose slot
+// is not offered yet says so when an entry is chosen, an about-to-show
+// handler that is missing is simply not connected.
+static void connectMenuSignal(ZPApplication &app, QMenu *menu, const QMetaMethod &signal, const char *slot,
+                              Qt::ConnectionType type = Qt::AutoConnection)
+{
+    if (!menu)
+        return;
+    const QMetaObject *meta = app.metaObject();
+    const int index = meta->indexOfSlot(slot);
+    if (index >= 0)
+        QObject::connect(menu, signal, &app, meta->method(index), type);
+    else if (signal == QMetaMethod::fromSignal(&QMenu::triggered))
+        QObject::connect(menu, &QMenu::triggered, &app, &ZPApplication::notYetAction);
+}
+
+// Builds one menu with its submenus under parent (the menu bar when null).
+static QMenu *buildMenu(ZPApplication &app, int number, QMenu *parent)
+{
+    const MenuTableEntry *e = menuTableEntry(number);
+    if (!e || !app.menuBar)
+        return nullptr;
+    const QString title = app.menuString(e->textId);
+    QMenu *m = parent ? parent->addMenu(title) : app.menuBar->addMenu(title);
+    app.menus.insert(number, m);
+    if (e->entryAction >= 0)
+        app.actions.insert(e->entryAction, m->menuAction());
+    if (e->icon != MenuTableEntry::NoIcon)
+        m->menuAction()->setIcon(app.icon(e->icon));
+    if (e->largeIcons) {
+        // Not owned by the menu: a widget never owns its style.
+        auto *style = new ZPProxyStyle;
+        style->setParent(&app);
+        m->setStyle(style);
+    }
+    int count = 0;
+    const MenuItem *items = menuItems(number, count);
+    for (int i = 0; i < count; ++i) {
+        switch (items[i].kind) {
+        case MenuItem::Action:
+            if (QAction *a = app.action(items[i].id))
+                m->addAction(a);
+            break;
+        case MenuItem::Separator:
+            m->addSeparator();
+            break;
+        case MenuItem::Submenu:
+            buildMenu(app, items[i].id, m);
+            break;
+        }
+    }
+    return m;
 }
 
 void ZPApplication::createMenus()
 {
     int count = 0;
-    const MenuTableEntry *table = menuTable(count);
-    // Help is numbered first but sits last in the menu bar.
-    const MenuTableEntry *help = nullptr;
-    auto make = [this](const MenuTableEntry &e) {
-        QMenu *parent = menu(e.parentMenu);
-        QMenu *m = e.parentMenu == 0 || !parent ? menuBar->addMenu(menuString(e.textId))
-                                                : parent->addMenu(menuString(e.textId));
-        menus.insert(e.menu, m);
-        if (e.entryAction >= 0)
-            actions.insert(e.entryAction, m->menuAction());
-    };
+    const int *order = menuBarOrder(count);
+    for (int i = 0; i < count; ++i)
+        buildMenu(*this, order[i], nullptr);
+
+    // The lists rebuilt at run time start with one entry each.
+    const MenuPlaceholder *placeholders = menuPlaceholders(count);
     for (int i = 0; i < count; ++i) {
-        if (table[i].menu == 1)
-            help = &table[i];
-        else
-            make(table[i]);
+        QMenu *m = menu(placeholders[i].menu);
+        if (!m)
+            continue;
+        QAction *a = m->addAction(menuString(placeholders[i].textId));
+        a->setEnabled(placeholders[i].enabled);
+        registerListEntry(placeholders[i].action, a);
     }
-    if (help)
-        make(*help);
+    if (QAction *a = action(170))
+        connect(a, &QAction::triggered, this, &ZPApplication::Windows_ShowLayout);
+
+    const QMetaMethod aboutToShow = QMetaMethod::fromSignal(&QMenu::aboutToShow);
+    const QMetaMethod aboutToHide = QMetaMethod::fromSignal(&QMenu::aboutToHide);
+    const QMetaMethod triggered = QMetaMethod::fromSignal(&QMenu::triggered);
+    // The restoring handlers run after the command chosen from the menu.
+    connectMenuSignal(*this, menu(2), aboutToShow, "File_AboutToShow()");
+    connectMenuSignal(*this, menu(2), aboutToHide, "File_AboutToHide()", Qt::QueuedConnection);
+    connectMenuSignal(*this, menu(6), aboutToShow, "Edit_AboutToShow()");
+    connectMenuSignal(*this, menu(6), aboutToHide, "Edit_AboutToHide()", Qt::QueuedConnection);
+    connectMenuSignal(*this, menu(18), triggered, "Fit_GeneralMenu(QAction*)");
+    connectMenuSignal(*this, menu(19), aboutToShow, "Layout_AboutToShow()");
+    connectMenuSignal(*this, menu(20), triggered, "Layout_SelectPlot(QAction*)");
+    connectMenuSignal(*this, menu(21), aboutToShow, "Windows_AboutToShow()");
+    connectMenuSignal(*this, menu(22), triggered, "Windows_SelectHideWindowFromList(QAction*)");
+    connectMenuSignal(*this, menu(23), triggered, "Windows_SelectDataWindowFromList(QAction*)");
+    connectMenuSignal(*this, menu(24), triggered, "Windows_SelectPlotWindowFromList(QAction*)");
+}
+
+void ZPApplication::registerListEntry(int id, QAction *entry)
+{
+    if (!entry)
+        return;
+    actions.insert(id, entry);
+    // The lists own their entries; once one is gone its number has none.
+    connect(entry, &QObject::destroyed, this, [this, id, entry] {
+        if (actions.value(id) == entry)
+            actions.remove(id);
+    });
 }
 
 void ZPApplication::applyShortcuts()
 {
-    // 47 is only another name of a gallery command, which takes its own key.
     for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
-        if (it.value() && it.key() != 47)
+        if (it.value())
             it.value()->setShortcut(keySequence(shortcutKeyIndex(it.key())));
     }
+    // Last, so that the repeat-gallery key wins over whatever the gallery
+    // action's own number gave it.
+    if (QAction *gallery = action(47))
+        gallery->setShortcut(keySequence(shortcutKeyIndex(47)));
+}
+
+void ZPApplication::moveGalleryShortcut(int plotType)
+{
+    const int id = galleryActionForPlotType(plotType);
+    if (id < 0)
+        return;
+    if (QAction *previous = action(47))
+        previous->setShortcut(QKeySequence());
+    QAction *gallery = action(id);
+    if (!gallery)
+        return;
+    actions.insert(47, gallery);
+    gallery->setShortcut(keySequence(shortcutKeyIndex(47)));
 }
 
 void ZPApplication::setAllMenuStates()
 {
-    // With no window in front every command starts enabled; the window kinds
-    // narrow this down once they exist. Undo and redo follow the active
-    // undo stack by themselves.
-    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
-        if (it.value() && it.key() != 28 && it.key() != 29)
-            it.value()->setEnabled(true);
-    }
+    // The data-entry mode and the clipboard mode as stored.
+    if (QAction *a = action(98))
+        a->setChecked(appSettings.overwriteMode);
+    if (QAction *a = action(99))
+        a->setChecked(!appSettings.overwriteMode);
+    Edit_SetBinaryMode(binaryClipboardMode);
 }
 
 void ZPApplication::openStartupFiles()
@@ -201,22 +347,4 @@ void ZPApplication::receiveOpenFileEvent(bool printFiles)
     openScheduled = false;
     if (!paths.isEmpty())
         openDocumentFiles(paths, printFiles);
-}
-
-void ZPApplication::rebuildWindowsMenu()
-{
-    // The Windows menu lists the registered windows, the front one first.
-    QMenu *windows = menu(22);
-    if (!windows)
-        return;
-    windows->clear();
-    for (int i = windowList.size() - 1; i >= 0; --i) {
-        if (const WindowBase *w = windowBaseFor(windowList.at(i)))
-            windows->addAction(w->name);
-    }
-}
-
-void ZPApplication::setMenusForWindowKind(int kind)
-{
-    Q_UNUSED(kind);
 }

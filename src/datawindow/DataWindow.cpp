@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 int DataWindow::liveCount = 0;
@@ -222,7 +223,11 @@ void DataWindow::joinUndoGroup()
 
 int DataWindow::rowsForRequest(int n)
 {
-    return n <= 0 ? 0 : ((n - 1) / RowBlock) * RowBlock + RowBlock;
+    if (n <= 0)
+        return 0;
+    // The last block of a request near the int limit would overflow.
+    const qint64 rows = (qint64(n) - 1) / RowBlock * RowBlock + RowBlock;
+    return int(std::min<qint64>(rows, std::numeric_limits<int>::max()));
 }
 
 QString DataWindow::copyName(const DataWindow &source)
@@ -556,13 +561,14 @@ void DataWindow::setColumnCount(int n)
         emit DWinMemoryError();
 }
 
-void DataWindow::insertColumnsRaw(int at, int n)
+int DataWindow::insertColumnsRaw(int at, int n)
 {
     markModified();
     at = qBound(0, at, m_columnCount);
     n = std::min(n, int(MaxColumns) - m_columnCount);
     if (n <= 0)
-        return;
+        return 0;
+    const int before = m_columnCount;
     // The new columns take the letters of the next unused positions.
     const QVector<DataColumnPtr> made = makeNamedColumns(n, m_columnCount);
     bool failed = made.size() < n;
@@ -581,6 +587,41 @@ void DataWindow::insertColumnsRaw(int at, int n)
     }
     if (failed)
         emit DWinMemoryError();
+    return m_columnCount - before;
+}
+
+QVector<DataColumnPtr> DataWindow::takeColumnsRaw(int first, int last)
+{
+    QVector<DataColumnPtr> taken;
+    if (!isValidColumn(first) || !isValidColumn(last) || first > last)
+        return taken;
+    markModified();
+    taken = m_columns.mid(first, last - first + 1);
+    emit DWinBeginDeleteColumns(first, last);
+    m_columns.erase(m_columns.begin() + first, m_columns.begin() + last + 1);
+    m_columnCount = m_columns.size();
+    emit DWinEndDeleteColumns();
+    return taken;
+}
+
+void DataWindow::putColumnsRaw(int at, const QVector<DataColumnPtr> &taken)
+{
+    if (taken.isEmpty() || at < 0 || at > m_columnCount || m_columnCount + taken.size() > MaxColumns)
+        return;
+    markModified();
+    emit DWinBeginInsertColumns(at, at + taken.size() - 1);
+    try {
+        QVector<DataColumnPtr> columns;
+        columns.reserve(m_columns.size() + taken.size());
+        columns << m_columns.mid(0, at) << taken << m_columns.mid(at);
+        m_columns = columns;
+        m_columnCount = m_columns.size();
+    } catch (const std::bad_alloc &) {
+        emit DWinEndIsertColumns();
+        emit DWinMemoryError();
+        return;
+    }
+    emit DWinEndIsertColumns();
 }
 
 bool DataWindow::deleteColumnsRaw(int first, int last)
@@ -677,12 +718,13 @@ bool DataWindow::clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, in
     return false;
 }
 
-void DataWindow::shiftRowsDownRaw(int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
-                                  bool emitSignal)
+int DataWindow::shiftRowsDownRaw(int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
+                                 bool emitSignal)
 {
     markModified();
     if (!isValidColumn(firstColumn) || !isValidColumn(lastColumn) || firstRow > lastRow)
-        return;
+        return 0;
+    int shifted = 0;
     for (int c = firstColumn; c <= lastColumn; ++c) {
         const DataColumnPtr &col = m_columns.at(c);
         if (!col)
@@ -697,9 +739,13 @@ void DataWindow::shiftRowsDownRaw(int firstRow, int lastRow, int count, int firs
         const int f = qBound(0, firstRow, last);
         col->moveRows(f, h, count, false);
         col->clearRows(f, f + count - 1);
+        ++shifted;
     }
     if (emitSignal)
-        emit DWinDataModified(firstRow, firstColumn, lastRow + count, lastColumn);
+        emit DWinDataModified(firstRow, firstColumn,
+                              int(std::min<qint64>(qint64(lastRow) + count, std::numeric_limits<int>::max())),
+                              lastColumn);
+    return shifted;
 }
 
 bool DataWindow::changeColumnTypeRaw(int c, int type, bool emitSignal)

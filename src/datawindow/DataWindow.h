@@ -6,6 +6,7 @@
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
 #include "datawindow/ColumnDisplayFormat.h"
+#include "datawindow/SeriesParameters.h"
 #include "files/DataWindowLayout.h"
 
 #include <QDateTime>
@@ -101,6 +102,12 @@ public:
     bool isValidColumn(int c) const { return c >= 0 && c < m_columnCount; }
     bool isValidRow(int r) const { return r >= 0 && r < m_rowCount; }
     bool isValidCell(int r, int c) const { return isValidRow(r) && isValidColumn(c); }
+    // Both corners are cells of the window and the start is not past the end.
+    bool isValidRange(const DataTableCellRange &range) const
+    {
+        return isValidCell(range.startRow, range.startColumn) && isValidCell(range.endRow, range.endColumn)
+            && range.startRow <= range.endRow && range.startColumn <= range.endColumn;
+    }
     int clampColumn(int &c) const;
     int clampRow(int &r) const;
     void clampCell(int &r, int &c) const;
@@ -155,9 +162,10 @@ public:
     // Shrinking never goes below 2 columns; growing stops at 1000, and at
     // the first column that cannot be made (reported by DWinMemoryError).
     void setColumnCount(int n);
-    // n new default columns at position at, named by the letters of the
-    // next unused positions; stops at the first one that cannot be made.
-    void insertColumnsRaw(int at, int n);
+    // n new default columns at position at (clamped into 0..columnCount),
+    // named by the letters of the next unused positions; stops at the limit
+    // and at the first one that cannot be made. Answers how many it made.
+    int insertColumnsRaw(int at, int n);
     // Refuses unless first..last are valid columns and at least 2 columns
     // remain.
     bool deleteColumnsRaw(int first, int last);
@@ -170,7 +178,13 @@ public:
     bool clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp, bool emitSignal);
     // Moves rows firstRow..lastRow of the columns count rows down and
     // empties the rows they left; a column without room below stops the walk.
-    void shiftRowsDownRaw(int firstRow, int lastRow, int count, int firstColumn, int lastColumn, bool emitSignal);
+    // Answers how many columns moved, counted from firstColumn.
+    int shiftRowsDownRaw(int firstRow, int lastRow, int count, int firstColumn, int lastColumn, bool emitSignal);
+    // Undo commands only: takes columns first..last out of the window (no
+    // floor of 2) and answers them; puts such columns back at position at.
+    // Both announce the change to the grid.
+    QVector<DataColumnPtr> takeColumnsRaw(int first, int last);
+    void putColumnsRaw(int at, const QVector<DataColumnPtr> &taken);
     // True for an invalid column or type, or when the conversion failed.
     bool changeColumnTypeRaw(int c, int type, bool emitSignal);
     // The cell takes the value (text) and becomes valid and unmasked.
@@ -196,6 +210,73 @@ public:
     // whose length is the row count of every new column.
     static bool valueColumnsRefused(const QVector<QString> &names, const QVector<QVector<double>> &values,
                                     const QVector<QVector<bool>> &skip);
+
+    // Recorded operations ----------------------------------------------------
+    // The worksheet changed as undo steps, through the push wrappers below
+    // (directly while undo recording is off). The growth operations answer
+    // 0 when they did all their work, and after their message 2 (rows cut
+    // at the limit), 3 (nothing could be added) or 4 (columns cut at the
+    // limit); the others answer true when they refused.
+
+    int appendColumns(int n);
+    int appendRows(int n);
+    // at at or past the last column appends.
+    int insertColumns(int at, int n);
+    // count empty rows at row at of the columns, the cells below moving
+    // down; the table grows when the moved cells need it.
+    int insertRows(int at, int count, int firstColumn, int lastColumn);
+    // The row count cut to whole blocks of 100 holding the last value.
+    void compressRows();
+    // Never leaves fewer than 2 columns: the front columns of the range that
+    // would are emptied and renamed by their letters instead.
+    bool deleteColumns(int first, int last, bool saveData);
+    bool deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp, bool emitSignal);
+    // Both corners clamped; the cells below move up.
+    void deleteCellRange(int startRow, int startColumn, int endRow, int endColumn);
+    bool changeColumnType(int c, int type, bool emitSignal);
+    // Clear Data: the selected cells emptied in place, as one undo step.
+    void clearData();
+    // Double columns of the values after the last column holding a value
+    // (never into column 0), as one undo step named by textId; the rows
+    // where skip is true stay empty.
+    void appendValueColumns(const QVector<QString> &names, const QVector<QVector<double>> &values,
+                            const QVector<QVector<bool>> &skip, int textId);
+
+    // The column format window's apply on the selection; clears the format's
+    // change mask afterwards.
+    void applyDisplayFormat(ColumnDisplayFormat &format);
+    void setSelectedColumnsWidth(int width);
+    // Columns first..last take their content widths (emptyWidth: 40 for a
+    // column without values, the first excepted) as one undo step; true when
+    // every new width equals the first, which firstWidth receives.
+    bool autoSizeColumns(int first, int last, int &firstWidth, bool emptyWidth);
+    bool autoSizeColumns(int first, int last, bool emptyWidth);
+    void autoSizeSelectedColumns(int &width, bool &uniform, bool emptyWidth);
+
+    // Apply operations: what the block commands' redo writes, and what
+    // their wrappers do directly while recording is off.
+
+    // The series down each column of the range (nothing unless the range is
+    // inside the window).
+    void applyFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range);
+    // Set, clear or invert the masked bit of every cell of the range
+    // (clamped); values and the has-value bit are untouched.
+    void applyMask(const DataTableCellRange &range);
+    void applyUnmask(const DataTableCellRange &range);
+    void applyInvertMask(const DataTableCellRange &range);
+    // Row j of copy i goes to cell (start.row + i, start.column + j), status
+    // word and all, after the source block (rows start.row.. of R rows,
+    // columns start.column.. of C columns) was emptied. Nothing unless there
+    // are C copies of R rows.
+    void applyTranspose(const DataTableCell &start, int rowCount, int columnCount,
+                        const QVector<DataColumnPtr> &source);
+    // Row startRow + j of each listed column takes row permutation[j] of the
+    // rows startRow.. as they were.
+    void applyRowPermutation(const QVector<int> &permutation, int startRow, const QVector<int> &columns);
+    // Column start.column + i takes the attributes of columns[i] and, when
+    // the types are equal, its cells from start.row on. True, changing
+    // nothing, when the columns do not fit.
+    bool applySliceColumns(const DataTableCell &start, const QVector<DataColumnPtr> &columns);
 
     // Display formats and sizes ---------------------------------------------
 
@@ -291,6 +372,30 @@ public:
     void pushVectorRowHeightChange(int firstRow, int count, const QVector<int> &oldHeights,
                                    const QVector<int> &newHeights, const DataTableCellRange &range,
                                    const DataTableCell &cell);
+
+    // Shape and blocks.
+    void pushSetMaxRows(int newCount, int oldCount);
+    void pushSetMaxColumns(int newCount, int oldCount);
+    void pushInsertColumnsAt(int at, int count);
+    // saveData: undo gives the deleted columns back (else empty ones).
+    void pushDeleteColumnRange(int firstColumn, int lastColumn, bool saveData);
+    void pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
+                            bool emitSignal);
+    void pushShiftRowsDown(int firstRow, int lastRow, int count, int firstColumn, int lastColumn, bool emitSignal);
+    // Nothing now; undo writes the range's cells (restoreTypeAndInfo: and
+    // the columns' types and attributes) back.
+    void pushSaveRowColumnRange(const DataTableCellRange &range, bool emitSignal, bool restoreTypeAndInfo);
+    void pushReplaceColumnData(int column, int startRow, const DataColumnPtr &data);
+    void pushFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range);
+    void pushMaskSelection(const DataTableCellRange &range, const DataTableCell &cell);
+    void pushUnMaskSelection(const DataTableCellRange &range, const DataTableCell &cell);
+    void pushInvertMaskSelection(const DataTableCellRange &range, const DataTableCell &cell);
+    void pushSort(const QVector<int> &rowOrder, int startRow, const QVector<int> &columns);
+    // The two below have no undo of their own: they are pushed inside a
+    // macro after saved ranges that cover every cell they write.
+    void pushTranspose(const DataTableCell &start, int rowCount, int columnCount,
+                       const QVector<DataColumnPtr> &source);
+    void pushApplySlice(const DataTableCell &start, const QVector<DataColumnPtr> &columns);
 
     // Curve-fit records of the columns.
     bool columnHasFitResults(int c) const;

@@ -7,6 +7,7 @@
 #include "data/NumberFormat.h"
 #include "datawindow/ChunkedLog.h"
 #include "datawindow/ColumnDisplayFormat.h"
+#include "datawindow/SeriesParameters.h"
 
 #include <QString>
 #include <QUndoCommand>
@@ -32,6 +33,12 @@ SavedColumns gatherColumns(const DataWindow *window, int firstRow, int lastRow, 
 // Copies of count rows from startRow of the listed columns, in list order.
 SavedColumns gatherColumnsAt(const DataWindow *window, int startRow, int count, const QVector<int> &columns);
 SavedStatusWords gatherStatusWords(const DataWindow *window, const DataTableCellRange &range);
+// As gatherColumns, but a column whose rows are all blank (no status bits,
+// zero or null content: what an emptied or a new row holds) is saved as a
+// null entry, so that emptying its rows gives them back exactly.
+SavedColumns gatherUsedRows(const DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn);
+// Whether rows first..last of the column are blank in that sense.
+bool rowsAreBlank(const AbstractDataColumn &column, int first, int last);
 
 // The base of every command: the window it changes (not owned).
 class DataWindowCommand : public QUndoCommand
@@ -582,4 +589,258 @@ private:
     QVector<int> m_newHeights;
     DataTableCellRange m_range;
     DataTableCell m_cell;
+};
+
+// Shape of the table ---------------------------------------------------------
+// Each undo reverses what its redo did, which may be less than it was
+// asked: a growth cut at the limit or by a failed allocation, a delete that
+// was refused, a shift without room.
+
+class DWin_SetMaxRows : public DataWindowCommand
+{
+public:
+    DWin_SetMaxRows(DataWindow *window, int newCount, int oldCount);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_newCount;
+    int m_oldCount;
+    // The row count before the last redo (-1 before the first).
+    int m_countBefore = -1;
+    // The rows a shrink cut off, only the columns where they held anything.
+    SavedColumns m_cutRows;
+};
+
+class DWin_SetMaxColumns : public DataWindowCommand
+{
+public:
+    DWin_SetMaxColumns(DataWindow *window, int newCount, int oldCount);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_newCount;
+    int m_oldCount;
+    int m_countBefore = -1;
+    // The columns a shrink took out of the window, kept whole.
+    SavedColumns m_taken;
+};
+
+class DWin_InsertColumnsAt : public DataWindowCommand
+{
+public:
+    DWin_InsertColumnsAt(DataWindow *window, int at, int count);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_at;
+    int m_count;
+    // Where the last redo inserted and how many columns it made.
+    int m_insertedAt = 0;
+    int m_inserted = 0;
+};
+
+class DWin_DeleteColumnRange : public DataWindowCommand
+{
+public:
+    // saveData: undo puts the deleted columns themselves back; else new
+    // empty columns.
+    DWin_DeleteColumnRange(DataWindow *window, int firstColumn, int lastColumn, bool emitSignal, bool saveData);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_firstColumn;
+    int m_lastColumn;
+    bool m_emit;
+    bool m_saveData;
+    // Whether the last redo deleted anything.
+    bool m_done = false;
+    // The deleted columns (no copies: the window let go of them).
+    SavedColumns m_taken;
+};
+
+class DWin_DeleteRowRange : public DataWindowCommand
+{
+public:
+    DWin_DeleteRowRange(DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
+                        bool emitSignal);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_firstRow;
+    int m_lastRow;
+    int m_firstColumn;
+    int m_lastColumn;
+    bool m_shiftUp;
+    bool m_emit;
+    int m_count;
+    bool m_done = false;
+    // The deleted rows of the columns.
+    SavedColumns m_saved;
+};
+
+class DWin_ShiftRowsDown : public DataWindowCommand
+{
+public:
+    DWin_ShiftRowsDown(DataWindow *window, int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
+                       bool emitSignal);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_firstRow;
+    int m_lastRow;
+    int m_count;
+    int m_firstColumn;
+    int m_lastColumn;
+    bool m_emit;
+    // Columns the last redo moved, from firstColumn on.
+    int m_shifted = 0;
+    // The count rows below lastRow that the moved rows overwrite.
+    SavedColumns m_overwritten;
+};
+
+// Blocks of cells ------------------------------------------------------------
+
+class DWin_SaveRowColumnRange : public DataWindowCommand
+{
+public:
+    DWin_SaveRowColumnRange(DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                            bool emitSignal, bool restoreTypeAndInfo);
+    void undo() override;
+    void redo() override {}
+
+private:
+    int m_firstRow;
+    int m_firstColumn;
+    int m_lastColumn;
+    bool m_emit;
+    bool m_restoreTypeAndInfo;
+    SavedColumns m_saved;
+};
+
+class DWin_ReplaceColumnData : public DataWindowCommand
+{
+public:
+    DWin_ReplaceColumnData(DataWindow *window, int column, int startRow, const DataColumnPtr &data);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_column;
+    int m_startRow;
+    DataColumnPtr m_data;
+    SavedColumns m_saved;
+};
+
+class DWin_FillSeries : public DataWindowCommand
+{
+public:
+    DWin_FillSeries(DataWindow *window, const SeriesParameters &parameters, const DataTableCellRange &range);
+    void undo() override;
+    void redo() override;
+
+private:
+    SeriesParameters m_parameters;
+    DataTableCellRange m_range;
+    SavedColumns m_saved;
+};
+
+// Mask, unmask and invert mask: the range and the current cell are the
+// selection of the moment; both directions select them again and refresh
+// the plots drawn from the window.
+class DWin_MaskCommand : public DataWindowCommand
+{
+public:
+    void undo() override;
+    void redo() override;
+
+protected:
+    enum class Op { Mask, Unmask, Invert };
+    DWin_MaskCommand(DataWindow *window, Op op, const DataTableCellRange &range, const DataTableCell &cell);
+
+private:
+    Op m_op;
+    DataTableCellRange m_range;
+    DataTableCell m_cell;
+    // The range clamped into the window, and its status words (none for
+    // the inversion, which undoes itself).
+    DataTableCellRange m_clamped;
+    SavedStatusWords m_saved;
+};
+
+class DWin_MaskSelection : public DWin_MaskCommand
+{
+public:
+    DWin_MaskSelection(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell)
+        : DWin_MaskCommand(window, Op::Mask, range, cell)
+    {
+    }
+};
+
+class DWin_UnMaskSelection : public DWin_MaskCommand
+{
+public:
+    DWin_UnMaskSelection(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell)
+        : DWin_MaskCommand(window, Op::Unmask, range, cell)
+    {
+    }
+};
+
+class DWin_InvertMaskSelection : public DWin_MaskCommand
+{
+public:
+    DWin_InvertMaskSelection(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell)
+        : DWin_MaskCommand(window, Op::Invert, range, cell)
+    {
+    }
+};
+
+class DWin_Sort : public DataWindowCommand
+{
+public:
+    DWin_Sort(DataWindow *window, const QVector<int> &rowOrder, int startRow, const QVector<int> &columns);
+    void undo() override;
+    void redo() override;
+
+private:
+    QVector<int> m_rowOrder;
+    int m_startRow;
+    QVector<int> m_columns;
+    // The sorted rows of exactly the listed columns, in list order.
+    SavedColumns m_saved;
+};
+
+// No undo of its own: pushed inside a macro after saved ranges covering
+// every cell it writes.
+class DWin_Transpose : public DataWindowCommand
+{
+public:
+    DWin_Transpose(DataWindow *window, const DataTableCell &start, int rowCount, int columnCount,
+                   const SavedColumns &source);
+    void undo() override {}
+    void redo() override;
+
+private:
+    DataTableCell m_start;
+    int m_rowCount;
+    int m_columnCount;
+    SavedColumns m_source;
+};
+
+// No undo of its own, as DWin_Transpose.
+class DWin_ApplySlice : public DataWindowCommand
+{
+public:
+    DWin_ApplySlice(DataWindow *window, const DataTableCell &start, const SavedColumns &columns);
+    void undo() override {}
+    void redo() override;
+
+private:
+    DataTableCell m_start;
+    SavedColumns m_columns;
 };

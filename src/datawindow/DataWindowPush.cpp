@@ -333,3 +333,129 @@ void DataWindow::pushVectorRowHeightChange(int firstRow, int count, const QVecto
         m_grid->setRowHeights(newHeights, firstRow, true);
     markModified();
 }
+
+// Shape and blocks -------------------------------------------------------------
+
+void DataWindow::pushSetMaxRows(int newCount, int oldCount)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_SetMaxRows(this, newCount, oldCount));
+    else
+        setRowCount(newCount);
+}
+
+void DataWindow::pushSetMaxColumns(int newCount, int oldCount)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_SetMaxColumns(this, newCount, oldCount));
+    else
+        setColumnCount(newCount);
+}
+
+void DataWindow::pushInsertColumnsAt(int at, int count)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_InsertColumnsAt(this, at, count));
+    else
+        insertColumnsRaw(at, count);
+}
+
+void DataWindow::pushDeleteColumnRange(int firstColumn, int lastColumn, bool saveData)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_DeleteColumnRange(this, firstColumn, lastColumn, true, saveData));
+    else
+        deleteColumnsRaw(firstColumn, lastColumn);
+}
+
+void DataWindow::pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
+                                    bool emitSignal)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(
+            new DWin_DeleteRowRange(this, firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal));
+    else
+        clearRowRangeRaw(firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal);
+}
+
+void DataWindow::pushShiftRowsDown(int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
+                                   bool emitSignal)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(
+            new DWin_ShiftRowsDown(this, firstRow, lastRow, count, firstColumn, lastColumn, emitSignal));
+    else
+        shiftRowsDownRaw(firstRow, lastRow, count, firstColumn, lastColumn, emitSignal);
+}
+
+void DataWindow::pushSaveRowColumnRange(const DataTableCellRange &range, bool emitSignal, bool restoreTypeAndInfo)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_SaveRowColumnRange(this, range.startRow, range.endRow, range.startColumn,
+                                                      range.endColumn, emitSignal, restoreTypeAndInfo));
+}
+
+void DataWindow::pushReplaceColumnData(int column, int startRow, const DataColumnPtr &data)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_ReplaceColumnData(this, column, startRow, data));
+    else
+        copyColumnConverting(this->column(column), startRow, data);
+}
+
+void DataWindow::pushFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_FillSeries(this, parameters, range));
+    else
+        applyFillSeries(parameters, range);
+}
+
+void DataWindow::pushMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_MaskSelection(this, range, cell));
+    else
+        applyMask(range);
+}
+
+void DataWindow::pushUnMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_UnMaskSelection(this, range, cell));
+    else
+        applyUnmask(range);
+}
+
+void DataWindow::pushInvertMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_InvertMaskSelection(this, range, cell));
+    else
+        applyInvertMask(range);
+}
+
+void DataWindow::pushSort(const QVector<int> &rowOrder, int startRow, const QVector<int> &columns)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_Sort(this, rowOrder, startRow, columns));
+    else
+        applyRowPermutation(rowOrder, startRow, columns);
+}
+
+void DataWindow::pushTranspose(const DataTableCell &start, int rowCount, int columnCount,
+                               const QVector<DataColumnPtr> &source)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_Transpose(this, start, rowCount, columnCount, source));
+    else
+        applyTranspose(start, rowCount, columnCount, source);
+}
+
+void DataWindow::pushApplySlice(const DataTableCell &start, const QVector<DataColumnPtr> &columns)
+{
+    if (!undoRecordingOff)
+        m_undoStack->push(new DWin_ApplySlice(this, start, columns));
+    else
+        applySliceColumns(start, columns);
+}

@@ -97,9 +97,12 @@ void MainWindowTest::toolButtonGroups()
 
 void MainWindowTest::toolButtonsReachTheApplication()
 {
-    // The commands are not built yet, so each says so when chosen.
-    window()->toolButton(1)->trigger();
+    // The help index is not installed beside the test, which is said with
+    // its path; the object commands are not built yet and say so.
     window()->toolButton(21)->trigger();
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().number, 96);
+    window()->toolButton(16)->trigger();
     QCOMPARE(prompts()->count(), 2);
     QCOMPARE(prompts()->last().text, QStringLiteral("This menu item is not yet implemented."));
     window()->toolButton(5)->trigger();   // a spacer has no command

@@ -179,10 +179,11 @@ void PlotWindowMenusTest::plotWindowMenu()
 
 void PlotWindowMenusTest::shortcutOnTheNewestPlot()
 {
+    // At first the command is the Select Plot list's placeholder.
+    QCOMPARE(app()->action(161), app()->menu(20)->actions().value(0));
     QMenu empty;
     app()->fillPlotWindowMenu(&empty, true);
     QVERIFY(empty.actions().isEmpty());
-    QVERIFY(!app()->action(161));
 
     runScript(QStringLiteral("pP1 pP2 pP3 +P1"));
     auto menu = std::make_unique<QMenu>();

@@ -120,6 +120,7 @@ void TextTablesTest::numbersWithText_data()
     misc.insert(901);
     QTest::newRow("ErrorStrings") << "ErrorStrings" << 156 << errors;
     QTest::newRow("MiscStrings") << "MiscStrings" << 876 << misc;
+    QTest::newRow("MenuStrings") << "MenuStrings" << 520 << range(0, 519);
     QTest::newRow("FileTypes") << "FileTypes" << 32 << range(0, 31);
 }
 
@@ -161,6 +162,7 @@ void TextTablesTest::absentNumbers_data()
     QTest::newRow("misc INT_MAX") << "MiscStrings" << INT_MAX;
     QTest::newRow("file type 32") << "FileTypes" << 32;
     QTest::newRow("file type -1") << "FileTypes" << -1;
+    QTest::newRow("menu 520") << "MenuStrings" << 520;
     QTest::newRow("menu 522") << "MenuStrings" << 522;
     QTest::newRow("menu -1") << "MenuStrings" << -1;
 }
@@ -315,6 +317,15 @@ void TextTablesTest::exactTexts_data()
     QTest::newRow("menu 480") << "MenuStrings" << 480 << QStringLiteral(".05");
     QTest::newRow("menu 514") << "MenuStrings" << 514 << QStringLiteral("800%");
     QTest::newRow("menu 519") << "MenuStrings" << 519 << QStringLiteral("All");
+    QTest::newRow("menu 0") << "MenuStrings" << 0 << QStringLiteral("About Corvalumetry");
+    QTest::newRow("menu 124 single ampersand") << "MenuStrings" << 124 << QStringLiteral("Rulers & Grids...");
+    QTest::newRow("menu 126 doubled ampersand") << "MenuStrings" << 126 << QStringLiteral("Rulers && Grids...");
+    QTest::newRow("menu 221") << "MenuStrings" << 221 << QStringLiteral("Menu Shortcuts...");
+    QTest::newRow("menu 284") << "MenuStrings" << 284 << QStringLiteral("#Format");
+    QTest::newRow("menu 300 apostrophe") << "MenuStrings" << 300 << QStringLiteral("Show Comma's");
+    QTest::newRow("menu 39 import style") << "MenuStrings" << 39 << QStringLiteral("Style");
+    QTest::newRow("menu 42 export style") << "MenuStrings" << 42 << QStringLiteral("Style");
+    QTest::newRow("menu 457") << "MenuStrings" << 457 << QStringLiteral("1x10\\u3");
 }
 
 void TextTablesTest::exactTexts()

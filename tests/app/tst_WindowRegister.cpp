@@ -347,7 +347,8 @@ void WindowRegisterTest::raisingAHiddenWindowOnlyRebuildsTheWindowsMenu()
     app()->raiseDocumentWindow(a);
     QCOMPARE(m_fixture->window()->activeSubWindow(), before);
     QCOMPARE(names(app()->windowList), QStringLiteral("A B"));
-    QCOMPARE(windows->actions().size(), 2);
+    // The list offers only the windows that can still be hidden.
+    QCOMPARE(windows->actions().size(), 1);
     QCOMPARE(windows->actions().at(0)->text(), QStringLiteral("B"));
 }
 

@@ -41,7 +41,7 @@ private slots:
     void menusByNumber();
     void commandsNotBuiltYetSaySo();
     void iconsAndCursorsByNumber();
-    void shortcutsOfAnEmptyTable();
+    void shortcutsByDefault();
     void defaultsAfterInitialisation();
     void serviceFunctionsReachTheApplication();
 
@@ -161,9 +161,9 @@ void ZPApplicationTest::fileNamesByKind()
 void ZPApplicationTest::actionsByNumber()
 {
     ZPApplication *a = app();
-    // Every command number but the six without a command and the entries
-    // of the lists the window menus rebuild.
-    const QVector<int> absent = {19, 128, 180, 185, 186, 189, 161, 165, 167, 169, 170};
+    // Every command number but the six without a command; the lists the
+    // window menus rebuild start with one entry each.
+    const QVector<int> absent = {19, 128, 180, 185, 186, 189};
     for (int id = 0; id <= 193; ++id)
         QVERIFY2(bool(a->action(id)) != absent.contains(id), qPrintable(QString::number(id)));
     QVERIFY(!a->action(-1));
@@ -229,7 +229,7 @@ void ZPApplicationTest::menusByNumber()
 
 void ZPApplicationTest::commandsNotBuiltYetSaySo()
 {
-    app()->action(5)->trigger();
+    app()->action(7)->trigger();
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().kind, Kind::Message);
     QCOMPARE(prompts()->last().number, -1);
@@ -250,12 +250,14 @@ void ZPApplicationTest::iconsAndCursorsByNumber()
     QVERIFY(!appIcon(193).isNull());
 }
 
-void ZPApplicationTest::shortcutsOfAnEmptyTable()
+void ZPApplicationTest::shortcutsByDefault()
 {
-    QCOMPARE(app()->shortcutKeyIndex(5), MenuCmdKeys::NoKey);
-    QCOMPARE(app()->keyIndexOfSequence(QKeySequence(QStringLiteral("Ctrl+N"))), MenuCmdKeys::NoKey);
-    QVERIFY(app()->keySequence(0).isEmpty());
-    QVERIFY(app()->shortcutAssignments().isEmpty());
+    // The built-in keys are in force from the start.
+    QCOMPARE(app()->shortcutKeyIndex(5), 13);
+    QCOMPARE(app()->shortcutKeyIndex(7), MenuCmdKeys::NoKey);
+    QCOMPARE(app()->keyIndexOfSequence(QKeySequence(QStringLiteral("Ctrl+N"))), 13);
+    QCOMPARE(app()->keySequence(0), QKeySequence(QStringLiteral("Ctrl+A")));
+    QCOMPARE(app()->shortcutAssignments().size(), 44);
 }
 
 void ZPApplicationTest::defaultsAfterInitialisation()

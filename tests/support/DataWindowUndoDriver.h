@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/NumberFormatting.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/DataWindowCommands.h"
+#include "datawindow/SeriesParameters.h"
 #include "support/FakeDataGrid.h"
 
 #include <QBuffer>
@@ -9,7 +12,9 @@
 #include <QUndoStack>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <random>
 
 // Drives a data window through random undoable edits and checks undo and
@@ -56,6 +61,44 @@ public:
     {
         int r0 = randomRow(), r1 = randomRow(), c0 = randomColumn(), c1 = randomColumn();
         return DataTableCellRange(std::min(r0, r1), std::min(c0, c1), std::max(r0, r1), std::max(c0, c1));
+    }
+    // A range inside the window now and then reaching past it.
+    DataTableCellRange randomRangeOrBeyond()
+    {
+        DataTableCellRange r = randomRange();
+        if (chance(10))
+            r.endRow = window->rowCount() + randomInt(0, 3);
+        if (chance(10))
+            r.startColumn = -randomInt(1, 2);
+        return r;
+    }
+    // A new column of the type and rows, with values, empty and masked cells.
+    DataColumnPtr makeRandomColumn(int type, int rows)
+    {
+        DataColumnPtr col = createUntitledColumn(type, rows);
+        col->info.setName(randomText());
+        for (int r = 0; r < rows; ++r) {
+            if (chance(25))
+                continue;
+            if (type == AbstractDataColumn::TextType)
+                setCellText(*col, r, randomText());
+            else
+                setCellValue(*col, r, randomValue());
+            if (chance(15))
+                col->setMasked(r);
+        }
+        return col;
+    }
+    SeriesParameters randomSeries()
+    {
+        static const double multipliers[] = {1, 1, 2, 0.5, -1, 3};
+        SeriesParameters p;
+        p.initialValue = randomValue();
+        p.increment = randomValue() / 16;
+        p.multiplier = multipliers[randomInt(0, 5)];
+        p.finalValue = randomValue();
+        p.useFinalValue = qint16(chance(40));
+        return p;
     }
     DataTableCellRange selection() const { return grid->selectionRange(); }
     DataTableCell current() const { return grid->currentCell(); }
@@ -114,6 +157,9 @@ public:
             if (after == before + 1) {
                 states.append(snapshot(*window, grid));
                 names.append(edit.name);
+            } else if (after == before && snapshot(*window, grid) == states.last()) {
+                // Refused, or undone at once by its caller: nothing changed.
+                ++noOpCount;
             } else if (after == before && before > 0 && stack->count() == before) {
                 // Merged into the last step.
                 states.last() = snapshot(*window, grid);
@@ -144,12 +190,20 @@ public:
     }
 
     void addStandardEdits();
+    // Rows and columns appended, inserted, deleted and compressed, cells
+    // deleted and shifted, filled series, masks, sorts, transposes, slices
+    // and the other block changes; each as its command records it, or as the
+    // data window's commands do in a macro. The window is kept within
+    // maxRows rows and maxColumns columns (give it at least 1 row).
+    void addStructureEdits(int maxRows = 500, int maxColumns = 14);
 
     DataWindow *window;
     DataGridAccess *grid;
     std::mt19937 rng;
     QStringList appliedEdits;
     int stepCount = 0;
+    // Edits that changed nothing and recorded nothing.
+    int noOpCount = 0;
 
 private:
     struct NamedEdit
@@ -176,10 +230,40 @@ private:
             return QStringLiteral("%1 columns, expected %2").arg(actual.size() - 1).arg(expected.size() - 1);
         for (int i = 0; i < expected.size(); ++i) {
             if (expected.at(i) != actual.at(i))
-                return i == 0 ? QStringLiteral("shape or grid differs")
+                return i == 0 ? QStringLiteral("shape or grid differs: %1, expected %2")
+                                    .arg(describeHead(actual.at(0)), describeHead(expected.at(0)))
                               : QStringLiteral("column %1 differs").arg(i - 1);
         }
         return QString();
+    }
+
+    // The shape and the grid's state of a snapshot, as text.
+    static QString describeHead(const QByteArray &head)
+    {
+        QDataStream in(head);
+        qint32 rows = 0, columns = 0;
+        in >> rows >> columns;
+        QString text = QStringLiteral("%1x%2").arg(rows).arg(columns);
+        if (in.atEnd())
+            return text;
+        bool hasCurrent = false;
+        qint32 r = 0, c = 0, r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+        QVector<int> widths, heights;
+        in >> hasCurrent >> r >> c >> r0 >> c0 >> r1 >> c1 >> widths >> heights;
+        QStringList w, h;
+        for (int x : widths)
+            w << QString::number(x);
+        for (int x : heights)
+            h << QString::number(x);
+        return text + QStringLiteral(" current %1 (%2,%3) selection (%4,%5)-(%6,%7) widths %8 heights %9")
+                          .arg(hasCurrent)
+                          .arg(r)
+                          .arg(c)
+                          .arg(r0)
+                          .arg(c0)
+                          .arg(r1)
+                          .arg(c1)
+                          .arg(w.join(QLatin1Char(' ')), h.join(QLatin1Char(' ')));
     }
 
     QVector<NamedEdit> m_edits;
@@ -358,5 +442,333 @@ inline void DataWindowUndoDriver::addStandardEdits()
         if (d.chance(20))
             made.removeLast();
         d.window->pushVectorRowHeightChange(first, n, old, made, d.selection(), d.current());
+    });
+}
+
+inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
+{
+    // The marks the data window's commands clear before a change and the
+    // current cell they set after it.
+    auto clearMarks = [](DataWindowUndoDriver &d) {
+        d.window->pushClearCurrentCell(d.current(), false, true);
+        d.window->pushClearSelection(d.selection());
+    };
+    auto setCurrent = [](DataWindowUndoDriver &d, DataTableCell cell) {
+        d.window->clampCell(cell);
+        d.window->pushSetCurrentCell(cell, true, true);
+    };
+    // A change that may cut the table, bracketed as every caller brackets
+    // it: the grid's selection saved for undo, then set again inside the
+    // new table (the grid does not follow the table by itself).
+    auto keepingSelection = [](DataWindowUndoDriver &d, int textId, const std::function<void()> &change) {
+        DataWindow *w = d.window;
+        w->beginUndoMacro(textId);
+        w->pushSaveSelectionRange(d.selection(), d.current());
+        change();
+        DataTableCellRange range = d.selection();
+        DataTableCell cell = d.current();
+        w->clampRange(range);
+        w->clampCell(cell);
+        w->pushSetSelectionRange(range, cell, false);
+        w->endUndoMacro();
+    };
+    // Room for a growth of up to two blocks of rows.
+    auto roomForRows = [maxRows](const DataWindow *w) { return w->rowCount() + 200 <= maxRows; };
+
+    // As the Data menu's commands make them ------------------------------------
+
+    addEdit(QStringLiteral("add rows"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        const int room = (maxRows - w->rowCount()) / 100 * 100;
+        if (room < 1)
+            return;
+        DataTableCell cell = d.current();
+        const int before = w->rowCount();
+        w->beginUndoMacro(94);
+        clearMarks(d);
+        const int result = w->appendRows(d.randomInt(1, room));
+        if (w->rowCount() != before)
+            cell.row = before;
+        setCurrent(d, cell);
+        w->endUndoMacro();
+        if (result == 3)
+            w->undoStack()->undo();
+    });
+    addEdit(QStringLiteral("append columns"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        if (w->columnCount() >= maxColumns)
+            return;
+        DataTableCell cell = d.current();
+        const int before = w->columnCount();
+        w->beginUndoMacro(102);
+        clearMarks(d);
+        w->appendColumns(d.randomInt(1, maxColumns - before));
+        if (w->columnCount() != before)
+            cell.column = before;
+        setCurrent(d, cell);
+        w->endUndoMacro();
+    });
+    addEdit(QStringLiteral("compress rows"), [=](DataWindowUndoDriver &d) {
+        const DataTableCell cell = d.current();
+        d.window->beginUndoMacro(96);
+        clearMarks(d);
+        d.window->compressRows();
+        setCurrent(d, cell);
+        d.window->endUndoMacro();
+    });
+    addEdit(QStringLiteral("insert row"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        if (!roomForRows(w))
+            return;
+        const DataTableCellRange sel = d.selection();
+        const DataTableCell cell = d.current();
+        w->beginUndoMacro(104);
+        w->pushAutoRefreshUndo();
+        clearMarks(d);
+        w->insertRows(sel.startRow, d.chance(70) ? 1 : d.randomInt(2, 40), sel.startColumn, sel.endColumn);
+        setCurrent(d, cell);
+        w->pushAutoRefresh();
+        w->endUndoMacro();
+    }, 2);
+    addEdit(QStringLiteral("delete row"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        const DataTableCellRange sel = d.selection();
+        const DataTableCell cell = d.current();
+        w->beginUndoMacro(107);
+        w->pushAutoRefreshUndo();
+        clearMarks(d);
+        w->deleteRowRange(sel.startRow, sel.endRow, 0, w->columnCount() - 1, true, true);
+        setCurrent(d, cell);
+        w->pushAutoRefresh();
+        w->endUndoMacro();
+    }, 2);
+    addEdit(QStringLiteral("insert column"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        if (w->columnCount() >= maxColumns)
+            return;
+        DataTableCell cell = d.current();
+        w->beginUndoMacro(108);
+        w->pushAutoRefreshUndo();
+        clearMarks(d);
+        w->insertColumns(cell.column, 1);
+        cell.row = 0;
+        setCurrent(d, cell);
+        w->pushAutoRefresh();
+        w->endUndoMacro();
+    });
+    addEdit(QStringLiteral("delete column"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        // Now and then most of the columns, down to the floor of 2.
+        DataTableCellRange sel = d.selection();
+        if (d.chance(30)) {
+            sel.startColumn = d.randomInt(0, 1);
+            sel.endColumn = w->columnCount() - d.randomInt(1, 2);
+        }
+        w->beginUndoMacro(110);
+        w->pushAutoRefreshUndo();
+        clearMarks(d);
+        w->deleteColumns(sel.startColumn, sel.endColumn, true);
+        setCurrent(d, DataTableCell(0, sel.startColumn));
+        w->pushAutoRefresh();
+        w->endUndoMacro();
+    }, 2);
+    addEdit(QStringLiteral("clear data"), [](DataWindowUndoDriver &d) { d.window->clearData(); });
+    addEdit(QStringLiteral("clear cells"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        const DataTableCellRange sel = d.selection();
+        w->beginUndoMacro(127);
+        w->pushAutoRefreshUndo();
+        clearMarks(d);
+        w->deleteCellRange(sel.startRow, sel.startColumn, sel.endRow, sel.endColumn);
+        setCurrent(d, sel.startCell());
+        w->pushAutoRefresh();
+        w->endUndoMacro();
+    });
+    addEdit(QStringLiteral("value columns"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        if (w->columnCount() + 2 > maxColumns)
+            return;
+        const int n = d.randomInt(1, 2);
+        int rows = d.randomInt(0, 150);
+        if (rows > w->rowCount() && !roomForRows(w))
+            rows = w->rowCount();
+        QVector<QString> names;
+        QVector<QVector<double>> values;
+        QVector<QVector<bool>> skip;
+        const bool skipping = d.chance(50);
+        for (int i = 0; i < n; ++i) {
+            names.append(d.randomText());
+            QVector<double> v;
+            QVector<bool> k;
+            for (int r = 0; r < rows; ++r) {
+                v.append(d.randomValue());
+                k.append(d.chance(20));
+            }
+            values.append(v);
+            if (skipping)
+                skip.append(k);
+        }
+        w->appendValueColumns(names, values, skip, 122);
+    });
+    addEdit(QStringLiteral("transpose"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        DataTableCellRange sel = d.selection();
+        w->clampRange(sel);
+        if (sel.isSingleCell())
+            return;
+        const int rows = sel.endRow - sel.startRow + 1;
+        const int columns = sel.endColumn - sel.startColumn + 1;
+        for (int c = sel.startColumn; c <= sel.endColumn; ++c)
+            if (w->isTextColumn(c))
+                return;
+        const int newEndRow = sel.startRow + columns - 1;
+        const int newEndColumn = sel.startColumn + rows - 1;
+        if (newEndColumn >= maxColumns || (newEndRow >= w->rowCount() && !roomForRows(w)))
+            return;
+        const DataTableCell cell = d.current();
+        w->beginUndoMacro(120);
+        w->pushAutoRefreshUndo();
+        w->pushSaveSelectionRange(sel, cell);
+        w->pushDataRestored(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+        DataTableCellRange target(sel.startRow, sel.startColumn, newEndRow, newEndColumn);
+        DataTableCellRange present = target;
+        w->pushSaveRowColumnRange(sel, true, false);
+        w->pushSaveRowColumnRange(w->clampRange(present), true, false);
+        bool stopped = false;
+        if (newEndColumn >= w->columnCount())
+            stopped = w->appendColumns(newEndColumn - w->columnCount() + 1) != 0;
+        if (!stopped && newEndRow >= w->rowCount())
+            stopped = w->appendRows(newEndRow - w->rowCount() + 1) != 0;
+        if (!stopped) {
+            const QVector<DataColumnPtr> copies =
+                gatherColumns(w, sel.startRow, sel.endRow, sel.startColumn, sel.endColumn);
+            int type = AbstractDataColumn::FloatType;
+            for (int c = sel.startColumn; c <= sel.endColumn; ++c)
+                type = combineColumnTypes(type, w->columnType(c));
+            for (int c = sel.startColumn; c <= newEndColumn && !stopped; ++c)
+                stopped = w->changeColumnType(c, type, true);
+            if (!stopped) {
+                w->pushTranspose(sel.startCell(), rows, columns, copies);
+                w->pushSetSelectionRange(target, target.startCell(), true);
+                w->pushDataModified(0, sel.startColumn, w->rowCount() - 1, w->columnCount() - 1);
+            }
+        }
+        w->pushAutoRefresh();
+        w->endUndoMacro();
+    });
+    addEdit(QStringLiteral("slice"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        const DataTableCell at = d.current();
+        if (!w->isValidCell(at.row, at.column))
+            return;
+        const int n = d.randomInt(1, 3);
+        const int rows = d.randomInt(1, 40);
+        if (at.column + n > maxColumns || (at.row + rows > w->rowCount() && !roomForRows(w)))
+            return;
+        QVector<DataColumnPtr> made;
+        for (int i = 0; i < n; ++i)
+            made.append(d.makeRandomColumn(d.randomInt(0, 4), rows));
+        const DataTableCellRange sel = d.selection();
+        w->beginUndoMacro(121);
+        w->pushSaveSelectionRange(sel, at);
+        w->pushDataRestored(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+        w->pushHeaderRestored(0, w->columnCount() - 1);
+        DataTableCellRange target(at.row, at.column, at.row + rows - 1, at.column + n - 1);
+        w->pushSaveRowColumnRange(w->clampRange(target), true, true);
+        if (at.column + n > w->columnCount())
+            w->pushSetMaxColumns(at.column + n, w->columnCount());
+        if (at.row + rows > w->rowCount())
+            w->appendRows(at.row + rows - w->rowCount());
+        for (int i = 0; i < n; ++i)
+            w->changeColumnType(at.column + i, made.at(i)->type(), true);
+        w->pushApplySlice(at, made);
+        w->pushSetSelectionRange(DataTableCellRange(at.row, at.column, at.row + rows - 1, at.column + n - 1));
+        w->pushHeaderModified(at.column, w->columnCount() - 1);
+        w->pushDataModified(0, at.column, w->rowCount() - 1, w->columnCount() - 1);
+        w->endUndoMacro();
+    });
+    addEdit(QStringLiteral("auto widths"), [](DataWindowUndoDriver &d) {
+        int width = 0;
+        bool uniform = false;
+        d.window->autoSizeSelectedColumns(width, uniform, d.chance(50));
+    });
+
+    // The commands on their own, with arguments the window may refuse ---------
+
+    addEdit(QStringLiteral("set max rows"), [=](DataWindowUndoDriver &d) {
+        const int rows = d.randomInt(1, maxRows);
+        keepingSelection(d, 95, [&] { d.window->pushSetMaxRows(rows, d.window->rowCount()); });
+    });
+    addEdit(QStringLiteral("set max columns"), [=](DataWindowUndoDriver &d) {
+        const int columns = d.randomInt(1, maxColumns);
+        keepingSelection(d, 103, [&] { d.window->pushSetMaxColumns(columns, d.window->columnCount()); });
+    });
+    addEdit(QStringLiteral("insert columns at"), [=](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        if (w->columnCount() + 3 > maxColumns)
+            return;
+        w->pushInsertColumnsAt(d.randomInt(-2, w->columnCount() + 2), d.randomInt(0, 3));
+    });
+    addEdit(QStringLiteral("delete column range"), [=](DataWindowUndoDriver &d) {
+        const int a = d.randomInt(-1, d.window->columnCount());
+        const int b = d.chance(80) ? d.randomInt(a, d.window->columnCount()) : d.randomInt(-1, a);
+        keepingSelection(d, 111, [&] { d.window->pushDeleteColumnRange(a, b, true); });
+    });
+    addEdit(QStringLiteral("delete row range"), [](DataWindowUndoDriver &d) {
+        const DataTableCellRange r = d.randomRangeOrBeyond();
+        d.window->pushDeleteRowRange(r.startRow, r.endRow, r.startColumn, r.endColumn, d.chance(60), d.chance(80));
+    }, 2);
+    addEdit(QStringLiteral("shift down"), [](DataWindowUndoDriver &d) {
+        // Rows below lastRow are overwritten by the moved ones.
+        const DataTableCellRange r = d.randomRangeOrBeyond();
+        d.window->pushShiftRowsDown(r.startRow, r.endRow, d.randomInt(d.chance(10) ? -1 : 1, 25), r.startColumn,
+                                    r.endColumn, d.chance(80));
+    }, 2);
+    addEdit(QStringLiteral("save range"), [](DataWindowUndoDriver &d) {
+        d.window->pushSaveRowColumnRange(d.randomRangeOrBeyond(), d.chance(50), d.chance(50));
+    });
+    addEdit(QStringLiteral("replace column data"), [](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        const int rows = d.randomInt(1, 30);
+        w->pushReplaceColumnData(d.randomInt(-1, w->columnCount()), d.randomInt(-1, w->rowCount()),
+                                 d.makeRandomColumn(d.randomInt(0, 4), rows));
+    });
+    addEdit(QStringLiteral("fill series"), [](DataWindowUndoDriver &d) {
+        const DataTableCellRange range = d.chance(70) ? d.selection() : d.randomRangeOrBeyond();
+        d.window->pushFillSeries(d.randomSeries(), range);
+    });
+    addEdit(QStringLiteral("mask"), [](DataWindowUndoDriver &d) {
+        DataTableCellRange range = d.selection();
+        d.window->clampRange(range);
+        switch (d.randomInt(0, 2)) {
+        case 0: d.window->pushMaskSelection(range, d.current()); break;
+        case 1: d.window->pushUnMaskSelection(range, d.current()); break;
+        default: d.window->pushInvertMaskSelection(range, d.current()); break;
+        }
+    }, 2);
+    addEdit(QStringLiteral("sort"), [](DataWindowUndoDriver &d) {
+        DataWindow *w = d.window;
+        const int start = d.randomRow();
+        QVector<int> order(d.randomInt(1, w->rowCount() - start));
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), d.rng);
+        QVector<int> columns;
+        for (int c = 0; c < w->columnCount(); ++c)
+            if (d.chance(50))
+                columns.append(c);
+        if (columns.isEmpty())
+            columns.append(d.randomColumn());
+        std::shuffle(columns.begin(), columns.end(), d.rng);
+        w->beginUndoMacro(118);
+        w->pushAutoRefreshUndo();
+        w->pushSort(order, start, columns);
+        w->pushAutoRefresh();
+        w->endUndoMacro();
+    });
+    addEdit(QStringLiteral("change type"), [](DataWindowUndoDriver &d) {
+        d.window->changeColumnType(d.randomColumn(), d.randomInt(0, 4), d.chance(50));
+    });
+    addEdit(QStringLiteral("selected width"), [](DataWindowUndoDriver &d) {
+        d.window->setSelectedColumnsWidth(d.randomInt(20, 200));
     });
 }

@@ -169,11 +169,15 @@ public:
     }
 
     // The grid's state as bytes: current cell, selection, every width and
-    // height of the window's sections.
+    // height of the window's sections. This grid does not follow the
+    // window's rows and columns as they go: a real one never holds a cell
+    // outside the table, so the cells are written clamped into the window.
     void writeState(QDataStream &out) const
     {
-        const DataTableCell cell = currentCell();
-        const DataTableCellRange range = selectionRange();
+        DataTableCell cell = currentCell();
+        DataTableCellRange range = selectionRange();
+        m_window->clampCell(cell);
+        m_window->clampRange(range);
         out << m_hasCurrent << cell.row << cell.column << range.startRow << range.startColumn << range.endRow
             << range.endColumn << allColumnWidths() << allRowHeights();
     }

@@ -1,0 +1,181 @@
+#include "app/ZPApplication.h"
+#include "commands/HelpPages.h"
+#include "support/ZPTestMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// The Help commands open only the program's own documents, inside its
+// folders, and say so when one is missing; the web site must be a web
+// address.
+class HelpPagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void documentPath_data();
+    void documentPath();
+    void helpCommandsOpenTheirPages_data();
+    void helpCommandsOpenTheirPages();
+    void aMissingPageIsReported();
+    void aNameLeavingTheFolderIsRefused();
+    void webSite_data();
+    void webSite();
+    void theMakersWebSite();
+
+private:
+    ZPApplication *app() const { return ZPApplication::instance(); }
+    RecordingPromptService *prompts() const { return RecordingPromptService::installed(); }
+    void writeFile(const QString &relative);
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    QList<QUrl> m_opened;
+};
+
+void HelpPagesTest::init()
+{
+    prompts()->clear();
+    m_opened.clear();
+    m_program = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_program->isValid());
+    HelpPages::setProgramFolder(m_program->path());
+    HelpPages::setOpener([this](const QUrl &url) {
+        m_opened << url;
+        return true;
+    });
+}
+
+void HelpPagesTest::cleanup()
+{
+    HelpPages::setOpener(nullptr);
+    HelpPages::setProgramFolder(QString());
+    m_program.reset();
+}
+
+void HelpPagesTest::writeFile(const QString &relative)
+{
+    const QString path = m_program->path() + relative;
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+void HelpPagesTest::documentPath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("page") << "/opt/zp/help" << "/index.htm" << "/opt/zp/help/index.htm";
+    QTest::newRow("no leading slash") << "/opt/zp/help" << "a/b.htm" << "/opt/zp/help/a/b.htm";
+    QTest::newRow("inner dots stay inside") << "/opt/zp/help" << "/a/../b.htm" << "/opt/zp/help/b.htm";
+    QTest::newRow("folder with trailing slash") << "/opt/zp/help/" << "/index.htm" << "/opt/zp/help/index.htm";
+    QTest::newRow("parent") << "/opt/zp/help" << "/../zp.conf" << "";
+    QTest::newRow("far up") << "/opt/zp/help" << "/../../../etc/passwd" << "";
+    QTest::newRow("sibling with common prefix") << "/opt/zp/help" << "/../helpers/x.htm" << "";
+    QTest::newRow("the folder itself") << "/opt/zp/help" << "/" << "";
+    QTest::newRow("dot") << "/opt/zp/help" << "/." << "";
+    QTest::newRow("empty name") << "/opt/zp/help" << "" << "";
+    QTest::newRow("empty folder") << "" << "/index.htm" << "";
+}
+
+void HelpPagesTest::documentPath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, relative);
+    QFETCH(QString, expected);
+    QCOMPARE(HelpPages::documentPath(folder, relative), expected);
+}
+
+void HelpPagesTest::helpCommandsOpenTheirPages_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("help") << "Help_OpenHelp" << "/help/index.htm";
+    QTest::newRow("tutorial") << "Help_Tutorial" << "/help/tutorials/guidedtr/guided_tour_overview.htm";
+    QTest::newRow("manual") << "Help_Manual" << "/Manuals/Corvalumetry Manual.pdf";
+    QTest::newRow("formula entry") << "Help_FormulaEntry" << "/help/wkfentry/idh_formulasyntax.htm";
+    QTest::newRow("general fit") << "Help_GenFitHelp" << "/help/wkcfits/curve_fit_definition_dialog.htm";
+    QTest::newRow("special format") << "Help_TextSpecialFormat" << "/help/filemenu/special_format_examples.htm";
+    QTest::newRow("variables") << "Help_VariableSelection" << "/help/gallery/variable_selection_dialog.htm";
+}
+
+void HelpPagesTest::helpCommandsOpenTheirPages()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, relative);
+    writeFile(relative);
+    QVERIFY(QMetaObject::invokeMethod(app(), qPrintable(slot)));
+    QCOMPARE(m_opened.size(), 1);
+    QVERIFY(m_opened.at(0).isLocalFile());
+    QCOMPARE(m_opened.at(0).toLocalFile(), m_program->path() + relative);
+    QCOMPARE(prompts()->count(), 0);
+}
+
+void HelpPagesTest::aMissingPageIsReported()
+{
+    // Through the menu entry, as the user chooses it.
+    app()->action(1)->trigger();
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().number, 96);
+    QCOMPARE(prompts()->last().text, QStringLiteral("Bad File Path: %1/help/index.htm").arg(m_program->path()));
+    // A folder of that name is no page either.
+    QVERIFY(QDir().mkpath(m_program->path() + QStringLiteral("/help/index.htm")));
+    app()->Help_OpenHelp();
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(prompts()->count(), 2);
+}
+
+void HelpPagesTest::aNameLeavingTheFolderIsRefused()
+{
+    writeFile(QStringLiteral("/secret.txt"));
+    QString path;
+    QCOMPARE(HelpPages::openDocument(HelpPages::helpFolder(), QStringLiteral("/../secret.txt"), &path),
+             HelpPages::Refused);
+    QVERIFY(path.isEmpty());
+    QVERIFY(m_opened.isEmpty());
+    writeFile(QStringLiteral("/help/page.htm"));
+    QCOMPARE(HelpPages::openDocument(HelpPages::helpFolder(), QStringLiteral("/page.htm"), &path),
+             HelpPages::Opened);
+    QCOMPARE(path, m_program->path() + QStringLiteral("/help/page.htm"));
+}
+
+void HelpPagesTest::webSite_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("https") << "https://corvalumetry.example.org/" << int(HelpPages::Opened);
+    QTest::newRow("http") << "http://corvalumetry.example.org/start" << int(HelpPages::Opened);
+    QTest::newRow("local file") << "file:///etc/passwd" << int(HelpPages::Refused);
+    QTest::newRow("script") << "javascript:alert(1)" << int(HelpPages::Refused);
+    QTest::newRow("no host") << "https://" << int(HelpPages::Refused);
+    QTest::newRow("plain path") << "/usr/bin/xterm" << int(HelpPages::Refused);
+    QTest::newRow("empty") << "" << int(HelpPages::Refused);
+}
+
+void HelpPagesTest::webSite()
+{
+    QFETCH(QString, address);
+    QFETCH(int, expected);
+    QCOMPARE(int(HelpPages::openWebSite(address)), expected);
+    QCOMPARE(m_opened.size(), expected == HelpPages::Opened ? 1 : 0);
+    if (!m_opened.isEmpty())
+        QCOMPARE(m_opened.at(0), QUrl(address));
+}
+
+void HelpPagesTest::theMakersWebSite()
+{
+    app()->action(4)->trigger();
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened.at(0), QUrl(app()->miscString(894)));
+    QCOMPARE(m_opened.at(0).scheme(), QStringLiteral("https"));
+    QCOMPARE(prompts()->count(), 0);
+}
+
+ZP_TEST_MAIN(HelpPagesTest)
+#include "tst_HelpPages.moc"

@@ -1,0 +1,347 @@
+#include "app/MainWindow.h"
+#include "app/ZPApplication.h"
+#include "datawindow/DataWindow.h"
+#include "plotwindow/PlotWindow.h"
+#include "support/WindowFixture.h"
+#include "support/ZPTestMain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QUndoGroup>
+#include <QUndoStack>
+
+#include <memory>
+
+// The menus and the tool bar fitted to the kind of the front window, and
+// the File and Edit menus while they are open.
+class MenuStatesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void kindRules_data();
+    void kindRules();
+    void dataUndoFollowsTheUndoGroup();
+    void switchingToAPlotAndBack();
+    void sameKindIsNotAppliedAgain();
+    void shiftOpensTheTitledEditEntries();
+    void plotCopyTextWhileTheEditMenuIsOpen();
+    void shiftOpensCloseNoSave();
+    void recentFiles();
+    void recentFileThatIsGone();
+    void binaryModeThroughSetters();
+
+private:
+    ZPApplication *app() const { return ZPApplication::instance(); }
+    RecordingPromptService *prompts() const { return RecordingPromptService::installed(); }
+    // 1 and 0 for the enabled state of each action, in order.
+    QString enabled(const QVector<int> &ids) const;
+    QString visibleMenus() const;
+    QString visibleGroups() const;
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+};
+
+namespace {
+
+// Probes of every menu: File, Edit, Gallery, Plot, Data, Functions, Macros,
+// Object, Curve Fit, Layout, Windows.
+const QVector<QVector<int>> kProbes = {
+    {5, 7, 10, 11, 15, 17},
+    {28, 32, 34, 36, 38, 40, 41, 43, 44, 45, 46, 190},
+    {49, 78, 79},
+    {80, 83, 84, 88, 93, 96, 187},
+    {98, 100},
+    {111, 116, 117, 123},
+    {126},
+    {130, 136, 142, 143},
+    {148, 158},
+    {159},
+    {171, 181},
+};
+
+} // namespace
+
+void MenuStatesTest::init()
+{
+    prompts()->clear();
+    m_fixture = std::make_unique<MainWindowFixture>();
+}
+
+void MenuStatesTest::cleanup()
+{
+    m_fixture.reset();
+    // Back to the state of a program without windows.
+    app()->setMenusForWindowKind(WindowKind::Data);
+    app()->setMenuItemsEnabled(app()->menu(11), true);
+    QCOMPARE(DataWindow::liveCount, 0);
+    QCOMPARE(PlotWindow::liveCount, 0);
+}
+
+QString MenuStatesTest::enabled(const QVector<int> &ids) const
+{
+    QString out;
+    for (int id : ids)
+        out += app()->action(id)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return out;
+}
+
+QString MenuStatesTest::visibleMenus() const
+{
+    QString out;
+    for (int m : {12, 13, 14, 15, 17, 19})
+        out += app()->menu(m)->menuAction()->isVisible() ? QLatin1Char('1') : QLatin1Char('0');
+    return out;
+}
+
+QString MenuStatesTest::visibleGroups() const
+{
+    // One button of each group: edit, find, undo, object.
+    QString out;
+    for (int b : {6, 10, 13, 16})
+        out += m_fixture->window()->toolButton(b)->isVisible() ? QLatin1Char('1') : QLatin1Char('0');
+    return out;
+}
+
+void MenuStatesTest::kindRules_data()
+{
+    QTest::addColumn<int>("before");   // the kind applied first, for the rules that change nothing
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("menus");    // Data, Functions, Macros, Object, Curve Fit, Layout
+    QTest::addColumn<QString>("groups");   // edit, find, undo, object
+    QTest::addColumn<bool>("titled");      // the w/Titles entries shown
+    // Tool-bar Save, Print and Find enabled; a hidden button reads as disabled.
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QStringList>("states");
+
+    QTest::newRow("data") << 1 << 0 << "Save Data" << "111000" << "1110" << true << "111"
+                          << QStringList{"111111", "011111110110", "110", "1100000", "11", "0011", "1",
+                                         "1111", "11", "1", "11"};
+    QTest::newRow("column format") << 1 << 7 << "Save Data" << "111000" << "1110" << true << "111"
+                                   << QStringList{"111111", "011111110110", "110", "1100000", "11", "0011",
+                                                  "1", "1111", "11", "1", "11"};
+    QTest::newRow("plot") << 0 << 1 << "Save Graph" << "000110" << "1011" << false << "110"
+                          << QStringList{"101111", "001100010010", "110", "1111011", "00", "0000", "0",
+                                         "1001", "10", "1", "11"};
+    QTest::newRow("layout") << 0 << 2 << "Save Layout" << "000101" << "1011" << false << "110"
+                            << QStringList{"101111", "001100010010", "000", "0001011", "00", "0000", "0",
+                                           "1001", "11", "1", "11"};
+    QTest::newRow("formula entry") << 0 << 3 << "Save Data" << "111000" << "1100" << false << "011"
+                                   << QStringList{"100011", "011110110010", "110", "1100000", "00", "0011",
+                                                  "1", "1111", "11", "1", "10"};
+    QTest::newRow("macro calculator") << 0 << 4 << "Save Data" << "111000" << "1100" << false << "011"
+                                      << QStringList{"100011", "011110110010", "110", "1100000", "00", "0011",
+                                                     "1", "1111", "11", "1", "10"};
+    QTest::newRow("plot script") << 0 << 5 << "Save Script" << "111000" << "0000" << false << "100"
+                                 << QStringList{"101100", "000000000010", "000", "0000000", "00", "0000",
+                                                "1", "1111", "11", "1", "10"};
+    QTest::newRow("clipboard after plot") << 1 << 6 << "Save Data" << "000110" << "0000" << false << "000"
+                                          << QStringList{"100000", "000000000000", "000", "0000000", "00",
+                                                         "0000", "0", "0000", "00", "0", "10"};
+    QTest::newRow("undo history after plot") << 1 << 8 << "Save Data" << "000110" << "1011" << false << "110"
+                                             << QStringList{"101111", "001100010010", "110", "1111011", "00",
+                                                            "0000", "0", "1111", "11", "1", "11"};
+    QTest::newRow("undo history after data") << 0 << 8 << "Save Data" << "111000" << "1110" << false << "111"
+                                             << QStringList{"101111", "011111110110", "110", "1100000", "11",
+                                                            "0011", "1", "1111", "11", "1", "11"};
+}
+
+void MenuStatesTest::kindRules()
+{
+    QFETCH(int, before);
+    QFETCH(int, kind);
+    QFETCH(QString, save);
+    QFETCH(QString, menus);
+    QFETCH(QString, groups);
+    QFETCH(bool, titled);
+    QFETCH(QString, buttons);
+    QFETCH(QStringList, states);
+
+    app()->setMenusForWindowKind(before);
+    app()->setMenusForWindowKind(kind);
+    QCOMPARE(app()->action(10)->text(), save);
+    QCOMPARE(app()->action(11)->text(), save == QLatin1String("Save Data") ? QStringLiteral("Save Data As...")
+                                                                         : save + QStringLiteral(" As..."));
+    QCOMPARE(visibleMenus(), menus);
+    QCOMPARE(visibleGroups(), groups);
+    for (int id : {33, 35, 37, 39})
+        QCOMPARE(app()->action(id)->isVisible(), titled);
+    QString buttonStates;
+    for (int b : {3, 4, 10})
+        buttonStates += m_fixture->window()->toolButton(b)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    QCOMPARE(buttonStates, buttons);
+    QCOMPARE(states.size(), kProbes.size());
+    for (int i = 0; i < kProbes.size(); ++i)
+        QCOMPARE(enabled(kProbes.at(i)), states.at(i));
+    // Menus that are never hidden, and the Align submenu of the plots.
+    for (int m : {2, 6, 7, 11, 21, 1})
+        QVERIFY(app()->menu(m)->menuAction()->isVisible());
+    if (kind == WindowKind::Plot || kind == WindowKind::Layout)
+        QVERIFY(app()->menu(16)->isEnabled());
+}
+
+void MenuStatesTest::dataUndoFollowsTheUndoGroup()
+{
+    QUndoStack stack;
+    app()->undoGroup->addStack(&stack);
+    app()->undoGroup->setActiveStack(&stack);
+    stack.push(new QUndoCommand(QStringLiteral("Typing")));
+    app()->setMenusForWindowKind(WindowKind::Plot);
+    QVERIFY(!app()->action(28)->isEnabled());
+    app()->setMenusForWindowKind(WindowKind::Data);
+    QVERIFY(app()->action(28)->isEnabled());
+    QVERIFY(!app()->action(29)->isEnabled());
+    app()->undoGroup->removeStack(&stack);
+}
+
+void MenuStatesTest::switchingToAPlotAndBack()
+{
+    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    QCOMPARE(app()->menuKind, WindowKind::Data);
+    QVERIFY(app()->menu(12)->menuAction()->isVisible());
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+    QCOMPARE(app()->menuKind, WindowKind::Plot);
+    QCOMPARE(visibleMenus(), QStringLiteral("000110"));
+    QCOMPARE(app()->action(10)->text(), QStringLiteral("Save Graph"));
+    QCOMPARE(visibleGroups(), QStringLiteral("1011"));
+    app()->raiseDocumentWindow(d);
+    QCOMPARE(app()->menuKind, WindowKind::Data);
+    QCOMPARE(visibleMenus(), QStringLiteral("111000"));
+    QCOMPARE(app()->action(10)->text(), QStringLiteral("Save Data"));
+    QCOMPARE(visibleGroups(), QStringLiteral("1110"));
+    Q_UNUSED(p);
+}
+
+void MenuStatesTest::sameKindIsNotAppliedAgain()
+{
+    app()->createDataWindow(2, 10, true, false);
+    // A change that only the kind rules would undo.
+    app()->action(10)->setText(QStringLiteral("marker"));
+    app()->createDataWindow(2, 10, true, false);
+    QCOMPARE(app()->action(10)->text(), QStringLiteral("marker"));
+    app()->setMenusForWindowKind(WindowKind::Data);
+}
+
+void MenuStatesTest::shiftOpensTheTitledEditEntries()
+{
+    app()->createDataWindow(2, 10, true, false);
+    auto visible = [this] {
+        QString out;
+        for (int id : {32, 33, 34, 35, 36, 37, 38, 39})
+            out += app()->action(id)->isVisible() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    };
+    QCOMPARE(visible(), QStringLiteral("11111111"));
+    app()->prepareEditMenu(true);
+    QCOMPARE(app()->editMenuWindowKind, WindowKind::Data);
+    QVERIFY(app()->editMenuShiftHeld);
+    QCOMPARE(visible(), QStringLiteral("01010101"));
+    app()->Edit_AboutToHide();
+    // Closed, both sets keep their keys.
+    QCOMPARE(visible(), QStringLiteral("11111111"));
+    QCOMPARE(app()->editMenuWindowKind, WindowKind::NoKind);
+    app()->prepareEditMenu(false);
+    QCOMPARE(visible(), QStringLiteral("10101010"));
+    app()->Edit_AboutToHide();
+    QCOMPARE(visible(), QStringLiteral("11111111"));
+    QVERIFY(app()->action(28)->isVisible());
+    QVERIFY(!app()->action(30)->isVisible());
+}
+
+void MenuStatesTest::plotCopyTextWhileTheEditMenuIsOpen()
+{
+    app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+    app()->prepareEditMenu(false);
+    QCOMPARE(app()->action(34)->text(), QStringLiteral("Copy Graph..."));
+    // The titled entries stay out of a plot's Edit menu.
+    QVERIFY(!app()->action(35)->isVisible());
+    app()->Edit_AboutToHide();
+    QCOMPARE(app()->action(34)->text(), QStringLiteral("Copy"));
+    app()->Edit_SetCopyPlotText(false, true);
+    QCOMPARE(app()->action(34)->text(), QStringLiteral("Copy Selection"));
+    app()->Edit_SetCopyPlotText(false, false, true);
+    QCOMPARE(app()->action(34)->text(), QStringLiteral("Copy Layout..."));
+    app()->Edit_SetCopyPlotText(true);
+    QCOMPARE(app()->action(34)->text(), QStringLiteral("Copy"));
+}
+
+void MenuStatesTest::shiftOpensCloseNoSave()
+{
+    app()->createDataWindow(2, 10, true, false);
+    auto visible = [this] {
+        QString out;
+        for (int id : {8, 9, 192, 193, 10})
+            out += app()->action(id)->isVisible() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    };
+    app()->prepareFileMenu(true);
+    QCOMPARE(app()->fileMenuWindowKind, WindowKind::Data);
+    QCOMPARE(visible(), QStringLiteral("01001"));
+    app()->File_AboutToHide();
+    QCOMPARE(visible(), QStringLiteral("11111"));
+    QCOMPARE(app()->fileMenuWindowKind, WindowKind::NoKind);
+    QVERIFY(!app()->fileMenuShiftHeld);
+    app()->prepareFileMenu(false);
+    QCOMPARE(visible(), QStringLiteral("10001"));
+    app()->File_AboutToHide();
+}
+
+void MenuStatesTest::recentFiles()
+{
+    QMenu *recent = app()->menu(5);
+    app()->recentFiles.setEntries(QVector<RecentFile>());
+    app()->prepareFileMenu(false);
+    QCOMPARE(recent->actions().size(), 1);
+    QCOMPARE(recent->actions().at(0)->text(), QStringLiteral("No Recent Files"));
+    QVERIFY(!recent->actions().at(0)->isEnabled());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVector<RecentFile> entries;
+    for (const QString &name : {QStringLiteral("first.yda"), QStringLiteral("second.ypc")}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        entries.append(RecentFile{name, dir.path()});
+    }
+    app()->recentFiles.setEntries(entries);
+    app()->prepareFileMenu(false);
+    QStringList texts;
+    for (QAction *a : recent->actions())
+        texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    QCOMPARE(texts.join(QLatin1Char(',')), QStringLiteral("first.yda,second.ypc,|,Clear History"));
+    recent->actions().last()->trigger();
+    QCOMPARE(app()->recentFiles.count(), 0);
+    app()->File_AboutToHide();
+}
+
+void MenuStatesTest::recentFileThatIsGone()
+{
+    app()->recentFiles.setEntries({RecentFile{QStringLiteral("gone.yda"), QStringLiteral("/nonexistent/folder")}});
+    app()->File_OpenRecentFile(0);
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().number, 96);
+    QCOMPARE(prompts()->last().text, QStringLiteral("Bad File Path: /nonexistent/folder/gone.yda"));
+    QCOMPARE(app()->recentFiles.count(), 1);
+    // Out of range: only the beep.
+    app()->File_OpenRecentFile(1);
+    app()->File_OpenRecentFile(-1);
+    QCOMPARE(prompts()->count(), 1);
+    app()->recentFiles.setEntries(QVector<RecentFile>());
+}
+
+void MenuStatesTest::binaryModeThroughSetters()
+{
+    app()->Edit_SetBinaryMode(false);
+    QVERIFY(!app()->binaryClipboardMode);
+    QCOMPARE(app()->action(40)->text(), QStringLiteral("Text Mode"));
+    app()->Edit_ToggleBinaryTextMode(false);
+    QVERIFY(app()->binaryClipboardMode);
+    QCOMPARE(app()->action(40)->text(), QStringLiteral("Binary Mode"));
+}
+
+ZP_TEST_MAIN(MenuStatesTest)
+#include "tst_MenuStates.moc"
