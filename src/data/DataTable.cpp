@@ -1,7 +1,7 @@
 #include "data/DataTable.h"
 
-#include "app/DataWindowDefaults.h"
 #include "app/AppServices.h"
+#include "app/DataWindowDefaults.h"
 #include "data/DataTableColumnHeader.h"
 #include "data/DataTableModel.h"
 #include "data/DataTableRowHeader.h"

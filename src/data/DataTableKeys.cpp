@@ -8,10 +8,10 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
+// Every key of a pane and of the cell editor that moves the current cell
+// or clears cells arrives here. No key moves the current cell yet.
 void DataTable::handleKeyEvent(int keyChar, bool shiftKey)
 {
-    // Every key of a pane and of the cell editor that moves or clears
-    // arrives here; the moves are not in place yet.
     Q_UNUSED(keyChar)
     Q_UNUSED(shiftKey)
 }
