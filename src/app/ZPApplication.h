@@ -453,6 +453,9 @@ public slots:
 
     void Layout_AboutToShow();
 
+    void Data_ShowHidePostedNote();
+    void Data_ShowHideDataTools();
+
     void Windows_ShowHideClipboard();
     void Windows_ShowHideMacroCalc();
     void Windows_ShowHideFormulaEntry();

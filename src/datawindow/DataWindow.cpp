@@ -12,6 +12,8 @@
 #include "data/NumberFormatting.h"
 #include "datawindow/ColumnLetterName.h"
 #include "datawindow/DataGridAccess.h"
+#include "datawindow/DataToolScrollArea.h"
+#include "datawindow/DataToolWidget.h"
 #include "fit/FitCurveValue.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -27,8 +29,6 @@
 
 int DataWindow::liveCount = 0;
 qint32 DataWindow::s_lastId = 0;
-bool DataWindow::s_firstPlacement = true;
-QPoint DataWindow::s_lastPosition;
 
 namespace {
 
@@ -142,7 +142,8 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
     m_viewStatePending = true;
     if (view.expandedHeader != m_table->tableModel()->isHeaderExpanded())
         m_table->headerStateChanged(view.expandedHeader);
-    m_dataToolsShown = view.showToolStrip;
+    if (view.showToolStrip != m_dataToolsShown)
+        setDataToolsShown(view.showToolStrip);
     m_table->setCurrentCell(view.currentCell, true, false);
     m_table->selectRange(source.selectionRange());
     if (!m_postedNote.isEmpty())
@@ -189,7 +190,13 @@ void DataWindow::buildWidgets()
     m_innerLayout = new QVBoxLayout(m_centralWidget);
     m_innerLayout->setContentsMargins(0, 0, 0, 0);
     m_innerLayout->setSpacing(0);
-    // The grid takes all the height above the status bar.
+    m_toolScrollArea = new DataToolScrollArea(m_centralWidget);
+    m_toolStrip = new DataToolWidget(this, m_toolScrollArea);
+    m_toolScrollArea->setWidget(m_toolStrip);
+    m_toolScrollArea->setVisible(m_dataToolsShown);
+    m_innerLayout->addWidget(m_toolScrollArea);
+    // The grid takes all the height between the tool strip and the status
+    // bar.
     m_table = new DataTable(this);
     m_innerLayout->addWidget(m_table, 1);
     m_grid = m_table;
@@ -200,7 +207,8 @@ void DataWindow::buildWidgets()
     m_outerLayout->addWidget(m_centralWidget);
     // Shown below the grid, in a splitter, only while the note is shown.
     m_noteEditor = new editor_area(false, false, true, QString(), this);
-    m_noteEditor->applyAppSettings();
+    applyNoteFont();
+    applyNoteRowNumbers();
     m_noteEditor->hide();
 }
 
@@ -273,6 +281,8 @@ void DataWindow::endUndoMacro()
 void DataWindow::storePostedNoteText()
 {
     m_postedNote = m_noteEditor->plainText();
+    if (m_toolStrip)
+        m_toolStrip->EditTextModified(!m_postedNote.isEmpty());
 }
 
 void DataWindow::setViewState(const DataWindowLayout &layout)
@@ -982,203 +992,4 @@ int DataWindow::evaluateColumnFit(int c, int kind, double x, double *y, const QS
     if (y)
         *y = value;
     return 1;
-}
-
-// Slots -----------------------------------------------------------------------
-
-void DataWindow::setActiveUndoStack()
-{
-    m_undoStack->setActive(true);
-}
-
-void DataWindow::changeAnchorCell(const QModelIndex &current, const QModelIndex &previous)
-{
-    Q_UNUSED(previous)
-    if (current.isValid()) {
-        m_anchorCell.set(current.row(), current.column());
-        m_statusBar->showMessage(appText(76).arg(current.row()).arg(current.column()));
-    } else {
-        m_statusBar->showMessage(appText(75));
-    }
-}
-
-void DataWindow::postedNoteChanged(bool unused)
-{
-    Q_UNUSED(unused)
-    m_noteEditor->setText(m_postedNote, true);
-}
-
-void DataWindow::undoAvailChanged(bool available)
-{
-    if (ZPApplication *app = ZPApplication::instance())
-        app->setToolButtonEnabled(13, available);
-}
-
-void DataWindow::redoAvailChanged(bool available)
-{
-    if (ZPApplication *app = ZPApplication::instance())
-        app->setToolButtonEnabled(14, available);
-}
-
-void DataWindow::memoryErrorMsg()
-{
-    showMessage(4);
-}
-
-void DataWindow::undoErrorMsg()
-{
-    showMessage(5);
-}
-
-void DataWindow::callAutoRefresh()
-{
-    if (ZPApplication *app = ZPApplication::instance())
-        app->autoRefreshCurrentPlot(dataWindowId, 0, 0);
-}
-
-void DataWindow::sendQuedAutoRefresh()
-{
-    if (ZPApplication *app = ZPApplication::instance())
-        emit app->sendAutoRefresh(dataWindowId);
-}
-
-// Closing and placement -------------------------------------------------------
-
-bool DataWindow::okToClose()
-{
-    ZPApplication *app = ZPApplication::instance();
-    bool shift = false;
-    if (app && !app->quitting) {
-        bool keys[4];
-        queryModifierKeys(keys);
-        shift = keys[0];
-    }
-
-    bool result = true;
-    if (modified && !shift) {
-        if (closeOption == WinSaveOption::AskWhenModified) {
-            const int answer = app ? app->askSaveDiscardCancel(153, name, this) : 1;
-            if (answer == 1)
-                result = false;
-            else if (answer == 0)
-                result = !doSave();
-        } else if (closeOption != WinSaveOption::CloseWithoutSaving) {
-            result = !doSave();
-        }
-    }
-
-    bool wasFront = false;
-    bool nextIsData = false;
-    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this) {
-        wasFront = true;
-        WindowBase *next = app->findWindow(1, WindowKind::AnyKind, true, true);
-        nextIsData = next && next->kind == WindowKind::Data;
-    }
-    if (result) {
-        showWindowNormal(this);
-        if (wasFront)
-            app->updateColumnFormatWindow(nextIsData);
-    }
-    return result;
-}
-
-bool DataWindow::closeWindow(ZPWinSaveOptions option)
-{
-    QWidget *frame = windowFrameWidget(this);
-    if (!frame)
-        return true;
-    const qint32 previous = closeOption;
-    closeOption = option;
-    const bool closed = frame->close();
-    if (!closed)
-        closeOption = previous;
-    return closed;
-}
-
-bool DataWindow::doClose(bool withoutSaving)
-{
-    return closeWindow(withoutSaving ? WinSaveOption::CloseWithoutSaving : WinSaveOption::AskWhenModified);
-}
-
-bool DataWindow::doSave()
-{
-    if (!modified)
-        return false;
-    // Data documents cannot be written yet: the document stays unsaved.
-    showNotImplementedMessage();
-    return true;
-}
-
-void DataWindow::closeEvent(QCloseEvent *event)
-{
-    if (!okToClose()) {
-        event->ignore();
-        return;
-    }
-    --liveCount;
-    if (ZPApplication *app = ZPApplication::instance())
-        app->unregisterDataWindow(dataWindowId);
-    event->accept();
-}
-
-void DataWindow::showEvent(QShowEvent *event)
-{
-    WindowBase::showEvent(event);
-    if (m_firstShowPending && m_table) {
-        m_firstShowPending = false;
-        // The panes have their final sizes only once painted: the scroll
-        // positions wait for that.
-        if (m_viewStatePending) {
-            const DataWindowLayout &view = m_viewState;
-            m_table->setSplits(view.horizontalSplit, view.horizontalSplitPosition, view.verticalSplit,
-                               view.verticalSplitPosition);
-            m_table->restorePaneScrollPositions(view.paneScrollPositions, true);
-            m_table->setFocusView(DataTable::TopLeftView);
-            if (view.horizontalSplit || view.verticalSplit)
-                m_table->requestFocusAfterPaint(DataTable::TopLeftView);
-            m_viewStatePending = false;
-            m_viewState.reset();
-        } else {
-            m_table->setFocusView(DataTable::TopLeftView);
-        }
-    }
-    m_firstShowPending = false;
-    // Placed on its first show, unless it opens maximised (then it is
-    // placed when it is restored).
-    if (positionPending && windowFrameWidget(this) && !isWindowMaximized(this))
-        adjustWindowPosition(false);
-}
-
-void DataWindow::resetPlacement()
-{
-    s_firstPlacement = true;
-}
-
-void DataWindow::adjustWindowPosition(bool restart)
-{
-    QWidget *frame = windowFrameWidget(this);
-    ZPApplication *app = ZPApplication::instance();
-    if (!frame || !app)
-        return;
-    positionPending = false;
-    if (restart)
-        s_firstPlacement = true;
-    const QSize size = frame->frameGeometry().size();
-    const QPoint margins = app->windowMargins();
-    QPoint p;
-    if (s_firstPlacement) {
-        s_firstPlacement = false;
-        p = firstCascadePosition(app->availableGeometry(), size, margins);
-    } else {
-        p = nextCascadePosition(s_lastPosition, size, app->availableGeometryAt(s_lastPosition),
-                                app->cascadeOffset(), margins);
-    }
-    frame->move(p);
-    s_lastPosition = p;
-}
-
-void DataWindow::receiveWindowPositionMove()
-{
-    if (QWidget *frame = windowFrameWidget(this))
-        s_lastPosition = frame->pos();
 }

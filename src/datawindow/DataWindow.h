@@ -10,6 +10,7 @@
 #include "files/DataWindowLayout.h"
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QModelIndex>
 #include <QPoint>
 #include <QString>
@@ -19,7 +20,10 @@
 
 class DataGridAccess;
 class DataTable;
+class DataToolScrollArea;
+class DataToolWidget;
 class editor_area;
+class QSplitter;
 class QStatusBar;
 class QUndoStack;
 class QVBoxLayout;
@@ -86,10 +90,24 @@ public:
     void endUndoMacro();
 
     QString *postedNoteText() { return &m_postedNote; }
-    // postedNote = the note editor's text, with LF line ends.
+    // postedNote = the note editor's text, with LF line ends; the tool
+    // strip's note button follows whether it is empty.
     void storePostedNoteText();
     // Hidden until the note is shown.
     editor_area *noteEditor() const { return m_noteEditor; }
+    bool isNoteShown() const { return m_noteShown; }
+    // Whether the note is shown and its editor has the keyboard focus: the
+    // Edit commands then act on the note, not on the cells.
+    bool noteHasFocus() const;
+    // The height the note pane is given when it is next shown (at least 100).
+    int noteHeight() const { return m_noteHeight; }
+    // The splitter of the grid above the note; null while the note is hidden.
+    QSplitter *noteSplitter() const { return m_noteSplitter; }
+    // The part above the note: tool strip, grid and status bar.
+    QWidget *dataPart() const { return m_centralWidget; }
+    DataToolWidget *toolStrip() const { return m_toolStrip; }
+    DataToolScrollArea *toolScrollArea() const { return m_toolScrollArea; }
+    QStatusBar *statusBar() const { return m_statusBar; }
     // The stored view to apply at the first show.
     void setViewState(const DataWindowLayout &layout);
     const DataWindowLayout &viewState() const { return m_viewState; }
@@ -416,18 +434,75 @@ public:
     // the column has no such fit.
     int evaluateColumnFit(int c, int kind, double x, double *y, const QString &name);
 
+    // The clipboard commands on the cells; the clipboard format of data
+    // windows is not built yet, so each says so.
+    void cutCells(bool withTitles);
+    void copyCells(bool withTitles);
+    void pasteCells(bool withTitles);
+    void clearCells(bool withTitles);
+    // Find on the cells; not built yet either.
+    void findInCells(bool again);
+
+    // Whether the close may go ahead: asks the save question of a modified
+    // window (not with Shift held outside the quit) and gives the current
+    // plot private copies of its data when it draws from this window.
     bool okToClose() override;
 
     // Where the next window of the cascade starts again from the top.
     static void resetPlacement();
+    // The last placed or moved window's frame position, which the next
+    // window cascades from.
+    static QPoint lastPosition() { return s_lastPosition; }
+
+    // The keyboard modifiers held now, for Shift at a close and Shift or Alt
+    // at a plot update. Tests put a function of their own in its place (an
+    // empty one brings back the keyboard's state).
+    using ModifierQuery = std::function<Qt::KeyboardModifiers()>;
+    static void setModifierQuery(ModifierQuery query);
+    static Qt::KeyboardModifiers keyboardModifiers();
+
+    // The pixels the note pane takes from noteHeight, and the splitter
+    // handle between grid and note.
+    static constexpr int NoteAllowance = 36;
+    static constexpr int NoteHandle = 5;
+    static constexpr int MinNoteHeight = 100;
+    static constexpr int MinDataPartHeight = 200;
 
 public slots:
+    // The Edit and Data entries, the tool-bar buttons and the tool strip's
+    // sort buttons fitted to the note's focus and the grid's selection.
+    void adjustMenuState() override;
+    void setActiveUndoStack() override;
+    void adjustWindowPosition(bool restart = false) override;
     bool closeWindow(ZPWinSaveOptions option = WinSaveOption::AskWhenModified) override;
     bool doClose(bool withoutSaving = false) override;
+    // True when the document was not saved.
     bool doSave() override;
-    void adjustWindowPosition(bool restart = false) override;
+    bool doSaveAs() override;
+    void doEditorAreaUndo() override;
+    void doEditorAreaRedo() override;
+    void doUndo() override;
+    void doRedo() override;
+    void doCut(bool withTitles = false) override;
+    void doCopy(bool withTitles = false) override;
+    void doPaste(bool withTitles = false) override;
+    void doClear(bool withTitles = false) override;
+    void doFind(bool again = false) override;
+    void doSelectAll() override;
     void receiveWindowPositionMove() override;
-    void setActiveUndoStack() override;
+
+    void getEditAreaModified();
+    void getEditAreaCopyAvailable(bool available);
+    void getEditAreaUndoAvailable(bool available);
+    void getEditAreaRedoAvailable(bool available);
+    void setDataToolsShown(bool shown);
+    void togglePostedNote();
+    // The note pane below the grid; the window grows (shrinks) by it, so the
+    // grid keeps its height, unless the window is maximised.
+    void showPostedNote();
+    void hidePostedNote();
+    void applyNoteFont();
+    void applyNoteRowNumbers();
 
     void changeAnchorCell(const QModelIndex &current, const QModelIndex &previous);
     // The note editor takes postedNote as a new document.
@@ -464,6 +539,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Construction steps shared by both constructors.
@@ -471,6 +548,10 @@ private:
     void buildWidgets();
     void connectSignals();
     void joinUndoGroup();
+    void connectNoteEditor();
+    void disconnectNoteEditor();
+    // The frame (the window itself without one) takes the size.
+    void resizeFrameTo(const QSize &size);
     // Makes up to n default columns named from firstName on; fewer when one
     // cannot be made.
     QVector<DataColumnPtr> makeNamedColumns(int n, int firstName) const;
@@ -503,8 +584,14 @@ private:
     DataTable *m_table = nullptr;
     DataGridAccess *m_grid = nullptr;
     QStatusBar *m_statusBar = nullptr;
+    DataToolWidget *m_toolStrip = nullptr;
+    DataToolScrollArea *m_toolScrollArea = nullptr;
     QString m_postedNote;
     editor_area *m_noteEditor = nullptr;
+    QSplitter *m_noteSplitter = nullptr;
+    qint32 m_noteHeight = 300;
+    QVector<QMetaObject::Connection> m_noteConnections;
+    bool m_noteShown = false;
     bool m_dataToolsShown = true;
     bool m_firstShowPending = true;
     DataTableCell m_anchorCell;

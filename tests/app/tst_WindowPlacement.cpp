@@ -212,8 +212,10 @@ void WindowPlacementTest::dataWindowsCascade()
     DataWindow::resetPlacement();
     DataWindow *a = app()->createDataWindow(2, 10, true, false);
     DataWindow *b = app()->createDataWindow(2, 10, true, false);
-    const QRect area = app()->availableGeometry();
     const QWidget *frameA = app()->subWindowFor(a);
+    // The document area in the coordinates the sub-windows move in.
+    const QRect area(frameA->parentWidget()->mapFrom(fixture.window(), app()->availableGeometry().topLeft()),
+                     app()->availableGeometry().size());
     const QPoint first = firstCascadePosition(area, frameA->frameGeometry().size(), ZPApplication::windowMargins());
     QCOMPARE(frameA->pos(), first);
     QCOMPARE(app()->subWindowFor(b)->pos(), first + QPoint(-20, 35));

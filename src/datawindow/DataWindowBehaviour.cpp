@@ -1,0 +1,686 @@
+// The data window as a document window: the command operations the menus
+// reach it through, the menu states while it is in front, closing with its
+// save question, placement, the posted note, the status bar and the plot
+// refresh after data changes.
+
+#include "datawindow/DataWindow.h"
+
+#include "app/AppServices.h"
+#include "app/MainWindow.h"
+#include "app/WindowPlacement.h"
+#include "app/ZPApplication.h"
+#include "app/editor_area.h"
+#include "app/simple_editor.h"
+#include "data/DataTable.h"
+#include "datawindow/DataToolScrollArea.h"
+#include "datawindow/DataToolWidget.h"
+#include "datawindow/PlotSourceCopies.h"
+#include "plot/Plot.h"
+#include "plotwindow/PlotWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+bool DataWindow::s_firstPlacement = true;
+QPoint DataWindow::s_lastPosition;
+
+namespace {
+
+DataWindow::ModifierQuery &modifierQuery()
+{
+    static DataWindow::ModifierQuery query;
+    return query;
+}
+
+void enableAction(const ZPApplication &app, int id, bool on)
+{
+    if (QAction *a = app.action(id))
+        a->setEnabled(on);
+}
+
+void enableActions(const ZPApplication &app, int first, int last, bool on)
+{
+    for (int id = first; id <= last; ++id)
+        enableAction(app, id, on);
+}
+
+// The area in the coordinates the frame moves in. The document area is
+// measured in the main window's coordinates, while a sub-window moves in
+// those of the area's viewport: without the translation every window would
+// sit lower by the height of the menu and tool bars.
+QRect areaForFrame(const ZPApplication &app, const QWidget *frame, const QRect &area)
+{
+    const QWidget *parent = frame->parentWidget();
+    const QWidget *main = app.mainWindow.data();
+    if (!main || !parent || !main->isAncestorOf(parent))
+        return area;
+    return QRect(parent->mapFrom(main, area.topLeft()), area.size());
+}
+
+// The plot window that is the current plot, when its plot draws from the
+// data window.
+PlotWindow *currentPlotDrawingFrom(const ZPApplication &app, int dataWindowId)
+{
+    PlotWindow *plot = app.plotWindowById(app.currentPlotWindowId());
+    if (plot && plot->plot() && plot->plot()->dataSelection.entriesNaming(dataWindowId) > 0)
+        return plot;
+    return nullptr;
+}
+
+} // namespace
+
+// Keyboard state ---------------------------------------------------------------
+
+void DataWindow::setModifierQuery(ModifierQuery query)
+{
+    modifierQuery() = std::move(query);
+}
+
+Qt::KeyboardModifiers DataWindow::keyboardModifiers()
+{
+    const ModifierQuery &query = modifierQuery();
+    return query ? query() : QGuiApplication::queryKeyboardModifiers();
+}
+
+bool DataWindow::noteHasFocus() const
+{
+    return m_noteShown && m_noteEditor && m_noteEditor->editorHasFocus();
+}
+
+// Menu states -----------------------------------------------------------------
+
+void DataWindow::adjustMenuState()
+{
+    const bool range = hasMultiCellSelection();
+    const bool editor = noteHasFocus();
+    // The strip belongs to this window alone.
+    if (m_toolStrip) {
+        m_toolStrip->setToolEnabled(11, range && !editor);
+        m_toolStrip->setToolEnabled(12, range && !editor);
+    }
+    ZPApplication *app = ZPApplication::instance();
+    // The menus and the tool bar are the front window's: a window behind
+    // it, whose grid or note reports a change, leaves them alone.
+    if (!app || app->frontWindow(WindowKind::AnyKind, true, true) != this)
+        return;
+
+    if (editor) {
+        const bool undo = m_noteEditor->isUndoAvailable();
+        const bool redo = m_noteEditor->isRedoAvailable();
+        const bool copy = m_noteEditor->isCopyAvailable();
+        enableAction(*app, 30, undo);
+        enableAction(*app, 31, redo);
+        app->setToolButtonEnabled(13, undo);
+        app->setToolButtonEnabled(14, redo);
+        for (int id : {32, 34, 38})
+            enableAction(*app, id, copy);
+        for (int button : {6, 7, 9})
+            app->setToolButtonEnabled(button, copy);
+        enableAction(*app, 36, true);
+        app->setToolButtonEnabled(8, true);
+        enableAction(*app, 45, false);
+        enableActions(*app, 98, 107, false);
+        enableActions(*app, 111, 125, false);
+    } else {
+        for (int id : {32, 34, 36, 38, 45})
+            enableAction(*app, id, true);
+        app->setToolButtonEnabled(3, modified);
+        app->setToolButtonEnabled(13, !undoRecordingOff && m_undoStack->canUndo());
+        app->setToolButtonEnabled(14, !undoRecordingOff && m_undoStack->canRedo());
+        for (int button = 6; button <= 9; ++button)
+            app->setToolButtonEnabled(button, true);
+        enableActions(*app, 98, 107, true);
+        enableActions(*app, 111, 116, range);
+        enableActions(*app, 117, 125, true);
+        if (app->currentPlotWindowId() != -1)
+            enableAction(*app, 84, currentPlotDrawingFrom(*app, dataWindowId) != nullptr);
+    }
+    // (The column format window follows this window once it has controls.)
+    if (QAction *a = app->action(110))
+        a->setText(app->menuString(m_dataToolsShown ? 143 : 144));
+    if (QAction *a = app->action(109))
+        a->setText(app->menuString(m_noteShown ? 142 : 141));
+}
+
+void DataWindow::setActiveUndoStack()
+{
+    m_undoStack->setActive(true);
+}
+
+// Edit commands ---------------------------------------------------------------
+
+void DataWindow::doEditorAreaUndo()
+{
+    if (m_noteShown)
+        m_noteEditor->undo();
+}
+
+void DataWindow::doEditorAreaRedo()
+{
+    if (m_noteShown)
+        m_noteEditor->redo();
+}
+
+void DataWindow::doUndo()
+{
+    // With the note in use, Undo never reaches the cells the user is not
+    // looking at.
+    if (noteHasFocus()) {
+        if (m_noteEditor->isUndoAvailable())
+            m_noteEditor->undo();
+        return;
+    }
+    if (!undoRecordingOff && m_undoStack->canUndo())
+        m_undoStack->undo();
+}
+
+void DataWindow::doRedo()
+{
+    if (noteHasFocus()) {
+        if (m_noteEditor->isRedoAvailable())
+            m_noteEditor->redo();
+        return;
+    }
+    if (!undoRecordingOff && m_undoStack->canRedo())
+        m_undoStack->redo();
+}
+
+void DataWindow::doCut(bool withTitles)
+{
+    if (noteHasFocus()) {
+        if (m_noteEditor->isCopyAvailable())
+            m_noteEditor->cut();
+        return;
+    }
+    cutCells(withTitles);
+}
+
+void DataWindow::doCopy(bool withTitles)
+{
+    if (noteHasFocus()) {
+        if (m_noteEditor->isCopyAvailable())
+            m_noteEditor->copy();
+        return;
+    }
+    copyCells(withTitles);
+}
+
+void DataWindow::doPaste(bool withTitles)
+{
+    if (noteHasFocus()) {
+        m_noteEditor->paste();
+        markModified();
+        return;
+    }
+    pasteCells(withTitles);
+}
+
+void DataWindow::doClear(bool withTitles)
+{
+    if (noteHasFocus()) {
+        if (m_noteEditor->isCopyAvailable())
+            m_noteEditor->clear();
+        return;
+    }
+    clearCells(withTitles);
+}
+
+void DataWindow::doFind(bool again)
+{
+    if (noteHasFocus())
+        m_noteEditor->doFind(again);
+    else
+        findInCells(again);
+}
+
+void DataWindow::doSelectAll()
+{
+    if (noteHasFocus())
+        m_noteEditor->selectAll();
+    else if (m_table)
+        m_table->selectAll();
+}
+
+void DataWindow::cutCells(bool withTitles)
+{
+    Q_UNUSED(withTitles)
+    showNotImplementedMessage();
+}
+
+void DataWindow::copyCells(bool withTitles)
+{
+    Q_UNUSED(withTitles)
+    showNotImplementedMessage();
+}
+
+void DataWindow::pasteCells(bool withTitles)
+{
+    Q_UNUSED(withTitles)
+    showNotImplementedMessage();
+}
+
+void DataWindow::clearCells(bool withTitles)
+{
+    Q_UNUSED(withTitles)
+    showNotImplementedMessage();
+}
+
+void DataWindow::findInCells(bool again)
+{
+    Q_UNUSED(again)
+    showNotImplementedMessage();
+}
+
+// Saving and closing ----------------------------------------------------------
+
+bool DataWindow::doSave()
+{
+    if (!modified)
+        return false;
+    storePostedNoteText();
+    // Data documents cannot be written yet: the document stays unsaved.
+    showNotImplementedMessage();
+    return true;
+}
+
+bool DataWindow::doSaveAs()
+{
+    storePostedNoteText();
+    showNotImplementedMessage();
+    return true;
+}
+
+bool DataWindow::okToClose()
+{
+    ZPApplication *app = ZPApplication::instance();
+    const bool skip = !(app && app->quitting) && (keyboardModifiers() & Qt::ShiftModifier);
+
+    bool result = true;
+    if (modified && !skip) {
+        if (closeOption == WinSaveOption::AskWhenModified) {
+            const int answer = app ? app->askSaveDiscardCancel(153, name, this) : 1;
+            if (answer == 1)
+                result = false;
+            else if (answer == 0)
+                result = !doSave();
+        } else if (closeOption != WinSaveOption::CloseWithoutSaving) {
+            result = !doSave();
+        }
+    }
+
+    // The current plot keeps its data, but only once the close goes ahead:
+    // a window that stays open stays the plot's source.
+    if (result && !skip && !m_plotDataCopy && app) {
+        if (PlotWindow *plot = currentPlotDrawingFrom(*app, dataWindowId))
+            copyPlotSourceWindows(plot);
+    }
+
+    bool wasFront = false;
+    bool nextIsData = false;
+    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this) {
+        wasFront = true;
+        const WindowBase *next = app->findWindow(1, WindowKind::AnyKind, true, true);
+        nextIsData = next && next->kind == WindowKind::Data;
+    }
+    if (result) {
+        showWindowNormal(this);
+        if (wasFront)
+            app->updateColumnFormatWindow(nextIsData);
+    }
+    return result;
+}
+
+bool DataWindow::closeWindow(ZPWinSaveOptions option)
+{
+    QWidget *frame = windowFrameWidget(this);
+    if (!frame)
+        return true;
+    const qint32 previous = closeOption;
+    closeOption = option;
+    // The frame goes with the window when the close is accepted.
+    const QPointer<DataWindow> self(this);
+    const bool closed = frame->close();
+    if (!closed && self)
+        closeOption = previous;
+    return closed;
+}
+
+bool DataWindow::doClose(bool withoutSaving)
+{
+    return closeWindow(withoutSaving ? WinSaveOption::CloseWithoutSaving : WinSaveOption::AskWhenModified);
+}
+
+void DataWindow::closeEvent(QCloseEvent *event)
+{
+    if (!okToClose()) {
+        event->ignore();
+        return;
+    }
+    --liveCount;
+    if (ZPApplication *app = ZPApplication::instance())
+        app->unregisterDataWindow(dataWindowId);
+    event->accept();
+}
+
+// Showing, moving, resizing ---------------------------------------------------
+
+void DataWindow::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (!m_firstShowPending || !m_table)
+        return;
+    if (hasFile)
+        setFileName(filePath);
+    if (m_viewStatePending) {
+        const DataWindowLayout &view = m_viewState;
+        m_table->setSplits(view.horizontalSplit, view.horizontalSplitPosition, view.verticalSplit,
+                           view.verticalSplitPosition);
+        // The panes have their final sizes only once painted: the scroll
+        // positions wait for that.
+        m_table->restorePaneScrollPositions(view.paneScrollPositions, true);
+        m_table->setFocusView(DataTable::TopLeftView);
+        if (view.horizontalSplit || view.verticalSplit)
+            m_table->requestFocusAfterPaint(DataTable::TopLeftView);
+        m_viewStatePending = false;
+        m_viewState.reset();
+    } else {
+        m_table->setFocusView(DataTable::TopLeftView);
+    }
+    // Fitted and placed before the first show counts as done: neither is a
+    // change of the user's. A window that opens maximised is placed when
+    // it is restored.
+    if (windowFrameWidget(this) && !isWindowMaximized(this)) {
+        fitWindowToScreen(this);
+        adjustWindowPosition(false);
+    }
+    m_firstShowPending = false;
+}
+
+void DataWindow::moveEvent(QMoveEvent *event)
+{
+    WindowBase::moveEvent(event);
+    // With a main window the sub-window reports its own moves.
+    const ZPApplication *app = ZPApplication::instance();
+    if (!app || !app->mainWindow)
+        receiveWindowPositionMove();
+}
+
+void DataWindow::resizeEvent(QResizeEvent *event)
+{
+    WindowBase::resizeEvent(event);
+    // The window's size is part of its document.
+    if (!m_firstShowPending)
+        markModified();
+}
+
+void DataWindow::receiveWindowPositionMove()
+{
+    if (m_firstShowPending)
+        return;
+    if (const QWidget *frame = windowFrameWidget(this))
+        s_lastPosition = frame->pos();
+}
+
+void DataWindow::resizeFrameTo(const QSize &size)
+{
+    if (windowFrameWidget(this))
+        resizeWindowFrame(this, size);
+    else
+        resize(size);
+}
+
+// Placement -------------------------------------------------------------------
+
+void DataWindow::resetPlacement()
+{
+    s_firstPlacement = true;
+}
+
+void DataWindow::adjustWindowPosition(bool restart)
+{
+    QWidget *frame = windowFrameWidget(this);
+    ZPApplication *app = ZPApplication::instance();
+    if (!frame || !app)
+        return;
+    positionPending = false;
+    if (restart)
+        s_firstPlacement = true;
+    const QSize size = frame->frameGeometry().size();
+    const QPoint margins = app->windowMargins();
+    QPoint p;
+    if (s_firstPlacement) {
+        s_firstPlacement = false;
+        p = firstCascadePosition(areaForFrame(*app, frame, app->availableGeometry()), size, margins);
+    } else {
+        const QRect area = areaForFrame(*app, frame, app->availableGeometryAt(s_lastPosition));
+        p = nextCascadePosition(s_lastPosition, size, area, app->cascadeOffset(), margins);
+    }
+    frame->move(p);
+    s_lastPosition = p;
+}
+
+// The posted note -------------------------------------------------------------
+
+void DataWindow::togglePostedNote()
+{
+    if (m_noteShown)
+        hidePostedNote();
+    else
+        showPostedNote();
+    adjustMenuState();
+}
+
+void DataWindow::showPostedNote()
+{
+    if (m_noteShown)
+        return;
+    m_noteShown = true;
+    QWidget *frame = windowFrameWidget(this);
+    const bool fixedFrame = isWindowMaximized(this);
+    const int allowance = std::max(int(m_noteHeight), int(MinNoteHeight));
+    int dataHeight = m_centralWidget->height();
+    int noteHeight = allowance - NoteAllowance;
+    QSize frameSize = frame ? frame->size() : size();
+    if (fixedFrame) {
+        // The frame keeps its size: the note takes its height from the grid,
+        // which keeps at least its minimum.
+        const int total = dataHeight;
+        dataHeight = std::max(int(MinDataPartHeight), total - noteHeight - NoteHandle);
+        noteHeight = std::max(0, total - NoteHandle - dataHeight);
+    } else {
+        frameSize.rheight() += noteHeight + NoteHandle;
+    }
+
+    m_outerLayout->removeWidget(m_centralWidget);
+    m_noteSplitter = new QSplitter(Qt::Vertical, this);
+    m_noteSplitter->setHandleWidth(NoteHandle);
+    m_noteSplitter->setChildrenCollapsible(false);
+    m_noteSplitter->addWidget(m_centralWidget);
+    m_noteSplitter->addWidget(m_noteEditor);
+    // Later resizes of the window go to the grid.
+    m_noteSplitter->setStretchFactor(0, 1);
+    m_noteSplitter->setStretchFactor(1, 0);
+    m_noteEditor->show();
+    m_outerLayout->addWidget(m_noteSplitter);
+    const QList<int> sizes{dataHeight, noteHeight};
+    m_noteSplitter->setSizes(sizes);
+    if (!fixedFrame)
+        resizeFrameTo(frameSize);
+    // Once the window has its new height the splitter is divided exactly.
+    m_outerLayout->activate();
+    m_noteSplitter->setSizes(sizes);
+    connectNoteEditor();
+    updateGeometry();
+    m_noteEditor->setEditorFocus();
+    keepWindowOnScreen(this);
+}
+
+void DataWindow::hidePostedNote()
+{
+    if (!m_noteShown)
+        return;
+    m_noteShown = false;
+    disconnectNoteEditor();
+    QWidget *frame = windowFrameWidget(this);
+    const bool fixedFrame = isWindowMaximized(this);
+    const int dataHeight = m_centralWidget->height();
+    const int noteHeight = m_noteEditor->height();
+    QSize frameSize = frame ? frame->size() : size();
+    if (!fixedFrame) {
+        // What the frame holds besides the splitter: its title bar and the
+        // window's margins.
+        const int decorations = frameSize.height() - m_noteSplitter->height();
+        frameSize.setHeight(decorations + std::max(dataHeight, int(MinDataPartHeight)));
+    }
+    m_noteHeight = std::max(int(MinNoteHeight), noteHeight + NoteAllowance);
+    storePostedNoteText();
+
+    m_centralWidget->setParent(this);
+    m_noteEditor->setParent(this);
+    m_noteEditor->hide();
+    m_outerLayout->removeWidget(m_noteSplitter);
+    delete m_noteSplitter;
+    m_noteSplitter = nullptr;
+    m_outerLayout->addWidget(m_centralWidget);
+    m_centralWidget->show();
+    if (!fixedFrame)
+        resizeFrameTo(frameSize);
+    m_table->setFocusView(DataTable::TopLeftView);
+}
+
+void DataWindow::connectNoteEditor()
+{
+    m_noteConnections.append(connect(m_noteEditor, &editor_area::textChanged, this, &DataWindow::getEditAreaModified));
+    m_noteConnections.append(
+        connect(m_noteEditor, &editor_area::copyAvailable, this, &DataWindow::getEditAreaCopyAvailable));
+    m_noteConnections.append(
+        connect(m_noteEditor, &editor_area::undoAvailable, this, &DataWindow::getEditAreaUndoAvailable));
+    m_noteConnections.append(
+        connect(m_noteEditor, &editor_area::redoAvailable, this, &DataWindow::getEditAreaRedoAvailable));
+    m_noteConnections.append(
+        connect(m_noteEditor, &editor_area::editorFocusChanged, this, &DataWindow::adjustMenuState));
+}
+
+void DataWindow::disconnectNoteEditor()
+{
+    for (const QMetaObject::Connection &c : qAsConst(m_noteConnections))
+        disconnect(c);
+    m_noteConnections.clear();
+}
+
+void DataWindow::getEditAreaModified()
+{
+    markModified();
+}
+
+void DataWindow::getEditAreaCopyAvailable(bool available)
+{
+    Q_UNUSED(available)
+    adjustMenuState();
+}
+
+void DataWindow::getEditAreaUndoAvailable(bool available)
+{
+    Q_UNUSED(available)
+    adjustMenuState();
+}
+
+void DataWindow::getEditAreaRedoAvailable(bool available)
+{
+    Q_UNUSED(available)
+    adjustMenuState();
+}
+
+void DataWindow::postedNoteChanged(bool unused)
+{
+    Q_UNUSED(unused)
+    m_noteEditor->setText(m_postedNote, true);
+    if (m_toolStrip)
+        m_toolStrip->EditTextModified(!m_postedNote.isEmpty());
+}
+
+void DataWindow::applyNoteFont()
+{
+    const ZPApplication *app = ZPApplication::instance();
+    if (!app || !m_noteEditor)
+        return;
+    QFont font = m_noteEditor->editor()->font();
+    if (!app->appSettings.editorFontFamily.isEmpty())
+        font.setFamily(app->appSettings.editorFontFamily);
+    if (app->appSettings.editorFontSize > 0)
+        font.setPointSize(app->appSettings.editorFontSize);
+    m_noteEditor->setEditorFont(font);
+}
+
+void DataWindow::applyNoteRowNumbers()
+{
+    const ZPApplication *app = ZPApplication::instance();
+    if (app && m_noteEditor)
+        m_noteEditor->setShowRowNumbersChecked(app->appSettings.showEditorRowNumbers);
+}
+
+// The tool strip --------------------------------------------------------------
+
+void DataWindow::setDataToolsShown(bool shown)
+{
+    m_dataToolsShown = shown;
+    if (m_toolScrollArea)
+        m_toolScrollArea->setVisible(shown);
+    adjustMenuState();
+}
+
+// Status, errors and refreshes ------------------------------------------------
+
+void DataWindow::changeAnchorCell(const QModelIndex &current, const QModelIndex &previous)
+{
+    Q_UNUSED(previous)
+    if (current.isValid()) {
+        m_anchorCell.set(current.row(), current.column());
+        m_statusBar->showMessage(appText(76).arg(current.row()).arg(current.column()));
+    } else {
+        m_statusBar->showMessage(appText(75));
+    }
+}
+
+void DataWindow::undoAvailChanged(bool available)
+{
+    ZPApplication *app = ZPApplication::instance();
+    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this)
+        app->setToolButtonEnabled(13, available && !undoRecordingOff);
+}
+
+void DataWindow::redoAvailChanged(bool available)
+{
+    ZPApplication *app = ZPApplication::instance();
+    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this)
+        app->setToolButtonEnabled(14, available && !undoRecordingOff);
+}
+
+void DataWindow::memoryErrorMsg()
+{
+    showMessage(4);
+}
+
+void DataWindow::undoErrorMsg()
+{
+    showMessage(5);
+}
+
+void DataWindow::callAutoRefresh()
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        app->autoRefreshCurrentPlot(dataWindowId, 0, 0);
+}
+
+void DataWindow::sendQuedAutoRefresh()
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        emit app->sendAutoRefresh(dataWindowId);
+}
