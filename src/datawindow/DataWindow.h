@@ -594,6 +594,7 @@ private:
     bool m_noteShown = false;
     bool m_dataToolsShown = true;
     bool m_firstShowPending = true;
+    bool m_closeAccepted = false;
     DataTableCell m_anchorCell;
     QVector<DataColumnPtr> m_columns;
     bool m_viewStatePending = false;

@@ -359,10 +359,17 @@ bool DataWindow::doClose(bool withoutSaving)
 
 void DataWindow::closeEvent(QCloseEvent *event)
 {
+    // A frame closed again before it is deleted (a plot letting go of its
+    // copies in the same turn, say) must not count the window out twice.
+    if (m_closeAccepted) {
+        event->accept();
+        return;
+    }
     if (!okToClose()) {
         event->ignore();
         return;
     }
+    m_closeAccepted = true;
     --liveCount;
     if (ZPApplication *app = ZPApplication::instance())
         app->unregisterDataWindow(dataWindowId);
