@@ -442,7 +442,6 @@ void DataWindow::resizeFrameTo(const QSize &size)
     else
         resize(size);
 }
-
 // Placement -------------------------------------------------------------------
 
 void DataWindow::resetPlacement()
@@ -516,6 +515,9 @@ void DataWindow::showPostedNote()
     m_noteSplitter->setStretchFactor(1, 0);
     m_noteEditor->show();
     m_outerLayout->addWidget(m_noteSplitter);
+    // A layout shows a new child only from the event loop; the sizes below
+    // need it shown and laid out now.
+    m_noteSplitter->show();
     const QList<int> sizes{dataHeight, noteHeight};
     m_noteSplitter->setSizes(sizes);
     if (!fixedFrame)
