@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -306,15 +308,4 @@ BENCHMARK(PaintScreenful)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainTableView_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainTableView_Paint)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ZPApplication app(argc, argv, ZPApplication::StartMode::Headless);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZP_BENCH_MAIN_WITH_APPLICATION()

@@ -16,6 +16,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -327,16 +329,4 @@ BENCHMARK(ClearShiftUp_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShiftDown_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShiftDown_Plain)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Data windows are widgets and join the application's undo group.
-    ZPApplication app(argc, argv, ZPApplication::StartMode::Headless);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZP_BENCH_MAIN_WITH_APPLICATION()

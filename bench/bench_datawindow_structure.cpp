@@ -19,6 +19,8 @@
 
 #include <QUndoStack>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -217,16 +219,4 @@ BENCHMARK(InsertRows_Undo)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(InsertRows_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteColumn_Undo)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Data windows are widgets and join the application's undo group.
-    ZPApplication app(argc, argv, ZPApplication::StartMode::Headless);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZP_BENCH_MAIN_WITH_APPLICATION()

@@ -14,6 +14,8 @@
 
 #include <QUndoStack>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -101,16 +103,4 @@ BENCHMARK(Undo_Formula)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Write_Unrecorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(Write_Plain)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Data windows are widgets and join the application's undo group.
-    ZPApplication app(argc, argv, ZPApplication::StartMode::Headless);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZP_BENCH_MAIN_WITH_APPLICATION()

@@ -169,6 +169,11 @@ private:
     bool splitVertically(int position, bool copyScroll);
     bool splitBoth(int hPosition, int vPosition, bool copyScroll);
     void setCurrentIndex(const QModelIndex &index, bool clearSelection, bool scroll);
+    // Down past the last row or right past the last column: one undo step
+    // that adds rows (a column) and moves the current cell into them.
+    void growTable(bool byColumn);
+    // The growth step that added nothing, undone and dropped.
+    void takeBackEmptyStep();
     void markWindowModified();
     // Sets a scroll bar to a value so that its valueChanged is emitted even
     // when it already shows that value.

@@ -3,22 +3,151 @@
 #include "data/DataTable.h"
 
 #include "data/DataTableModel.h"
+#include "data/DataTableMove.h"
 #include "data/DataTableView.h"
+#include "datawindow/DataWindow.h"
 
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QUndoStack>
+
+namespace {
+
+// MiscStrings names of the undo steps that grow the table.
+constexpr int AddRowsText = 94;
+constexpr int AppendColumnsText = 102;
+// The rows one step down past the last row adds.
+constexpr int GrowthRows = 100;
+// The growth result: nothing could be added, the table is at its limit.
+constexpr int NothingAdded = 3;
+
+} // namespace
 
 // Every key of a pane and of the cell editor that moves the current cell
-// or clears cells arrives here. No key moves the current cell yet.
+// or clears cells arrives here. The keyboard never extends the selection:
+// Shift only turns Return and Enter round.
 void DataTable::handleKeyEvent(int keyChar, bool shiftKey)
 {
-    Q_UNUSED(keyChar)
-    Q_UNUSED(shiftKey)
+    switch (keyChar) {
+    case Qt::Key_Tab:
+        moveCurrentCell(MoveNext);
+        break;
+    case Qt::Key_Backtab:
+        moveCurrentCell(MovePrevious);
+        break;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (m_window)
+            m_window->clearData();
+        break;
+    case Qt::Key_Return:
+        moveCurrentCell(shiftKey ? MoveUp : MoveDown);
+        break;
+    case Qt::Key_Enter:
+        moveCurrentCell(shiftKey ? DataTableMove::opposite(lastMoveDirection) : lastMoveDirection);
+        break;
+    case Qt::Key_Home:
+        moveCurrentCell(MoveFirstCell);
+        break;
+    case Qt::Key_End:
+        moveCurrentCell(MoveLastCell);
+        break;
+    case Qt::Key_Left:
+        moveCurrentCell(MoveLeft);
+        break;
+    case Qt::Key_Up:
+        moveCurrentCell(MoveUp);
+        break;
+    case Qt::Key_Right:
+        moveCurrentCell(MoveRight);
+        break;
+    case Qt::Key_Down:
+        moveCurrentCell(MoveDown);
+        break;
+    case Qt::Key_PageUp:
+        moveCurrentCell(MovePageUp);
+        break;
+    case Qt::Key_PageDown:
+        moveCurrentCell(MovePageDown);
+        break;
+    default:
+        break;
+    }
 }
 
 void DataTable::moveCurrentCell(int direction)
 {
-    Q_UNUSED(direction)
+    DataTableMove::Situation situation;
+    situation.current = currentCell();
+    situation.rangeSelection = hasRangeSelection();
+    if (situation.rangeSelection)
+        situation.selection = DataTableCellRange::fromSelection(selectionModel->selection());
+    situation.rows = model->rowCount();
+    situation.columns = model->columnCount();
+    if (direction == MovePageUp || direction == MovePageDown) {
+        const DataTableCellRange seen = focusedView()->visibleRange();
+        situation.page = seen.endRow - seen.startRow + 1;
+    }
+
+    const DataTableMove move = DataTableMove::plan(direction, situation);
+    if (move.recordsDirection)
+        lastMoveDirection = direction;
+    switch (move.outcome) {
+    case DataTableMove::MoveTo:
+        // Inside a range selection the selection stays and only the
+        // current cell walks.
+        setCurrentCell(move.cell, !situation.rangeSelection, true);
+        break;
+    case DataTableMove::GrowRows:
+        growTable(false);
+        break;
+    case DataTableMove::GrowColumn:
+        growTable(true);
+        break;
+    case DataTableMove::Stay:
+        break;
+    }
+}
+
+void DataTable::growTable(bool byColumn)
+{
+    if (!m_window)
+        return;
+    const DataTableCell current = currentCell();
+    const int before = byColumn ? model->columnCount() : model->rowCount();
+    m_window->beginUndoMacro(byColumn ? AppendColumnsText : AddRowsText);
+    // The window keeps the limits and says so.
+    const int status = byColumn ? m_window->appendColumns(1) : m_window->appendRows(GrowthRows);
+    const int after = byColumn ? model->columnCount() : model->rowCount();
+    if (after > before) {
+        m_window->pushClearCurrentCell(current, true, true);
+        DataTableCell next = current;
+        if (byColumn)
+            ++next.column;
+        else
+            ++next.row;
+        m_window->pushSetCurrentCell(next, true, true);
+    }
+    m_window->endUndoMacro();
+    if (status == NothingAdded)
+        takeBackEmptyStep();
+}
+
+void DataTable::takeBackEmptyStep()
+{
+    // Without recording no step was opened, and undoing would take back
+    // whatever the user did last.
+    if (m_window->undoRecordingOff)
+        return;
+    QUndoStack *stack = m_window->undoStack();
+    if (!stack || stack->index() < 1)
+        return;
+    // The step holds nothing: dropped as it is undone, it leaves no Redo
+    // behind.
+    auto *step = const_cast<QUndoCommand *>(stack->command(stack->index() - 1));
+    if (step && step->childCount() == 0)
+        step->setObsolete(true);
+    stack->undo();
 }
 
 void DataTable::goToHome()

@@ -41,7 +41,7 @@ private:
     // "text:data" of each action, separators as "|", the two fixed
     // general-fit actions as "<146>" and "<147>".
     QString entries(const QMenu &menu) const;
-    static GeneralFitTable library(const QString &spec);
+    static GeneralFitTable library(const QString &fitList);
 
     std::unique_ptr<MainWindowFixture> m_fixture;
     QHash<QString, QPointer<WindowBase>> m_windows;
@@ -128,11 +128,11 @@ QString PlotWindowMenusTest::entries(const QMenu &menu) const
     return out.join(QLatin1Char(' '));
 }
 
-GeneralFitTable PlotWindowMenusTest::library(const QString &spec)
+GeneralFitTable PlotWindowMenusTest::library(const QString &fitList)
 {
     // "name/slot" entries separated by spaces.
     GeneralFitTable table;
-    for (const QString &entry : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &entry : fitList.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(QLatin1Char('/'));
         table.addEntry(GeneralFitEntry{parts.at(0), parts.value(1, QStringLiteral("-1")).toInt()});
     }
@@ -249,7 +249,7 @@ void PlotWindowMenusTest::scriptTemplateCandidates()
 
 void PlotWindowMenusTest::generalFitMenu_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("fitList");
     QTest::addColumn<QString>("expected");
 
     const QString fixed = QStringLiteral("<146> <147> |");
@@ -261,7 +261,7 @@ void PlotWindowMenusTest::generalFitMenu_data()
 
 void PlotWindowMenusTest::generalFitMenu()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, fitList);
     QFETCH(QString, expected);
 
     QMenu *fits = app()->menu(18);
@@ -270,7 +270,7 @@ void PlotWindowMenusTest::generalFitMenu()
     const QPointer<QAction> old = app()->generalFitActions.value(0);
     QVERIFY(old);
 
-    app()->rebuildGeneralFitMenu(library(spec));
+    app()->rebuildGeneralFitMenu(library(fitList));
     QCOMPARE(entries(*fits), expected);
     // The old entries are gone, the fixed ones stay the application's.
     QVERIFY(!old);

@@ -480,6 +480,8 @@ void DataTableViewTest::navigationKeysGoToTheGrid()
     Pane p;
     QVERIFY(p.ready());
     p.table()->setSelectionRange(DataTableCellRange(1, 1, 3, 2), DataTableCell(2, 2), false);
+    // The pane alone: what the grid makes of the keys is tested with the grid.
+    QObject::disconnect(p.view(), &DataTableView::dataTableKeyEvent, p.table(), &DataTable::handleKeyEvent);
     QSignalSpy spy(p.view(), &DataTableView::dataTableKeyEvent);
     QTest::keyClick(p.view(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(spy.count(), toGrid ? 1 : 0);
