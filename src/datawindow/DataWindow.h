@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CascadePlacement.h"
 #include "app/WindowBase.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnSelectionInfo.h"
@@ -452,7 +453,7 @@ public:
     static void resetPlacement();
     // The last placed or moved window's frame position, which the next
     // window cascades from.
-    static QPoint lastPosition() { return s_lastPosition; }
+    static QPoint lastPosition() { return s_cascade.lastPosition(); }
 
     // The keyboard modifiers held now, for Shift at a close and Shift or Alt
     // at a plot update. Tests put a function of their own in its place (an
@@ -571,8 +572,7 @@ public:
 
 private:
     static qint32 s_lastId;
-    static bool s_firstPlacement;
-    static QPoint s_lastPosition;
+    static CascadePlacement s_cascade;
 
     qint32 m_rowCount = 0;
     qint32 m_columnCount = 0;

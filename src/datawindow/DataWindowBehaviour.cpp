@@ -7,7 +7,6 @@
 
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
-#include "app/WindowPlacement.h"
 #include "app/ZPApplication.h"
 #include "app/editor_area.h"
 #include "app/simple_editor.h"
@@ -28,8 +27,7 @@
 
 #include <algorithm>
 
-bool DataWindow::s_firstPlacement = true;
-QPoint DataWindow::s_lastPosition;
+CascadePlacement DataWindow::s_cascade;
 
 namespace {
 
@@ -49,19 +47,6 @@ void enableActions(const ZPApplication &app, int first, int last, bool on)
 {
     for (int id = first; id <= last; ++id)
         enableAction(app, id, on);
-}
-
-// The area in the coordinates the frame moves in. The document area is
-// measured in the main window's coordinates, while a sub-window moves in
-// those of the area's viewport: without the translation every window would
-// sit lower by the height of the menu and tool bars.
-QRect areaForFrame(const ZPApplication &app, const QWidget *frame, const QRect &area)
-{
-    const QWidget *parent = frame->parentWidget();
-    const QWidget *main = app.mainWindow.data();
-    if (!main || !parent || !main->isAncestorOf(parent))
-        return area;
-    return QRect(parent->mapFrom(main, area.topLeft()), area.size());
 }
 
 // The plot window that is the current plot, when its plot draws from the
@@ -432,7 +417,7 @@ void DataWindow::receiveWindowPositionMove()
     if (m_firstShowPending)
         return;
     if (const QWidget *frame = windowFrameWidget(this))
-        s_lastPosition = frame->pos();
+        s_cascade.noteMoved(frame->pos());
 }
 
 void DataWindow::resizeFrameTo(const QSize &size)
@@ -446,30 +431,16 @@ void DataWindow::resizeFrameTo(const QSize &size)
 
 void DataWindow::resetPlacement()
 {
-    s_firstPlacement = true;
+    s_cascade.reset();
 }
 
 void DataWindow::adjustWindowPosition(bool restart)
 {
     QWidget *frame = windowFrameWidget(this);
-    ZPApplication *app = ZPApplication::instance();
-    if (!frame || !app)
+    if (!frame || !ZPApplication::instance())
         return;
     positionPending = false;
-    if (restart)
-        s_firstPlacement = true;
-    const QSize size = frame->frameGeometry().size();
-    const QPoint margins = app->windowMargins();
-    QPoint p;
-    if (s_firstPlacement) {
-        s_firstPlacement = false;
-        p = firstCascadePosition(areaForFrame(*app, frame, app->availableGeometry()), size, margins);
-    } else {
-        const QRect area = areaForFrame(*app, frame, app->availableGeometryAt(s_lastPosition));
-        p = nextCascadePosition(s_lastPosition, size, area, app->cascadeOffset(), margins);
-    }
-    frame->move(p);
-    s_lastPosition = p;
+    s_cascade.place(frame, restart);
 }
 
 // The posted note -------------------------------------------------------------

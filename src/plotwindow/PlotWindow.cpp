@@ -1,7 +1,6 @@
 #include "plotwindow/PlotWindow.h"
 
 #include "app/AppServices.h"
-#include "app/WindowPlacement.h"
 #include "app/ZPApplication.h"
 
 #include <QCloseEvent>
@@ -9,8 +8,7 @@
 
 int PlotWindow::liveCount = 0;
 qint32 PlotWindow::s_lastId = 0;
-bool PlotWindow::s_firstPlacement = true;
-QPoint PlotWindow::s_lastPosition;
+CascadePlacement PlotWindow::s_cascade;
 
 PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType,
                        QWidget *parent)
@@ -172,34 +170,20 @@ void PlotWindow::showEvent(QShowEvent *event)
 
 void PlotWindow::resetPlacement()
 {
-    s_firstPlacement = true;
+    s_cascade.reset();
 }
 
 void PlotWindow::adjustWindowPosition(bool restart)
 {
     QWidget *frame = windowFrameWidget(this);
-    ZPApplication *app = ZPApplication::instance();
-    if (!frame || !app)
+    if (!frame || !ZPApplication::instance())
         return;
     positionPending = false;
-    if (restart)
-        s_firstPlacement = true;
-    const QSize size = frame->frameGeometry().size();
-    const QPoint margins = app->windowMargins();
-    QPoint p;
-    if (s_firstPlacement) {
-        s_firstPlacement = false;
-        p = firstCascadePosition(app->availableGeometry(), size, margins);
-    } else {
-        p = nextCascadePosition(s_lastPosition, size, app->availableGeometryAt(s_lastPosition),
-                                app->cascadeOffset(), margins);
-    }
-    frame->move(p);
-    s_lastPosition = p;
+    s_cascade.place(frame, restart);
 }
 
 void PlotWindow::receiveWindowPositionMove()
 {
     if (QWidget *frame = windowFrameWidget(this))
-        s_lastPosition = frame->pos();
+        s_cascade.noteMoved(frame->pos());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CascadePlacement.h"
 #include "app/WindowBase.h"
 #include "fit/GeneralFitTable.h"
 #include "plot/Plot.h"
@@ -68,8 +69,7 @@ private:
     void setPlot(Plot *plot);
 
     static qint32 s_lastId;
-    static bool s_firstPlacement;
-    static QPoint s_lastPosition;
+    static CascadePlacement s_cascade;
 
     Plot *m_plot = nullptr;   // child of the window
 };

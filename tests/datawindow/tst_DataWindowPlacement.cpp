@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
 #include "datawindow/DataWindow.h"
+#include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -24,6 +25,7 @@ private slots:
     void cascadeWrapsAtTheBottomAndTheLeft();
     void userMovesContinueTheCascade();
     void placingIsNotAChange();
+    void plotWindowsCascadeOnTheirOwn();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -39,6 +41,7 @@ void DataWindowPlacementTest::init()
 {
     m_fixture = std::make_unique<MainWindowFixture>();
     DataWindow::resetPlacement();
+    PlotWindow::resetPlacement();
 }
 
 void DataWindowPlacementTest::cleanup()
@@ -121,6 +124,23 @@ void DataWindowPlacementTest::placingIsNotAChange()
     // Afterwards a resize is a change of the document.
     frameOf(w)->resize(520, 330);
     QVERIFY(w->modified);
+}
+
+void DataWindowPlacementTest::plotWindowsCascadeOnTheirOwn()
+{
+    // Plot windows start in the same corner of the document area, and
+    // their cascade does not move on with the data windows'.
+    makeWindow();
+    makeWindow();
+    auto makePlot = [this] {
+        PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+        return app()->subWindowFor(p);
+    };
+    QWidget *first = makePlot();
+    QVERIFY(first);
+    const QPoint corner(area().right() - 20 - first->frameGeometry().width(), area().top() + 10);
+    QCOMPARE(first->pos(), corner);
+    QCOMPARE(makePlot()->pos(), corner + QPoint(-20, 35));
 }
 
 ZP_TEST_MAIN(DataWindowPlacementTest)

@@ -1,0 +1,47 @@
+#include "app/CascadePlacement.h"
+
+#include "app/MainWindow.h"
+#include "app/WindowPlacement.h"
+#include "app/ZPApplication.h"
+
+#include <QRect>
+#include <QWidget>
+
+namespace {
+
+// The area in the coordinates the frame moves in. The document area is
+// measured in the main window's coordinates, while a sub-window moves in
+// those of the area's viewport: without the translation every window would
+// sit lower by the height of the menu and tool bars.
+QRect areaForFrame(const ZPApplication &app, const QWidget *frame, const QRect &area)
+{
+    const QWidget *parent = frame->parentWidget();
+    const QWidget *main = app.mainWindow.data();
+    if (!main || !parent || !main->isAncestorOf(parent))
+        return area;
+    return QRect(parent->mapFrom(main, area.topLeft()), area.size());
+}
+
+} // namespace
+
+bool CascadePlacement::place(QWidget *frame, bool restart)
+{
+    ZPApplication *app = ZPApplication::instance();
+    if (!frame || !app)
+        return false;
+    if (restart)
+        m_first = true;
+    const QSize size = frame->frameGeometry().size();
+    const QPoint margins = app->windowMargins();
+    QPoint p;
+    if (m_first) {
+        m_first = false;
+        p = firstCascadePosition(areaForFrame(*app, frame, app->availableGeometry()), size, margins);
+    } else {
+        const QRect area = areaForFrame(*app, frame, app->availableGeometryAt(m_last));
+        p = nextCascadePosition(m_last, size, area, app->cascadeOffset(), margins);
+    }
+    frame->move(p);
+    m_last = p;
+    return true;
+}
