@@ -186,17 +186,24 @@ LayoutWindow *ZPApplication::createNewLayoutWin(bool show)
     return layout;
 }
 
-void ZPApplication::showHideFormulaEntry(bool show)
+namespace {
+
+// The formula entry and the macro calculator hide instead of closing: made
+// on first use, shown over a front window that is no longer maximised, and
+// on hiding they tell their users and give the front to a document window.
+template <class ToolWindow>
+void showHideToolWindow(ZPApplication &app, ToolWindow *(ZPApplication::*find)() const,
+                        void (ZPApplication::*create)(), bool show)
 {
-    FormulaEntry *window = formulaEntry();
+    ToolWindow *window = (app.*find)();
     if (!window) {
-        createNewFormulaEntryWin();
-        window = formulaEntry();
+        (app.*create)();
+        window = (app.*find)();
     }
     if (window) {
         if (show) {
             // A maximised front window would cover it.
-            restoreFrontWindow();
+            app.restoreFrontWindow();
             window->showTheWindow();
             return;
         }
@@ -204,27 +211,20 @@ void ZPApplication::showHideFormulaEntry(bool show)
         window->hideTheWindow();
     }
     if (!show)
-        raiseDocumentWindow(frontDocumentWindow());
+        app.raiseDocumentWindow(app.frontDocumentWindow());
+}
+
+} // namespace
+
+void ZPApplication::showHideFormulaEntry(bool show)
+{
+    showHideToolWindow(*this, &ZPApplication::formulaEntry, &ZPApplication::createNewFormulaEntryWin, show);
 }
 
 void ZPApplication::showHideMacroCalculator(bool show)
 {
-    MacroCalculator *window = macroCalculator();
-    if (!window) {
-        createNewMacroCalculatorWin();
-        window = macroCalculator();
-    }
-    if (window) {
-        if (show) {
-            restoreFrontWindow();
-            window->showTheWindow();
-            return;
-        }
-        emit window->aboutToHide();
-        window->hideTheWindow();
-    }
-    if (!show)
-        raiseDocumentWindow(frontDocumentWindow());
+    showHideToolWindow(*this, &ZPApplication::macroCalculator, &ZPApplication::createNewMacroCalculatorWin,
+                       show);
 }
 
 void ZPApplication::showHideClipboardWindow(bool show)

@@ -12,6 +12,7 @@
 #include "data/HeaderExpandButton.h"
 #include "data/VSplitButton.h"
 #include "datawindow/DataWindow.h"
+#include "support/DataWindowPtr.h"
 #include "support/ZPTestMain.h"
 
 #include <QApplication>
@@ -25,17 +26,6 @@
 #include <memory>
 
 namespace {
-
-struct WindowCloser
-{
-    void operator()(DataWindow *w) const
-    {
-        w->setModifiedFlag(false);
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
-using WindowPtr = std::unique_ptr<DataWindow, WindowCloser>;
 
 // A shown data window of 8 columns and 300 rows, its first pane focused.
 struct Grid

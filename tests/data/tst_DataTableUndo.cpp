@@ -8,6 +8,7 @@
 #include "data/DataTableView.h"
 #include "datawindow/DataWindow.h"
 #include "support/DataWindowUndoDriver.h"
+#include "support/DataWindowPtr.h"
 #include "support/ZPTestMain.h"
 
 #include <QApplication>
@@ -18,17 +19,6 @@
 #include <memory>
 
 namespace {
-
-struct WindowCloser
-{
-    void operator()(DataWindow *w) const
-    {
-        w->setModifiedFlag(false);
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
-using WindowPtr = std::unique_ptr<DataWindow, WindowCloser>;
 
 WindowPtr makeWindow(int columns, int rows)
 {

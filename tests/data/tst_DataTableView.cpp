@@ -13,6 +13,7 @@
 #include "data/DataTableView.h"
 #include "data/DataTableViewDelegate.h"
 #include "datawindow/DataWindow.h"
+#include "support/DataWindowPtr.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
@@ -31,17 +32,6 @@
 #include <memory>
 
 namespace {
-
-struct WindowCloser
-{
-    void operator()(DataWindow *w) const
-    {
-        w->setModifiedFlag(false);
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
-using WindowPtr = std::unique_ptr<DataWindow, WindowCloser>;
 
 // A shown window of 4 columns and 300 rows; column 0 holds numbers, column
 // 3 is a text column.

@@ -9,6 +9,7 @@
 #include "data/DataTableMove.h"
 #include "data/DataTableView.h"
 #include "datawindow/DataWindow.h"
+#include "support/DataWindowPtr.h"
 #include "support/ZPTestMain.h"
 
 #include <QApplication>
@@ -24,17 +25,6 @@
 Q_DECLARE_METATYPE(DataTableMove::Outcome)
 
 namespace {
-
-struct WindowCloser
-{
-    void operator()(DataWindow *w) const
-    {
-        w->setModifiedFlag(false);
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
-using WindowPtr = std::unique_ptr<DataWindow, WindowCloser>;
 
 // A shown data window, its first pane focused, no undo history.
 struct Grid

@@ -3,6 +3,7 @@
 #include "datawindow/ColumnLetterName.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowCommands.h"
+#include "support/DataWindowFixture.h"
 #include "support/DataWindowUndoDriver.h"
 #include "support/FakeDataGrid.h"
 #include "support/StructureLog.h"
@@ -22,62 +23,7 @@ RecordingPromptService *prompts()
     return RecordingPromptService::installed();
 }
 
-// A data window made directly, closed (and so deleted) at the end of the
-// test that made it, with a fake grid attached.
-struct Fixture
-{
-    Fixture(int columns, int rows) : window(new DataWindow(columns, rows)), grid(window) {}
-    ~Fixture()
-    {
-        window->setModifiedFlag(false);
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    Fixture(const Fixture &) = delete;
-    Fixture &operator=(const Fixture &) = delete;
-    DataWindow *operator->() const { return window; }
-    QUndoStack *stack() const { return window->undoStack(); }
-    template <typename F>
-    void unrecorded(F f)
-    {
-        window->undoRecordingOff = true;
-        f(window);
-        window->undoRecordingOff = false;
-        window->clearUndoStack();
-    }
-    // The columns (and, with the grid, the selection and sizes) as bytes.
-    QByteArray bytes(bool withGrid = false) const
-    {
-        QByteArray all;
-        for (const QByteArray &part : DataWindowUndoDriver::snapshot(*window, withGrid ? &grid : nullptr))
-            all += part;
-        return all;
-    }
-
-    DataWindow *window;
-    FakeDataGrid grid;
-};
-
-// A mix of column types with values, empty, masked and not-a-number cells.
-void fillMixed(DataWindow *w)
-{
-    const int types[] = {AbstractDataColumn::DoubleType, AbstractDataColumn::FloatType,
-                         AbstractDataColumn::TextType, AbstractDataColumn::LongType, AbstractDataColumn::TimeType};
-    for (int c = 0; c < w->columnCount(); ++c) {
-        w->changeColumnTypeRaw(c, types[c % 5], false);
-        AbstractDataColumn &col = *w->column(c);
-        for (int r = 0; r < w->rowCount(); r += 2) {
-            if (col.type() == AbstractDataColumn::TextType)
-                w->setCellText(r, c, QStringLiteral("t%1").arg(r));
-            else
-                w->setCellValue(r, c, r * 1.5 - 7);
-            if (r % 6 == 0)
-                col.setMasked(r);
-        }
-        if (col.type() == AbstractDataColumn::DoubleType)
-            col.setValueRaw(1, std::numeric_limits<double>::quiet_NaN());
-    }
-}
+using Fixture = DataWindowFixture;
 
 // Every column double, cell (r, c) holding 100 * c + r.
 void fillNumbered(DataWindow *w)
