@@ -37,30 +37,8 @@ DataTableRowHeader::~DataTableRowHeader()
 
 void DataTableRowHeader::mousePressEvent(QMouseEvent *event)
 {
-    bool shift = false, control = false, meta = false, alt = false;
-    readKeyboardModifiers(shift, control, meta, alt);
-    const int position = orientation() == Qt::Horizontal ? event->pos().x() : event->pos().y();
-    const bool onGrip = isInSectionHandle(this, orientation(), position);
-    if (!shift && !control && !meta && !alt) {
-        if (onGrip)
-            press.pressOnGrip();
-        QHeaderView::mousePressEvent(event);
-        return;
-    }
-    if (shift && !control && !meta && !alt) {
-        if (onGrip) {
-            press.pressOnGrip();
-            QHeaderView::mousePressEvent(event);
-        } else {
-            press.shiftPress();
-            QHeaderView::mousePressEvent(event);
-            press.extendSelectionTo(m_model, orientation(), logicalIndexAt(event->pos()));
-        }
-        return;
-    }
-    if (alt && !shift && !control && !meta)
+    if (press.mousePress(this, event, m_model, [this, event] { QHeaderView::mousePressEvent(event); }, Qt::AltModifier))
         emit doCntrlClick(mapToGlobal(event->pos()));
-    // Every other combination is ignored.
 }
 
 void DataTableRowHeader::mousePressInHeader(int index)

@@ -1,9 +1,13 @@
 #include "data/HeaderPressTracker.h"
 
+#include "app/AppServices.h"
 #include "data/DataTableCellRange.h"
+#include "data/DataTableHeaderSupport.h"
 #include "data/DataTableModel.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -89,4 +93,34 @@ HeaderPressTracker::Release HeaderPressTracker::release(const DataTableModel *mo
         result.adjustMenus = true;
     }
     return result;
+}
+
+bool HeaderPressTracker::mousePress(QHeaderView *header, QMouseEvent *event, const DataTableModel *model,
+                                    const std::function<void()> &basePress, Qt::KeyboardModifiers macroModifiers)
+{
+    bool shift = false, control = false, meta = false, alt = false;
+    readKeyboardModifiers(shift, control, meta, alt);
+    const Qt::Orientation orientation = header->orientation();
+    const int position = orientation == Qt::Horizontal ? event->pos().x() : event->pos().y();
+    const bool onGrip = isInSectionHandle(header, orientation, position);
+    if (!shift && !control && !meta && !alt) {
+        if (onGrip)
+            pressOnGrip();
+        basePress();
+        return false;
+    }
+    if (shift && !control && !meta && !alt) {
+        if (onGrip) {
+            pressOnGrip();
+            basePress();
+        } else {
+            shiftPress();
+            basePress();
+            extendSelectionTo(model, orientation, header->logicalIndexAt(event->pos()));
+        }
+        return false;
+    }
+    return shift == macroModifiers.testFlag(Qt::ShiftModifier)
+        && control == macroModifiers.testFlag(Qt::ControlModifier)
+        && meta == macroModifiers.testFlag(Qt::MetaModifier) && alt == macroModifiers.testFlag(Qt::AltModifier);
 }

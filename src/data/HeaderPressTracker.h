@@ -5,8 +5,12 @@
 #include <QAbstractItemView>
 #include <QPointer>
 
+#include <functional>
+
 class DataTableModel;
+class QHeaderView;
 class QItemSelectionModel;
+class QMouseEvent;
 
 // The press-and-release state that the grid's column and row headers share:
 // a press that selects remembers the cell that becomes current at the
@@ -27,6 +31,14 @@ public:
         bool resizeFinished = false; // a grip press ended
         bool adjustMenus = false;
     };
+
+    // A left press in a header with the modifiers held now. A plain press
+    // and a Shift press go to the header's own handling (basePress);
+    // answers true when the press is the one that pops up the macro menu:
+    // the modifiers in macroModifiers held and no other. Every other
+    // combination is ignored.
+    bool mousePress(QHeaderView *header, QMouseEvent *event, const DataTableModel *model,
+                    const std::function<void()> &basePress, Qt::KeyboardModifiers macroModifiers);
 
     void pressOnGrip() { pressInHandle = true; }
     // A Shift press outside a grip: the selection grows from the current
