@@ -58,7 +58,7 @@ DataWindow &window()
 // benchmark's size.
 std::unique_ptr<DataTable> openGrid()
 {
-    std::unique_ptr<DataTable> grid(new DataTable(&window()));
+    std::unique_ptr<DataTable> grid(new DataTable(&window(), &window()));
     grid->setParent(nullptr);
     grid->resize(kGridSize);
     grid->show();

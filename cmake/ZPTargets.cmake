@@ -40,28 +40,37 @@ macro(zp_track_glob target sources)
   include(${_zp_listfile})
 endmacro()
 
-# zp_add_library(<folder>): a static library of every source in src/<folder>.
-function(zp_add_library folder)
+# zp_add_library(<name> [DEPENDS <library>...] [LIBS <target>...]): the
+# static library zp_<name> of every source in the current folder. DEPENDS
+# names the libraries of this project it calls (by their short names:
+# core, data, ...), LIBS other link targets. A library calls only what it
+# names and what those name in turn, so the libraries depend one way, down:
+# a call upwards fails to link.
+function(zp_add_library name)
+  cmake_parse_arguments(ZP "" "" "DEPENDS;LIBS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
-  set(_target zp_${folder})
+  set(_target zp_${name})
   zp_track_glob(${_target} "${_sources}")
   add_library(${_target} STATIC ${_sources})
   target_link_libraries(${_target} PUBLIC zp_pch)
+  foreach(dep IN LISTS ZP_DEPENDS)
+    target_link_libraries(${_target} PUBLIC zp_${dep})
+  endforeach()
+  if(ZP_LIBS)
+    target_link_libraries(${_target} PUBLIC ${ZP_LIBS})
+  endif()
   target_precompile_headers(${_target} REUSE_FROM zp_pch)
   set_property(GLOBAL APPEND PROPERTY ZP_LIBRARIES ${_target})
   set(ZP_LIBRARY_TARGET ${_target} PARENT_SCOPE)
 endfunction()
 
-# The libraries call one another both ways (the application object reaches
-# every subsystem, every subsystem reaches the application services), so
-# they are linked as one group that the linker rescans.
+# The application object and the command slots it carries call each other,
+# so that pair alone is linked as a group the linker rescans; zp_all is the
+# whole program above them.
 function(zp_finish_libraries)
-  get_property(_libs GLOBAL PROPERTY ZP_LIBRARIES)
-  list(JOIN _libs "," _joined)
   add_library(zp_all INTERFACE)
-  target_link_libraries(zp_all INTERFACE "$<LINK_GROUP:RESCAN,${_joined}>" zp_pch
-    ZLIB::ZLIB PkgConfig::MINIZIP EXPAT::EXPAT)
+  target_link_libraries(zp_all INTERFACE "$<LINK_GROUP:RESCAN,zp_app,zp_commands>")
 endfunction()

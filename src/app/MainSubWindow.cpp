@@ -1,6 +1,6 @@
 #include "app/MainSubWindow.h"
 
-#include "app/WindowBase.h"
+#include "app/core/WindowBase.h"
 
 #include <QCloseEvent>
 #include <QMoveEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PromptService.h"
+#include "app/core/PromptService.h"
 
 // The program's prompt service: each call runs a modal QMessageBox.
 class MessageBoxPromptService : public PromptService

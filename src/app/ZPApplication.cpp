@@ -1,22 +1,22 @@
 #include "app/ZPApplication.h"
 
 #include "app/AppDefaults.h"
-#include "app/AppServices.h"
-#include "app/ColorPalette.h"
-#include "app/ErrorStrings.h"
-#include "app/FileTypes.h"
+#include "app/core/AppServices.h"
+#include "app/core/ColorPalette.h"
+#include "app/core/ErrorStrings.h"
+#include "app/core/FileTypes.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxPromptService.h"
-#include "app/MiscStrings.h"
-#include "app/SymbolFontMap.h"
-#include "app/ZPCursors.h"
-#include "app/ZPIcons.h"
+#include "app/core/MiscStrings.h"
+#include "app/core/SymbolFontMap.h"
+#include "app/core/ZPCursors.h"
+#include "app/core/ZPIcons.h"
 #include "app/ZPSplash.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
 #include "commands/MenuCmdKeys.h"
-#include "commands/MenuStrings.h"
-#include "exchange/TextCodecList.h"
+#include "app/core/MenuStrings.h"
+#include "app/core/TextCodecList.h"
 
 #include <QAction>
 #include <QDebug>
@@ -72,6 +72,7 @@ ZPApplication::ZPApplication(int &argc, char **argv, StartMode mode)
 ZPApplication::~ZPApplication()
 {
     g_tablesOwner = nullptr;
+    takeBackServices();
     delete menuBar.data();
     delete icons;
     icons = nullptr;
@@ -95,6 +96,7 @@ void ZPApplication::setPromptService(std::unique_ptr<PromptService> service)
     if (!service)
         service = std::make_unique<MessageBoxPromptService>();
     m_promptService = std::move(service);
+    m_coreServices.prompts = m_promptService.get();
 }
 
 void ZPApplication::initApplication()
@@ -114,6 +116,7 @@ void ZPApplication::initApplication()
 
     icons = new ZPIcons;
     cursors = new ZPCursors;
+    lendServices();
 
     undoGroup = new QUndoGroup(this);
 

@@ -1,17 +1,20 @@
 #pragma once
 
-#include "app/AppFolders.h"
-#include "app/AppFonts.h"
-#include "app/AppSettings.h"
-#include "app/DataWindowDefaults.h"
+#include "app/core/AppFolders.h"
+#include "app/core/AppShell.h"
+#include "app/core/AppFonts.h"
+#include "app/core/AppSettings.h"
+#include "app/core/CoreServices.h"
+#include "data/DataWindowDefaults.h"
 #include "app/ExitPrompt.h"
-#include "app/ImageExportOptions.h"
-#include "app/PageSettings.h"
-#include "app/RecentFileList.h"
+#include "app/core/ImageExportOptions.h"
+#include "app/core/PageSettings.h"
+#include "app/core/RecentFileList.h"
 #include "app/SingleApplication.h"
-#include "app/TextSyntaxChars.h"
-#include "app/ToolWindowLayout.h"
-#include "app/WindowBase.h"
+#include "app/core/TextSyntaxChars.h"
+#include "app/core/ToolWindowLayout.h"
+#include "app/core/WindowBase.h"
+#include "app/core/WindowPlacement.h"
 #include "fit/GeneralFitTable.h"
 #include "objects/ObjectAttributes.h"
 #include "objects/ZPTableDefaults.h"
@@ -75,7 +78,7 @@ class WindowBase;
 // Constructed with StartMode::Headless it builds all of that and nothing
 // else: no splash, no windows, no timers, no single-instance hand-over, so
 // tests can drive the program without a screen or a modal box.
-class ZPApplication : public SingleApplication
+class ZPApplication : public SingleApplication, public AppShell
 {
     Q_OBJECT
 public:
@@ -128,9 +131,9 @@ public:
     static bool copyDefaultFile(const QString &resource, const QString &target);
 
     // Busy state: a long operation polls for the user's abort request.
-    void setBusy(bool on) { busy = on; }
-    void clearAbort() { abortRequested = false; }
-    bool isAbortRequested() const { return abortRequested; }
+    void setBusy(bool on) override { busy = on; }
+    void clearAbort() override { abortRequested = false; }
+    bool isAbortRequested() const override { return abortRequested; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -199,7 +202,7 @@ public:
     void notifyRecentFontsChanged();
 
     void setAutoLink(bool on);
-    void setDataChangedSinceRefresh(bool changed);
+    void setDataChangedSinceRefresh(bool changed) override;
     void setIdentifyFlag(bool on);
     void setLibraryModified(bool modified);
     void setStyleModified(bool modified);
@@ -235,9 +238,9 @@ public:
 
     void registerWindow(QPointer<QWidget> frame, int kind);
     // Called by a data (plot) window whose close was accepted.
-    void unregisterDataWindow(int id);
-    void unregisterPlotWindow(int id);
-    void forgetColumnFormatWindow();
+    void unregisterDataWindow(int id) override;
+    void unregisterPlotWindow(int id) override;
+    void forgetColumnFormatWindow() override;
     void forgetUndoView();
     void moveWindowToTop(QPointer<QWidget> frame);
     void moveWindowToBottom(QPointer<QWidget> frame);
@@ -245,15 +248,15 @@ public:
     // The window at place (0 the top) among those of a kind (9 any) in
     // stacking order; internal data windows are never the answer of a
     // kind-0 search.
-    WindowBase *findWindow(int place, int kind, bool visibleOnly, bool skipFloatingTools) const;
-    WindowBase *frontWindow(int kind, bool visibleOnly, bool skipFloatingTools) const;
+    WindowBase *findWindow(int place, int kind, bool visibleOnly, bool skipFloatingTools) const override;
+    WindowBase *frontWindow(int kind, bool visibleOnly, bool skipFloatingTools) const override;
     WindowBase *findDataOrPlotWindow(int place, bool visibleOnly) const;
     // The topmost visible window other than the floating tool windows.
     WindowBase *frontDocumentWindow() const;
     // The kind of the active window; 10 when there is none.
     int activeWindowKind() const;
     // The topmost plot window whose plot is the current plot; -1 when none.
-    int currentPlotWindowId() const;
+    int currentPlotWindowId() const override;
     // The data window below the given one; -1 when none.
     int previousDataWindowId(int dataWindowId, bool includeHidden) const;
     // Plot-window numbers count the plot windows from the newest (0).
@@ -291,7 +294,20 @@ public:
     bool isInternalDataWindow(QWidget *frame) const;
     bool isScriptTemplateWindow(QWidget *frame) const;
     // Whether the plot window is an item embedded in another program.
-    bool isOleWindow(int plotWindowId) const;
+    bool isOleWindow(int plotWindowId) const override;
+
+    // The rest of the shell's interface for the libraries below it.
+    WindowBase *windowById(int kind, int id) const override;
+    int plotWindowIdFromTop(int number) const override;
+    QWidget *mainWindowWidget() const override;
+    bool isQuitting() const override { return quitting; }
+    void showHideToolWindow(int kind, bool show) override;
+    WindowBase *createDataWindowCopy(WindowBase *source, bool show, bool report) override;
+    void queueAutoRefresh(int dataWindowId) override;
+    bool currentPlotDrawsFrom(int dataWindowId) const override;
+    void keepCurrentPlotSources(int dataWindowId) override;
+    int currentPlotGeneralFitSlot(const QString &name) const override;
+    void popMacroMenu(QPoint position) override;
 
     // Creating, showing and closing windows ----------------------------
 
@@ -314,11 +330,11 @@ public:
     void showHideUndoView(bool show);
     // Brings a visible window to the front; for a hidden one only the
     // Windows menu is rebuilt.
-    void raiseDocumentWindow(WindowBase *window);
+    void raiseDocumentWindow(WindowBase *window) override;
     // Hides it and moves it to the bottom of the stacking order.
-    void hideWindow(WindowBase *window);
+    void hideWindow(WindowBase *window) override;
     void restoreFrontWindow();
-    void updateColumnFormatWindow(bool show);
+    void updateColumnFormatWindow(bool show) override;
 
     // True when every window closed; the first refusal stops the walk.
     bool closeAllDataWindows(ZPWinSaveOptions option);
@@ -331,7 +347,7 @@ public:
     void repaintDataWindows();
 
     // Forwards to the main window's tool bar; nothing without one.
-    void setToolButtonEnabled(int button, bool on);
+    void setToolButtonEnabled(int button, bool on) override;
     void showEditButtons(bool on);
     void showFindButtons(bool on);
     void showUndoButtons(bool on);
@@ -344,18 +360,18 @@ public:
 
     // The rectangle available for windows: the document area with a main
     // window, else the primary screen's (at p: the screen that holds p).
-    QRect availableGeometry() const;
-    QRect availableGeometryAt(const QPoint &p) const;
+    QRect availableGeometry() const override;
+    QRect availableGeometryAt(const QPoint &p) const override;
     // The step between cascaded windows (20, 35) and the first window's
     // distance from the area's left and top (20, 10).
-    static QPoint cascadeOffset() { return QPoint(20, 35); }
-    static QPoint windowMargins() { return QPoint(20, 10); }
+    static QPoint cascadeOffset() { return CascadeStep; }
+    static QPoint windowMargins() { return CascadeMargins; }
     bool isPositionOnScreen(const WindowBase *window, const QPoint &p) const;
     // The available area of screens: of the primary one, of the one at p,
     // of the one that shows w. A valid override stands for every screen.
     QRect primaryScreenArea() const;
     QRect screenAreaAt(const QPoint &p) const;
-    QRect screenAreaOf(const QWidget *w) const;
+    QRect screenAreaOf(const QWidget *w) const override;
     void setScreenAreaOverride(const QRect &area) { m_screenAreaOverride = area; }
     QRect screenAreaOverride() const { return m_screenAreaOverride; }
 
@@ -394,19 +410,19 @@ public:
     // Refills the General fit menu (18) from a fit library.
     void rebuildGeneralFitMenu(const GeneralFitTable &table);
     // Whether the visible layout window shows that plot window.
-    bool layoutShowsPlotWindow(int plotWindowId) const;
+    bool layoutShowsPlotWindow(int plotWindowId) const override;
     // Repaints the visible layout where it shows that plot window; -1
     // repaints the whole layout.
-    void updateLayoutForPlot(int plotWindowId);
+    void updateLayoutForPlot(int plotWindowId) override;
     // 0 when handled or the current plot window is gone, -1 without one.
-    int autoRefreshCurrentPlot(int a, int b, int c);
+    int autoRefreshCurrentPlot(int a, int b, int c) override;
     // Clears the curve-fit results of every data window and of the current
     // plot's private data.
     void clearColumnFits(bool removeDrawnItems);
     // Takes a removed fit result's drawn item off the plot that shows it:
     // the current plot for data window -1, else the topmost plot window
     // that draws from the data window.
-    void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind);
+    void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind) override;
 
 public slots:
     // Menu commands: each finds its target window and calls its operation.
@@ -645,15 +661,14 @@ public:
     OleServer *oleServer = nullptr;
 
 private:
+    // Lends the tables, records, lookups, prompt service and the shell to
+    // the libraries below, and takes them back.
+    void lendServices();
+    void takeBackServices();
+
     StartMode m_startMode;
+    CoreServices m_coreServices;
     std::unique_ptr<PromptService> m_promptService;
     QRect m_screenAreaOverride;
 };
 
-// The available area of the screen that shows w's window (the primary
-// screen's when there is none).
-QRect availableScreenGeometry(const QWidget *w);
-// Moves a window's frame back inside its screen's available area.
-void keepWindowOnScreen(WindowBase *window);
-// Shrinks a window's frame to fit its screen's available area.
-void fitWindowToScreen(WindowBase *window);

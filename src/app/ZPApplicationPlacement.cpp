@@ -4,7 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "app/MainWindow.h"
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,14 +16,6 @@ QRect primaryAvailable()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
-}
-
-QRect availableOfWidgetScreen(const QWidget *w)
-{
-    const QWidget *top = w ? w->window() : nullptr;
-    QWindow *handle = top ? top->windowHandle() : nullptr;
-    QScreen *screen = handle ? handle->screen() : nullptr;
-    return screen ? screen->availableGeometry() : primaryAvailable();
 }
 
 } // namespace
@@ -43,7 +35,7 @@ QRect ZPApplication::screenAreaAt(const QPoint &p) const
 
 QRect ZPApplication::screenAreaOf(const QWidget *w) const
 {
-    return m_screenAreaOverride.isValid() ? m_screenAreaOverride : availableOfWidgetScreen(w);
+    return m_screenAreaOverride.isValid() ? m_screenAreaOverride : screenAreaOfWidget(w);
 }
 
 QRect ZPApplication::availableGeometry() const
@@ -63,33 +55,4 @@ bool ZPApplication::isPositionOnScreen(const WindowBase *window, const QPoint &p
         return true;
     const QRect area = mainWindow ? mainWindow->documentAreaGeometry() : screenAreaAt(p);
     return frameFitsArea(p, frame->frameGeometry().size(), area);
-}
-
-QRect availableScreenGeometry(const QWidget *w)
-{
-    if (ZPApplication *app = ZPApplication::instance())
-        return app->screenAreaOf(w);
-    return availableOfWidgetScreen(w);
-}
-
-void keepWindowOnScreen(WindowBase *window)
-{
-    const QRect area = availableScreenGeometry(window);
-    QWidget *frame = windowFrameWidget(window);
-    if (!frame)
-        return;
-    QPoint pos;
-    if (positionKeptInArea(frame->frameGeometry(), area, pos))
-        frame->move(pos);
-}
-
-void fitWindowToScreen(WindowBase *window)
-{
-    const QRect area = availableScreenGeometry(window);
-    QWidget *frame = windowFrameWidget(window);
-    if (!frame)
-        return;
-    QSize size;
-    if (sizeFittedToArea(frame->frameGeometry().size(), area, size))
-        resizeWindowFrame(window, size);
 }

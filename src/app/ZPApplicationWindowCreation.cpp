@@ -5,6 +5,8 @@
 
 #include "app/MainSubWindow.h"
 #include "app/MainWindow.h"
+
+#include <QUndoGroup>
 #include "calc/FormulaEntry.h"
 #include "calc/MacroCalculator.h"
 #include "datawindow/ColumnFormat.h"
@@ -29,6 +31,8 @@ void ZPApplication::addWindow(WindowBase *window, bool show)
     if (!window)
         return;
     const int kind = window->kind;
+    if (QUndoStack *stack = window->undoStack())
+        undoGroup->addStack(stack);
     if (mainWindow) {
         auto *frame = qobject_cast<MainSubWindow *>(mainWindow->addDocumentWindow(window));
         if (frame) {
@@ -192,7 +196,7 @@ namespace {
 // on first use, shown over a front window that is no longer maximised, and
 // on hiding they tell their users and give the front to a document window.
 template <class ToolWindow>
-void showHideToolWindow(ZPApplication &app, ToolWindow *(ZPApplication::*find)() const,
+void showToolWindowOf(ZPApplication &app, ToolWindow *(ZPApplication::*find)() const,
                         void (ZPApplication::*create)(), bool show)
 {
     ToolWindow *window = (app.*find)();
@@ -218,12 +222,12 @@ void showHideToolWindow(ZPApplication &app, ToolWindow *(ZPApplication::*find)()
 
 void ZPApplication::showHideFormulaEntry(bool show)
 {
-    showHideToolWindow(*this, &ZPApplication::formulaEntry, &ZPApplication::createNewFormulaEntryWin, show);
+    showToolWindowOf(*this, &ZPApplication::formulaEntry, &ZPApplication::createNewFormulaEntryWin, show);
 }
 
 void ZPApplication::showHideMacroCalculator(bool show)
 {
-    showHideToolWindow(*this, &ZPApplication::macroCalculator, &ZPApplication::createNewMacroCalculatorWin,
+    showToolWindowOf(*this, &ZPApplication::macroCalculator, &ZPApplication::createNewMacroCalculatorWin,
                        show);
 }
 

@@ -1,6 +1,6 @@
 #include "calc/FormulaEntry.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppShell.h"
 
 FormulaEntry::FormulaEntry(QWidget *parent)
     : WindowBase(parent, WindowKind::FormulaEntry)
@@ -13,7 +13,7 @@ FormulaEntry::~FormulaEntry() = default;
 
 bool FormulaEntry::okToClose()
 {
-    if (ZPApplication *app = ZPApplication::instance())
-        app->showHideFormulaEntry(false);
+    if (AppShell *shell = appShell())
+        shell->showHideToolWindow(WindowKind::FormulaEntry, false);
     return false;
 }

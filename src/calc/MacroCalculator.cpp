@@ -1,6 +1,6 @@
 #include "calc/MacroCalculator.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppShell.h"
 
 MacroCalculator::MacroCalculator(QWidget *parent)
     : WindowBase(parent, WindowKind::MacroCalculator)
@@ -13,7 +13,7 @@ MacroCalculator::~MacroCalculator() = default;
 
 bool MacroCalculator::okToClose()
 {
-    if (ZPApplication *app = ZPApplication::instance())
-        app->showHideMacroCalculator(false);
+    if (AppShell *shell = appShell())
+        shell->showHideToolWindow(WindowKind::MacroCalculator, false);
     return false;
 }

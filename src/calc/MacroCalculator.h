@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowBase.h"
+#include "app/core/WindowBase.h"
 
 // The programmable macro calculator.
 // Closing it only hides it.

@@ -1,7 +1,7 @@
 #include "commands/PreferencesFile.h"
 
-#include "app/ImageExportOptions.h"
-#include "app/StreamFormatInfo.h"
+#include "app/core/ImageExportOptions.h"
+#include "app/core/StreamFormatInfo.h"
 #include "app/ZPApplication.h"
 
 #include <QDataStream>

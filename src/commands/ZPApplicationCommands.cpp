@@ -3,8 +3,8 @@
 
 #include "app/ZPApplication.h"
 
-#include "app/FileTypes.h"
-#include "app/WindowBase.h"
+#include "app/core/FileTypes.h"
+#include "app/core/WindowBase.h"
 #include "commands/ActionTable.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/MenuTable.h"

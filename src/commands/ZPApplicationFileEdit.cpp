@@ -4,8 +4,8 @@
 
 #include "app/ZPApplication.h"
 
-#include "app/AppServices.h"
-#include "app/editor_area.h"
+#include "app/core/AppServices.h"
+#include "app/core/editor_area.h"
 #include "commands/MenuLists.h"
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"

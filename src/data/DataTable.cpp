@@ -1,13 +1,15 @@
 #include "data/DataTable.h"
 
-#include "app/AppServices.h"
-#include "app/DataWindowDefaults.h"
+#include "app/core/AppServices.h"
+#include "data/DataWindowDefaults.h"
 #include "data/DataTableColumnHeader.h"
 #include "data/DataTableModel.h"
 #include "data/DataTableRowHeader.h"
 #include "data/DataTableSplitter.h"
 #include "data/DataTableView.h"
-#include "datawindow/DataWindow.h"
+#include "app/core/WindowBase.h"
+#include "data/DataGridOwner.h"
+#include "data/Worksheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,10 +19,10 @@
 
 #include <algorithm>
 
-DataTable::DataTable(DataWindow *window)
-    : QWidget(window), m_window(window)
+DataTable::DataTable(QWidget *parent, DataGridOwner *owner)
+    : QWidget(parent), m_owner(owner), m_window(qobject_cast<WindowBase *>(parent))
 {
-    model = new DataTableModel(window, this);
+    model = new DataTableModel(owner, this);
     // The model's tool tips ask the grid, not whatever grid the window has.
     model->setColumnWidthSource([this](int column) { return columnWidth(column); });
     selectionModel = new QItemSelectionModel(model, this);
@@ -123,8 +125,8 @@ void DataTable::requestFocusAfterPaint(int view)
 
 void DataTable::markWindowModified()
 {
-    if (m_window && !m_window->modified)
-        m_window->setModifiedFlag(true);
+    if (m_owner)
+        m_owner->worksheet()->markModified();
 }
 
 void DataTable::receiveViewModified()
@@ -344,36 +346,36 @@ void DataTable::receiveSectionResizeFinished()
     resizeInProgress = true;
     if (columnResizePending) {
         columnResizePending = false;
-        if (resizeSection != -1 && m_window) {
+        if (resizeSection != -1 && m_owner) {
             if (selectionModel->columnIntersectsSelection(resizeSection, QModelIndex())) {
                 DataTableCellRange range = selectionRange();
                 const DataTableCell current = currentCell();
-                m_window->clampRange(range);
+                m_owner->worksheet()->clampRange(range);
                 // The pane already shows the new width of the dragged column.
                 QVector<int> old = columnWidths(range.startColumn, range.endColumn);
                 const int at = resizeSection - range.startColumn;
                 if (at >= 0 && at < old.size())
                     old[at] = resizeOldSize;
-                m_window->pushSelectionColumnWidthChange(resizeNewSize, old, range, current);
+                m_owner->pushSelectionColumnWidthChange(resizeNewSize, old, range, current);
             } else {
-                m_window->pushSingleColumnWidthChange(resizeSection, resizeOldSize, resizeNewSize,
+                m_owner->pushSingleColumnWidthChange(resizeSection, resizeOldSize, resizeNewSize,
                                                       selectionRange(), currentCell());
             }
         }
     } else if (rowResizePending) {
         rowResizePending = false;
-        if (resizeSection != -1 && m_window) {
+        if (resizeSection != -1 && m_owner) {
             if (selectionModel->rowIntersectsSelection(resizeSection, QModelIndex())) {
                 DataTableCellRange range = selectionRange();
                 const DataTableCell current = currentCell();
-                m_window->clampRange(range);
+                m_owner->worksheet()->clampRange(range);
                 QVector<int> old = rowHeights(range.startRow, range.endRow);
                 const int at = resizeSection - range.startRow;
                 if (at >= 0 && at < old.size())
                     old[at] = resizeOldSize;
-                m_window->pushSelectionRowHeightChange(resizeNewSize, old, range, current);
+                m_owner->pushSelectionRowHeightChange(resizeNewSize, old, range, current);
             } else {
-                m_window->pushSingleRowHeightChange(resizeSection, resizeOldSize, resizeNewSize, selectionRange(),
+                m_owner->pushSingleRowHeightChange(resizeSection, resizeOldSize, resizeNewSize, selectionRange(),
                                                     currentCell());
             }
         }

@@ -2,7 +2,7 @@
 
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
-#include "datawindow/DataGridAccess.h"
+#include "data/DataGridAccess.h"
 
 #include <QItemSelection>
 #include <QMap>
@@ -15,7 +15,8 @@
 class DataTableModel;
 class DataTableSplitter;
 class DataTableView;
-class DataWindow;
+class DataGridOwner;
+class WindowBase;
 class QHBoxLayout;
 class QItemSelectionModel;
 class QScrollBar;
@@ -39,10 +40,11 @@ public:
     // A splitter part never gets smaller than this.
     static constexpr int MinimumPart = 20;
 
-    explicit DataTable(DataWindow *window);
+    // The grid of the window parent, showing and editing owner's sheet.
+    DataTable(QWidget *parent, DataGridOwner *owner);
     ~DataTable() override;
 
-    DataWindow *dataWindow() const { return m_window; }
+    DataGridOwner *owner() const { return m_owner; }
     DataTableModel *tableModel() const { return model; }
     QItemSelectionModel *tableSelectionModel() const { return selectionModel; }
     // Null where the pane does not exist.
@@ -179,7 +181,9 @@ private:
     // when it already shows that value.
     static void restoreScrollValue(QScrollBar *bar, int value);
 
-    DataWindow *m_window = nullptr;
+    DataGridOwner *m_owner = nullptr;
+    // The window whose menus follow the grid; null when the parent is none.
+    WindowBase *m_window = nullptr;
     DataTableModel *model = nullptr;
     QItemSelectionModel *selectionModel = nullptr;
     QVector<QMetaObject::Connection> connections;

@@ -1,9 +1,8 @@
 #include "data/DataTableColumnHeader.h"
 
-#include "app/AppServices.h"
-#include "app/DataWindowDefaults.h"
-#include "app/ZPApplication.h"
-#include "calc/CalcEqnList.h"
+#include "app/core/AppServices.h"
+#include "data/DataWindowDefaults.h"
+#include "app/core/AppShell.h"
 #include "data/DTColumnHeaderProxyStyle.h"
 #include "data/DataTableHeaderSupport.h"
 #include "data/DataTableModel.h"
@@ -29,10 +28,10 @@ DataTableColumnHeader::DataTableColumnHeader(DataTableModel *model, QItemSelecti
     }
     connect(this, &QWidget::customContextMenuRequested, this, &DataTableColumnHeader::doContextMenu);
     connect(this, &QHeaderView::sectionPressed, this, &DataTableColumnHeader::mousePressInHeader);
-    if (ZPApplication *app = ZPApplication::instance()) {
-        if (app->calcEqnList)
-            connect(this, &DataTableColumnHeader::doCntrlClick, app->calcEqnList, &CalcEqnList::doPopMacroMenu);
-    }
+    connect(this, &DataTableColumnHeader::doCntrlClick, this, [](QPoint position) {
+        if (AppShell *shell = appShell())
+            shell->popMacroMenu(position);
+    });
     connect(this, &QHeaderView::sectionDoubleClicked, this, &DataTableColumnHeader::showEditor);
     connect(this, &DataTableColumnHeader::commitHeaderData, this, &DataTableColumnHeader::updateHeaderData);
     connect(this, &DataTableColumnHeader::hideHeaderEditor, this, &DataTableColumnHeader::hideEditor);

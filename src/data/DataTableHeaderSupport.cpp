@@ -1,6 +1,7 @@
 #include "data/DataTableHeaderSupport.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
+#include "app/core/AppShell.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -64,20 +65,18 @@ QVector<int> rowHeaderMenuEntries(bool shift)
 
 void showCutCopyPasteActions(bool visible, bool titles)
 {
-    ZPApplication *app = ZPApplication::instance();
-    if (!app)
+    if (!appShell())
         return;
     const int first = titles ? 33 : 32;
     for (int id = first; id <= 39; id += 2) {
-        if (QAction *a = app->action(id))
+        if (QAction *a = appAction(id))
             a->setVisible(visible);
     }
 }
 
 void execHeaderContextMenu(QWidget *parent, const QPoint &globalPosition, bool columnHeader)
 {
-    ZPApplication *app = ZPApplication::instance();
-    if (!app)
+    if (!appShell())
         return;
     // The physical key now, not the state of the last input event.
     const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
@@ -88,7 +87,7 @@ void execHeaderContextMenu(QWidget *parent, const QPoint &globalPosition, bool c
     for (int id : entries) {
         if (id == SeparatorEntry)
             menu->addSeparator();
-        else if (QAction *a = app->action(id))
+        else if (QAction *a = appAction(id))
             menu->addAction(a);
     }
     menu->exec(globalPosition + QPoint(10, 10));

@@ -5,7 +5,8 @@
 #include "data/DataTableModel.h"
 #include "data/DataTableMove.h"
 #include "data/DataTableView.h"
-#include "datawindow/DataWindow.h"
+#include "data/DataGridOwner.h"
+#include "data/Worksheet.h"
 
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -37,8 +38,8 @@ void DataTable::handleKeyEvent(int keyChar, bool shiftKey)
         break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        if (m_window)
-            m_window->clearData();
+        if (m_owner)
+            m_owner->clearData();
         break;
     case Qt::Key_Return:
         moveCurrentCell(shiftKey ? MoveUp : MoveDown);
@@ -111,24 +112,24 @@ void DataTable::moveCurrentCell(int direction)
 
 void DataTable::growTable(bool byColumn)
 {
-    if (!m_window)
+    if (!m_owner)
         return;
     const DataTableCell current = currentCell();
     const int before = byColumn ? model->columnCount() : model->rowCount();
-    m_window->beginUndoMacro(byColumn ? AppendColumnsText : AddRowsText);
+    m_owner->worksheet()->beginUndoMacro(byColumn ? AppendColumnsText : AddRowsText);
     // The window keeps the limits and says so.
-    const int status = byColumn ? m_window->appendColumns(1) : m_window->appendRows(GrowthRows);
+    const int status = byColumn ? m_owner->appendColumns(1) : m_owner->appendRows(GrowthRows);
     const int after = byColumn ? model->columnCount() : model->rowCount();
     if (after > before) {
-        m_window->pushClearCurrentCell(current, true, true);
+        m_owner->pushClearCurrentCell(current, true, true);
         DataTableCell next = current;
         if (byColumn)
             ++next.column;
         else
             ++next.row;
-        m_window->pushSetCurrentCell(next, true, true);
+        m_owner->pushSetCurrentCell(next, true, true);
     }
-    m_window->endUndoMacro();
+    m_owner->worksheet()->endUndoMacro();
     if (status == NothingAdded)
         takeBackEmptyStep();
 }
@@ -137,9 +138,9 @@ void DataTable::takeBackEmptyStep()
 {
     // Without recording no step was opened, and undoing would take back
     // whatever the user did last.
-    if (m_window->undoRecordingOff)
+    if (m_owner->worksheet()->undoRecordingOff)
         return;
-    QUndoStack *stack = m_window->undoStack();
+    QUndoStack *stack = m_owner->worksheet()->undoStack();
     if (!stack || stack->index() < 1)
         return;
     // The step holds nothing: dropped as it is undone, it leaves no Redo

@@ -1,6 +1,7 @@
 #include "data/DataTableLineEdit.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
+#include "app/core/AppSettings.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -12,8 +13,7 @@ DataTableLineEdit::DataTableLineEdit(QWidget *parent)
 
 bool DataTableLineEdit::overwriteMode()
 {
-    const ZPApplication *app = ZPApplication::instance();
-    return app && app->appSettings.overwriteMode;
+    return appSettings().overwriteMode;
 }
 
 void DataTableLineEdit::mouseDoubleClickEvent(QMouseEvent *event)

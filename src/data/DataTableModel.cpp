@@ -1,12 +1,11 @@
 #include "data/DataTableModel.h"
 
-#include "app/AppServices.h"
-#include "app/DataWindowDefaults.h"
-#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
+#include "data/DataWindowDefaults.h"
+#include "app/core/AppShell.h"
 #include "data/AbstractDataColumn.h"
 #include "data/NumberFormatting.h"
-#include "datawindow/DataGridAccess.h"
-#include "datawindow/DataWindow.h"
+#include "data/DataGridAccess.h"
 
 #include <QBrush>
 #include <QColor>
@@ -29,8 +28,8 @@ int clampInto(int value, int count)
 
 } // namespace
 
-DataTableModel::DataTableModel(DataWindow *window, QObject *parent)
-    : QAbstractTableModel(parent), m_window(window)
+DataTableModel::DataTableModel(DataGridOwner *owner, QObject *parent)
+    : QAbstractTableModel(parent), m_owner(owner), m_sheet(owner ? owner->worksheet() : nullptr)
 {
     noteKnownCounts();
 }
@@ -40,22 +39,22 @@ DataTableModel::~DataTableModel() = default;
 QVector<QMetaObject::Connection> DataTableModel::connectWindowSignals()
 {
     QVector<QMetaObject::Connection> made;
-    DataWindow *w = m_window;
+    Worksheet *w = m_sheet;
     if (!w)
         return made;
     using M = DataTableModel;
-    made << connect(w, &DataWindow::DWinBeginInsertRows, this, &M::beginInsertRows)
-         << connect(w, &DataWindow::DWinEndInsertRows, this, &M::endInsertRows)
-         << connect(w, &DataWindow::DWinBeginInsertColumns, this, &M::beginInsertColumns)
-         << connect(w, &DataWindow::DWinEndIsertColumns, this, &M::endInsertColumns)
-         << connect(w, &DataWindow::DWinBeginDeleteRows, this, &M::beginDeleteRows)
-         << connect(w, &DataWindow::DWinEndDeleteRows, this, &M::endDeleteRows)
-         << connect(w, &DataWindow::DWinBeginDeleteColumns, this, &M::beginDeleteColumns)
-         << connect(w, &DataWindow::DWinEndDeleteColumns, this, &M::endDeleteColumns)
-         << connect(w, &DataWindow::DWinDataModified, this, &M::dataModified)
-         << connect(w, &DataWindow::DWinColumnHeaderModified, this, &M::columnHeaderModified)
-         << connect(w, &DataWindow::DWinBeginResetDTModel, this, &M::beginResetDTModel)
-         << connect(w, &DataWindow::DWinEndResetDTModel, this, &M::endResetDTModel);
+    made << connect(w, &Worksheet::DWinBeginInsertRows, this, &M::beginInsertRows)
+         << connect(w, &Worksheet::DWinEndInsertRows, this, &M::endInsertRows)
+         << connect(w, &Worksheet::DWinBeginInsertColumns, this, &M::beginInsertColumns)
+         << connect(w, &Worksheet::DWinEndIsertColumns, this, &M::endInsertColumns)
+         << connect(w, &Worksheet::DWinBeginDeleteRows, this, &M::beginDeleteRows)
+         << connect(w, &Worksheet::DWinEndDeleteRows, this, &M::endDeleteRows)
+         << connect(w, &Worksheet::DWinBeginDeleteColumns, this, &M::beginDeleteColumns)
+         << connect(w, &Worksheet::DWinEndDeleteColumns, this, &M::endDeleteColumns)
+         << connect(w, &Worksheet::DWinDataModified, this, &M::dataModified)
+         << connect(w, &Worksheet::DWinColumnHeaderModified, this, &M::columnHeaderModified)
+         << connect(w, &Worksheet::DWinBeginResetDTModel, this, &M::beginResetDTModel)
+         << connect(w, &Worksheet::DWinEndResetDTModel, this, &M::endResetDTModel);
     return made;
 }
 
@@ -63,12 +62,12 @@ QVector<QMetaObject::Connection> DataTableModel::connectWindowSignals()
 
 int DataTableModel::windowRows() const
 {
-    return m_window ? std::max(m_window->rowCount(), 0) : 0;
+    return m_sheet ? std::max(m_sheet->rowCount(), 0) : 0;
 }
 
 int DataTableModel::windowColumns() const
 {
-    return m_window ? std::max(m_window->columnCount(), 0) : 0;
+    return m_sheet ? std::max(m_sheet->columnCount(), 0) : 0;
 }
 
 int DataTableModel::rowCount(const QModelIndex &parent) const
@@ -102,8 +101,8 @@ int DataTableModel::currentColumnWidth(int column) const
 {
     if (m_columnWidth)
         return m_columnWidth(column);
-    if (m_window && m_window->grid())
-        return m_window->grid()->columnWidth(column);
+    if (m_sheet && m_sheet->grid())
+        return m_sheet->grid()->columnWidth(column);
     return dataWindowDefaults()->columnWidth;
 }
 
@@ -126,7 +125,7 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DataTableModel::cellData(int row, int column, int role) const
 {
-    const DataColumnPtr col = m_window->column(column);
+    const DataColumnPtr col = m_sheet->column(column);
     // While the window shrinks, its columns are shorter than its count for
     // a moment.
     if (!col || row >= col->rowCount())
@@ -163,8 +162,9 @@ bool DataTableModel::setData(const QModelIndex &index, const QVariant &value, in
 {
     if (!index.isValid() || role != Qt::EditRole || !isValidCell(index.row(), index.column()))
         return false;
-    DataWindow *w = m_window;
-    const DataColumnPtr col = w->column(index.column());
+    Worksheet *sheet = m_sheet;
+    DataGridOwner *w = m_owner;
+    const DataColumnPtr col = sheet->column(index.column());
     if (!col)
         return false;
     const QString text = value.toString();
@@ -199,12 +199,12 @@ QVariant DataTableModel::columnHeaderData(int section, int role) const
             const int number = section - m_formulaAnchor;
             return number < 0 ? QString() : QStringLiteral("C%1").arg(number);
         }
-        return m_window->columnName(section);
+        return m_sheet->columnName(section);
     case Qt::EditRole:
-        return m_window->columnName(section);
+        return m_sheet->columnName(section);
     case Qt::ToolTipRole: {
         // Only a title too long for its column needs a tip.
-        const QString name = m_window->columnName(section);
+        const QString name = m_sheet->columnName(section);
         const int textWidth = QFontMetrics(defaults.columnTitleFont).horizontalAdvance(name);
         return textWidth + 10 >= currentColumnWidth(section) ? name : QString();
     }
@@ -245,8 +245,8 @@ bool DataTableModel::setHeaderData(int section, Qt::Orientation orientation, con
     if (orientation != Qt::Horizontal || role != Qt::EditRole || !isValidColumn(section) || !value.isValid())
         return false;
     const QString text = value.toString();
-    if (!text.isEmpty() && text != m_window->columnName(section))
-        m_window->pushColumnNameChange(section, text);
+    if (!text.isEmpty() && text != m_sheet->columnName(section))
+        m_owner->pushColumnNameChange(section, text);
     return false;
 }
 
@@ -359,8 +359,8 @@ void DataTableModel::dataModified(int startRow, int startColumn, int endRow, int
     if (!topLeft.isValid() || !bottomRight.isValid())
         return;
     emit dataChanged(topLeft, bottomRight);
-    if (ZPApplication *app = ZPApplication::instance())
-        app->setDataChangedSinceRefresh(true);
+    if (AppShell *shell = appShell())
+        shell->setDataChangedSinceRefresh(true);
 }
 
 void DataTableModel::columnHeaderModified(int startColumn, int endColumn)

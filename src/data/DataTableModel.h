@@ -2,7 +2,8 @@
 
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
-#include "datawindow/DataWindow.h"
+#include "data/DataGridOwner.h"
+#include "data/Worksheet.h"
 
 #include <QAbstractTableModel>
 #include <QItemSelection>
@@ -36,10 +37,10 @@ public:
     // of new windows.
     using ColumnWidthSource = std::function<int(int column)>;
 
-    explicit DataTableModel(DataWindow *window, QObject *parent = nullptr);
+    explicit DataTableModel(DataGridOwner *owner, QObject *parent = nullptr);
     ~DataTableModel() override;
 
-    DataWindow *dataWindow() const { return m_window; }
+    DataGridOwner *owner() const { return m_sheet ? m_owner : nullptr; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -105,7 +106,9 @@ private:
     // that the window has already carried out.
     void noteKnownCounts();
 
-    QPointer<DataWindow> m_window;
+    DataGridOwner *m_owner = nullptr;
+    // Read directly; null once the sheet (and so its owner) is gone.
+    QPointer<Worksheet> m_sheet;
     bool headerIsExpanded = false;
     bool columnNumberMode = false;
     qint32 m_formulaAnchor = 0;

@@ -1,8 +1,7 @@
 #include "data/DataTableRowHeader.h"
 
-#include "app/AppServices.h"
-#include "app/ZPApplication.h"
-#include "calc/CalcEqnList.h"
+#include "app/core/AppServices.h"
+#include "app/core/AppShell.h"
 #include "data/DTRowHeaderProxyStyle.h"
 #include "data/DataTableHeaderSupport.h"
 #include "data/DataTableModel.h"
@@ -24,10 +23,10 @@ DataTableRowHeader::DataTableRowHeader(DataTableModel *model, QItemSelectionMode
     }
     connect(this, &QWidget::customContextMenuRequested, this, &DataTableRowHeader::doContextMenu);
     connect(this, &QHeaderView::sectionPressed, this, &DataTableRowHeader::mousePressInHeader);
-    if (ZPApplication *app = ZPApplication::instance()) {
-        if (app->calcEqnList)
-            connect(this, &DataTableRowHeader::doCntrlClick, app->calcEqnList, &CalcEqnList::doPopMacroMenu);
-    }
+    connect(this, &DataTableRowHeader::doCntrlClick, this, [](QPoint position) {
+        if (AppShell *shell = appShell())
+            shell->popMacroMenu(position);
+    });
 }
 
 DataTableRowHeader::~DataTableRowHeader()

@@ -1,9 +1,8 @@
 #include "data/DataTableView.h"
 
-#include "app/AppServices.h"
-#include "app/DataWindowDefaults.h"
-#include "app/ZPApplication.h"
-#include "calc/CalcEqnList.h"
+#include "app/core/AppServices.h"
+#include "data/DataWindowDefaults.h"
+#include "app/core/AppShell.h"
 #include "data/DWProxyStyle.h"
 #include "data/DataTable.h"
 #include "data/DataTableColumnHeader.h"
@@ -145,10 +144,10 @@ DataTableView::DataTableView(DataTableModel *model, QItemSelectionModel *selecti
     if (table)
         connectToGrid(table);
     connect(this, &QAbstractItemView::pressed, this, &DataTableView::mousePressInTable);
-    if (ZPApplication *app = ZPApplication::instance()) {
-        if (app->calcEqnList)
-            connect(this, &DataTableView::doCntrlClick, app->calcEqnList, &CalcEqnList::doPopMacroMenu);
-    }
+    connect(this, &DataTableView::doCntrlClick, this, [](QPoint position) {
+        if (AppShell *shell = appShell())
+            shell->popMacroMenu(position);
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_columnHeader,
             &DataTableColumnHeader::doSectionSliderChanged);
 
@@ -724,8 +723,7 @@ QVector<int> DataTableView::contextMenuEntries(bool shift)
 
 void DataTableView::doContextMenu(QPoint pos)
 {
-    ZPApplication *app = ZPApplication::instance();
-    if (!app)
+    if (!appShell())
         return;
     const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     // Only the variants of Cut, Copy, Paste and Clear that match Shift.
@@ -735,7 +733,7 @@ void DataTableView::doContextMenu(QPoint pos)
     for (int id : contextMenuEntries(shift)) {
         if (id == SeparatorEntry)
             menu->addSeparator();
-        else if (QAction *a = app->action(id))
+        else if (QAction *a = appAction(id))
             menu->addAction(a);
     }
     menu->exec(mapToGlobal(pos) + QPoint(60, 35));

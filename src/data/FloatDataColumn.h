@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RecordTags.h"
+#include "app/core/RecordTags.h"
 #include "data/NumericDataColumn.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "data/HSplitButton.h"
 
-#include "app/AppServices.h"
+#include "app/core/AppServices.h"
 
 #include <QIcon>
 

@@ -1,6 +1,6 @@
 #include "data/HeaderExpandButton.h"
 
-#include "app/AppServices.h"
+#include "app/core/AppServices.h"
 #include "data/DataTableModel.h"
 
 #include <QIcon>

@@ -1,9 +1,8 @@
 #include "data/NumberFormatting.h"
 
-#include "app/AppServices.h"
-#include "app/TextSyntaxChars.h"
+#include "app/core/AppServices.h"
+#include "app/core/TextSyntaxChars.h"
 #include "data/DateTimeFormat.h"
-#include "plot/LabelFormat.h"
 
 #include <QByteArray>
 #include <QVarLengthArray>
@@ -15,52 +14,6 @@
 
 namespace {
 
-// The characters of the text syntax record that numbers are written and
-// read with, copied once per call so the loops below compare plain units.
-struct NumberChars
-{
-    char16_t decimal;
-    char16_t group;
-    char16_t plus;
-    char16_t minus;
-    char16_t exponent;
-    char16_t exponentUpper;
-    char16_t zero;
-    char16_t one;
-    char16_t nine;
-    char16_t dLower;
-    char16_t dUpper;
-    char16_t slash;
-    char16_t space;
-    char16_t currency;
-    char16_t bullet;
-    bool useComma;
-
-    bool isDigit(char16_t ch) const { return ch >= zero && ch <= nine; }
-};
-
-NumberChars numberChars()
-{
-    const TextSyntaxChars &t = *textSyntaxChars();
-    NumberChars c;
-    c.decimal = t.decimalPoint.unicode();
-    c.group = t.groupSeparator.unicode();
-    c.plus = t.plusSign.unicode();
-    c.minus = t.minusSign.unicode();
-    c.exponent = t.exponent.unicode();
-    c.exponentUpper = t.exponentUpper.unicode();
-    c.zero = t.zeroDigit.unicode();
-    c.one = t.oneDigit.unicode();
-    c.nine = t.nineDigit.unicode();
-    c.dLower = t.dayLetter.unicode();
-    c.dUpper = t.dayLetterUpper.unicode();
-    c.slash = t.dateSeparator.unicode();
-    c.space = t.space.unicode();
-    c.currency = t.currency.unicode();
-    c.bullet = t.bullet.unicode();
-    c.useComma = t.useCommaDecimalPoint;
-    return c;
-}
 
 enum Notation { Scientific = 0, Fixed = 1, General = 2, Engineering = 3 };
 
@@ -413,6 +366,30 @@ double lengthFromHundredths(double hundredths, bool metric)
 
 } // namespace
 
+NumberChars numberChars()
+{
+    const TextSyntaxChars &t = *textSyntaxChars();
+    NumberChars c;
+    c.decimal = t.decimalPoint.unicode();
+    c.group = t.groupSeparator.unicode();
+    c.plus = t.plusSign.unicode();
+    c.minus = t.minusSign.unicode();
+    c.exponent = t.exponent.unicode();
+    c.exponentUpper = t.exponentUpper.unicode();
+    c.zero = t.zeroDigit.unicode();
+    c.one = t.oneDigit.unicode();
+    c.nine = t.nineDigit.unicode();
+    c.dLower = t.dayLetter.unicode();
+    c.dUpper = t.dayLetterUpper.unicode();
+    c.slash = t.dateSeparator.unicode();
+    c.space = t.space.unicode();
+    c.currency = t.currency.unicode();
+    c.bullet = t.bullet.unicode();
+    c.useComma = t.useCommaDecimalPoint;
+    return c;
+}
+
+
 // ---- Formatting ----------------------------------------------------------
 
 QString formatDouble(double x, int digits, int notation)
@@ -455,29 +432,10 @@ QString formatColumnValue(double x, const NumberFormat &format, int valueType)
     return formatFinished(x, format.digits, format.notation, group, !keep, c);
 }
 
-QString formatWithLabelFormat(double x, const LabelFormat &format, int valueType, bool useLabelDigits,
-                              bool strip, bool swap)
+
+QString formatIntegerValue(double x)
 {
-    const NumberChars c = numberChars();
-    QString text;
-    if (valueType == 2) {
-        const int parts = useLabelDigits ? format.digits : 10;
-        if (format.usesTimeCode())
-            text = formatTimeValue(x, parts, format.timeFormat);
-        else
-            text = formatDateValue(x, parts, format.dateFormat, useLabelDigits && format.shortYear());
-    } else if (valueType == 4) {
-        text = QString::number(truncateToInt32(x));
-    } else {
-        Buffer buffer(formattedLengthBound(format.digits));
-        const int length = writeDouble(buffer.data(), x, format.digits, format.notation, c);
-        text = toQString(buffer.data(), length);
-    }
-    if (strip)
-        stripTrailingZeros(text, c);
-    if (swap && c.useComma)
-        swapDecimalAndGroupChars(text, c);
-    return text;
+    return QString::number(truncateToInt32(x));
 }
 
 QString formatZeroPadded(quint32 value, int minimumDigits)
@@ -531,122 +489,9 @@ void swapDecimalAndGroupChars(QString &text)
     swapDecimalAndGroupChars(text, numberChars());
 }
 
-void applyExponentStyle(QString &text, const LabelFormat &format, bool dropUnitMantissa)
-{
-    const NumberChars c = numberChars();
-    static const QString superscriptTen = QStringLiteral("10\\u");
-    QString out;
-    out.reserve(text.size() + 12);
-    bool unitMantissa = format.notation != Engineering;
-    bool nonzeroSeen = false;
-    bool superscript = false;
-    int state = 0; // 0 mantissa, 1 just after the exponent character, 2 exponent digits
-    for (const QChar qc : qAsConst(text)) {
-        const char16_t ch = qc.unicode();
-        if (c.isDigit(ch)) {
-            if (ch != c.zero && ch != c.one)
-                unitMantissa = false;
-            if (ch != c.zero)
-                nonzeroSeen = true;
-            if (state == 1) {
-                if (ch != c.zero)
-                    out += qc;
-                state = 2;
-            } else {
-                out += qc;
-            }
-        } else if (ch == c.decimal) {
-            out += qc;
-        } else if (ch == c.minus) {
-            out += qc;
-            unitMantissa = false;
-            nonzeroSeen = true;
-        } else if (ch == c.plus) {
-            if (!superscript)
-                out += qc;
-            unitMantissa = false;
-            nonzeroSeen = true;
-        } else if (ch == c.exponent || ch == c.exponentUpper) {
-            if (!nonzeroSeen)
-                break; // a zero mantissa shows no exponent
-            const int style = format.optionsB;
-            if (style & LabelFormat::ExponentSpaceTimesTen) {
-                out += QChar(c.space);
-                out += QLatin1Char('x');
-                out += QChar(c.space);
-                out += superscriptTen;
-                superscript = true;
-            } else if (style & LabelFormat::ExponentTimesTen) {
-                out += QLatin1Char('x');
-                out += superscriptTen;
-                superscript = true;
-            } else if (style & LabelFormat::ExponentLetter) {
-                out += QChar(c.exponent);
-            } else if (style & LabelFormat::ExponentUpperLetter) {
-                out += QChar(c.exponentUpper);
-            } else {
-                if (unitMantissa && dropUnitMantissa)
-                    out.clear();
-                else
-                    out += QChar(c.space);
-                out += superscriptTen;
-                superscript = true;
-            }
-            state = 1;
-        } else {
-            out += qc;
-        }
-    }
-    if (superscript)
-        out += QLatin1String("\\n");
-    text = out;
-}
 
-void finishAxisLabelText(QString &text, const LabelFormat &format, int valueType, bool dropUnitMantissa)
-{
-    const NumberChars c = numberChars();
-    if (!format.showTrailingZeros())
-        stripTrailingZeros(text, c);
-    if (valueType == 2) {
-        if (c.useComma)
-            swapDecimalAndGroupChars(text, c);
-        return;
-    }
-    applyExponentStyle(text, format, dropUnitMantissa);
-    if (format.showThousands())
-        insertThousandsSeparators(text, c);
-    if (c.useComma)
-        swapDecimalAndGroupChars(text, c);
-    if (format.showPrefix())
-        text.prepend(format.prefix);
-    if (format.showSuffix())
-        text.append(format.suffix);
-}
 
-void finishLabelNumberText(QString &text, const LabelFormat &format, bool addPrefixAndSuffix)
-{
-    const NumberChars c = numberChars();
-    if (!format.showTrailingZeros())
-        stripTrailingZeros(text, c);
-    applyExponentStyle(text, format, false);
-    if (format.showThousands())
-        insertThousandsSeparators(text, c);
-    if (c.useComma)
-        swapDecimalAndGroupChars(text, c);
-    if (addPrefixAndSuffix && format.showPrefix())
-        text.prepend(format.prefix);
-    if (addPrefixAndSuffix && format.showSuffix())
-        text.append(format.suffix);
-}
 
-void finishDateLabelText(QString &text, const LabelFormat &format)
-{
-    const NumberChars c = numberChars();
-    if (!format.showTrailingZeros())
-        stripTrailingZeros(text, c);
-    if (c.useComma)
-        swapDecimalAndGroupChars(text, c);
-}
 
 void cutNumberText(QString &text)
 {
@@ -682,19 +527,6 @@ double parseColumnValue(QString text, const NumberFormat &format, int valueType)
     return parseGeneralNumber(text);
 }
 
-double parseLabelFormatValue(QString &text, const LabelFormat &format, int valueType)
-{
-    if (numberChars().useComma)
-        swapDecimalAndGroupChars(text);
-    if (valueType == 2) {
-        if (format.usesTimeCode())
-            return parseTimeText(text, format.timeFormat);
-        return parseDateText(text, format.dateFormat);
-    }
-    if (valueType == 4)
-        return parseIntegerText(text);
-    return parseGeneralNumber(text);
-}
 
 double parseGeneralNumber(const QString &text)
 {

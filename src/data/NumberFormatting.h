@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class LabelFormat;
 
 // Every number the program shows or reads passes through these functions,
 // so that all of them use the one set of text syntax characters: the C
@@ -31,10 +30,10 @@ QString formatNumber(double x, int digits, int notation, bool keepTrailingZeros)
 // The text of a cell of a column of the given value type.
 QString formatColumnValue(double x, const NumberFormat &format, int valueType);
 
-// The raw text of a tick label; the tick-label code passes strip and swap
-// false and then calls finishAxisLabelText.
-QString formatWithLabelFormat(double x, const LabelFormat &format, int valueType,
-                              bool useLabelDigits, bool strip, bool swap);
+
+// The text of a long (32-bit) value: values out of range or not finite
+// are written as -2147483648, as a long column stores them.
+QString formatIntegerValue(double x);
 
 // The decimal digits of value padded on the left with zeros to at least
 // minimumDigits (at most 10 digits); 0 with a minimum of 0 gives "".
@@ -45,6 +44,32 @@ QString formatHundredths(double hundredths, bool metric, bool autoForZero, bool 
 QString formatHundredthsFixed(double hundredths, bool metric, bool autoForZero, bool keepTrailingZeros);
 QString formatHundredthsInt(int hundredths, bool metric, bool autoForZero, bool keepTrailingZeros);
 
+// The characters of the text syntax record that numbers are written and
+// read with, copied once per call so that loops compare plain units.
+struct NumberChars
+{
+    char16_t decimal;
+    char16_t group;
+    char16_t plus;
+    char16_t minus;
+    char16_t exponent;
+    char16_t exponentUpper;
+    char16_t zero;
+    char16_t one;
+    char16_t nine;
+    char16_t dLower;
+    char16_t dUpper;
+    char16_t slash;
+    char16_t space;
+    char16_t currency;
+    char16_t bullet;
+    bool useComma;
+
+    bool isDigit(char16_t ch) const { return ch >= zero && ch <= nine; }
+};
+
+NumberChars numberChars();
+
 // ---- Editing a number text in place --------------------------------------
 
 // Removes the zeros that end the mantissa, and the decimal point when no
@@ -54,15 +79,6 @@ void stripTrailingZeros(QString &text);
 void insertThousandsSeparators(QString &text);
 // Exchanges every decimal point and group separator.
 void swapDecimalAndGroupChars(QString &text);
-// Rewrites the exponent in the label's exponent style; with
-// dropUnitMantissa a mantissa of only zeros and ones is dropped.
-void applyExponentStyle(QString &text, const LabelFormat &format, bool dropUnitMantissa);
-// Completes a tick label made by formatWithLabelFormat.
-void finishAxisLabelText(QString &text, const LabelFormat &format, int valueType, bool dropUnitMantissa);
-// Completes a number label; prefix and suffix only when asked.
-void finishLabelNumberText(QString &text, const LabelFormat &format, bool addPrefixAndSuffix);
-// Completes a date or time label.
-void finishDateLabelText(QString &text, const LabelFormat &format);
 // Cuts the text at its second decimal point, then after its last digit.
 void cutNumberText(QString &text);
 
@@ -70,8 +86,6 @@ void cutNumberText(QString &text);
 // No parser reports an error: a text that is not a number reads as 0.
 
 double parseColumnValue(QString text, const NumberFormat &format, int valueType);
-// As parseColumnValue by the label's codes; the swap is applied to text.
-double parseLabelFormatValue(QString &text, const LabelFormat &format, int valueType);
 // A decimal number, with whole-and-fraction forms (1 3/4), d or D as the
 // exponent letter, group separators and the currency character skipped.
 double parseGeneralNumber(const QString &text);

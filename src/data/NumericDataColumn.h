@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/RecordTag.h"
-#include "app/StreamPrimitives.h"
-#include "app/ZPException.h"
+#include "app/core/RecordTag.h"
+#include "app/core/StreamPrimitives.h"
+#include "app/core/ZPException.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnStream.h"
 

@@ -1,6 +1,6 @@
 #include "datawindow/ColumnFormat.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppShell.h"
 
 ColumnFormat::ColumnFormat(QWidget *parent)
     : WindowBase(parent, WindowKind::ColumnFormat)
@@ -12,8 +12,8 @@ ColumnFormat::ColumnFormat(QWidget *parent)
 ColumnFormat::~ColumnFormat()
 {
     menuChecked = false;
-    if (ZPApplication *app = ZPApplication::instance())
-        app->forgetColumnFormatWindow();
+    if (AppShell *shell = appShell())
+        shell->forgetColumnFormatWindow();
 }
 
 bool ColumnFormat::okToClose()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowBase.h"
+#include "app/core/WindowBase.h"
 
 // The floating column format window that follows the front data window.
 // Closing it only hides it.

@@ -1,6 +1,7 @@
 #include "datawindow/DataTool.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
+#include "app/core/AppShell.h"
 
 #include <QEvent>
 
@@ -73,6 +74,6 @@ int DataTool::restingIcon() const
 void DataTool::showIcon(int number)
 {
     m_shownIcon = number;
-    const ZPApplication *app = ZPApplication::instance();
-    setIcon(app ? app->icon(number) : QIcon());
+    // Without an application the tool shows no picture.
+    setIcon(appShell() ? appIcon(number) : QIcon());
 }

@@ -1,6 +1,6 @@
 #include "datawindow/DataToolScrollArea.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
 
 #include <QAction>
 #include <QMenu>
@@ -72,11 +72,10 @@ void DataToolScrollArea::hScrollRangeChanged(int min, int max)
 QMenu *DataToolScrollArea::buildContextMenu()
 {
     auto *menu = new QMenu(this);
-    const ZPApplication *app = ZPApplication::instance();
     for (int id : kMenuActions) {
         if (id == 0) {
             menu->addSeparator();
-        } else if (QAction *a = app ? app->action(id) : nullptr) {
+        } else if (QAction *a = appAction(id)) {
             menu->addAction(a);
         }
     }

@@ -1,7 +1,7 @@
 #include "datawindow/DataToolWidget.h"
 
-#include "app/AppServices.h"
-#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
+#include "app/core/AppShell.h"
 #include "data/DataTable.h"
 #include "datawindow/DataWindow.h"
 
@@ -115,12 +115,12 @@ void DataToolWidget::setToolEnabled(int key, bool enabled)
 
 void DataToolWidget::triggerAction(int id)
 {
-    ZPApplication *app = ZPApplication::instance();
+    AppShell *app = appShell();
     if (!app)
         return;
     if (dataWindow && app->frontWindow(WindowKind::AnyKind, true, true) != dataWindow)
         app->raiseDocumentWindow(dataWindow);
-    if (QAction *a = app->action(id))
+    if (QAction *a = appAction(id))
         a->trigger();
 }
 
@@ -139,8 +139,8 @@ void DataToolWidget::doPlotUpdate()
     // The pane that has the focus keeps it (the first pane when none has).
     if (DataTable *grid = dataWindow->dataTable())
         grid->setFocusView(grid->focusedViewId());
-    if (ZPApplication *app = ZPApplication::instance())
-        app->autoRefreshCurrentPlot(dataWindow->windowId(), true, modifierHeld);
+    if (AppShell *shell = appShell())
+        shell->autoRefreshCurrentPlot(dataWindow->windowId(), true, modifierHeld);
 }
 
 void DataToolWidget::doInspector()

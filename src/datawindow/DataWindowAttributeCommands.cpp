@@ -1,16 +1,16 @@
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "datawindow/DataWindowCommands.h"
 
 // Column titles, attributes, number formats and types.
 
-DWin_ColumnNameChange::DWin_ColumnNameChange(DataWindow *window, int column, const QString &newTitle)
-    : DataWindowCommand(window, 139), m_column(column), m_newTitle(newTitle), m_oldTitle(window->columnName(column))
+DWin_ColumnNameChange::DWin_ColumnNameChange(Worksheet *sheet, int column, const QString &newTitle)
+    : DataWindowCommand(sheet, 139), m_column(column), m_newTitle(newTitle), m_oldTitle(sheet->columnName(column))
 {
 }
 
 void DWin_ColumnNameChange::redo()
 {
-    if (ColumnInfo *info = m_window->columnInfo(m_column)) {
+    if (ColumnInfo *info = m_sheet->columnInfo(m_column)) {
         info->setName(m_newTitle);
         markModified();
         headerSignal(m_column, m_column);
@@ -19,39 +19,39 @@ void DWin_ColumnNameChange::redo()
 
 void DWin_ColumnNameChange::undo()
 {
-    if (ColumnInfo *info = m_window->columnInfo(m_column)) {
+    if (ColumnInfo *info = m_sheet->columnInfo(m_column)) {
         info->setName(m_oldTitle);
         headerSignal(m_column, m_column);
     }
 }
 
-DWin_SetColumnName::DWin_SetColumnName(DataWindow *window, int column, const QString &newName,
+DWin_SetColumnName::DWin_SetColumnName(Worksheet *sheet, int column, const QString &newName,
                                        const QString &oldName)
-    : DataWindowCommand(window, 131), m_column(column), m_newName(newName), m_oldName(oldName)
+    : DataWindowCommand(sheet, 131), m_column(column), m_newName(newName), m_oldName(oldName)
 {
 }
 
 void DWin_SetColumnName::redo()
 {
-    if (ColumnInfo *info = m_window->columnInfo(m_column))
+    if (ColumnInfo *info = m_sheet->columnInfo(m_column))
         info->setName(m_newName);
 }
 
 void DWin_SetColumnName::undo()
 {
-    if (ColumnInfo *info = m_window->columnInfo(m_column))
+    if (ColumnInfo *info = m_sheet->columnInfo(m_column))
         info->setName(m_oldName);
 }
 
-DWin_SetColumnInfo::DWin_SetColumnInfo(DataWindow *window, int column, const ColumnInfo &newInfo,
+DWin_SetColumnInfo::DWin_SetColumnInfo(Worksheet *sheet, int column, const ColumnInfo &newInfo,
                                        const ColumnInfo &oldInfo)
-    : DataWindowCommand(window, 130), m_column(column), m_newInfo(newInfo), m_oldInfo(oldInfo)
+    : DataWindowCommand(sheet, 130), m_column(column), m_newInfo(newInfo), m_oldInfo(oldInfo)
 {
 }
 
 void DWin_SetColumnInfo::redo()
 {
-    if (const DataColumnPtr col = m_window->column(m_column)) {
+    if (const DataColumnPtr col = m_sheet->column(m_column)) {
         col->setColumnInfo(m_newInfo);
         markModified();
     }
@@ -59,61 +59,61 @@ void DWin_SetColumnInfo::redo()
 
 void DWin_SetColumnInfo::undo()
 {
-    if (const DataColumnPtr col = m_window->column(m_column))
+    if (const DataColumnPtr col = m_sheet->column(m_column))
         col->setColumnInfo(m_oldInfo);
 }
 
-DWin_SetColumnNumberFormat::DWin_SetColumnNumberFormat(DataWindow *window, int column,
+DWin_SetColumnNumberFormat::DWin_SetColumnNumberFormat(Worksheet *sheet, int column,
                                                        const NumberFormat &newFormat, const NumberFormat &oldFormat)
-    : DataWindowCommand(window, 132), m_column(column), m_newFormat(newFormat), m_oldFormat(oldFormat)
+    : DataWindowCommand(sheet, 132), m_column(column), m_newFormat(newFormat), m_oldFormat(oldFormat)
 {
 }
 
 void DWin_SetColumnNumberFormat::redo()
 {
-    if (ColumnInfo *info = m_window->columnInfo(m_column))
+    if (ColumnInfo *info = m_sheet->columnInfo(m_column))
         info->setFormat(m_newFormat);
 }
 
 void DWin_SetColumnNumberFormat::undo()
 {
-    if (ColumnInfo *info = m_window->columnInfo(m_column))
+    if (ColumnInfo *info = m_sheet->columnInfo(m_column))
         info->setFormat(m_oldFormat);
 }
 
-DWin_ChangeColumnDataType::DWin_ChangeColumnDataType(DataWindow *window, int column, int newType, bool emitSignal)
-    : DataWindowCommand(window, 93), m_column(column), m_newType(newType), m_emit(emitSignal),
-      m_saved(gatherColumns(window, 0, window->rowCount() - 1, column, column))
+DWin_ChangeColumnDataType::DWin_ChangeColumnDataType(Worksheet *sheet, int column, int newType, bool emitSignal)
+    : DataWindowCommand(sheet, 93), m_column(column), m_newType(newType), m_emit(emitSignal),
+      m_saved(gatherColumns(sheet, 0, sheet->rowCount() - 1, column, column))
 {
 }
 
 void DWin_ChangeColumnDataType::redo()
 {
-    m_window->changeColumnTypeRaw(m_column, m_newType, m_emit);
+    m_sheet->changeColumnTypeRaw(m_column, m_newType, m_emit);
 }
 
 void DWin_ChangeColumnDataType::undo()
 {
-    m_window->restoreColumns(m_saved, 0, m_column, m_column, m_emit, true);
+    m_sheet->restoreColumns(m_saved, 0, m_column, m_column, m_emit, true);
 }
 
 // Display formats -------------------------------------------------------------
 
-DWin_FormatChange::DWin_FormatChange(DataWindow *window, const ColumnDisplayFormat &newFormat,
+DWin_FormatChange::DWin_FormatChange(Worksheet *sheet, const ColumnDisplayFormat &newFormat,
                                      const DataTableCellRange &range, const DataTableCell &cell)
-    : DataWindowCommand(window, 140), m_newFormat(newFormat), m_range(range), m_cell(cell)
+    : DataWindowCommand(sheet, 140), m_newFormat(newFormat), m_range(range), m_cell(cell)
 {
-    window->clampRange(m_range);
+    sheet->clampRange(m_range);
     for (int c = m_range.startColumn; c <= m_range.endColumn; ++c) {
         ColumnRecord record;
-        window->columnDisplayFormat(record.oldFormat, c);
+        sheet->columnDisplayFormat(record.oldFormat, c);
         // Undo re-applies exactly the attributes that the change touches.
         record.oldFormat.changeMask |= newFormat.changeMask;
-        record.typeChanged = window->formatChangesType(newFormat, c);
-        if (const ColumnInfo *info = window->columnInfo(c))
+        record.typeChanged = sheet->formatChangesType(newFormat, c);
+        if (const ColumnInfo *info = sheet->columnInfo(c))
             record.oldInfo = *info;
         if (record.typeChanged) {
-            record.savedColumn = window->column(c)->clone();
+            record.savedColumn = sheet->column(c)->clone();
             m_anyTypeChanged = true;
         }
         m_records.append(record);
@@ -124,12 +124,12 @@ void DWin_FormatChange::announce() const
 {
     select(m_range, m_cell);
     headerSignal(m_range.startColumn, m_range.endColumn);
-    dataSignal(0, m_range.startColumn, m_window->rowCount() - 1, m_range.endColumn);
+    dataSignal(0, m_range.startColumn, m_sheet->rowCount() - 1, m_range.endColumn);
 }
 
 void DWin_FormatChange::redo()
 {
-    m_window->applyDisplayFormatToRange(m_newFormat, m_range);
+    m_sheet->applyDisplayFormatToRange(m_newFormat, m_range);
     announce();
 }
 
@@ -141,16 +141,16 @@ void DWin_FormatChange::undo()
         const ColumnRecord &record = m_records.at(i);
         const int c = m_range.startColumn + i;
         if (record.typeChanged && record.savedColumn) {
-            m_window->changeColumnTypeRaw(c, record.savedColumn->type(), false);
-            if (const DataColumnPtr col = m_window->column(c)) {
+            m_sheet->changeColumnTypeRaw(c, record.savedColumn->type(), false);
+            if (const DataColumnPtr col = m_sheet->column(c)) {
                 col->setColumnInfo(record.savedColumn->info);
                 col->copyFrom(record.savedColumn, 0);
                 // The conversion made a new column without the fits.
                 col->curveFits = record.savedColumn->curveFits;
             }
         } else {
-            m_window->applyDisplayFormatToColumn(record.oldFormat, c);
-            if (const DataColumnPtr col = m_window->column(c))
+            m_sheet->applyDisplayFormatToColumn(record.oldFormat, c);
+            if (const DataColumnPtr col = m_sheet->column(c))
                 col->setColumnInfo(record.oldInfo);
         }
     }

@@ -5,17 +5,14 @@
 
 #include "datawindow/DataWindow.h"
 
-#include "app/AppServices.h"
-#include "app/MainWindow.h"
-#include "app/ZPApplication.h"
-#include "app/editor_area.h"
-#include "app/simple_editor.h"
+#include "app/core/AppServices.h"
+#include "app/core/AppSettings.h"
+#include "app/core/AppShell.h"
+#include "app/core/editor_area.h"
+#include "app/core/simple_editor.h"
 #include "data/DataTable.h"
 #include "datawindow/DataToolScrollArea.h"
 #include "datawindow/DataToolWidget.h"
-#include "datawindow/PlotSourceCopies.h"
-#include "plot/Plot.h"
-#include "plotwindow/PlotWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -37,26 +34,16 @@ DataWindow::ModifierQuery &modifierQuery()
     return query;
 }
 
-void enableAction(const ZPApplication &app, int id, bool on)
+void enableAction(int id, bool on)
 {
-    if (QAction *a = app.action(id))
+    if (QAction *a = appAction(id))
         a->setEnabled(on);
 }
 
-void enableActions(const ZPApplication &app, int first, int last, bool on)
+void enableActions(int first, int last, bool on)
 {
     for (int id = first; id <= last; ++id)
-        enableAction(app, id, on);
-}
-
-// The plot window that is the current plot, when its plot draws from the
-// data window.
-PlotWindow *currentPlotDrawingFrom(const ZPApplication &app, int dataWindowId)
-{
-    PlotWindow *plot = app.plotWindowById(app.currentPlotWindowId());
-    if (plot && plot->plot() && plot->plot()->dataSelection.entriesNaming(dataWindowId) > 0)
-        return plot;
-    return nullptr;
+        enableAction(id, on);
 }
 
 } // namespace
@@ -90,7 +77,7 @@ void DataWindow::adjustMenuState()
         m_toolStrip->setToolEnabled(11, range && !editor);
         m_toolStrip->setToolEnabled(12, range && !editor);
     }
-    ZPApplication *app = ZPApplication::instance();
+    AppShell *app = appShell();
     // The menus and the tool bar are the front window's: a window behind
     // it, whose grid or note reports a change, leaves them alone.
     if (!app || app->frontWindow(WindowKind::AnyKind, true, true) != this)
@@ -100,43 +87,43 @@ void DataWindow::adjustMenuState()
         const bool undo = m_noteEditor->isUndoAvailable();
         const bool redo = m_noteEditor->isRedoAvailable();
         const bool copy = m_noteEditor->isCopyAvailable();
-        enableAction(*app, 30, undo);
-        enableAction(*app, 31, redo);
+        enableAction(30, undo);
+        enableAction(31, redo);
         app->setToolButtonEnabled(13, undo);
         app->setToolButtonEnabled(14, redo);
         for (int id : {32, 34, 38})
-            enableAction(*app, id, copy);
+            enableAction(id, copy);
         for (int button : {6, 7, 9})
             app->setToolButtonEnabled(button, copy);
-        enableAction(*app, 36, true);
+        enableAction(36, true);
         app->setToolButtonEnabled(8, true);
-        enableAction(*app, 45, false);
-        enableActions(*app, 98, 107, false);
-        enableActions(*app, 111, 125, false);
+        enableAction(45, false);
+        enableActions(98, 107, false);
+        enableActions(111, 125, false);
     } else {
         for (int id : {32, 34, 36, 38, 45})
-            enableAction(*app, id, true);
+            enableAction(id, true);
         app->setToolButtonEnabled(3, modified);
-        app->setToolButtonEnabled(13, !undoRecordingOff && m_undoStack->canUndo());
-        app->setToolButtonEnabled(14, !undoRecordingOff && m_undoStack->canRedo());
+        app->setToolButtonEnabled(13, !undoRecordingOff && undoStack()->canUndo());
+        app->setToolButtonEnabled(14, !undoRecordingOff && undoStack()->canRedo());
         for (int button = 6; button <= 9; ++button)
             app->setToolButtonEnabled(button, true);
-        enableActions(*app, 98, 107, true);
-        enableActions(*app, 111, 116, range);
-        enableActions(*app, 117, 125, true);
+        enableActions(98, 107, true);
+        enableActions(111, 116, range);
+        enableActions(117, 125, true);
         if (app->currentPlotWindowId() != -1)
-            enableAction(*app, 84, currentPlotDrawingFrom(*app, dataWindowId) != nullptr);
+            enableAction(84, app->currentPlotDrawsFrom(dataWindowId));
     }
     // (The column format window follows this window once it has controls.)
-    if (QAction *a = app->action(110))
-        a->setText(app->menuString(m_dataToolsShown ? 143 : 144));
-    if (QAction *a = app->action(109))
-        a->setText(app->menuString(m_noteShown ? 142 : 141));
+    if (QAction *a = appAction(110))
+        a->setText(appMenuText(m_dataToolsShown ? 143 : 144));
+    if (QAction *a = appAction(109))
+        a->setText(appMenuText(m_noteShown ? 142 : 141));
 }
 
 void DataWindow::setActiveUndoStack()
 {
-    m_undoStack->setActive(true);
+    undoStack()->setActive(true);
 }
 
 // Edit commands ---------------------------------------------------------------
@@ -162,8 +149,8 @@ void DataWindow::doUndo()
             m_noteEditor->undo();
         return;
     }
-    if (!undoRecordingOff && m_undoStack->canUndo())
-        m_undoStack->undo();
+    if (!undoRecordingOff && undoStack()->canUndo())
+        undoStack()->undo();
 }
 
 void DataWindow::doRedo()
@@ -173,8 +160,8 @@ void DataWindow::doRedo()
             m_noteEditor->redo();
         return;
     }
-    if (!undoRecordingOff && m_undoStack->canRedo())
-        m_undoStack->redo();
+    if (!undoRecordingOff && undoStack()->canRedo())
+        undoStack()->redo();
 }
 
 void DataWindow::doCut(bool withTitles)
@@ -284,13 +271,13 @@ bool DataWindow::doSaveAs()
 
 bool DataWindow::okToClose()
 {
-    ZPApplication *app = ZPApplication::instance();
-    const bool skip = !(app && app->quitting) && (keyboardModifiers() & Qt::ShiftModifier);
+    AppShell *app = appShell();
+    const bool skip = !(app && app->isQuitting()) && (keyboardModifiers() & Qt::ShiftModifier);
 
     bool result = true;
     if (modified && !skip) {
         if (closeOption == WinSaveOption::AskWhenModified) {
-            const int answer = app ? app->askSaveDiscardCancel(153, name, this) : 1;
+            const int answer = askSaveDiscardCancel(153, name, this);
             if (answer == 1)
                 result = false;
             else if (answer == 0)
@@ -303,8 +290,7 @@ bool DataWindow::okToClose()
     // The current plot keeps its data, but only once the close goes ahead:
     // a window that stays open stays the plot's source.
     if (result && !skip && !m_plotDataCopy && app) {
-        if (PlotWindow *plot = currentPlotDrawingFrom(*app, dataWindowId))
-            copyPlotSourceWindows(plot);
+        app->keepCurrentPlotSources(dataWindowId);
     }
 
     bool wasFront = false;
@@ -356,8 +342,8 @@ void DataWindow::closeEvent(QCloseEvent *event)
     }
     m_closeAccepted = true;
     --liveCount;
-    if (ZPApplication *app = ZPApplication::instance())
-        app->unregisterDataWindow(dataWindowId);
+    if (AppShell *shell = appShell())
+        shell->unregisterDataWindow(dataWindowId);
     event->accept();
 }
 
@@ -399,8 +385,8 @@ void DataWindow::moveEvent(QMoveEvent *event)
 {
     WindowBase::moveEvent(event);
     // With a main window the sub-window reports its own moves.
-    const ZPApplication *app = ZPApplication::instance();
-    if (!app || !app->mainWindow)
+    const AppShell *shell = appShell();
+    if (!shell || !shell->mainWindowWidget())
         receiveWindowPositionMove();
 }
 
@@ -437,7 +423,7 @@ void DataWindow::resetPlacement()
 void DataWindow::adjustWindowPosition(bool restart)
 {
     QWidget *frame = windowFrameWidget(this);
-    if (!frame || !ZPApplication::instance())
+    if (!frame || !appShell())
         return;
     positionPending = false;
     s_cascade.place(frame, restart);
@@ -588,22 +574,22 @@ void DataWindow::postedNoteChanged(bool unused)
 
 void DataWindow::applyNoteFont()
 {
-    const ZPApplication *app = ZPApplication::instance();
-    if (!app || !m_noteEditor)
+    // Without an application the note keeps the editor's own font.
+    if (!appShell() || !m_noteEditor)
         return;
+    const AppSettings &settings = appSettings();
     QFont font = m_noteEditor->editor()->font();
-    if (!app->appSettings.editorFontFamily.isEmpty())
-        font.setFamily(app->appSettings.editorFontFamily);
-    if (app->appSettings.editorFontSize > 0)
-        font.setPointSize(app->appSettings.editorFontSize);
+    if (!settings.editorFontFamily.isEmpty())
+        font.setFamily(settings.editorFontFamily);
+    if (settings.editorFontSize > 0)
+        font.setPointSize(settings.editorFontSize);
     m_noteEditor->setEditorFont(font);
 }
 
 void DataWindow::applyNoteRowNumbers()
 {
-    const ZPApplication *app = ZPApplication::instance();
-    if (app && m_noteEditor)
-        m_noteEditor->setShowRowNumbersChecked(app->appSettings.showEditorRowNumbers);
+    if (appShell() && m_noteEditor)
+        m_noteEditor->setShowRowNumbersChecked(appSettings().showEditorRowNumbers);
 }
 
 // The tool strip --------------------------------------------------------------
@@ -631,14 +617,14 @@ void DataWindow::changeAnchorCell(const QModelIndex &current, const QModelIndex 
 
 void DataWindow::undoAvailChanged(bool available)
 {
-    ZPApplication *app = ZPApplication::instance();
+    AppShell *app = appShell();
     if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this)
         app->setToolButtonEnabled(13, available && !undoRecordingOff);
 }
 
 void DataWindow::redoAvailChanged(bool available)
 {
-    ZPApplication *app = ZPApplication::instance();
+    AppShell *app = appShell();
     if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this)
         app->setToolButtonEnabled(14, available && !undoRecordingOff);
 }
@@ -655,12 +641,12 @@ void DataWindow::undoErrorMsg()
 
 void DataWindow::callAutoRefresh()
 {
-    if (ZPApplication *app = ZPApplication::instance())
-        app->autoRefreshCurrentPlot(dataWindowId, 0, 0);
+    if (AppShell *shell = appShell())
+        shell->autoRefreshCurrentPlot(dataWindowId, 0, 0);
 }
 
 void DataWindow::sendQuedAutoRefresh()
 {
-    if (ZPApplication *app = ZPApplication::instance())
-        emit app->sendAutoRefresh(dataWindowId);
+    if (AppShell *shell = appShell())
+        shell->queueAutoRefresh(dataWindowId);
 }

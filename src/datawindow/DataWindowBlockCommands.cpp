@@ -1,4 +1,4 @@
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "datawindow/DataWindowCommands.h"
 
 #include <algorithm>
@@ -7,32 +7,32 @@
 // data, filled series, mask bits, sorted rows, transposed blocks and
 // slices. Each keeps only the rows and columns it changes.
 
-DWin_SaveRowColumnRange::DWin_SaveRowColumnRange(DataWindow *window, int firstRow, int lastRow, int firstColumn,
+DWin_SaveRowColumnRange::DWin_SaveRowColumnRange(Worksheet *sheet, int firstRow, int lastRow, int firstColumn,
                                                  int lastColumn, bool emitSignal, bool restoreTypeAndInfo)
-    : DataWindowCommand(window, 114), m_firstRow(firstRow), m_firstColumn(firstColumn), m_lastColumn(lastColumn),
+    : DataWindowCommand(sheet, 114), m_firstRow(firstRow), m_firstColumn(firstColumn), m_lastColumn(lastColumn),
       m_emit(emitSignal), m_restoreTypeAndInfo(restoreTypeAndInfo)
 {
     if (firstRow <= lastRow)
-        m_saved = gatherColumns(window, firstRow, lastRow, firstColumn, lastColumn);
+        m_saved = gatherColumns(sheet, firstRow, lastRow, firstColumn, lastColumn);
 }
 
 void DWin_SaveRowColumnRange::undo()
 {
-    m_window->restoreColumns(m_saved, m_firstRow, m_firstColumn, m_lastColumn, m_emit, m_restoreTypeAndInfo);
+    m_sheet->restoreColumns(m_saved, m_firstRow, m_firstColumn, m_lastColumn, m_emit, m_restoreTypeAndInfo);
 }
 
-DWin_ReplaceColumnData::DWin_ReplaceColumnData(DataWindow *window, int column, int startRow,
+DWin_ReplaceColumnData::DWin_ReplaceColumnData(Worksheet *sheet, int column, int startRow,
                                                const DataColumnPtr &data)
-    : DataWindowCommand(window, 133), m_column(column), m_startRow(startRow), m_data(data)
+    : DataWindowCommand(sheet, 133), m_column(column), m_startRow(startRow), m_data(data)
 {
-    const int n = data ? std::min(data->rowCount(), window->rowCount() - startRow) : 0;
-    if (n > 0 && startRow >= 0 && window->isValidColumn(column))
-        m_saved = gatherColumns(window, startRow, startRow + n - 1, column, column);
+    const int n = data ? std::min(data->rowCount(), sheet->rowCount() - startRow) : 0;
+    if (n > 0 && startRow >= 0 && sheet->isValidColumn(column))
+        m_saved = gatherColumns(sheet, startRow, startRow + n - 1, column, column);
 }
 
 void DWin_ReplaceColumnData::redo()
 {
-    if (DataWindow::copyColumnConverting(m_window->column(m_column), m_startRow, m_data))
+    if (Worksheet::copyColumnConverting(m_sheet->column(m_column), m_startRow, m_data))
         return;
     markModified();
 }
@@ -40,49 +40,49 @@ void DWin_ReplaceColumnData::redo()
 void DWin_ReplaceColumnData::undo()
 {
     if (!m_saved.isEmpty())
-        m_window->restoreColumns(m_saved, m_startRow, m_column, m_column, false, false);
+        m_sheet->restoreColumns(m_saved, m_startRow, m_column, m_column, false, false);
 }
 
-DWin_FillSeries::DWin_FillSeries(DataWindow *window, const SeriesParameters &parameters,
+DWin_FillSeries::DWin_FillSeries(Worksheet *sheet, const SeriesParameters &parameters,
                                  const DataTableCellRange &range)
-    : DataWindowCommand(window, 113), m_parameters(parameters), m_range(range)
+    : DataWindowCommand(sheet, 113), m_parameters(parameters), m_range(range)
 {
-    if (window->isValidRange(range))
-        m_saved = gatherColumns(window, range.startRow, range.endRow, range.startColumn, range.endColumn);
+    if (sheet->isValidRange(range))
+        m_saved = gatherColumns(sheet, range.startRow, range.endRow, range.startColumn, range.endColumn);
 }
 
 void DWin_FillSeries::redo()
 {
-    m_window->applyFillSeries(m_parameters, m_range);
+    m_sheet->applyFillSeries(m_parameters, m_range);
 }
 
 void DWin_FillSeries::undo()
 {
     // A range outside the window was not filled.
     if (!m_saved.isEmpty())
-        m_window->restoreColumns(m_saved, m_range.startRow, m_range.startColumn, m_range.endColumn, true, false);
+        m_sheet->restoreColumns(m_saved, m_range.startRow, m_range.startColumn, m_range.endColumn, true, false);
 }
 
 // Mask bits -------------------------------------------------------------------
 
-DWin_MaskCommand::DWin_MaskCommand(DataWindow *window, Op op, const DataTableCellRange &range,
+DWin_MaskCommand::DWin_MaskCommand(Worksheet *sheet, Op op, const DataTableCellRange &range,
                                    const DataTableCell &cell)
-    : DataWindowCommand(window, op == Op::Mask ? 115 : op == Op::Unmask ? 116 : 117), m_op(op), m_range(range),
+    : DataWindowCommand(sheet, op == Op::Mask ? 115 : op == Op::Unmask ? 116 : 117), m_op(op), m_range(range),
       m_cell(cell), m_clamped(range)
 {
     // The apply operations clamp the range the same way.
-    window->clampRange(m_clamped);
-    if (op != Op::Invert && window->rowCount() > 0 && window->columnCount() > 0
+    sheet->clampRange(m_clamped);
+    if (op != Op::Invert && sheet->rowCount() > 0 && sheet->columnCount() > 0
         && m_clamped.startRow <= m_clamped.endRow)
-        m_saved = gatherStatusWords(window, m_clamped);
+        m_saved = gatherStatusWords(sheet, m_clamped);
 }
 
 void DWin_MaskCommand::redo()
 {
     switch (m_op) {
-    case Op::Mask: m_window->applyMask(m_range); break;
-    case Op::Unmask: m_window->applyUnmask(m_range); break;
-    case Op::Invert: m_window->applyInvertMask(m_range); break;
+    case Op::Mask: m_sheet->applyMask(m_range); break;
+    case Op::Unmask: m_sheet->applyUnmask(m_range); break;
+    case Op::Invert: m_sheet->applyInvertMask(m_range); break;
     }
     select(m_range, m_cell);
     queueRefresh();
@@ -91,52 +91,52 @@ void DWin_MaskCommand::redo()
 void DWin_MaskCommand::undo()
 {
     if (m_op == Op::Invert)
-        m_window->applyInvertMask(m_range);
+        m_sheet->applyInvertMask(m_range);
     else if (!m_saved.isEmpty())
-        m_window->restoreStatusWords(m_saved, m_clamped.startRow, m_clamped.startColumn, m_clamped.endColumn, true);
+        m_sheet->restoreStatusWords(m_saved, m_clamped.startRow, m_clamped.startColumn, m_clamped.endColumn, true);
     select(m_range, m_cell);
     queueRefresh();
 }
 
 // Sorted rows, transposed blocks and slices ------------------------------------
 
-DWin_Sort::DWin_Sort(DataWindow *window, const QVector<int> &rowOrder, int startRow, const QVector<int> &columns)
-    : DataWindowCommand(window, -1), m_rowOrder(rowOrder), m_startRow(startRow), m_columns(columns)
+DWin_Sort::DWin_Sort(Worksheet *sheet, const QVector<int> &rowOrder, int startRow, const QVector<int> &columns)
+    : DataWindowCommand(sheet, -1), m_rowOrder(rowOrder), m_startRow(startRow), m_columns(columns)
 {
     // The rows the permutation rewrites, when it fits (else it writes none).
-    if (!rowOrder.isEmpty() && startRow >= 0 && qint64(startRow) + rowOrder.size() <= window->rowCount())
-        m_saved = gatherColumnsAt(window, startRow, rowOrder.size(), columns);
+    if (!rowOrder.isEmpty() && startRow >= 0 && qint64(startRow) + rowOrder.size() <= sheet->rowCount())
+        m_saved = gatherColumnsAt(sheet, startRow, rowOrder.size(), columns);
 }
 
 void DWin_Sort::redo()
 {
-    m_window->applyRowPermutation(m_rowOrder, m_startRow, m_columns);
+    m_sheet->applyRowPermutation(m_rowOrder, m_startRow, m_columns);
 }
 
 void DWin_Sort::undo()
 {
     if (!m_saved.isEmpty())
-        m_window->restoreColumnsAt(m_saved, m_startRow, m_columns, true, false);
+        m_sheet->restoreColumnsAt(m_saved, m_startRow, m_columns, true, false);
 }
 
-DWin_Transpose::DWin_Transpose(DataWindow *window, const DataTableCell &start, int rowCount, int columnCount,
+DWin_Transpose::DWin_Transpose(Worksheet *sheet, const DataTableCell &start, int rowCount, int columnCount,
                                const SavedColumns &source)
-    : DataWindowCommand(window, -1), m_start(start), m_rowCount(rowCount), m_columnCount(columnCount),
+    : DataWindowCommand(sheet, -1), m_start(start), m_rowCount(rowCount), m_columnCount(columnCount),
       m_source(source)
 {
 }
 
 void DWin_Transpose::redo()
 {
-    m_window->applyTranspose(m_start, m_rowCount, m_columnCount, m_source);
+    m_sheet->applyTranspose(m_start, m_rowCount, m_columnCount, m_source);
 }
 
-DWin_ApplySlice::DWin_ApplySlice(DataWindow *window, const DataTableCell &start, const SavedColumns &columns)
-    : DataWindowCommand(window, -1), m_start(start), m_columns(columns)
+DWin_ApplySlice::DWin_ApplySlice(Worksheet *sheet, const DataTableCell &start, const SavedColumns &columns)
+    : DataWindowCommand(sheet, -1), m_start(start), m_columns(columns)
 {
 }
 
 void DWin_ApplySlice::redo()
 {
-    m_window->applySliceColumns(m_start, m_columns);
+    m_sheet->applySliceColumns(m_start, m_columns);
 }

@@ -1,22 +1,14 @@
-#include "datawindow/DataGridAccess.h"
-#include "datawindow/DataWindow.h"
+#include "data/DataGridAccess.h"
+#include "data/Worksheet.h"
 #include "datawindow/DataWindowCommands.h"
 
 namespace {
 
 constexpr quint16 LowBits = AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit;
 
-AbstractDataColumn *cellColumn(const DataWindow *window, int row, int column)
+AbstractDataColumn *cellColumn(const Worksheet *sheet, int row, int column)
 {
-    return window->isValidCell(row, column) ? window->columnList().at(column).data() : nullptr;
-}
-
-void setHasValueBit(AbstractDataColumn &col, int row, bool hasValue)
-{
-    if (hasValue)
-        col.setHasValue(row);
-    else
-        col.clearHasValue(row);
+    return sheet->isValidCell(row, column) ? sheet->columnList().at(column).data() : nullptr;
 }
 
 // Bits 0 and 1 of the row's status word back as the record saw them.
@@ -30,36 +22,30 @@ void restoreLowBits(AbstractDataColumn &col, int row, const PgmCellRef &cell)
 template <typename Record, int Id>
 AbstractDataColumn *DWin_PgmWrite<Record, Id>::columnAt(int row, int column) const
 {
-    return cellColumn(m_window, row, column);
+    return cellColumn(m_sheet, row, column);
 }
 
 // Cell edits ------------------------------------------------------------------
 
-DWin_CellDataChange::DWin_CellDataChange(DataWindow *window, int row, int column, double newValue,
+DWin_CellDataChange::DWin_CellDataChange(Worksheet *sheet, int row, int column, double newValue,
                                          bool newHasValue)
-    : DataWindowCommand(window, 138), m_row(row), m_column(column), m_newValue(newValue), m_newHasValue(newHasValue)
+    : DataWindowCommand(sheet, 138), m_row(row), m_column(column), m_newValue(newValue), m_newHasValue(newHasValue)
 {
-    window->clampCell(m_row, m_column);
-    if (const AbstractDataColumn *col = cellColumn(window, m_row, m_column)) {
+    sheet->clampCell(m_row, m_column);
+    if (const AbstractDataColumn *col = cellColumn(sheet, m_row, m_column)) {
         m_oldValue = col->value(m_row);
         m_oldHasValue = col->hasValue(m_row);
     }
-    m_savedSelection = window->selectionRange();
+    m_savedSelection = sheet->selectionRange();
 }
 
 void DWin_CellDataChange::apply(double value, bool hasValue, bool forward) const
 {
-    AbstractDataColumn *col = cellColumn(m_window, m_row, m_column);
-    if (!col)
-        return;
     // The old value came out of the column, so it goes back unchanged (a
     // stored not-a-number included).
-    if (forward)
-        col->setValue(m_row, value);
-    else
-        col->setValueRaw(m_row, value);
-    setHasValueBit(*col, m_row, hasValue);
-    if (DataGridAccess *grid = m_window->grid()) {
+    if (!m_sheet->writeCellValue(m_row, m_column, value, hasValue, !forward))
+        return;
+    if (DataGridAccess *grid = m_sheet->grid()) {
         grid->selectRange(m_savedSelection);
         grid->receiveCurrentIndexChange(m_row, m_column, false, true);
     }
@@ -79,26 +65,23 @@ void DWin_CellDataChange::undo()
     apply(m_oldValue, m_oldHasValue, false);
 }
 
-DWin_CellStringChange::DWin_CellStringChange(DataWindow *window, int row, int column, const QString &newText,
+DWin_CellStringChange::DWin_CellStringChange(Worksheet *sheet, int row, int column, const QString &newText,
                                              bool newHasValue)
-    : DataWindowCommand(window, 138), m_row(row), m_column(column), m_newText(newText), m_newHasValue(newHasValue)
+    : DataWindowCommand(sheet, 138), m_row(row), m_column(column), m_newText(newText), m_newHasValue(newHasValue)
 {
-    window->clampCell(m_row, m_column);
-    if (const AbstractDataColumn *col = cellColumn(window, m_row, m_column)) {
+    sheet->clampCell(m_row, m_column);
+    if (const AbstractDataColumn *col = cellColumn(sheet, m_row, m_column)) {
         m_oldText = col->text(m_row);
         m_oldHasValue = col->hasValue(m_row);
     }
-    m_savedSelection = window->selectionRange();
+    m_savedSelection = sheet->selectionRange();
 }
 
 void DWin_CellStringChange::apply(const QString &text, bool hasValue, bool forward) const
 {
-    AbstractDataColumn *col = cellColumn(m_window, m_row, m_column);
-    if (!col)
+    if (!m_sheet->writeCellText(m_row, m_column, text, hasValue))
         return;
-    col->setText(m_row, text);
-    setHasValueBit(*col, m_row, hasValue);
-    if (DataGridAccess *grid = m_window->grid()) {
+    if (DataGridAccess *grid = m_sheet->grid()) {
         grid->selectRange(m_savedSelection);
         grid->receiveCurrentIndexChange(m_row, m_column, false, true);
     }
@@ -120,7 +103,7 @@ void DWin_CellStringChange::undo()
 
 // Program writes --------------------------------------------------------------
 
-DWin_PgmClearCell::DWin_PgmClearCell(DataWindow *window, int row, int column) : DWin_PgmWrite(window)
+DWin_PgmClearCell::DWin_PgmClearCell(Worksheet *sheet, int row, int column) : DWin_PgmWrite(sheet)
 {
     if (const AbstractDataColumn *col = columnAt(row, column)) {
         PgmClearedCell record;
@@ -135,13 +118,7 @@ DWin_PgmClearCell::DWin_PgmClearCell(DataWindow *window, int row, int column) : 
 
 void DWin_PgmClearCell::redo()
 {
-    m_records.forEach([this](const PgmClearedCell &r) {
-        const int row = r.cell.row();
-        if (AbstractDataColumn *col = columnAt(row, r.cell.column())) {
-            col->clearStatus(row);
-            col->clearCell(row);
-        }
-    });
+    m_records.forEach([this](const PgmClearedCell &r) { m_sheet->writeProgramClear(r.cell.row(), r.cell.column()); });
 }
 
 void DWin_PgmClearCell::undo()
@@ -158,8 +135,8 @@ void DWin_PgmClearCell::undo()
     });
 }
 
-DWin_PgmSetDataValue::DWin_PgmSetDataValue(DataWindow *window, int row, int column, double value)
-    : DWin_PgmWrite(window)
+DWin_PgmSetDataValue::DWin_PgmSetDataValue(Worksheet *sheet, int row, int column, double value)
+    : DWin_PgmWrite(sheet)
 {
     if (const AbstractDataColumn *col = columnAt(row, column)) {
         PgmWrittenValue record;
@@ -172,13 +149,8 @@ DWin_PgmSetDataValue::DWin_PgmSetDataValue(DataWindow *window, int row, int colu
 
 void DWin_PgmSetDataValue::redo()
 {
-    m_records.forEach([this](const PgmWrittenValue &r) {
-        const int row = r.cell.row();
-        if (AbstractDataColumn *col = columnAt(row, r.cell.column())) {
-            col->setValidUnmasked(row);
-            col->setValue(row, r.newValue);
-        }
-    });
+    m_records.forEach(
+        [this](const PgmWrittenValue &r) { m_sheet->writeProgramValue(r.cell.row(), r.cell.column(), r.newValue); });
 }
 
 void DWin_PgmSetDataValue::undo()
@@ -192,8 +164,8 @@ void DWin_PgmSetDataValue::undo()
     });
 }
 
-DWin_PgmSetStringValue::DWin_PgmSetStringValue(DataWindow *window, int row, int column, const QString &text)
-    : DWin_PgmWrite(window)
+DWin_PgmSetStringValue::DWin_PgmSetStringValue(Worksheet *sheet, int row, int column, const QString &text)
+    : DWin_PgmWrite(sheet)
 {
     if (const AbstractDataColumn *col = columnAt(row, column)) {
         PgmWrittenText record;
@@ -206,13 +178,8 @@ DWin_PgmSetStringValue::DWin_PgmSetStringValue(DataWindow *window, int row, int 
 
 void DWin_PgmSetStringValue::redo()
 {
-    m_records.forEach([this](const PgmWrittenText &r) {
-        const int row = r.cell.row();
-        if (AbstractDataColumn *col = columnAt(row, r.cell.column())) {
-            col->setValidUnmasked(row);
-            col->setText(row, r.newText);
-        }
-    });
+    m_records.forEach(
+        [this](const PgmWrittenText &r) { m_sheet->writeProgramText(r.cell.row(), r.cell.column(), r.newText); });
 }
 
 void DWin_PgmSetStringValue::undo()
@@ -226,7 +193,7 @@ void DWin_PgmSetStringValue::undo()
     });
 }
 
-DWin_PgmSetMaskBit::DWin_PgmSetMaskBit(DataWindow *window, int row, int column, bool mask) : DWin_PgmWrite(window)
+DWin_PgmSetMaskBit::DWin_PgmSetMaskBit(Worksheet *sheet, int row, int column, bool mask) : DWin_PgmWrite(sheet)
 {
     if (const AbstractDataColumn *col = columnAt(row, column)) {
         PgmWrittenMask record;
@@ -238,15 +205,8 @@ DWin_PgmSetMaskBit::DWin_PgmSetMaskBit(DataWindow *window, int row, int column, 
 
 void DWin_PgmSetMaskBit::redo()
 {
-    m_records.forEach([this](const PgmWrittenMask &r) {
-        const int row = r.cell.row();
-        if (AbstractDataColumn *col = columnAt(row, r.cell.column())) {
-            if (r.newMask)
-                col->setMasked(row);
-            else
-                col->clearMasked(row);
-        }
-    });
+    m_records.forEach(
+        [this](const PgmWrittenMask &r) { m_sheet->writeProgramMask(r.cell.row(), r.cell.column(), r.newMask); });
 }
 
 void DWin_PgmSetMaskBit::undo()

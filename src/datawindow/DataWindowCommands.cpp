@@ -1,15 +1,15 @@
 #include "datawindow/DataWindowCommands.h"
 
-#include "app/AppServices.h"
-#include "datawindow/DataGridAccess.h"
-#include "datawindow/DataWindow.h"
+#include "app/core/AppServices.h"
+#include "data/DataGridAccess.h"
+#include "data/Worksheet.h"
 
 // Texts of the commands (MiscStrings numbers).
 namespace {
 constexpr int NoText = -1;
 }
 
-DataWindowCommand::DataWindowCommand(DataWindow *window, int textId) : m_window(window)
+DataWindowCommand::DataWindowCommand(Worksheet *sheet, int textId) : m_sheet(sheet)
 {
     if (textId != NoText)
         setText(appText(textId));
@@ -17,34 +17,34 @@ DataWindowCommand::DataWindowCommand(DataWindow *window, int textId) : m_window(
 
 void DataWindowCommand::select(const DataTableCellRange &range, const DataTableCell &cell) const
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setSelectionRange(range, cell, true);
 }
 
 void DataWindowCommand::markModified() const
 {
-    m_window->setModifiedFlag(true);
+    m_sheet->markModified();
 }
 
 void DataWindowCommand::dataSignal(int startRow, int startColumn, int endRow, int endColumn) const
 {
-    emit m_window->DWinDataModified(startRow, startColumn, endRow, endColumn);
+    m_sheet->announceDataChange(startRow, startColumn, endRow, endColumn);
 }
 
 void DataWindowCommand::headerSignal(int firstColumn, int lastColumn) const
 {
-    emit m_window->DWinColumnHeaderModified(firstColumn, lastColumn);
+    m_sheet->announceHeaderChange(firstColumn, lastColumn);
 }
 
 void DataWindowCommand::queueRefresh() const
 {
-    m_window->sendQuedAutoRefresh();
+    m_sheet->queueRefresh();
 }
 
 // Notification brackets -------------------------------------------------------
 
-DWin_DataModified::DWin_DataModified(DataWindow *window, int startRow, int startColumn, int endRow, int endColumn)
-    : DataWindowCommand(window, 134), m_range(startRow, startColumn, endRow, endColumn)
+DWin_DataModified::DWin_DataModified(Worksheet *sheet, int startRow, int startColumn, int endRow, int endColumn)
+    : DataWindowCommand(sheet, 134), m_range(startRow, startColumn, endRow, endColumn)
 {
 }
 
@@ -53,8 +53,8 @@ void DWin_DataModified::redo()
     dataSignal(m_range.startRow, m_range.startColumn, m_range.endRow, m_range.endColumn);
 }
 
-DWin_DataRestored::DWin_DataRestored(DataWindow *window, int startRow, int startColumn, int endRow, int endColumn)
-    : DataWindowCommand(window, 135), m_range(startRow, startColumn, endRow, endColumn)
+DWin_DataRestored::DWin_DataRestored(Worksheet *sheet, int startRow, int startColumn, int endRow, int endColumn)
+    : DataWindowCommand(sheet, 135), m_range(startRow, startColumn, endRow, endColumn)
 {
 }
 
@@ -63,8 +63,8 @@ void DWin_DataRestored::undo()
     dataSignal(m_range.startRow, m_range.startColumn, m_range.endRow, m_range.endColumn);
 }
 
-DWin_HeaderModified::DWin_HeaderModified(DataWindow *window, int firstColumn, int lastColumn)
-    : DataWindowCommand(window, 136), m_firstColumn(firstColumn), m_lastColumn(lastColumn)
+DWin_HeaderModified::DWin_HeaderModified(Worksheet *sheet, int firstColumn, int lastColumn)
+    : DataWindowCommand(sheet, 136), m_firstColumn(firstColumn), m_lastColumn(lastColumn)
 {
 }
 
@@ -73,8 +73,8 @@ void DWin_HeaderModified::redo()
     headerSignal(m_firstColumn, m_lastColumn);
 }
 
-DWin_HeaderRestored::DWin_HeaderRestored(DataWindow *window, int firstColumn, int lastColumn)
-    : DataWindowCommand(window, 137), m_firstColumn(firstColumn), m_lastColumn(lastColumn)
+DWin_HeaderRestored::DWin_HeaderRestored(Worksheet *sheet, int firstColumn, int lastColumn)
+    : DataWindowCommand(sheet, 137), m_firstColumn(firstColumn), m_lastColumn(lastColumn)
 {
 }
 
@@ -83,14 +83,14 @@ void DWin_HeaderRestored::undo()
     headerSignal(m_firstColumn, m_lastColumn);
 }
 
-DWin_AutoRefresh::DWin_AutoRefresh(DataWindow *window) : DataWindowCommand(window, NoText) {}
+DWin_AutoRefresh::DWin_AutoRefresh(Worksheet *sheet) : DataWindowCommand(sheet, NoText) {}
 
 void DWin_AutoRefresh::redo()
 {
     queueRefresh();
 }
 
-DWin_AutoRefreshUndo::DWin_AutoRefreshUndo(DataWindow *window) : DataWindowCommand(window, NoText) {}
+DWin_AutoRefreshUndo::DWin_AutoRefreshUndo(Worksheet *sheet) : DataWindowCommand(sheet, NoText) {}
 
 void DWin_AutoRefreshUndo::undo()
 {
@@ -99,63 +99,63 @@ void DWin_AutoRefreshUndo::undo()
 
 // Selection and current cell --------------------------------------------------
 
-DWin_SetCurrentCell::DWin_SetCurrentCell(DataWindow *window, const DataTableCell &cell, bool select, bool scroll)
-    : DataWindowCommand(window, 99), m_cell(cell), m_select(select), m_scroll(scroll)
+DWin_SetCurrentCell::DWin_SetCurrentCell(Worksheet *sheet, const DataTableCell &cell, bool select, bool scroll)
+    : DataWindowCommand(sheet, 99), m_cell(cell), m_select(select), m_scroll(scroll)
 {
 }
 
 void DWin_SetCurrentCell::redo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setCurrentCell(m_cell, m_select, m_scroll);
 }
 
 void DWin_SetCurrentCell::undo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->clearCurrentIndex();
 }
 
-DWin_ClearCurrentCell::DWin_ClearCurrentCell(DataWindow *window, const DataTableCell &cell, bool select,
+DWin_ClearCurrentCell::DWin_ClearCurrentCell(Worksheet *sheet, const DataTableCell &cell, bool select,
                                              bool scroll)
-    : DataWindowCommand(window, 98), m_cell(cell), m_select(select), m_scroll(scroll)
+    : DataWindowCommand(sheet, 98), m_cell(cell), m_select(select), m_scroll(scroll)
 {
 }
 
 void DWin_ClearCurrentCell::redo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->clearCurrentIndex();
 }
 
 void DWin_ClearCurrentCell::undo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setCurrentCell(m_cell, m_select, m_scroll);
 }
 
-DWin_SetSelectionRange::DWin_SetSelectionRange(DataWindow *window, const DataTableCellRange &range,
+DWin_SetSelectionRange::DWin_SetSelectionRange(Worksheet *sheet, const DataTableCellRange &range,
                                                const DataTableCell &cell, bool notify)
-    : DataWindowCommand(window, 100), m_range(range), m_cell(cell), m_notify(notify)
+    : DataWindowCommand(sheet, 100), m_range(range), m_cell(cell), m_notify(notify)
 {
 }
 
 void DWin_SetSelectionRange::redo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setSelectionRange(m_range, m_cell, m_notify);
     m_notify = true;
 }
 
 void DWin_SetSelectionRange::undo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->clearSelection();
 }
 
-DWin_SaveSelectionRange::DWin_SaveSelectionRange(DataWindow *window, const DataTableCellRange &range,
+DWin_SaveSelectionRange::DWin_SaveSelectionRange(Worksheet *sheet, const DataTableCellRange &range,
                                                  const DataTableCell &cell)
-    : DataWindowCommand(window, 101), m_range(range), m_cell(cell)
+    : DataWindowCommand(sheet, 101), m_range(range), m_cell(cell)
 {
 }
 
@@ -164,15 +164,15 @@ void DWin_SaveSelectionRange::undo()
     select(m_range, m_cell);
 }
 
-DWin_ClearSelection::DWin_ClearSelection(DataWindow *window, const DataTableCellRange &range,
+DWin_ClearSelection::DWin_ClearSelection(Worksheet *sheet, const DataTableCellRange &range,
                                          const DataTableCell &cell)
-    : DataWindowCommand(window, 97), m_range(range), m_cell(cell)
+    : DataWindowCommand(sheet, 97), m_range(range), m_cell(cell)
 {
 }
 
 void DWin_ClearSelection::redo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->clearSelection();
 }
 

@@ -6,14 +6,14 @@
 #include "data/DataTableCellRange.h"
 #include "data/NumberFormat.h"
 #include "datawindow/ChunkedLog.h"
-#include "datawindow/ColumnDisplayFormat.h"
-#include "datawindow/SeriesParameters.h"
+#include "data/ColumnDisplayFormat.h"
+#include "data/SeriesParameters.h"
 
 #include <QString>
 #include <QUndoCommand>
 #include <QVector>
 
-class DataWindow;
+class Worksheet;
 
 // The undo commands of a data window. Each is built by one push wrapper of
 // DataWindow, captures at construction everything its undo needs, and makes
@@ -29,27 +29,27 @@ using SavedStatusWords = QVector<QVector<qint16>>;
 
 // Copies of rows firstRow..lastRow of the columns firstColumn..lastColumn
 // (none when lastColumn < firstColumn).
-SavedColumns gatherColumns(const DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn);
+SavedColumns gatherColumns(const Worksheet *sheet, int firstRow, int lastRow, int firstColumn, int lastColumn);
 // Copies of count rows from startRow of the listed columns, in list order.
-SavedColumns gatherColumnsAt(const DataWindow *window, int startRow, int count, const QVector<int> &columns);
-SavedStatusWords gatherStatusWords(const DataWindow *window, const DataTableCellRange &range);
+SavedColumns gatherColumnsAt(const Worksheet *sheet, int startRow, int count, const QVector<int> &columns);
+SavedStatusWords gatherStatusWords(const Worksheet *sheet, const DataTableCellRange &range);
 // As gatherColumns, but a column whose rows are all blank (no status bits,
 // zero or null content: what an emptied or a new row holds) is saved as a
 // null entry, so that emptying its rows gives them back exactly.
-SavedColumns gatherUsedRows(const DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn);
+SavedColumns gatherUsedRows(const Worksheet *sheet, int firstRow, int lastRow, int firstColumn, int lastColumn);
 // Whether rows first..last of the column are blank in that sense.
 bool rowsAreBlank(const AbstractDataColumn &column, int first, int last);
 
-// The base of every command: the window it changes (not owned).
+// The base of every command: the sheet it changes (not owned).
 class DataWindowCommand : public QUndoCommand
 {
 public:
-    DataWindow *window() const { return m_window; }
+    Worksheet *sheet() const { return m_sheet; }
 
 protected:
     // text: a MiscStrings number, or -1 for a command without a text of its
     // own (pushed inside a macro).
-    DataWindowCommand(DataWindow *window, int textId);
+    DataWindowCommand(Worksheet *sheet, int textId);
 
     // The grid steps shared by the commands; nothing without a grid.
     void select(const DataTableCellRange &range, const DataTableCell &cell) const;
@@ -58,7 +58,7 @@ protected:
     void headerSignal(int firstColumn, int lastColumn) const;
     void queueRefresh() const;
 
-    DataWindow *m_window;
+    Worksheet *m_sheet;
 };
 
 // Notification brackets -----------------------------------------------------
@@ -69,7 +69,7 @@ protected:
 class DWin_DataModified : public DataWindowCommand
 {
 public:
-    DWin_DataModified(DataWindow *window, int startRow, int startColumn, int endRow, int endColumn);
+    DWin_DataModified(Worksheet *sheet, int startRow, int startColumn, int endRow, int endColumn);
     void undo() override {}
     void redo() override;
 
@@ -80,7 +80,7 @@ private:
 class DWin_DataRestored : public DataWindowCommand
 {
 public:
-    DWin_DataRestored(DataWindow *window, int startRow, int startColumn, int endRow, int endColumn);
+    DWin_DataRestored(Worksheet *sheet, int startRow, int startColumn, int endRow, int endColumn);
     void undo() override;
     void redo() override {}
 
@@ -91,7 +91,7 @@ private:
 class DWin_HeaderModified : public DataWindowCommand
 {
 public:
-    DWin_HeaderModified(DataWindow *window, int firstColumn, int lastColumn);
+    DWin_HeaderModified(Worksheet *sheet, int firstColumn, int lastColumn);
     void undo() override {}
     void redo() override;
 
@@ -103,7 +103,7 @@ private:
 class DWin_HeaderRestored : public DataWindowCommand
 {
 public:
-    DWin_HeaderRestored(DataWindow *window, int firstColumn, int lastColumn);
+    DWin_HeaderRestored(Worksheet *sheet, int firstColumn, int lastColumn);
     void undo() override;
     void redo() override {}
 
@@ -115,7 +115,7 @@ private:
 class DWin_AutoRefresh : public DataWindowCommand
 {
 public:
-    explicit DWin_AutoRefresh(DataWindow *window);
+    explicit DWin_AutoRefresh(Worksheet *sheet);
     void undo() override {}
     void redo() override;
 };
@@ -123,7 +123,7 @@ public:
 class DWin_AutoRefreshUndo : public DataWindowCommand
 {
 public:
-    explicit DWin_AutoRefreshUndo(DataWindow *window);
+    explicit DWin_AutoRefreshUndo(Worksheet *sheet);
     void undo() override;
     void redo() override {}
 };
@@ -133,7 +133,7 @@ public:
 class DWin_SetCurrentCell : public DataWindowCommand
 {
 public:
-    DWin_SetCurrentCell(DataWindow *window, const DataTableCell &cell, bool select, bool scroll);
+    DWin_SetCurrentCell(Worksheet *sheet, const DataTableCell &cell, bool select, bool scroll);
     void undo() override;
     void redo() override;
 
@@ -147,7 +147,7 @@ class DWin_ClearCurrentCell : public DataWindowCommand
 {
 public:
     // cell: the cell that was current.
-    DWin_ClearCurrentCell(DataWindow *window, const DataTableCell &cell, bool select, bool scroll);
+    DWin_ClearCurrentCell(Worksheet *sheet, const DataTableCell &cell, bool select, bool scroll);
     void undo() override;
     void redo() override;
 
@@ -161,7 +161,7 @@ class DWin_SetSelectionRange : public DataWindowCommand
 {
 public:
     // notify false keeps the first redo quiet; every later redo announces.
-    DWin_SetSelectionRange(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell,
+    DWin_SetSelectionRange(Worksheet *sheet, const DataTableCellRange &range, const DataTableCell &cell,
                            bool notify);
     void undo() override;
     void redo() override;
@@ -175,7 +175,7 @@ private:
 class DWin_SaveSelectionRange : public DataWindowCommand
 {
 public:
-    DWin_SaveSelectionRange(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell);
+    DWin_SaveSelectionRange(Worksheet *sheet, const DataTableCellRange &range, const DataTableCell &cell);
     void undo() override;
     void redo() override {}
 
@@ -188,7 +188,7 @@ class DWin_ClearSelection : public DataWindowCommand
 {
 public:
     // range and cell: the selection being cleared.
-    DWin_ClearSelection(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell);
+    DWin_ClearSelection(Worksheet *sheet, const DataTableCellRange &range, const DataTableCell &cell);
     void undo() override;
     void redo() override;
 
@@ -202,7 +202,7 @@ private:
 class DWin_CellDataChange : public DataWindowCommand
 {
 public:
-    DWin_CellDataChange(DataWindow *window, int row, int column, double newValue, bool newHasValue);
+    DWin_CellDataChange(Worksheet *sheet, int row, int column, double newValue, bool newHasValue);
     void undo() override;
     void redo() override;
 
@@ -221,7 +221,7 @@ private:
 class DWin_CellStringChange : public DataWindowCommand
 {
 public:
-    DWin_CellStringChange(DataWindow *window, int row, int column, const QString &newText, bool newHasValue);
+    DWin_CellStringChange(Worksheet *sheet, int row, int column, const QString &newText, bool newHasValue);
     void undo() override;
     void redo() override;
 
@@ -326,7 +326,7 @@ public:
     const ChunkedLog<Record> &records() const { return m_records; }
 
 protected:
-    explicit DWin_PgmWrite(DataWindow *window) : DataWindowCommand(window, -1) {}
+    explicit DWin_PgmWrite(Worksheet *sheet) : DataWindowCommand(sheet, -1) {}
     // The column of a record, or null when the cell is outside the window.
     AbstractDataColumn *columnAt(int row, int column) const;
 
@@ -336,7 +336,7 @@ protected:
 class DWin_PgmClearCell : public DWin_PgmWrite<PgmClearedCell, PgmClearCellId>
 {
 public:
-    DWin_PgmClearCell(DataWindow *window, int row, int column);
+    DWin_PgmClearCell(Worksheet *sheet, int row, int column);
     void undo() override;
     void redo() override;
 };
@@ -344,7 +344,7 @@ public:
 class DWin_PgmSetDataValue : public DWin_PgmWrite<PgmWrittenValue, PgmSetDataValueId>
 {
 public:
-    DWin_PgmSetDataValue(DataWindow *window, int row, int column, double value);
+    DWin_PgmSetDataValue(Worksheet *sheet, int row, int column, double value);
     void undo() override;
     void redo() override;
 };
@@ -352,7 +352,7 @@ public:
 class DWin_PgmSetStringValue : public DWin_PgmWrite<PgmWrittenText, PgmSetStringValueId>
 {
 public:
-    DWin_PgmSetStringValue(DataWindow *window, int row, int column, const QString &text);
+    DWin_PgmSetStringValue(Worksheet *sheet, int row, int column, const QString &text);
     void undo() override;
     void redo() override;
 };
@@ -360,7 +360,7 @@ public:
 class DWin_PgmSetMaskBit : public DWin_PgmWrite<PgmWrittenMask, PgmSetMaskBitId>
 {
 public:
-    DWin_PgmSetMaskBit(DataWindow *window, int row, int column, bool mask);
+    DWin_PgmSetMaskBit(Worksheet *sheet, int row, int column, bool mask);
     void undo() override;
     void redo() override;
 };
@@ -370,7 +370,7 @@ public:
 class DWin_ColumnNameChange : public DataWindowCommand
 {
 public:
-    DWin_ColumnNameChange(DataWindow *window, int column, const QString &newTitle);
+    DWin_ColumnNameChange(Worksheet *sheet, int column, const QString &newTitle);
     void undo() override;
     void redo() override;
 
@@ -383,7 +383,7 @@ private:
 class DWin_SetColumnName : public DataWindowCommand
 {
 public:
-    DWin_SetColumnName(DataWindow *window, int column, const QString &newName, const QString &oldName);
+    DWin_SetColumnName(Worksheet *sheet, int column, const QString &newName, const QString &oldName);
     void undo() override;
     void redo() override;
 
@@ -396,7 +396,7 @@ private:
 class DWin_SetColumnInfo : public DataWindowCommand
 {
 public:
-    DWin_SetColumnInfo(DataWindow *window, int column, const ColumnInfo &newInfo, const ColumnInfo &oldInfo);
+    DWin_SetColumnInfo(Worksheet *sheet, int column, const ColumnInfo &newInfo, const ColumnInfo &oldInfo);
     void undo() override;
     void redo() override;
 
@@ -409,7 +409,7 @@ private:
 class DWin_SetColumnNumberFormat : public DataWindowCommand
 {
 public:
-    DWin_SetColumnNumberFormat(DataWindow *window, int column, const NumberFormat &newFormat,
+    DWin_SetColumnNumberFormat(Worksheet *sheet, int column, const NumberFormat &newFormat,
                                const NumberFormat &oldFormat);
     void undo() override;
     void redo() override;
@@ -423,7 +423,7 @@ private:
 class DWin_ChangeColumnDataType : public DataWindowCommand
 {
 public:
-    DWin_ChangeColumnDataType(DataWindow *window, int column, int newType, bool emitSignal);
+    DWin_ChangeColumnDataType(Worksheet *sheet, int column, int newType, bool emitSignal);
     void undo() override;
     void redo() override;
 
@@ -451,7 +451,7 @@ public:
         ColumnInfo oldInfo;
     };
 
-    DWin_FormatChange(DataWindow *window, const ColumnDisplayFormat &newFormat, const DataTableCellRange &range,
+    DWin_FormatChange(Worksheet *sheet, const ColumnDisplayFormat &newFormat, const DataTableCellRange &range,
                       const DataTableCell &cell);
     void undo() override;
     void redo() override;
@@ -477,7 +477,7 @@ private:
 class DWin_ColumnWidthChange : public DataWindowCommand
 {
 public:
-    DWin_ColumnWidthChange(DataWindow *window, int width, const DataTableCellRange &range,
+    DWin_ColumnWidthChange(Worksheet *sheet, int width, const DataTableCellRange &range,
                            const DataTableCell &cell);
     void undo() override;
     void redo() override;
@@ -491,7 +491,7 @@ public:
 
 protected:
     // For the selection form: old widths given, range not clamped.
-    DWin_ColumnWidthChange(DataWindow *window, int width, const QVector<int> &oldWidths,
+    DWin_ColumnWidthChange(Worksheet *sheet, int width, const QVector<int> &oldWidths,
                            const DataTableCellRange &range, const DataTableCell &cell);
 
     int m_width;
@@ -503,7 +503,7 @@ protected:
 class DWin_SelectionColumnWidthChange : public DWin_ColumnWidthChange
 {
 public:
-    DWin_SelectionColumnWidthChange(DataWindow *window, int width, const QVector<int> &oldWidths,
+    DWin_SelectionColumnWidthChange(Worksheet *sheet, int width, const QVector<int> &oldWidths,
                                     const DataTableCellRange &range, const DataTableCell &cell);
     // Not merged.
     int id() const override { return -1; }
@@ -513,7 +513,7 @@ public:
 class DWin_AdjustColumnWidth : public DataWindowCommand
 {
 public:
-    DWin_AdjustColumnWidth(DataWindow *window, const QVector<int> &oldWidths, const QVector<int> &newWidths,
+    DWin_AdjustColumnWidth(Worksheet *sheet, const QVector<int> &oldWidths, const QVector<int> &newWidths,
                            int firstColumn);
     void undo() override;
     void redo() override;
@@ -527,7 +527,7 @@ private:
 class DWin_SingleColumnWidthChange : public DataWindowCommand
 {
 public:
-    DWin_SingleColumnWidthChange(DataWindow *window, int column, int oldWidth, int newWidth,
+    DWin_SingleColumnWidthChange(Worksheet *sheet, int column, int oldWidth, int newWidth,
                                  const DataTableCellRange &range, const DataTableCell &cell);
     void undo() override;
     void redo() override;
@@ -543,7 +543,7 @@ private:
 class DWin_SingleRowHeightChange : public DataWindowCommand
 {
 public:
-    DWin_SingleRowHeightChange(DataWindow *window, int row, int oldHeight, int newHeight,
+    DWin_SingleRowHeightChange(Worksheet *sheet, int row, int oldHeight, int newHeight,
                                const DataTableCellRange &range, const DataTableCell &cell);
     void undo() override;
     void redo() override;
@@ -559,7 +559,7 @@ private:
 class DWin_SelectionRowHeightChange : public DataWindowCommand
 {
 public:
-    DWin_SelectionRowHeightChange(DataWindow *window, int height, const QVector<int> &oldHeights,
+    DWin_SelectionRowHeightChange(Worksheet *sheet, int height, const QVector<int> &oldHeights,
                                   const DataTableCellRange &range, const DataTableCell &cell);
     void undo() override;
     void redo() override;
@@ -576,7 +576,7 @@ class DWin_VectorRowHeightChange : public DataWindowCommand
 public:
     // Neither direction marks the window modified; a height list that does
     // not hold count entries makes its direction do nothing.
-    DWin_VectorRowHeightChange(DataWindow *window, int firstRow, int count, const QVector<int> &oldHeights,
+    DWin_VectorRowHeightChange(Worksheet *sheet, int firstRow, int count, const QVector<int> &oldHeights,
                                const QVector<int> &newHeights, const DataTableCellRange &range,
                                const DataTableCell &cell);
     void undo() override;
@@ -599,7 +599,7 @@ private:
 class DWin_SetMaxRows : public DataWindowCommand
 {
 public:
-    DWin_SetMaxRows(DataWindow *window, int newCount, int oldCount);
+    DWin_SetMaxRows(Worksheet *sheet, int newCount, int oldCount);
     void undo() override;
     void redo() override;
 
@@ -615,7 +615,7 @@ private:
 class DWin_SetMaxColumns : public DataWindowCommand
 {
 public:
-    DWin_SetMaxColumns(DataWindow *window, int newCount, int oldCount);
+    DWin_SetMaxColumns(Worksheet *sheet, int newCount, int oldCount);
     void undo() override;
     void redo() override;
 
@@ -630,7 +630,7 @@ private:
 class DWin_InsertColumnsAt : public DataWindowCommand
 {
 public:
-    DWin_InsertColumnsAt(DataWindow *window, int at, int count);
+    DWin_InsertColumnsAt(Worksheet *sheet, int at, int count);
     void undo() override;
     void redo() override;
 
@@ -647,7 +647,7 @@ class DWin_DeleteColumnRange : public DataWindowCommand
 public:
     // saveData: undo puts the deleted columns themselves back; else new
     // empty columns.
-    DWin_DeleteColumnRange(DataWindow *window, int firstColumn, int lastColumn, bool emitSignal, bool saveData);
+    DWin_DeleteColumnRange(Worksheet *sheet, int firstColumn, int lastColumn, bool emitSignal, bool saveData);
     void undo() override;
     void redo() override;
 
@@ -665,7 +665,7 @@ private:
 class DWin_DeleteRowRange : public DataWindowCommand
 {
 public:
-    DWin_DeleteRowRange(DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
+    DWin_DeleteRowRange(Worksheet *sheet, int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
                         bool emitSignal);
     void undo() override;
     void redo() override;
@@ -686,7 +686,7 @@ private:
 class DWin_ShiftRowsDown : public DataWindowCommand
 {
 public:
-    DWin_ShiftRowsDown(DataWindow *window, int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
+    DWin_ShiftRowsDown(Worksheet *sheet, int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
                        bool emitSignal);
     void undo() override;
     void redo() override;
@@ -709,7 +709,7 @@ private:
 class DWin_SaveRowColumnRange : public DataWindowCommand
 {
 public:
-    DWin_SaveRowColumnRange(DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn,
+    DWin_SaveRowColumnRange(Worksheet *sheet, int firstRow, int lastRow, int firstColumn, int lastColumn,
                             bool emitSignal, bool restoreTypeAndInfo);
     void undo() override;
     void redo() override {}
@@ -726,7 +726,7 @@ private:
 class DWin_ReplaceColumnData : public DataWindowCommand
 {
 public:
-    DWin_ReplaceColumnData(DataWindow *window, int column, int startRow, const DataColumnPtr &data);
+    DWin_ReplaceColumnData(Worksheet *sheet, int column, int startRow, const DataColumnPtr &data);
     void undo() override;
     void redo() override;
 
@@ -740,7 +740,7 @@ private:
 class DWin_FillSeries : public DataWindowCommand
 {
 public:
-    DWin_FillSeries(DataWindow *window, const SeriesParameters &parameters, const DataTableCellRange &range);
+    DWin_FillSeries(Worksheet *sheet, const SeriesParameters &parameters, const DataTableCellRange &range);
     void undo() override;
     void redo() override;
 
@@ -761,7 +761,7 @@ public:
 
 protected:
     enum class Op { Mask, Unmask, Invert };
-    DWin_MaskCommand(DataWindow *window, Op op, const DataTableCellRange &range, const DataTableCell &cell);
+    DWin_MaskCommand(Worksheet *sheet, Op op, const DataTableCellRange &range, const DataTableCell &cell);
 
 private:
     Op m_op;
@@ -776,8 +776,8 @@ private:
 class DWin_MaskSelection : public DWin_MaskCommand
 {
 public:
-    DWin_MaskSelection(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell)
-        : DWin_MaskCommand(window, Op::Mask, range, cell)
+    DWin_MaskSelection(Worksheet *sheet, const DataTableCellRange &range, const DataTableCell &cell)
+        : DWin_MaskCommand(sheet, Op::Mask, range, cell)
     {
     }
 };
@@ -785,8 +785,8 @@ public:
 class DWin_UnMaskSelection : public DWin_MaskCommand
 {
 public:
-    DWin_UnMaskSelection(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell)
-        : DWin_MaskCommand(window, Op::Unmask, range, cell)
+    DWin_UnMaskSelection(Worksheet *sheet, const DataTableCellRange &range, const DataTableCell &cell)
+        : DWin_MaskCommand(sheet, Op::Unmask, range, cell)
     {
     }
 };
@@ -794,8 +794,8 @@ public:
 class DWin_InvertMaskSelection : public DWin_MaskCommand
 {
 public:
-    DWin_InvertMaskSelection(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell)
-        : DWin_MaskCommand(window, Op::Invert, range, cell)
+    DWin_InvertMaskSelection(Worksheet *sheet, const DataTableCellRange &range, const DataTableCell &cell)
+        : DWin_MaskCommand(sheet, Op::Invert, range, cell)
     {
     }
 };
@@ -803,7 +803,7 @@ public:
 class DWin_Sort : public DataWindowCommand
 {
 public:
-    DWin_Sort(DataWindow *window, const QVector<int> &rowOrder, int startRow, const QVector<int> &columns);
+    DWin_Sort(Worksheet *sheet, const QVector<int> &rowOrder, int startRow, const QVector<int> &columns);
     void undo() override;
     void redo() override;
 
@@ -820,7 +820,7 @@ private:
 class DWin_Transpose : public DataWindowCommand
 {
 public:
-    DWin_Transpose(DataWindow *window, const DataTableCell &start, int rowCount, int columnCount,
+    DWin_Transpose(Worksheet *sheet, const DataTableCell &start, int rowCount, int columnCount,
                    const SavedColumns &source);
     void undo() override {}
     void redo() override;
@@ -836,7 +836,7 @@ private:
 class DWin_ApplySlice : public DataWindowCommand
 {
 public:
-    DWin_ApplySlice(DataWindow *window, const DataTableCell &start, const SavedColumns &columns);
+    DWin_ApplySlice(Worksheet *sheet, const DataTableCell &start, const SavedColumns &columns);
     void undo() override {}
     void redo() override;
 

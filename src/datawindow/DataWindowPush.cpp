@@ -1,4 +1,4 @@
-#include "datawindow/DataGridAccess.h"
+#include "data/DataGridAccess.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowCommands.h"
 
@@ -15,29 +15,29 @@
 void DataWindow::pushDataModified(int startRow, int startColumn, int endRow, int endColumn)
 {
     if (undoRecordingOff)
-        emit DWinDataModified(startRow, startColumn, endRow, endColumn);
+        m_sheet->announceDataChange(startRow, startColumn, endRow, endColumn);
     else
-        m_undoStack->push(new DWin_DataModified(this, startRow, startColumn, endRow, endColumn));
+        undoStack()->push(new DWin_DataModified(m_sheet, startRow, startColumn, endRow, endColumn));
 }
 
 void DataWindow::pushDataRestored(int startRow, int startColumn, int endRow, int endColumn)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_DataRestored(this, startRow, startColumn, endRow, endColumn));
+        undoStack()->push(new DWin_DataRestored(m_sheet, startRow, startColumn, endRow, endColumn));
 }
 
 void DataWindow::pushHeaderModified(int firstColumn, int lastColumn)
 {
     if (undoRecordingOff)
-        emit DWinColumnHeaderModified(firstColumn, lastColumn);
+        m_sheet->announceHeaderChange(firstColumn, lastColumn);
     else
-        m_undoStack->push(new DWin_HeaderModified(this, firstColumn, lastColumn));
+        undoStack()->push(new DWin_HeaderModified(m_sheet, firstColumn, lastColumn));
 }
 
 void DataWindow::pushHeaderRestored(int firstColumn, int lastColumn)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_HeaderRestored(this, firstColumn, lastColumn));
+        undoStack()->push(new DWin_HeaderRestored(m_sheet, firstColumn, lastColumn));
 }
 
 void DataWindow::pushAutoRefresh()
@@ -45,29 +45,29 @@ void DataWindow::pushAutoRefresh()
     if (undoRecordingOff)
         callAutoRefresh();
     else
-        m_undoStack->push(new DWin_AutoRefresh(this));
+        undoStack()->push(new DWin_AutoRefresh(m_sheet));
 }
 
 void DataWindow::pushAutoRefreshUndo()
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_AutoRefreshUndo(this));
+        undoStack()->push(new DWin_AutoRefreshUndo(m_sheet));
 }
 
 void DataWindow::pushSetCurrentCell(const DataTableCell &cell, bool select, bool scroll)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_SetCurrentCell(this, cell, select, scroll));
-    else if (m_grid)
-        m_grid->setCurrentCell(cell, select, scroll);
+        undoStack()->push(new DWin_SetCurrentCell(m_sheet, cell, select, scroll));
+    else if (grid())
+        grid()->setCurrentCell(cell, select, scroll);
 }
 
 void DataWindow::pushClearCurrentCell(const DataTableCell &cell, bool select, bool scroll)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_ClearCurrentCell(this, cell, select, scroll));
-    else if (m_grid)
-        m_grid->clearCurrentIndex();
+        undoStack()->push(new DWin_ClearCurrentCell(m_sheet, cell, select, scroll));
+    else if (grid())
+        grid()->clearCurrentIndex();
 }
 
 void DataWindow::pushSetSelectionRange(const DataTableCellRange &range)
@@ -78,23 +78,23 @@ void DataWindow::pushSetSelectionRange(const DataTableCellRange &range)
 void DataWindow::pushSetSelectionRange(const DataTableCellRange &range, const DataTableCell &cell, bool notify)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_SetSelectionRange(this, range, cell, notify));
-    else if (m_grid)
-        m_grid->setSelectionRange(range, cell, notify);
+        undoStack()->push(new DWin_SetSelectionRange(m_sheet, range, cell, notify));
+    else if (grid())
+        grid()->setSelectionRange(range, cell, notify);
 }
 
 void DataWindow::pushSaveSelectionRange(const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_SaveSelectionRange(this, range, cell));
+        undoStack()->push(new DWin_SaveSelectionRange(m_sheet, range, cell));
 }
 
 void DataWindow::pushClearSelection(const DataTableCellRange &range)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_ClearSelection(this, range, range.startCell()));
-    else if (m_grid)
-        m_grid->clearSelection();
+        undoStack()->push(new DWin_ClearSelection(m_sheet, range, range.startCell()));
+    else if (grid())
+        grid()->clearSelection();
 }
 
 // Cell edits and program writes ------------------------------------------------
@@ -102,81 +102,61 @@ void DataWindow::pushClearSelection(const DataTableCellRange &range)
 void DataWindow::pushCellDataChange(int row, int column, double value, bool hasValue)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_CellDataChange(this, row, column, value, hasValue));
+        undoStack()->push(new DWin_CellDataChange(m_sheet, row, column, value, hasValue));
         return;
     }
-    if (!isValidCell(row, column) || !m_columns.at(column))
+    // The masked bit stays as it was; a number cell without a value holds 0.
+    if (!m_sheet->writeCellValue(row, column, hasValue ? value : 0, hasValue))
         return;
-    AbstractDataColumn &col = *m_columns.at(column);
-    // The masked bit stays as it was.
-    if (hasValue) {
-        col.setValue(row, value);
-        col.setHasValue(row);
-    } else {
-        col.clearHasValue(row);
-        col.setValue(row, 0);
-    }
     markModified();
-    emit DWinDataModified(row, column, row, column);
+    m_sheet->announceDataChange(row, column, row, column);
 }
 
 void DataWindow::pushCellStringChange(int row, int column, const QString &text, bool hasValue)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_CellStringChange(this, row, column, text, hasValue));
+        undoStack()->push(new DWin_CellStringChange(m_sheet, row, column, text, hasValue));
         return;
     }
-    if (!isValidCell(row, column) || !m_columns.at(column))
+    if (!m_sheet->writeCellText(row, column, text, hasValue))
         return;
-    AbstractDataColumn &col = *m_columns.at(column);
-    col.setText(row, text);
-    if (hasValue)
-        col.setHasValue(row);
-    else
-        col.clearHasValue(row);
     markModified();
-    emit DWinDataModified(row, column, row, column);
+    m_sheet->announceDataChange(row, column, row, column);
 }
 
 void DataWindow::pushPgmClearCell(int row, int column)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_PgmClearCell(this, row, column));
-    } else if (isValidCell(row, column) && m_columns.at(column)) {
-        m_columns.at(column)->clearStatus(row);
-        m_columns.at(column)->clearCell(row);
+        undoStack()->push(new DWin_PgmClearCell(m_sheet, row, column));
+    } else {
+        m_sheet->writeProgramClear(row, column);
     }
 }
 
 void DataWindow::pushPgmSetDataValue(int row, int column, double value)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_PgmSetDataValue(this, row, column, value));
-    } else if (isValidCell(row, column) && m_columns.at(column)) {
-        m_columns.at(column)->setValidUnmasked(row);
-        m_columns.at(column)->setValue(row, value);
+        undoStack()->push(new DWin_PgmSetDataValue(m_sheet, row, column, value));
+    } else {
+        m_sheet->writeProgramValue(row, column, value);
     }
 }
 
 void DataWindow::pushPgmSetStringValue(int row, int column, const QString &text)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_PgmSetStringValue(this, row, column, text));
-    } else if (isValidCell(row, column) && m_columns.at(column)) {
-        m_columns.at(column)->setValidUnmasked(row);
-        m_columns.at(column)->setText(row, text);
+        undoStack()->push(new DWin_PgmSetStringValue(m_sheet, row, column, text));
+    } else {
+        m_sheet->writeProgramText(row, column, text);
     }
 }
 
 void DataWindow::pushPgmSetMaskBit(int row, int column, bool mask)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_PgmSetMaskBit(this, row, column, mask));
-    } else if (isValidCell(row, column) && m_columns.at(column)) {
-        if (mask)
-            m_columns.at(column)->setMasked(row);
-        else
-            m_columns.at(column)->clearMasked(row);
+        undoStack()->push(new DWin_PgmSetMaskBit(m_sheet, row, column, mask));
+    } else {
+        m_sheet->writeProgramMask(row, column, mask);
     }
 }
 
@@ -185,7 +165,7 @@ void DataWindow::pushPgmSetMaskBit(int row, int column, bool mask)
 void DataWindow::pushColumnNameChange(int column, const QString &title)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_ColumnNameChange(this, column, title));
+        undoStack()->push(new DWin_ColumnNameChange(m_sheet, column, title));
         return;
     }
     ColumnInfo *info = columnInfo(column);
@@ -193,13 +173,13 @@ void DataWindow::pushColumnNameChange(int column, const QString &title)
         return;
     markModified();
     info->setName(title);
-    emit DWinColumnHeaderModified(column, column);
+    m_sheet->announceHeaderChange(column, column);
 }
 
 void DataWindow::pushSetColumnName(int column, const QString &name)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_SetColumnName(this, column, name, columnName(column)));
+        undoStack()->push(new DWin_SetColumnName(m_sheet, column, name, columnName(column)));
     else if (ColumnInfo *info = columnInfo(column))
         info->setName(name);
 }
@@ -210,7 +190,7 @@ void DataWindow::pushSetColumnInfo(int column, const ColumnInfo &info)
     if (!col)
         return;
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_SetColumnInfo(this, column, info, col->info));
+        undoStack()->push(new DWin_SetColumnInfo(m_sheet, column, info, col->info));
     } else {
         col->setColumnInfo(info);
         markModified();
@@ -220,7 +200,7 @@ void DataWindow::pushSetColumnInfo(int column, const ColumnInfo &info)
 void DataWindow::pushSetColumnNumberFormat(int column, const NumberFormat &format)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_SetColumnNumberFormat(this, column, format, columnNumberFormat(column)));
+        undoStack()->push(new DWin_SetColumnNumberFormat(m_sheet, column, format, columnNumberFormat(column)));
     else if (ColumnInfo *info = columnInfo(column))
         info->setFormat(format);
 }
@@ -228,7 +208,7 @@ void DataWindow::pushSetColumnNumberFormat(int column, const NumberFormat &forma
 void DataWindow::pushChangeColumnDataType(int column, int type, bool emitSignal)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_ChangeColumnDataType(this, column, type, emitSignal));
+        undoStack()->push(new DWin_ChangeColumnDataType(m_sheet, column, type, emitSignal));
     else
         changeColumnTypeRaw(column, type, emitSignal);
 }
@@ -237,12 +217,12 @@ void DataWindow::pushFormatChange(const ColumnDisplayFormat &format, const DataT
                                   const DataTableCell &cell)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_FormatChange(this, format, range, cell));
+        undoStack()->push(new DWin_FormatChange(m_sheet, format, range, cell));
         return;
     }
     applyDisplayFormatToRange(format, range);
-    emit DWinColumnHeaderModified(range.startColumn, range.endColumn);
-    emit DWinDataModified(0, range.startColumn, m_rowCount - 1, range.endColumn);
+    m_sheet->announceHeaderChange(range.startColumn, range.endColumn);
+    m_sheet->announceDataChange(0, range.startColumn, rowCount() - 1, range.endColumn);
 }
 
 // Widths and heights -----------------------------------------------------------
@@ -250,11 +230,11 @@ void DataWindow::pushFormatChange(const ColumnDisplayFormat &format, const DataT
 void DataWindow::pushColumnWidthChange(int width, const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_ColumnWidthChange(this, width, range, cell));
+        undoStack()->push(new DWin_ColumnWidthChange(m_sheet, width, range, cell));
         return;
     }
-    if (m_grid)
-        m_grid->setColumnWidthsInRange(range, width, true);
+    if (grid())
+        grid()->setColumnWidthsInRange(range, width, true);
     markModified();
 }
 
@@ -262,11 +242,11 @@ void DataWindow::pushSelectionColumnWidthChange(int width, const QVector<int> &o
                                                 const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_SelectionColumnWidthChange(this, width, oldWidths, range, cell));
+        undoStack()->push(new DWin_SelectionColumnWidthChange(m_sheet, width, oldWidths, range, cell));
         return;
     }
-    if (m_grid)
-        m_grid->setColumnWidthsInRange(range, width, true);
+    if (grid())
+        grid()->setColumnWidthsInRange(range, width, true);
     markModified();
 }
 
@@ -274,11 +254,11 @@ void DataWindow::pushAdjustColumnWidth(const QVector<int> &oldWidths, const QVec
                                        int firstColumn)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_AdjustColumnWidth(this, oldWidths, newWidths, firstColumn));
+        undoStack()->push(new DWin_AdjustColumnWidth(m_sheet, oldWidths, newWidths, firstColumn));
         return;
     }
-    if (m_grid)
-        m_grid->setColumnWidths(newWidths, firstColumn, true);
+    if (grid())
+        grid()->setColumnWidths(newWidths, firstColumn, true);
     markModified();
 }
 
@@ -286,11 +266,11 @@ void DataWindow::pushSingleColumnWidthChange(int column, int oldWidth, int newWi
                                              const DataTableCell &cell)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_SingleColumnWidthChange(this, column, oldWidth, newWidth, range, cell));
+        undoStack()->push(new DWin_SingleColumnWidthChange(m_sheet, column, oldWidth, newWidth, range, cell));
         return;
     }
-    if (m_grid)
-        m_grid->setColumnWidth(column, newWidth);
+    if (grid())
+        grid()->setColumnWidth(column, newWidth);
     markModified();
 }
 
@@ -298,11 +278,11 @@ void DataWindow::pushSingleRowHeightChange(int row, int oldHeight, int newHeight
                                            const DataTableCell &cell)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_SingleRowHeightChange(this, row, oldHeight, newHeight, range, cell));
+        undoStack()->push(new DWin_SingleRowHeightChange(m_sheet, row, oldHeight, newHeight, range, cell));
         return;
     }
-    if (m_grid)
-        m_grid->setRowHeight(row, newHeight);
+    if (grid())
+        grid()->setRowHeight(row, newHeight);
     markModified();
 }
 
@@ -310,11 +290,11 @@ void DataWindow::pushSelectionRowHeightChange(int height, const QVector<int> &ol
                                               const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(new DWin_SelectionRowHeightChange(this, height, oldHeights, range, cell));
+        undoStack()->push(new DWin_SelectionRowHeightChange(m_sheet, height, oldHeights, range, cell));
         return;
     }
-    if (m_grid)
-        m_grid->setRowHeightsInRange(range, height, true);
+    if (grid())
+        grid()->setRowHeightsInRange(range, height, true);
     markModified();
 }
 
@@ -323,14 +303,14 @@ void DataWindow::pushVectorRowHeightChange(int firstRow, int count, const QVecto
                                            const DataTableCell &cell)
 {
     if (!undoRecordingOff) {
-        m_undoStack->push(
-            new DWin_VectorRowHeightChange(this, firstRow, count, oldHeights, newHeights, range, cell));
+        undoStack()->push(
+            new DWin_VectorRowHeightChange(m_sheet, firstRow, count, oldHeights, newHeights, range, cell));
         return;
     }
     if (newHeights.size() != count)
         return;
-    if (m_grid)
-        m_grid->setRowHeights(newHeights, firstRow, true);
+    if (grid())
+        grid()->setRowHeights(newHeights, firstRow, true);
     markModified();
 }
 
@@ -339,7 +319,7 @@ void DataWindow::pushVectorRowHeightChange(int firstRow, int count, const QVecto
 void DataWindow::pushSetMaxRows(int newCount, int oldCount)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_SetMaxRows(this, newCount, oldCount));
+        undoStack()->push(new DWin_SetMaxRows(m_sheet, newCount, oldCount));
     else
         setRowCount(newCount);
 }
@@ -347,7 +327,7 @@ void DataWindow::pushSetMaxRows(int newCount, int oldCount)
 void DataWindow::pushSetMaxColumns(int newCount, int oldCount)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_SetMaxColumns(this, newCount, oldCount));
+        undoStack()->push(new DWin_SetMaxColumns(m_sheet, newCount, oldCount));
     else
         setColumnCount(newCount);
 }
@@ -355,7 +335,7 @@ void DataWindow::pushSetMaxColumns(int newCount, int oldCount)
 void DataWindow::pushInsertColumnsAt(int at, int count)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_InsertColumnsAt(this, at, count));
+        undoStack()->push(new DWin_InsertColumnsAt(m_sheet, at, count));
     else
         insertColumnsRaw(at, count);
 }
@@ -363,7 +343,7 @@ void DataWindow::pushInsertColumnsAt(int at, int count)
 void DataWindow::pushDeleteColumnRange(int firstColumn, int lastColumn, bool saveData)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_DeleteColumnRange(this, firstColumn, lastColumn, true, saveData));
+        undoStack()->push(new DWin_DeleteColumnRange(m_sheet, firstColumn, lastColumn, true, saveData));
     else
         deleteColumnsRaw(firstColumn, lastColumn);
 }
@@ -372,8 +352,8 @@ void DataWindow::pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, 
                                     bool emitSignal)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(
-            new DWin_DeleteRowRange(this, firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal));
+        undoStack()->push(
+            new DWin_DeleteRowRange(m_sheet, firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal));
     else
         clearRowRangeRaw(firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal);
 }
@@ -382,8 +362,8 @@ void DataWindow::pushShiftRowsDown(int firstRow, int lastRow, int count, int fir
                                    bool emitSignal)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(
-            new DWin_ShiftRowsDown(this, firstRow, lastRow, count, firstColumn, lastColumn, emitSignal));
+        undoStack()->push(
+            new DWin_ShiftRowsDown(m_sheet, firstRow, lastRow, count, firstColumn, lastColumn, emitSignal));
     else
         shiftRowsDownRaw(firstRow, lastRow, count, firstColumn, lastColumn, emitSignal);
 }
@@ -391,14 +371,14 @@ void DataWindow::pushShiftRowsDown(int firstRow, int lastRow, int count, int fir
 void DataWindow::pushSaveRowColumnRange(const DataTableCellRange &range, bool emitSignal, bool restoreTypeAndInfo)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_SaveRowColumnRange(this, range.startRow, range.endRow, range.startColumn,
+        undoStack()->push(new DWin_SaveRowColumnRange(m_sheet, range.startRow, range.endRow, range.startColumn,
                                                       range.endColumn, emitSignal, restoreTypeAndInfo));
 }
 
 void DataWindow::pushReplaceColumnData(int column, int startRow, const DataColumnPtr &data)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_ReplaceColumnData(this, column, startRow, data));
+        undoStack()->push(new DWin_ReplaceColumnData(m_sheet, column, startRow, data));
     else
         copyColumnConverting(this->column(column), startRow, data);
 }
@@ -406,7 +386,7 @@ void DataWindow::pushReplaceColumnData(int column, int startRow, const DataColum
 void DataWindow::pushFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_FillSeries(this, parameters, range));
+        undoStack()->push(new DWin_FillSeries(m_sheet, parameters, range));
     else
         applyFillSeries(parameters, range);
 }
@@ -414,7 +394,7 @@ void DataWindow::pushFillSeries(const SeriesParameters &parameters, const DataTa
 void DataWindow::pushMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_MaskSelection(this, range, cell));
+        undoStack()->push(new DWin_MaskSelection(m_sheet, range, cell));
     else
         applyMask(range);
 }
@@ -422,7 +402,7 @@ void DataWindow::pushMaskSelection(const DataTableCellRange &range, const DataTa
 void DataWindow::pushUnMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_UnMaskSelection(this, range, cell));
+        undoStack()->push(new DWin_UnMaskSelection(m_sheet, range, cell));
     else
         applyUnmask(range);
 }
@@ -430,7 +410,7 @@ void DataWindow::pushUnMaskSelection(const DataTableCellRange &range, const Data
 void DataWindow::pushInvertMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_InvertMaskSelection(this, range, cell));
+        undoStack()->push(new DWin_InvertMaskSelection(m_sheet, range, cell));
     else
         applyInvertMask(range);
 }
@@ -438,7 +418,7 @@ void DataWindow::pushInvertMaskSelection(const DataTableCellRange &range, const 
 void DataWindow::pushSort(const QVector<int> &rowOrder, int startRow, const QVector<int> &columns)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_Sort(this, rowOrder, startRow, columns));
+        undoStack()->push(new DWin_Sort(m_sheet, rowOrder, startRow, columns));
     else
         applyRowPermutation(rowOrder, startRow, columns);
 }
@@ -447,7 +427,7 @@ void DataWindow::pushTranspose(const DataTableCell &start, int rowCount, int col
                                const QVector<DataColumnPtr> &source)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_Transpose(this, start, rowCount, columnCount, source));
+        undoStack()->push(new DWin_Transpose(m_sheet, start, rowCount, columnCount, source));
     else
         applyTranspose(start, rowCount, columnCount, source);
 }
@@ -455,7 +435,7 @@ void DataWindow::pushTranspose(const DataTableCell &start, int rowCount, int col
 void DataWindow::pushApplySlice(const DataTableCell &start, const QVector<DataColumnPtr> &columns)
 {
     if (!undoRecordingOff)
-        m_undoStack->push(new DWin_ApplySlice(this, start, columns));
+        undoStack()->push(new DWin_ApplySlice(m_sheet, start, columns));
     else
         applySliceColumns(start, columns);
 }

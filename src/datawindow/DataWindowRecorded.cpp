@@ -1,8 +1,8 @@
 #include "datawindow/DataWindow.h"
 
-#include "app/AppServices.h"
-#include "datawindow/ColumnLetterName.h"
-#include "datawindow/DataGridAccess.h"
+#include "app/core/AppServices.h"
+#include "data/ColumnLetterName.h"
+#include "data/DataGridAccess.h"
 
 #include <algorithm>
 
@@ -32,15 +32,15 @@ int DataWindow::appendColumns(int n)
 {
     if (n <= 0)
         return Done;
-    if (m_columnCount > MaxColumns - 1) {
+    if (columnCount() > MaxColumns - 1) {
         showMessage(TooManyColumnsMessage);
         return NothingAdded;
     }
-    if (qint64(m_columnCount) + n <= MaxColumns) {
-        pushSetMaxColumns(m_columnCount + n, m_columnCount);
+    if (qint64(columnCount()) + n <= MaxColumns) {
+        pushSetMaxColumns(columnCount() + n, columnCount());
         return Done;
     }
-    pushSetMaxColumns(MaxColumns, m_columnCount);
+    pushSetMaxColumns(MaxColumns, columnCount());
     showMessage(TooManyColumnsMessage);
     return ColumnsCut;
 }
@@ -49,43 +49,43 @@ int DataWindow::appendRows(int n)
 {
     if (n <= 0)
         return Done;
-    if (m_rowCount > MaxRows - 1) {
+    if (rowCount() > MaxRows - 1) {
         showMessage(TooManyRowsMessage);
         return NothingAdded;
     }
-    const qint64 wanted = qint64(m_rowCount) + (qint64(n) - 1) / RowBlock * RowBlock + RowBlock;
+    const qint64 wanted = qint64(rowCount()) + (qint64(n) - 1) / RowBlock * RowBlock + RowBlock;
     if (wanted <= MaxRows) {
-        pushSetMaxRows(int(wanted), m_rowCount);
+        pushSetMaxRows(int(wanted), rowCount());
         return Done;
     }
-    pushSetMaxRows(MaxRows, m_rowCount);
+    pushSetMaxRows(MaxRows, rowCount());
     showMessage(TooManyRowsMessage);
     return RowsCut;
 }
 
 int DataWindow::insertColumns(int at, int n)
 {
-    if (m_columnCount >= MaxColumns) {
+    if (columnCount() >= MaxColumns) {
         showMessage(TooManyColumnsMessage);
         return ColumnsCut;
     }
     if (n < 1)
         return Done;
-    if (at >= m_columnCount) {
-        if (qint64(m_columnCount) + n <= MaxColumns) {
-            pushSetMaxColumns(m_columnCount + n, m_columnCount);
+    if (at >= columnCount()) {
+        if (qint64(columnCount()) + n <= MaxColumns) {
+            pushSetMaxColumns(columnCount() + n, columnCount());
             return Done;
         }
-        pushSetMaxColumns(MaxColumns, m_columnCount);
+        pushSetMaxColumns(MaxColumns, columnCount());
         showMessage(TooManyColumnsMessage);
         return ColumnsCut;
     }
     at = std::max(at, 0);
-    if (qint64(m_columnCount) + n <= MaxColumns) {
+    if (qint64(columnCount()) + n <= MaxColumns) {
         pushInsertColumnsAt(at, n);
         return Done;
     }
-    pushInsertColumnsAt(at, MaxColumns - m_columnCount);
+    pushInsertColumnsAt(at, MaxColumns - columnCount());
     showMessage(TooManyColumnsMessage);
     return ColumnsCut;
 }
@@ -100,16 +100,16 @@ int DataWindow::insertRows(int at, int count, int firstColumn, int lastColumn)
     const int g = lastFilledRow(at, -1, firstColumn, lastColumn, false);
     const qint64 h = qint64(std::max(g, at)) + count;
     const qint64 blocks = (h / RowBlock + 1) * RowBlock;
-    if (blocks > m_rowCount) {
-        if (m_rowCount >= MaxRows) {
+    if (blocks > rowCount()) {
+        if (rowCount() >= MaxRows) {
             showMessage(TooManyRowsMessage);
         } else {
-            const qint64 grown = m_rowCount + ((blocks - m_rowCount - 1) / RowBlock + 1) * RowBlock;
-            pushSetMaxRows(int(std::min<qint64>(grown, MaxRows)), m_rowCount);
+            const qint64 grown = rowCount() + ((blocks - rowCount() - 1) / RowBlock + 1) * RowBlock;
+            pushSetMaxRows(int(std::min<qint64>(grown, MaxRows)), rowCount());
             if (grown > MaxRows)
                 showMessage(TooManyRowsMessage);
         }
-        if (h + 1 > m_rowCount)
+        if (h + 1 > rowCount())
             return RowsCut;
     }
     if (g >= at)
@@ -119,17 +119,17 @@ int DataWindow::insertRows(int at, int count, int firstColumn, int lastColumn)
 
 void DataWindow::compressRows()
 {
-    const int last = lastFilledRow(0, -1, 0, m_columnCount - 1, false);
+    const int last = lastFilledRow(0, -1, 0, columnCount() - 1, false);
     const int wanted = std::max(last, 0) / RowBlock * RowBlock + RowBlock;
-    if (wanted < m_rowCount)
-        pushSetMaxRows(wanted, m_rowCount);
+    if (wanted < rowCount())
+        pushSetMaxRows(wanted, rowCount());
 }
 
 bool DataWindow::deleteColumns(int first, int last, bool saveData)
 {
-    if (!isValidColumn(first) || !isValidColumn(last) || first > last || m_columnCount <= MinColumns)
+    if (!isValidColumn(first) || !isValidColumn(last) || first > last || columnCount() <= MinColumns)
         return true;
-    if (m_columnCount - (last - first + 1) >= MinColumns) {
+    if (columnCount() - (last - first + 1) >= MinColumns) {
         pushDeleteColumnRange(first, last, saveData);
         return false;
     }
@@ -138,13 +138,13 @@ bool DataWindow::deleteColumns(int first, int last, bool saveData)
     const bool wasOff = undoRecordingOff;
     if (!saveData)
         undoRecordingOff = true;
-    while (m_columnCount - (last - first + 1) < MinColumns && first < last) {
-        deleteCellRange(0, first, m_rowCount - 1, first);
+    while (columnCount() - (last - first + 1) < MinColumns && first < last) {
+        deleteCellRange(0, first, rowCount() - 1, first);
         pushSetColumnName(first, columnLetterName(first));
         ++first;
     }
     undoRecordingOff = wasOff;
-    if (m_columnCount - (last - first + 1) >= MinColumns)
+    if (columnCount() - (last - first + 1) >= MinColumns)
         pushDeleteColumnRange(first, last, saveData);
     return false;
 }
@@ -153,7 +153,7 @@ bool DataWindow::deleteRowRange(int firstRow, int lastRow, int firstColumn, int 
                                 bool emitSignal)
 {
     if (!isValidColumn(firstColumn) || !isValidColumn(lastColumn) || firstColumn > lastColumn || firstRow < 0
-        || lastRow < 0 || firstRow >= m_rowCount || lastRow >= m_rowCount || firstRow > lastRow)
+        || lastRow < 0 || firstRow >= rowCount() || lastRow >= rowCount() || firstRow > lastRow)
         return true;
     pushDeleteRowRange(firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal);
     return false;
@@ -168,17 +168,17 @@ void DataWindow::deleteCellRange(int startRow, int startColumn, int endRow, int 
 
 bool DataWindow::changeColumnType(int c, int type, bool emitSignal)
 {
-    if (!isValidColumn(c) || !m_columns.at(c) || type < AbstractDataColumn::FloatType
+    if (!isValidColumn(c) || !column(c) || type < AbstractDataColumn::FloatType
         || type > AbstractDataColumn::LongType)
         return true;
-    if (m_columns.at(c)->type() != type)
+    if (column(c)->type() != type)
         pushChangeColumnDataType(c, type, emitSignal);
     return false;
 }
 
 void DataWindow::clearData()
 {
-    if (!m_grid)
+    if (!grid())
         return;
     const DataTableCellRange selection = selectionRange();
     const DataTableCell cell = currentCell();
@@ -203,7 +203,7 @@ void DataWindow::appendValueColumns(const QVector<QString> &names, const QVector
     const int rows = values.isEmpty() ? 0 : values.first().size();
     // After the last column that holds a value; column 0 is never tested.
     int d = 1;
-    for (int c = m_columnCount - 1; c >= 1; --c) {
+    for (int c = columnCount() - 1; c >= 1; --c) {
         if (!isColumnEmpty(c)) {
             d = c + 1;
             break;
@@ -217,42 +217,42 @@ void DataWindow::appendValueColumns(const QVector<QString> &names, const QVector
     const DataTableCell cell = currentCell();
     beginUndoMacro(textId);
     pushSaveSelectionRange(selection, cell);
-    pushDataRestored(0, 0, m_rowCount - 1, m_columnCount - 1);
-    pushHeaderRestored(0, m_columnCount - 1);
-    if (d < m_columnCount) {
+    pushDataRestored(0, 0, rowCount() - 1, columnCount() - 1);
+    pushHeaderRestored(0, columnCount() - 1);
+    if (d < columnCount()) {
         DataTableCellRange block(0, d, rows - 1, d + n - 1);
         pushSaveRowColumnRange(clampRange(block), true, true);
     }
-    if (d + n > m_columnCount)
-        pushSetMaxColumns(d + n, m_columnCount);
-    if (rows > m_rowCount) {
-        if (m_rowCount >= MaxRows) {
+    if (d + n > columnCount())
+        pushSetMaxColumns(d + n, columnCount());
+    if (rows > rowCount()) {
+        if (rowCount() >= MaxRows) {
             showMessage(TooManyRowsMessage);
             endUndoMacro();
             return;
         }
-        const qint64 grown = m_rowCount + (qint64(rows) - m_rowCount - 1) / RowBlock * RowBlock + RowBlock;
+        const qint64 grown = rowCount() + (qint64(rows) - rowCount() - 1) / RowBlock * RowBlock + RowBlock;
         if (grown > MaxRows) {
-            pushSetMaxRows(MaxRows, m_rowCount);
+            pushSetMaxRows(MaxRows, rowCount());
             showMessage(TooManyRowsMessage);
             endUndoMacro();
             return;
         }
-        pushSetMaxRows(int(grown), m_rowCount);
+        pushSetMaxRows(int(grown), rowCount());
     }
     for (int c = d; c < d + n; ++c) {
-        if (!isValidColumn(c) || !m_columns.at(c)) {
+        if (!isValidColumn(c) || !column(c)) {
             showMessage(FitCopyMessage);
             endUndoMacro();
             return;
         }
-        if (m_columns.at(c)->type() != AbstractDataColumn::DoubleType)
+        if (column(c)->type() != AbstractDataColumn::DoubleType)
             pushChangeColumnDataType(c, AbstractDataColumn::DoubleType, true);
     }
     QVector<DataColumnPtr> made;
     made.reserve(n);
     for (int i = 0; i < n; ++i) {
-        ColumnInfo info = m_columns.at(d + i)->info;
+        ColumnInfo info = column(d + i)->info;
         info.setName(names.at(i));
         DataColumnPtr col = createColumn(AbstractDataColumn::DoubleType, info, rows);
         if (!col || col->rowCount() != rows) {
@@ -274,8 +274,8 @@ void DataWindow::appendValueColumns(const QVector<QString> &names, const QVector
     pushApplySlice(DataTableCell(0, d), made);
     autoSizeColumns(d, d + n - 1, true);
     pushSetSelectionRange(selection, cell, true);
-    pushHeaderModified(d, m_columnCount - 1);
-    pushDataModified(0, d, m_rowCount - 1, m_columnCount - 1);
+    pushHeaderModified(d, columnCount() - 1);
+    pushDataModified(0, d, rowCount() - 1, columnCount() - 1);
     endUndoMacro();
 }
 

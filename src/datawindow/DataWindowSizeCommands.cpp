@@ -1,28 +1,28 @@
-#include "datawindow/DataGridAccess.h"
-#include "datawindow/DataWindow.h"
+#include "data/DataGridAccess.h"
+#include "data/Worksheet.h"
 #include "datawindow/DataWindowCommands.h"
 
 // Column widths and row heights: they live in the grid; the commands keep
 // the old and new sizes so that undo and redo give them back.
 
-DWin_ColumnWidthChange::DWin_ColumnWidthChange(DataWindow *window, int width, const DataTableCellRange &range,
+DWin_ColumnWidthChange::DWin_ColumnWidthChange(Worksheet *sheet, int width, const DataTableCellRange &range,
                                                const DataTableCell &cell)
-    : DataWindowCommand(window, 142), m_width(width), m_range(range), m_cell(cell)
+    : DataWindowCommand(sheet, 142), m_width(width), m_range(range), m_cell(cell)
 {
-    window->clampRange(m_range);
+    sheet->clampRange(m_range);
     for (int c = m_range.startColumn; c <= m_range.endColumn; ++c)
-        m_oldWidths.append(window->columnWidth(c));
+        m_oldWidths.append(sheet->columnWidth(c));
 }
 
-DWin_ColumnWidthChange::DWin_ColumnWidthChange(DataWindow *window, int width, const QVector<int> &oldWidths,
+DWin_ColumnWidthChange::DWin_ColumnWidthChange(Worksheet *sheet, int width, const QVector<int> &oldWidths,
                                                const DataTableCellRange &range, const DataTableCell &cell)
-    : DataWindowCommand(window, 142), m_width(width), m_range(range), m_cell(cell), m_oldWidths(oldWidths)
+    : DataWindowCommand(sheet, 142), m_width(width), m_range(range), m_cell(cell), m_oldWidths(oldWidths)
 {
 }
 
 void DWin_ColumnWidthChange::redo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setColumnWidthsInRange(m_range, m_width, true);
     select(m_range, m_cell);
     markModified();
@@ -32,7 +32,7 @@ void DWin_ColumnWidthChange::undo()
 {
     if (m_oldWidths.size() != m_range.endColumn - m_range.startColumn + 1)
         return;
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setColumnWidths(m_oldWidths, m_range.startColumn, true);
     select(m_range, m_cell);
 }
@@ -48,44 +48,44 @@ bool DWin_ColumnWidthChange::mergeWith(const QUndoCommand *other)
     return true;
 }
 
-DWin_SelectionColumnWidthChange::DWin_SelectionColumnWidthChange(DataWindow *window, int width,
+DWin_SelectionColumnWidthChange::DWin_SelectionColumnWidthChange(Worksheet *sheet, int width,
                                                                  const QVector<int> &oldWidths,
                                                                  const DataTableCellRange &range,
                                                                  const DataTableCell &cell)
-    : DWin_ColumnWidthChange(window, width, oldWidths, range, cell)
+    : DWin_ColumnWidthChange(sheet, width, oldWidths, range, cell)
 {
 }
 
-DWin_AdjustColumnWidth::DWin_AdjustColumnWidth(DataWindow *window, const QVector<int> &oldWidths,
+DWin_AdjustColumnWidth::DWin_AdjustColumnWidth(Worksheet *sheet, const QVector<int> &oldWidths,
                                                const QVector<int> &newWidths, int firstColumn)
-    : DataWindowCommand(window, -1), m_oldWidths(oldWidths), m_newWidths(newWidths), m_firstColumn(firstColumn)
+    : DataWindowCommand(sheet, -1), m_oldWidths(oldWidths), m_newWidths(newWidths), m_firstColumn(firstColumn)
 {
 }
 
 void DWin_AdjustColumnWidth::redo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setColumnWidths(m_newWidths, m_firstColumn, true);
     markModified();
 }
 
 void DWin_AdjustColumnWidth::undo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setColumnWidths(m_oldWidths, m_firstColumn, true);
 }
 
-DWin_SingleColumnWidthChange::DWin_SingleColumnWidthChange(DataWindow *window, int column, int oldWidth,
+DWin_SingleColumnWidthChange::DWin_SingleColumnWidthChange(Worksheet *sheet, int column, int oldWidth,
                                                            int newWidth, const DataTableCellRange &range,
                                                            const DataTableCell &cell)
-    : DataWindowCommand(window, 142), m_column(column), m_oldWidth(oldWidth), m_newWidth(newWidth), m_range(range),
+    : DataWindowCommand(sheet, 142), m_column(column), m_oldWidth(oldWidth), m_newWidth(newWidth), m_range(range),
       m_cell(cell)
 {
 }
 
 void DWin_SingleColumnWidthChange::redo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setColumnWidth(m_column, m_newWidth);
     select(m_range, m_cell);
     markModified();
@@ -93,21 +93,21 @@ void DWin_SingleColumnWidthChange::redo()
 
 void DWin_SingleColumnWidthChange::undo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setColumnWidth(m_column, m_oldWidth);
     select(m_range, m_cell);
 }
 
-DWin_SingleRowHeightChange::DWin_SingleRowHeightChange(DataWindow *window, int row, int oldHeight, int newHeight,
+DWin_SingleRowHeightChange::DWin_SingleRowHeightChange(Worksheet *sheet, int row, int oldHeight, int newHeight,
                                                        const DataTableCellRange &range, const DataTableCell &cell)
-    : DataWindowCommand(window, 144), m_row(row), m_oldHeight(oldHeight), m_newHeight(newHeight), m_range(range),
+    : DataWindowCommand(sheet, 144), m_row(row), m_oldHeight(oldHeight), m_newHeight(newHeight), m_range(range),
       m_cell(cell)
 {
 }
 
 void DWin_SingleRowHeightChange::redo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setRowHeight(m_row, m_newHeight);
     select(m_range, m_cell);
     markModified();
@@ -115,22 +115,22 @@ void DWin_SingleRowHeightChange::redo()
 
 void DWin_SingleRowHeightChange::undo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setRowHeight(m_row, m_oldHeight);
     select(m_range, m_cell);
 }
 
-DWin_SelectionRowHeightChange::DWin_SelectionRowHeightChange(DataWindow *window, int height,
+DWin_SelectionRowHeightChange::DWin_SelectionRowHeightChange(Worksheet *sheet, int height,
                                                              const QVector<int> &oldHeights,
                                                              const DataTableCellRange &range,
                                                              const DataTableCell &cell)
-    : DataWindowCommand(window, 144), m_height(height), m_oldHeights(oldHeights), m_range(range), m_cell(cell)
+    : DataWindowCommand(sheet, 144), m_height(height), m_oldHeights(oldHeights), m_range(range), m_cell(cell)
 {
 }
 
 void DWin_SelectionRowHeightChange::redo()
 {
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setRowHeightsInRange(m_range, m_height, true);
     select(m_range, m_cell);
     markModified();
@@ -140,16 +140,16 @@ void DWin_SelectionRowHeightChange::undo()
 {
     if (m_oldHeights.size() != m_range.endRow - m_range.startRow + 1)
         return;
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setRowHeights(m_oldHeights, m_range.startRow, true);
     select(m_range, m_cell);
 }
 
-DWin_VectorRowHeightChange::DWin_VectorRowHeightChange(DataWindow *window, int firstRow, int count,
+DWin_VectorRowHeightChange::DWin_VectorRowHeightChange(Worksheet *sheet, int firstRow, int count,
                                                        const QVector<int> &oldHeights,
                                                        const QVector<int> &newHeights,
                                                        const DataTableCellRange &range, const DataTableCell &cell)
-    : DataWindowCommand(window, 144), m_firstRow(firstRow), m_count(count), m_oldHeights(oldHeights),
+    : DataWindowCommand(sheet, 144), m_firstRow(firstRow), m_count(count), m_oldHeights(oldHeights),
       m_newHeights(newHeights), m_range(range), m_cell(cell)
 {
 }
@@ -158,7 +158,7 @@ void DWin_VectorRowHeightChange::redo()
 {
     if (m_newHeights.size() != m_count)
         return;
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setRowHeights(m_newHeights, m_firstRow, true);
     select(m_range, m_cell);
 }
@@ -167,7 +167,7 @@ void DWin_VectorRowHeightChange::undo()
 {
     if (m_oldHeights.size() != m_count)
         return;
-    if (DataGridAccess *grid = m_window->grid())
+    if (DataGridAccess *grid = m_sheet->grid())
         grid->setRowHeights(m_oldHeights, m_firstRow, true);
     select(m_range, m_cell);
 }

@@ -1,4 +1,4 @@
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "datawindow/DataWindowCommands.h"
 
 #include <algorithm>
@@ -14,11 +14,11 @@ namespace {
 // Writes saved rows back into the first saved.size() columns from
 // firstColumn on, at row startRow; a null entry (blank rows) empties the
 // count rows instead.
-void putBackRows(DataWindow *window, const SavedColumns &saved, int startRow, int count, int firstColumn,
+void putBackRows(Worksheet *sheet, const SavedColumns &saved, int startRow, int count, int firstColumn,
                  int columns)
 {
     for (int i = 0; i < columns; ++i) {
-        const DataColumnPtr col = window->column(firstColumn + i);
+        const DataColumnPtr col = sheet->column(firstColumn + i);
         if (!col)
             continue;
         const DataColumnPtr rows = saved.value(i);
@@ -33,39 +33,39 @@ void putBackRows(DataWindow *window, const SavedColumns &saved, int startRow, in
 
 // Row count ---------------------------------------------------------------------
 
-DWin_SetMaxRows::DWin_SetMaxRows(DataWindow *window, int newCount, int oldCount)
-    : DataWindowCommand(window, 95), m_newCount(newCount), m_oldCount(oldCount)
+DWin_SetMaxRows::DWin_SetMaxRows(Worksheet *sheet, int newCount, int oldCount)
+    : DataWindowCommand(sheet, 95), m_newCount(newCount), m_oldCount(oldCount)
 {
 }
 
 void DWin_SetMaxRows::redo()
 {
-    m_countBefore = m_window->rowCount();
+    m_countBefore = m_sheet->rowCount();
     m_cutRows.clear();
     const int kept = std::max(m_newCount, 0);
     // A shrink drops the rows below the new count: kept for undo where
     // they hold anything (compressing leaves only empty rows behind).
     if (kept < m_countBefore)
-        m_cutRows = gatherUsedRows(m_window, kept, m_countBefore - 1, 0, m_window->columnCount() - 1);
-    m_window->setRowCount(m_newCount);
+        m_cutRows = gatherUsedRows(m_sheet, kept, m_countBefore - 1, 0, m_sheet->columnCount() - 1);
+    m_sheet->setRowCount(m_newCount);
 }
 
 void DWin_SetMaxRows::undo()
 {
     if (m_countBefore < 0)
         return;
-    const int cut = m_window->rowCount();
-    m_window->setRowCount(m_countBefore);
+    const int cut = m_sheet->rowCount();
+    m_sheet->setRowCount(m_countBefore);
     const bool restoring = std::any_of(m_cutRows.cbegin(), m_cutRows.cend(),
                                        [](const DataColumnPtr &c) { return !c.isNull(); });
     // The new rows of the growth are empty: only the saved ones are written.
-    if (restoring && m_window->rowCount() == m_countBefore && cut < m_countBefore) {
+    if (restoring && m_sheet->rowCount() == m_countBefore && cut < m_countBefore) {
         for (int i = 0; i < m_cutRows.size(); ++i) {
-            const DataColumnPtr col = m_window->column(i);
+            const DataColumnPtr col = m_sheet->column(i);
             if (col && m_cutRows.at(i))
                 col->copyFrom(m_cutRows.at(i), cut);
         }
-        dataSignal(cut, 0, m_countBefore - 1, m_window->columnCount() - 1);
+        dataSignal(cut, 0, m_countBefore - 1, m_sheet->columnCount() - 1);
     }
     m_cutRows.clear();
     m_countBefore = -1;
@@ -73,18 +73,18 @@ void DWin_SetMaxRows::undo()
 
 // Column count ------------------------------------------------------------------
 
-DWin_SetMaxColumns::DWin_SetMaxColumns(DataWindow *window, int newCount, int oldCount)
-    : DataWindowCommand(window, 103), m_newCount(newCount), m_oldCount(oldCount)
+DWin_SetMaxColumns::DWin_SetMaxColumns(Worksheet *sheet, int newCount, int oldCount)
+    : DataWindowCommand(sheet, 103), m_newCount(newCount), m_oldCount(oldCount)
 {
 }
 
 void DWin_SetMaxColumns::redo()
 {
-    m_countBefore = m_window->columnCount();
+    m_countBefore = m_sheet->columnCount();
     // Pointers only: the columns a shrink removes are kept as they are.
-    const SavedColumns before = m_window->columnList();
-    m_window->setColumnCount(m_newCount);
-    const int after = m_window->columnCount();
+    const SavedColumns before = m_sheet->columnList();
+    m_sheet->setColumnCount(m_newCount);
+    const int after = m_sheet->columnCount();
     m_taken = after < before.size() ? before.mid(after) : SavedColumns();
 }
 
@@ -92,39 +92,39 @@ void DWin_SetMaxColumns::undo()
 {
     if (m_countBefore < 0)
         return;
-    const int now = m_window->columnCount();
+    const int now = m_sheet->columnCount();
     if (!m_taken.isEmpty())
-        m_window->putColumnsRaw(now, m_taken);
+        m_sheet->putColumnsRaw(now, m_taken);
     else if (now > m_countBefore)
-        m_window->takeColumnsRaw(m_countBefore, now - 1);
+        m_sheet->takeColumnsRaw(m_countBefore, now - 1);
     m_taken.clear();
     m_countBefore = -1;
 }
 
 // Inserted and deleted columns ----------------------------------------------------
 
-DWin_InsertColumnsAt::DWin_InsertColumnsAt(DataWindow *window, int at, int count)
-    : DataWindowCommand(window, 109), m_at(at), m_count(count)
+DWin_InsertColumnsAt::DWin_InsertColumnsAt(Worksheet *sheet, int at, int count)
+    : DataWindowCommand(sheet, 109), m_at(at), m_count(count)
 {
 }
 
 void DWin_InsertColumnsAt::redo()
 {
     // The window clamps the position the same way.
-    m_insertedAt = qBound(0, m_at, m_window->columnCount());
-    m_inserted = m_window->insertColumnsRaw(m_at, m_count);
+    m_insertedAt = qBound(0, m_at, m_sheet->columnCount());
+    m_inserted = m_sheet->insertColumnsRaw(m_at, m_count);
 }
 
 void DWin_InsertColumnsAt::undo()
 {
     if (m_inserted > 0)
-        m_window->takeColumnsRaw(m_insertedAt, m_insertedAt + m_inserted - 1);
+        m_sheet->takeColumnsRaw(m_insertedAt, m_insertedAt + m_inserted - 1);
     m_inserted = 0;
 }
 
-DWin_DeleteColumnRange::DWin_DeleteColumnRange(DataWindow *window, int firstColumn, int lastColumn,
+DWin_DeleteColumnRange::DWin_DeleteColumnRange(Worksheet *sheet, int firstColumn, int lastColumn,
                                                bool emitSignal, bool saveData)
-    : DataWindowCommand(window, 111), m_firstColumn(firstColumn), m_lastColumn(lastColumn), m_emit(emitSignal),
+    : DataWindowCommand(sheet, 111), m_firstColumn(firstColumn), m_lastColumn(lastColumn), m_emit(emitSignal),
       m_saveData(saveData)
 {
 }
@@ -132,10 +132,10 @@ DWin_DeleteColumnRange::DWin_DeleteColumnRange(DataWindow *window, int firstColu
 void DWin_DeleteColumnRange::redo()
 {
     SavedColumns going;
-    if (m_saveData && m_window->isValidColumn(m_firstColumn) && m_window->isValidColumn(m_lastColumn)
+    if (m_saveData && m_sheet->isValidColumn(m_firstColumn) && m_sheet->isValidColumn(m_lastColumn)
         && m_firstColumn <= m_lastColumn)
-        going = m_window->columnList().mid(m_firstColumn, m_lastColumn - m_firstColumn + 1);
-    m_done = !m_window->deleteColumnsRaw(m_firstColumn, m_lastColumn);
+        going = m_sheet->columnList().mid(m_firstColumn, m_lastColumn - m_firstColumn + 1);
+    m_done = !m_sheet->deleteColumnsRaw(m_firstColumn, m_lastColumn);
     m_taken = m_done ? going : SavedColumns();
 }
 
@@ -146,31 +146,31 @@ void DWin_DeleteColumnRange::undo()
         return;
     m_done = false;
     if (m_saveData) {
-        m_window->putColumnsRaw(m_firstColumn, m_taken);
+        m_sheet->putColumnsRaw(m_firstColumn, m_taken);
         m_taken.clear();
         if (m_emit)
-            dataSignal(0, m_firstColumn, m_window->rowCount() - 1, m_lastColumn);
+            dataSignal(0, m_firstColumn, m_sheet->rowCount() - 1, m_lastColumn);
     } else {
-        m_window->insertColumnsRaw(m_firstColumn, m_lastColumn - m_firstColumn + 1);
+        m_sheet->insertColumnsRaw(m_firstColumn, m_lastColumn - m_firstColumn + 1);
     }
 }
 
 // Deleted and shifted rows -------------------------------------------------------
 
-DWin_DeleteRowRange::DWin_DeleteRowRange(DataWindow *window, int firstRow, int lastRow, int firstColumn,
+DWin_DeleteRowRange::DWin_DeleteRowRange(Worksheet *sheet, int firstRow, int lastRow, int firstColumn,
                                          int lastColumn, bool shiftUp, bool emitSignal)
-    : DataWindowCommand(window, 106), m_firstRow(firstRow), m_lastRow(lastRow), m_firstColumn(firstColumn),
+    : DataWindowCommand(sheet, 106), m_firstRow(firstRow), m_lastRow(lastRow), m_firstColumn(firstColumn),
       m_lastColumn(lastColumn), m_shiftUp(shiftUp), m_emit(emitSignal), m_count(lastRow - firstRow + 1)
 {
     // Only the deleted rows are kept, whatever the size of the table.
-    if (window->isValidRow(firstRow) && window->isValidRow(lastRow) && firstRow <= lastRow
-        && window->isValidColumn(firstColumn) && window->isValidColumn(lastColumn))
-        m_saved = gatherColumns(window, firstRow, lastRow, firstColumn, lastColumn);
+    if (sheet->isValidRow(firstRow) && sheet->isValidRow(lastRow) && firstRow <= lastRow
+        && sheet->isValidColumn(firstColumn) && sheet->isValidColumn(lastColumn))
+        m_saved = gatherColumns(sheet, firstRow, lastRow, firstColumn, lastColumn);
 }
 
 void DWin_DeleteRowRange::redo()
 {
-    m_done = !m_window->clearRowRangeRaw(m_firstRow, m_lastRow, m_firstColumn, m_lastColumn, m_shiftUp, m_emit);
+    m_done = !m_sheet->clearRowRangeRaw(m_firstRow, m_lastRow, m_firstColumn, m_lastColumn, m_shiftUp, m_emit);
 }
 
 void DWin_DeleteRowRange::undo()
@@ -178,48 +178,48 @@ void DWin_DeleteRowRange::undo()
     if (!m_done)
         return;
     m_done = false;
-    const int rows = m_window->rowCount();
+    const int rows = m_sheet->rowCount();
     // The rows that moved up go back down, opening the gap again.
     if (m_shiftUp && m_lastRow < rows - 1)
-        m_window->shiftRowsDownRaw(m_firstRow, rows - 1 - m_count, m_count, m_firstColumn, m_lastColumn, m_emit);
-    m_window->restoreColumns(m_saved, m_firstRow, m_firstColumn, m_lastColumn, m_emit, false);
+        m_sheet->shiftRowsDownRaw(m_firstRow, rows - 1 - m_count, m_count, m_firstColumn, m_lastColumn, m_emit);
+    m_sheet->restoreColumns(m_saved, m_firstRow, m_firstColumn, m_lastColumn, m_emit, false);
 }
 
-DWin_ShiftRowsDown::DWin_ShiftRowsDown(DataWindow *window, int firstRow, int lastRow, int count, int firstColumn,
+DWin_ShiftRowsDown::DWin_ShiftRowsDown(Worksheet *sheet, int firstRow, int lastRow, int count, int firstColumn,
                                        int lastColumn, bool emitSignal)
-    : DataWindowCommand(window, 105), m_firstRow(firstRow), m_lastRow(lastRow), m_count(count),
+    : DataWindowCommand(sheet, 105), m_firstRow(firstRow), m_lastRow(lastRow), m_count(count),
       m_firstColumn(firstColumn), m_lastColumn(lastColumn), m_emit(emitSignal)
 {
     // The moved rows land on the count rows below lastRow: those are kept
     // (where they hold anything), the rest of the table moves and comes
     // back by itself.
-    const int last = window->rowCount() - 1;
-    if (count <= 0 || firstRow > lastRow || last < 0 || !window->isValidColumn(firstColumn)
-        || !window->isValidColumn(lastColumn))
+    const int last = sheet->rowCount() - 1;
+    if (count <= 0 || firstRow > lastRow || last < 0 || !sheet->isValidColumn(firstColumn)
+        || !sheet->isValidColumn(lastColumn))
         return;
     const int h = qBound(0, lastRow, last);
     if (qint64(last) >= qint64(h) + count)
-        m_overwritten = gatherUsedRows(window, h + 1, h + count, firstColumn, lastColumn);
+        m_overwritten = gatherUsedRows(sheet, h + 1, h + count, firstColumn, lastColumn);
 }
 
 void DWin_ShiftRowsDown::redo()
 {
-    m_shifted = m_window->shiftRowsDownRaw(m_firstRow, m_lastRow, m_count, m_firstColumn, m_lastColumn, m_emit);
+    m_shifted = m_sheet->shiftRowsDownRaw(m_firstRow, m_lastRow, m_count, m_firstColumn, m_lastColumn, m_emit);
 }
 
 void DWin_ShiftRowsDown::undo()
 {
     if (m_shifted <= 0)
         return;
-    const int last = m_window->rowCount() - 1;
+    const int last = m_sheet->rowCount() - 1;
     const int h = qBound(0, m_lastRow, last);
     const int f = qBound(0, m_firstRow, last);
-    m_window->setModifiedFlag(true);
+    m_sheet->markModified();
     for (int i = 0; i < m_shifted; ++i) {
-        if (const DataColumnPtr col = m_window->column(m_firstColumn + i))
+        if (const DataColumnPtr col = m_sheet->column(m_firstColumn + i))
             col->moveRows(f + m_count, h + m_count, m_count, true);
     }
-    putBackRows(m_window, m_overwritten, h + 1, m_count, m_firstColumn, m_shifted);
+    putBackRows(m_sheet, m_overwritten, h + 1, m_count, m_firstColumn, m_shifted);
     m_shifted = 0;
     if (m_emit)
         dataSignal(m_firstRow, m_firstColumn,

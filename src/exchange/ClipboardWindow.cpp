@@ -1,6 +1,6 @@
 #include "exchange/ClipboardWindow.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppShell.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,8 +17,8 @@ ClipboardWindow::~ClipboardWindow() = default;
 
 bool ClipboardWindow::okToClose()
 {
-    if (ZPApplication *app = ZPApplication::instance())
-        app->showHideClipboardWindow(false);
+    if (AppShell *shell = appShell())
+        shell->showHideToolWindow(WindowKind::Clipboard, false);
     return false;
 }
 

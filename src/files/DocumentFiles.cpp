@@ -1,7 +1,7 @@
 #include "files/DocumentFiles.h"
 
 #include "files/DocumentFileLog.h"
-#include "plotscript/PlotScriptWindow.h"
+#include "app/core/WindowBase.h"
 #include "plotwindow/LayoutWindow.h"
 
 #include <QFileInfo>
@@ -75,7 +75,7 @@ bool saveLayoutWindow(LayoutWindow *window)
     return recordSave("saveLayoutWindow", window ? window->filePath : QString(), false);
 }
 
-bool savePlotScriptWindow(PlotScriptWindow *window)
+bool savePlotScriptWindow(WindowBase *window)
 {
     return recordSave("savePlotScriptWindow", window ? window->filePath : QString(), false);
 }

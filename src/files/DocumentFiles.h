@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class LayoutWindow;
-class PlotScriptWindow;
+class WindowBase;
 
 // Opening documents by their suffix and saving the documents the quit path
 // saves. Every routine answers true on failure or cancellation and false
@@ -28,7 +28,8 @@ bool openLayoutFile(const QString &path, bool report, int &result, bool show);
 bool openScriptFile(const QString &path, bool report, bool show);
 
 bool saveLayoutWindow(LayoutWindow *window);
-bool savePlotScriptWindow(PlotScriptWindow *window);
+// The plot script window (any window holding its document path).
+bool savePlotScriptWindow(WindowBase *window);
 // ask: ask for a path even when the file has one.
 bool saveMacroFile(bool ask);
 bool saveStyleFile(bool ask);

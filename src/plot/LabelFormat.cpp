@@ -1,6 +1,6 @@
 #include "plot/LabelFormat.h"
 
-#include "app/RecordTags.h"
+#include "app/core/RecordTags.h"
 
 #include <QDataStream>
 

@@ -1,8 +1,8 @@
 #include "plot/Plot.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppRecord.h"
+#include "app/core/AppShell.h"
 #include "datawindow/DataWindow.h"
-#include "plotwindow/PlotWindow.h"
 
 Plot::Plot(const PlotSettings &settings, const GeneralFitTable &fits, QWidget *parent)
     : QWidget(parent)
@@ -27,24 +27,23 @@ Plot::~Plot() = default;
 
 void Plot::rememberSettingsAsDefaults() const
 {
-    if (ZPApplication *app = ZPApplication::instance())
-        app->plotSettings = settings;
+    if (AppRecord<PlotSettings>::isLent())
+        AppRecord<PlotSettings>::get() = settings;
 }
 
 void Plot::storeDrawingDefaults() const
 {
-    if (ZPApplication *app = ZPApplication::instance())
-        app->objectAttributes = drawingAttributes;
+    if (AppRecord<ObjectAttributes>::isLent())
+        AppRecord<ObjectAttributes>::get() = drawingAttributes;
 }
 
 bool Plot::showsPlotWindow(int plotWindowId, bool repaint)
 {
-    ZPApplication *app = ZPApplication::instance();
-    if (!app)
+    const AppShell *shell = appShell();
+    if (!shell)
         return false;
     for (qint32 number : qAsConst(layoutPlotNumbers)) {
-        const PlotWindow *w = number < 0 ? nullptr : app->plotWindowFromTop(number);
-        if (w && w->plotWindowId == plotWindowId) {
+        if (number >= 0 && shell->plotWindowIdFromTop(number) == plotWindowId) {
             if (repaint)
                 update();
             return true;

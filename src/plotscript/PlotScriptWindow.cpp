@@ -1,6 +1,6 @@
 #include "plotscript/PlotScriptWindow.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppShell.h"
 
 PlotScriptWindow::PlotScriptWindow(QWidget *parent)
     : WindowBase(parent, WindowKind::PlotScript)
@@ -18,7 +18,7 @@ bool PlotScriptWindow::usesTemplateWindow(int plotWindowId) const
 
 bool PlotScriptWindow::okToClose()
 {
-    if (ZPApplication *app = ZPApplication::instance())
-        app->showHidePlotScriptWindow(false);
+    if (AppShell *shell = appShell())
+        shell->showHideToolWindow(WindowKind::PlotScript, false);
     return false;
 }

@@ -1,6 +1,6 @@
 #include "plotwindow/LayoutWindow.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
 
 #include <QCloseEvent>
 
@@ -18,8 +18,7 @@ bool LayoutWindow::confirmDiscardChanges()
 {
     if (!modified)
         return true;
-    ZPApplication *app = ZPApplication::instance();
-    const int answer = app ? app->askSaveDiscardCancel(153, name, this) : 1;
+    const int answer = askSaveDiscardCancel(153, name, this);
     if (answer == 1)
         return false;
     if (answer == 0)

@@ -1,7 +1,7 @@
 #include "plotwindow/PlotWindow.h"
 
-#include "app/AppServices.h"
-#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
+#include "app/core/AppShell.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -57,8 +57,8 @@ bool PlotWindow::canCreate(int extra)
 
 bool PlotWindow::isOleItem() const
 {
-    ZPApplication *app = ZPApplication::instance();
-    return app && app->isOleWindow(plotWindowId);
+    const AppShell *shell = appShell();
+    return shell && shell->isOleWindow(plotWindowId);
 }
 
 void PlotWindow::updateGalleryShortcut()
@@ -75,7 +75,7 @@ void PlotWindow::auto_refresh(int a, int b, int c)
 
 bool PlotWindow::okToClose()
 {
-    ZPApplication *app = ZPApplication::instance();
+    AppShell *app = appShell();
     if (isOleItem()) {
         // An embedded plot only hides; the embedding program closes it.
         if (app)
@@ -83,7 +83,7 @@ bool PlotWindow::okToClose()
         return false;
     }
     bool shift = false;
-    if (app && !app->quitting) {
+    if (app && !app->isQuitting()) {
         bool keys[4];
         queryModifierKeys(keys);
         shift = keys[0];
@@ -92,7 +92,7 @@ bool PlotWindow::okToClose()
     bool result = true;
     if (modified && !shift) {
         if (closeOption == WinSaveOption::AskWhenModified) {
-            const int answer = app ? app->askSaveDiscardCancel(153, name, this) : 1;
+            const int answer = askSaveDiscardCancel(153, name, this);
             if (answer == 1)
                 result = false;
             else if (answer == 0)
@@ -149,7 +149,7 @@ void PlotWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    ZPApplication *app = ZPApplication::instance();
+    AppShell *app = appShell();
     // Asked before unregistering, which renumbers the plot windows.
     const bool shownInLayout = app && app->layoutShowsPlotWindow(plotWindowId);
     --liveCount;
@@ -176,7 +176,7 @@ void PlotWindow::resetPlacement()
 void PlotWindow::adjustWindowPosition(bool restart)
 {
     QWidget *frame = windowFrameWidget(this);
-    if (!frame || !ZPApplication::instance())
+    if (!frame || !appShell())
         return;
     positionPending = false;
     s_cascade.place(frame, restart);

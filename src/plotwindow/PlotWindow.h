@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CascadePlacement.h"
-#include "app/WindowBase.h"
+#include "app/core/CascadePlacement.h"
+#include "app/core/WindowBase.h"
 #include "fit/GeneralFitTable.h"
 #include "plot/Plot.h"
 #include "plot/PlotSettings.h"

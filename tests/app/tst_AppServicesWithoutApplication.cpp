@@ -1,7 +1,7 @@
-#include "app/AppFolders.h"
-#include "app/AppServices.h"
-#include "app/DataWindowDefaults.h"
-#include "app/TextSyntaxChars.h"
+#include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
+#include "data/DataWindowDefaults.h"
+#include "app/core/TextSyntaxChars.h"
 #include "app/ZPApplication.h"
 
 #include <QIcon>

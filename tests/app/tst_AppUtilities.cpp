@@ -1,5 +1,5 @@
-#include "app/PainterSaver.h"
-#include "app/SymbolFontMap.h"
+#include "app/core/PainterSaver.h"
+#include "app/core/SymbolFontMap.h"
 #include "support/ZPTestMain.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "app/AbortCheck.h"
-#include "app/WaitingSpinner.h"
+#include "app/core/AbortCheck.h"
+#include "app/core/WaitingSpinner.h"
 #include "app/ZPApplication.h"
 #include "support/ZPTestMain.h"
 

@@ -1,6 +1,6 @@
-#include "app/AppServices.h"
-#include "app/StyleChoices.h"
-#include "app/StyleMenus.h"
+#include "app/core/AppServices.h"
+#include "app/core/StyleChoices.h"
+#include "app/core/StyleMenus.h"
 #include "app/ZPApplication.h"
 #include "support/ZPTestMain.h"
 

@@ -1,9 +1,9 @@
-#include "app/AppServices.h"
-#include "app/FormatNameLists.h"
-#include "app/PlotTypeTable.h"
-#include "app/TextHelpers.h"
-#include "app/TextSyntaxChars.h"
-#include "app/ZPIcons.h"
+#include "app/core/AppServices.h"
+#include "app/core/FormatNameLists.h"
+#include "app/core/PlotTypeTable.h"
+#include "app/core/TextHelpers.h"
+#include "app/core/TextSyntaxChars.h"
+#include "app/core/ZPIcons.h"
 #include "support/ZPTestMain.h"
 
 #include <QImage>

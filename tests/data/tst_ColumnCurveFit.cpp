@@ -1,4 +1,4 @@
-#include "app/ZPException.h"
+#include "app/core/ZPException.h"
 #include "data/ColumnCurveFit.h"
 #include "support/Fixtures.h"
 #include "SequentialDevice.h"

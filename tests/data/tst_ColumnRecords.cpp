@@ -1,6 +1,6 @@
-#include "app/ZPException.h"
+#include "app/core/ZPException.h"
 #include "data/AbstractDataColumn.h"
-#include "exchange/TextCodecList.h"
+#include "app/core/TextCodecList.h"
 #include "support/Fixtures.h"
 #include "SequentialDevice.h"
 

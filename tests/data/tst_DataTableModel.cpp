@@ -1,5 +1,5 @@
-#include "app/AppServices.h"
-#include "app/DataWindowDefaults.h"
+#include "app/core/AppServices.h"
+#include "data/DataWindowDefaults.h"
 #include "data/AbstractDataColumn.h"
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
@@ -526,7 +526,7 @@ void TestDataTableModel::dataModifiedIsClamped()
     Grid g(4, 100);
     QAbstractItemModelTester tester(&g.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy spy(&g.model, &QAbstractItemModel::dataChanged);
-    emit g.window->DWinDataModified(reported[0], reported[1], reported[2], reported[3]);
+    g.window->worksheet()->announceDataChange(reported[0], reported[1], reported[2], reported[3]);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toModelIndex(), g.at(changed[0], changed[1]));
     QCOMPARE(spy.at(0).at(1).toModelIndex(), g.at(changed[2], changed[3]));
@@ -538,10 +538,10 @@ void TestDataTableModel::headerModifiedIsClamped()
     QAbstractItemModelTester tester(&g.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy headers(&g.model, &QAbstractItemModel::headerDataChanged);
     QSignalSpy cells(&g.model, &QAbstractItemModel::dataChanged);
-    emit g.window->DWinColumnHeaderModified(2, 50);
-    emit g.window->DWinColumnHeaderModified(-5, 1);
+    g.window->worksheet()->announceHeaderChange(2, 50);
+    g.window->worksheet()->announceHeaderChange(-5, 1);
     // A window without rows has no cell to repaint.
-    emit g.window->DWinDataModified(0, 0, 10, 3);
+    g.window->worksheet()->announceDataChange(0, 0, 10, 3);
     QCOMPARE(headers.count(), 2);
     QCOMPARE(headerChange(headers, 0), QStringLiteral("h 2 3"));
     QCOMPARE(headerChange(headers, 1), QStringLiteral("h 0 1"));

@@ -1,11 +1,11 @@
-#include "app/AppServices.h"
-#include "app/TextSyntaxChars.h"
+#include "app/core/AppServices.h"
+#include "app/core/TextSyntaxChars.h"
 #include "data/DateTimeFormat.h"
 #include "data/DateTimeValues.h"
 #include "data/NumberFormat.h"
 #include "data/NumberFormatting.h"
 #include "support/Fixtures.h"
-#include "support/ZPTestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QtTest>
 
@@ -379,5 +379,5 @@ void DateTimeFormatTest::columnValuesReadBack()
     QCOMPARE(parseColumnValue(text, format, 2), value);
 }
 
-ZP_TEST_MAIN(DateTimeFormatTest)
+ZP_CORE_TEST_MAIN(DateTimeFormatTest)
 #include "tst_DateTimeFormat.moc"

@@ -1,9 +1,9 @@
-#include "app/AppServices.h"
-#include "app/DataWindowDefaults.h"
-#include "app/TextSyntaxChars.h"
+#include "app/core/AppServices.h"
+#include "data/DataWindowDefaults.h"
+#include "app/core/TextSyntaxChars.h"
 #include "data/DateTimeFormat.h"
 #include "data/DateTimeRecogniser.h"
-#include "support/ZPTestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QtTest>
 
@@ -219,5 +219,5 @@ void DateTimeRecogniserTest::timeCodesAreKnownAgain()
     QCOMPARE(::recognise(formatTimeValue(93784.5, 1, 3)).type, 3);
 }
 
-ZP_TEST_MAIN(DateTimeRecogniserTest)
+ZP_CORE_TEST_MAIN(DateTimeRecogniserTest)
 #include "tst_DateTimeRecogniser.moc"

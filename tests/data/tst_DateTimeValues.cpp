@@ -1,9 +1,9 @@
-#include "app/AppServices.h"
-#include "app/TextSyntaxChars.h"
+#include "app/core/AppServices.h"
+#include "app/core/TextSyntaxChars.h"
 #include "data/DateTimeLegacy.h"
 #include "data/DateTimeValues.h"
 #include "support/Fixtures.h"
-#include "support/ZPTestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QtTest>
 
@@ -296,5 +296,5 @@ void DateTimeValuesTest::legacyHugeValues()
     }
 }
 
-ZP_TEST_MAIN(DateTimeValuesTest)
+ZP_CORE_TEST_MAIN(DateTimeValuesTest)
 #include "tst_DateTimeValues.moc"

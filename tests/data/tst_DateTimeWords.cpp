@@ -1,5 +1,5 @@
 #include "data/DateTimeWords.h"
-#include "support/ZPTestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QtTest>
 
@@ -143,5 +143,5 @@ void DateTimeWordsTest::appendUnitWord()
     QCOMPARE(got, text);
 }
 
-ZP_TEST_MAIN(DateTimeWordsTest)
+ZP_CORE_TEST_MAIN(DateTimeWordsTest)
 #include "tst_DateTimeWords.moc"

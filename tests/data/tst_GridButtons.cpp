@@ -1,9 +1,9 @@
-#include "app/AppServices.h"
+#include "app/core/AppServices.h"
 #include "data/HSplitButton.h"
 #include "data/HeaderExpandButton.h"
 #include "data/HomeButton.h"
 #include "data/VSplitButton.h"
-#include "support/ZPTestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QIcon>
 #include <QImage>
@@ -199,5 +199,5 @@ void TestGridButtons::homeButtonOutlivesItsLabel()
     QCOMPARE(goHome.count(), 2);
 }
 
-ZP_TEST_MAIN(TestGridButtons)
+ZP_CORE_TEST_MAIN(TestGridButtons)
 #include "tst_GridButtons.moc"

@@ -1,5 +1,5 @@
-#include "app/AppServices.h"
-#include "app/DataWindowDefaults.h"
+#include "app/core/AppServices.h"
+#include "data/DataWindowDefaults.h"
 #include "data/DTColumnHeaderProxyStyle.h"
 #include "data/DTRowHeaderProxyStyle.h"
 #include "data/DataTableColumnHeader.h"

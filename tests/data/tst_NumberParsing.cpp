@@ -1,7 +1,6 @@
-#include "app/AppServices.h"
-#include "app/TextSyntaxChars.h"
+#include "app/core/AppServices.h"
+#include "app/core/TextSyntaxChars.h"
 #include "data/NumberFormatting.h"
-#include "plot/LabelFormat.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -48,7 +47,6 @@ private slots:
     void numbers();
     void conversionMatchesQt();
     void columnValues();
-    void labelFormatValueSwapsCallersText();
     void roundTrip_data();
     void roundTrip();
     void hundredths_data();
@@ -225,19 +223,6 @@ void NumberParsingTest::columnValues()
     QCOMPARE(parseColumnValue(QStringLiteral("1.234,5"), general, 3), 1234.5);
     QCOMPARE(parseColumnValue(QStringLiteral("1.234"), general, 4), 1234.0);
     QCOMPARE(parseColumnValue(QStringLiteral("0,25"), general, 0), 0.25);
-}
-
-void NumberParsingTest::labelFormatValueSwapsCallersText()
-{
-    const LabelFormat f;
-    QString text = QStringLiteral("2,5");
-    QCOMPARE(parseLabelFormatValue(text, f, 3), 25.0); // group separator skipped
-    CommaMode comma(true);
-    text = QStringLiteral("2,5");
-    QCOMPARE(parseLabelFormatValue(text, f, 3), 2.5);
-    QCOMPARE(text, QStringLiteral("2.5"));
-    text.clear();
-    QCOMPARE(parseLabelFormatValue(text, f, 4), 0.0);
 }
 
 void NumberParsingTest::roundTrip_data()

@@ -1,7 +1,8 @@
-#include "app/ZPException.h"
-#include "datawindow/ColumnDisplayFormat.h"
+#include "app/core/AppServices.h"
+#include "app/core/ZPException.h"
+#include "data/ColumnDisplayFormat.h"
 #include "support/Fixtures.h"
-#include "support/ZPTestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -81,7 +82,7 @@ QByteArray written(const ColumnDisplayFormat &f)
 void ColumnDisplayFormatTest::defaults()
 {
     const ColumnDisplayFormat f;
-    QCOMPARE(f.family, ZPApplication::instance()->appFonts[0].family());
+    QCOMPARE(f.family, appFont(0).family());
     QVERIFY(!f.family.isEmpty());
     QCOMPARE(f.pointSize, 12);
     QCOMPARE(f.textColor, QColor(Qt::black));
@@ -271,5 +272,5 @@ void ColumnDisplayFormatTest::badRecordsThrowAndChangeNothing()
     QVERIFY(read.sameValues(defaultsRecord()));
 }
 
-ZP_TEST_MAIN(ColumnDisplayFormatTest)
+ZP_CORE_TEST_MAIN(ColumnDisplayFormatTest)
 #include "tst_ColumnDisplayFormat.moc"

@@ -1,4 +1,4 @@
-#include "datawindow/ColumnLetterName.h"
+#include "data/ColumnLetterName.h"
 
 #include <QtTest>
 

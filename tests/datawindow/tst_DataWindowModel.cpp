@@ -1,10 +1,10 @@
-#include "app/AppServices.h"
-#include "app/DataWindowDefaults.h"
-#include "app/editor_area.h"
+#include "app/core/AppServices.h"
+#include "data/DataWindowDefaults.h"
+#include "app/core/editor_area.h"
 #include "data/DoubleDataColumn.h"
 #include "data/NumberFormatting.h"
 #include "data/TextDataColumn.h"
-#include "datawindow/ColumnLetterName.h"
+#include "data/ColumnLetterName.h"
 #include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
 #include "plotwindow/PlotWindow.h"
@@ -189,10 +189,14 @@ void DataWindowModelTest::newWindow()
     QVERIFY(!w->isPlotDataCopy());
     QCOMPARE(w->undoStack()->count(), 0);
     QVERIFY(!w->undoStack()->canUndo());
-    QVERIFY(app()->undoGroup->stacks().contains(w->undoStack()));
     QCOMPARE(w->size(), QSize(542, 325));
     QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(!w->isVisible());
+    // The stack joins the application's undo group when the window enters
+    // the register.
+    QVERIFY(!app()->undoGroup->stacks().contains(w->undoStack()));
+    app()->addWindow(w.window, false);
+    QVERIFY(app()->undoGroup->stacks().contains(w->undoStack()));
 
     // Each column takes the defaults of new columns.
     const DataWindowDefaults &d = app()->dataWindowDefaults;
@@ -1090,6 +1094,7 @@ void DataWindowModelTest::evaluateGeneralFitByName()
 void DataWindowModelTest::undoMacrosFollowTheRecordingFlag()
 {
     WindowGuard w(new DataWindow(2, 5));
+    app()->addWindow(w.window, false);
     QUndoStack *stack = w->undoStack();
     w->undoRecordingOff = true;
     w->beginUndoMacro(94);

@@ -1,6 +1,6 @@
 #include "app/ZPApplication.h"
-#include "app/editor_area.h"
-#include "app/simple_editor.h"
+#include "app/core/editor_area.h"
+#include "app/core/simple_editor.h"
 #include "datawindow/DataWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"

@@ -1,13 +1,13 @@
-#include "app/AppServices.h"
+#include "app/core/AppServices.h"
 #include "data/DoubleDataColumn.h"
-#include "datawindow/ColumnLetterName.h"
+#include "data/ColumnLetterName.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowCommands.h"
 #include "support/DataWindowFixture.h"
 #include "support/DataWindowUndoDriver.h"
 #include "support/FakeDataGrid.h"
 #include "support/StructureLog.h"
-#include "support/ZPTestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -751,7 +751,7 @@ void DataWindowStructureTest::transposeMovesValuesAndStatus()
         w->column(1)->setMasked(2);
         w->column(0)->clearStatus(1);
     });
-    const QVector<DataColumnPtr> copies = gatherColumns(f.window, 0, 2, 0, 1);
+    const QVector<DataColumnPtr> copies = gatherColumns(f.window->worksheet(), 0, 2, 0, 1);
     f->setModifiedFlag(false);
     f->applyTranspose(DataTableCell(0, 0), 3, 2, copies);
     QCOMPARE(cells(*f.window, 0), QStringLiteral("0 100 - 3"));
@@ -962,5 +962,5 @@ void DataWindowStructureTest::recordingOffAppliesDirectly()
     QCOMPARE(f.stack()->count(), 0);
 }
 
-ZP_TEST_MAIN(DataWindowStructureTest)
+ZP_CORE_TEST_MAIN(DataWindowStructureTest)
 #include "tst_DataWindowStructure.moc"

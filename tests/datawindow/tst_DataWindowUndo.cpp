@@ -1,4 +1,4 @@
-#include "app/AppServices.h"
+#include "app/core/AppServices.h"
 #include "app/ZPApplication.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/DataWindow.h"

@@ -1,4 +1,4 @@
-#include "app/ZPException.h"
+#include "app/core/ZPException.h"
 #include "plot/LabelFormat.h"
 #include "support/Fixtures.h"
 

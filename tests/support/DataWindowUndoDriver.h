@@ -3,7 +3,7 @@
 #include "data/NumberFormatting.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowCommands.h"
-#include "datawindow/SeriesParameters.h"
+#include "data/SeriesParameters.h"
 #include "support/FakeDataGrid.h"
 
 #include <QBuffer>
@@ -641,7 +641,7 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
             stopped = w->appendRows(newEndRow - w->rowCount() + 1) != 0;
         if (!stopped) {
             const QVector<DataColumnPtr> copies =
-                gatherColumns(w, sel.startRow, sel.endRow, sel.startColumn, sel.endColumn);
+                gatherColumns(w->worksheet(), sel.startRow, sel.endRow, sel.startColumn, sel.endColumn);
             int type = AbstractDataColumn::FloatType;
             for (int c = sel.startColumn; c <= sel.endColumn; ++c)
                 type = combineColumnTypes(type, w->columnType(c));

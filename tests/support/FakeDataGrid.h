@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datawindow/DataGridAccess.h"
+#include "data/DataGridAccess.h"
 #include "datawindow/DataWindow.h"
 
 #include <QDataStream>

@@ -1,6 +1,6 @@
 #include "support/RecordingPromptService.h"
 
-#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
 
 #include <QTest>
 
@@ -31,8 +31,7 @@ void RecordingPromptService::clear()
 
 RecordingPromptService *RecordingPromptService::installed()
 {
-    ZPApplication *app = ZPApplication::instance();
-    return app ? dynamic_cast<RecordingPromptService *>(app->promptService()) : nullptr;
+    return dynamic_cast<RecordingPromptService *>(promptService());
 }
 
 QMessageBox::StandardButton RecordingPromptService::record(Kind kind, int number, const QString &text,

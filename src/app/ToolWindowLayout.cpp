@@ -1,6 +1,0 @@
-#include "app/ToolWindowLayout.h"
-
-void initToolWindowLayout(ToolWindowLayout &layout)
-{
-    layout = ToolWindowLayout();
-}

@@ -1,0 +1,151 @@
+// The application object's side of the interfaces it lends the libraries
+// below it: the core services, the records and the shell calls.
+
+#include "app/ZPApplication.h"
+
+#include "app/MainWindow.h"
+#include "app/core/AppRecord.h"
+#include "app/core/ErrorStrings.h"
+#include "app/core/FileTypes.h"
+#include "app/core/MenuStrings.h"
+#include "app/core/MiscStrings.h"
+#include "app/core/ZPCursors.h"
+#include "app/core/ZPIcons.h"
+#include "calc/CalcEqnList.h"
+#include "datawindow/DataWindow.h"
+#include "plot/Plot.h"
+#include "plotwindow/PlotSourceCopies.h"
+#include "plotwindow/PlotWindow.h"
+
+void ZPApplication::lendServices()
+{
+    m_coreServices.miscStrings = miscStrings;
+    m_coreServices.errorStrings = errorStrings;
+    m_coreServices.menuStrings = menuStrings;
+    m_coreServices.fileTypes = fileTypes;
+    m_coreServices.icons = icons;
+    m_coreServices.cursors = cursors;
+    m_coreServices.appFonts = appFonts;
+    m_coreServices.prompts = m_promptService.get();
+    m_coreServices.action = [this](int id) { return action(id); };
+    m_coreServices.menu = [this](int id) { return menu(id); };
+    installCoreServices(&m_coreServices);
+
+    AppRecord<AppSettings>::lend(&appSettings);
+    AppRecord<AppFolders>::lend(&appFolders);
+    AppRecord<TextSyntaxChars>::lend(&textSyntaxChars);
+    AppRecord<DataWindowDefaults>::lend(&dataWindowDefaults);
+    AppRecord<PlotSettings>::lend(&plotSettings);
+    AppRecord<ObjectAttributes>::lend(&objectAttributes);
+    setAppShell(this);
+}
+
+void ZPApplication::takeBackServices()
+{
+    if (appShell() == this)
+        setAppShell(nullptr);
+    if (installedCoreServices() == &m_coreServices)
+        installCoreServices(nullptr);
+    if (&AppRecord<AppSettings>::get() == &appSettings)
+        AppRecord<AppSettings>::lend(nullptr);
+    if (&AppRecord<AppFolders>::get() == &appFolders)
+        AppRecord<AppFolders>::lend(nullptr);
+    if (&AppRecord<TextSyntaxChars>::get() == &textSyntaxChars)
+        AppRecord<TextSyntaxChars>::lend(nullptr);
+    if (&AppRecord<DataWindowDefaults>::get() == &dataWindowDefaults)
+        AppRecord<DataWindowDefaults>::lend(nullptr);
+    if (&AppRecord<PlotSettings>::get() == &plotSettings)
+        AppRecord<PlotSettings>::lend(nullptr);
+    if (&AppRecord<ObjectAttributes>::get() == &objectAttributes)
+        AppRecord<ObjectAttributes>::lend(nullptr);
+}
+
+WindowBase *ZPApplication::windowById(int kind, int id) const
+{
+    if (kind == WindowKind::Data)
+        return dataWindowById(id);
+    if (kind == WindowKind::Plot)
+        return plotWindowById(id);
+    return nullptr;
+}
+
+int ZPApplication::plotWindowIdFromTop(int number) const
+{
+    const PlotWindow *w = number < 0 ? nullptr : plotWindowFromTop(number);
+    return w ? w->plotWindowId : -1;
+}
+
+QWidget *ZPApplication::mainWindowWidget() const
+{
+    return mainWindow.data();
+}
+
+void ZPApplication::showHideToolWindow(int kind, bool show)
+{
+    switch (kind) {
+    case WindowKind::FormulaEntry:
+        showHideFormulaEntry(show);
+        break;
+    case WindowKind::MacroCalculator:
+        showHideMacroCalculator(show);
+        break;
+    case WindowKind::PlotScript:
+        showHidePlotScriptWindow(show);
+        break;
+    case WindowKind::Clipboard:
+        showHideClipboardWindow(show);
+        break;
+    case WindowKind::UndoHistory:
+        showHideUndoView(show);
+        break;
+    default:
+        break;
+    }
+}
+
+WindowBase *ZPApplication::createDataWindowCopy(WindowBase *source, bool show, bool report)
+{
+    return createDataWindowCopy(qobject_cast<DataWindow *>(source), show, report);
+}
+
+void ZPApplication::queueAutoRefresh(int dataWindowId)
+{
+    emit sendAutoRefresh(dataWindowId);
+}
+
+namespace {
+
+// The plot window that is the current plot, when its plot draws from the
+// data window.
+PlotWindow *currentPlotDrawingFrom(const ZPApplication &app, int dataWindowId)
+{
+    PlotWindow *plot = app.plotWindowById(app.currentPlotWindowId());
+    if (plot && plot->plot() && plot->plot()->dataSelection.entriesNaming(dataWindowId) > 0)
+        return plot;
+    return nullptr;
+}
+
+} // namespace
+
+bool ZPApplication::currentPlotDrawsFrom(int dataWindowId) const
+{
+    return currentPlotDrawingFrom(*this, dataWindowId) != nullptr;
+}
+
+void ZPApplication::keepCurrentPlotSources(int dataWindowId)
+{
+    if (PlotWindow *plot = currentPlotDrawingFrom(*this, dataWindowId))
+        copyPlotSourceWindows(plot);
+}
+
+int ZPApplication::currentPlotGeneralFitSlot(const QString &name) const
+{
+    const PlotWindow *plot = plotWindowById(currentPlotWindowId());
+    return plot ? plot->generalFits().slotOfName(name) : -1;
+}
+
+void ZPApplication::popMacroMenu(QPoint position)
+{
+    if (calcEqnList)
+        calcEqnList->doPopMacroMenu(position);
+}

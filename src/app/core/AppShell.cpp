@@ -1,0 +1,19 @@
+#include "app/core/AppShell.h"
+
+namespace {
+
+AppShell *s_shell = nullptr;
+
+} // namespace
+
+AppShell::~AppShell() = default;
+
+AppShell *appShell()
+{
+    return s_shell;
+}
+
+void setAppShell(AppShell *shell)
+{
+    s_shell = shell;
+}

@@ -1,0 +1,46 @@
+#include "app/core/CascadePlacement.h"
+
+#include "app/core/AppShell.h"
+#include "app/core/WindowPlacement.h"
+
+#include <QRect>
+#include <QWidget>
+
+namespace {
+
+// The area in the coordinates the frame moves in. The document area is
+// measured in the main window's coordinates, while a sub-window moves in
+// those of the area's viewport: without the translation every window would
+// sit lower by the height of the menu and tool bars.
+QRect areaForFrame(const AppShell &shell, const QWidget *frame, const QRect &area)
+{
+    const QWidget *parent = frame->parentWidget();
+    const QWidget *main = shell.mainWindowWidget();
+    if (!main || !parent || !main->isAncestorOf(parent))
+        return area;
+    return QRect(parent->mapFrom(main, area.topLeft()), area.size());
+}
+
+} // namespace
+
+bool CascadePlacement::place(QWidget *frame, bool restart)
+{
+    AppShell *app = appShell();
+    if (!frame || !app)
+        return false;
+    if (restart)
+        m_first = true;
+    const QSize size = frame->frameGeometry().size();
+    const QPoint margins = CascadeMargins;
+    QPoint p;
+    if (m_first) {
+        m_first = false;
+        p = firstCascadePosition(areaForFrame(*app, frame, app->availableGeometry()), size, margins);
+    } else {
+        const QRect area = areaForFrame(*app, frame, app->availableGeometryAt(m_last));
+        p = nextCascadePosition(m_last, size, area, CascadeStep, margins);
+    }
+    frame->move(p);
+    m_last = p;
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "app/core/ToolWindowLayout.h"
+
+void initToolWindowLayout(ToolWindowLayout &layout)
+{
+    layout = ToolWindowLayout();
+}

@@ -1,0 +1,3 @@
+#include "data/DataGridAccess.h"
+
+DataGridAccess::~DataGridAccess() = default;

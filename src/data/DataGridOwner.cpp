@@ -1,0 +1,3 @@
+#include "data/DataGridOwner.h"
+
+DataGridOwner::~DataGridOwner() = default;

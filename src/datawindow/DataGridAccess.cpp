@@ -1,3 +1,0 @@
-#include "datawindow/DataGridAccess.h"
-
-DataGridAccess::~DataGridAccess() = default;
