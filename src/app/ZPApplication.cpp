@@ -456,60 +456,44 @@ void ZPApplication::debugMessage(const QString &text) const
 
 void ZPApplication::showErrorMessage(int id, QWidget *parent)
 {
-    m_promptService->showMessage(id, errorString(id), parent);
+    ::showErrorMessage(id, parent);
 }
 
 void ZPApplication::showErrorMessageArg(int id, const QString &arg, QWidget *parent)
 {
-    m_promptService->showMessage(id, errorString(id).arg(arg, 0, QLatin1Char(' ')), parent);
+    ::showErrorMessageArg(id, arg, parent);
 }
 
 void ZPApplication::showText(const QString &text, QWidget *parent)
 {
-    m_promptService->showMessage(-1, text, parent);
+    ::showText(text, parent);
 }
 
 bool ZPApplication::confirmOkCancel(const QString &text, QWidget *parent)
 {
-    return m_promptService->confirmOkCancel(text, parent);
+    return ::confirmOkCancel(text, parent);
 }
 
 bool ZPApplication::askYesNo(const QString &text, QWidget *parent)
 {
-    return m_promptService->askYesNo(text, parent);
+    return ::askYesNo(text, parent);
 }
-
-namespace {
-
-// Save, or any close that the box reports as another button, is 0.
-int saveQuestionResult(QMessageBox::StandardButton answer)
-{
-    switch (answer) {
-    case QMessageBox::Cancel: return 1;
-    case QMessageBox::Discard: return 2;
-    default: return 0;
-    }
-}
-
-} // namespace
 
 int ZPApplication::askSaveOrDiscard(int id, QWidget *parent)
 {
-    return saveQuestionResult(m_promptService->askSaveDiscardCancel(id, miscString(id), parent));
+    return ::askSaveOrDiscard(id, parent);
 }
 
 int ZPApplication::askSaveDiscardCancel(int id, const QString &arg, QWidget *parent)
 {
-    const QString text = miscString(id).arg(arg, 0, QLatin1Char(' '));
-    return saveQuestionResult(m_promptService->askSaveDiscardCancel(id, text, parent));
+    return ::askSaveDiscardCancel(id, arg, parent);
 }
 
-QMessageBox::StandardButton ZPApplication::askQuestion(const QString &text,
-                                                       QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton ZPApplication::askQuestion(const QString &text, QMessageBox::StandardButtons buttons,
                                                        QMessageBox::StandardButton defaultButton,
                                                        QWidget *parent)
 {
-    return m_promptService->askQuestion(text, buttons, defaultButton, parent);
+    return ::askQuestion(text, buttons, defaultButton, parent);
 }
 
 void ZPApplication::beep()

@@ -212,18 +212,13 @@ public:
     void setGeneralFitActionsEnabled(bool enabled);
     void debugMessage(const QString &text) const;
 
-    // Message boxes and questions, all through the prompt service.
-    // ErrorStrings message id.
+    // Message boxes and questions through the prompt service: the service
+    // functions of AppServices.h, which see the same service.
     void showErrorMessage(int id, QWidget *parent = nullptr);
-    // ErrorStrings message id with %1 replaced by arg.
     void showErrorMessageArg(int id, const QString &arg, QWidget *parent = nullptr);
     void showText(const QString &text, QWidget *parent = nullptr);
-    // True for OK.
     bool confirmOkCancel(const QString &text, QWidget *parent = nullptr);
-    // True for Yes.
     bool askYesNo(const QString &text, QWidget *parent = nullptr);
-    // MiscStrings question id, with %1 replaced by arg in the second form:
-    // 0 Save, 1 Cancel (also Escape or closing the box), 2 Discard.
     int askSaveOrDiscard(int id, QWidget *parent = nullptr);
     int askSaveDiscardCancel(int id, const QString &arg, QWidget *parent = nullptr);
     QMessageBox::StandardButton askQuestion(const QString &text, QMessageBox::StandardButtons buttons,

@@ -88,7 +88,8 @@ DataWindow *ZPApplication::createDataWindowCopy(DataWindow *source, bool show, b
     }
     if (!source)
         return nullptr;
-    auto *window = new DataWindow(*source, nullptr);
+    // A hidden copy (a plot's private data) builds its widgets when shown.
+    auto *window = new DataWindow(*source, nullptr, !show);
     addWindow(window, show);
     return window;
 }

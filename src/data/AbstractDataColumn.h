@@ -145,6 +145,13 @@ protected:
     // The storage growth policy shared by every class.
     static int capacityFor(int rows, int capacity);
 
+    // The resize of every column class: values and status words grow or
+    // shrink together to n rows (0 .. maxRows), all or nothing; true when
+    // memory ran out, which leaves both at their old size. A column that
+    // shrinks to a small part of itself gives the memory back.
+    template <class Values>
+    static bool resizeStorage(Values &values, QVector<qint16> &status, int n);
+
     qint32 m_type;
     QVector<qint16> m_status;
 };
@@ -161,3 +168,39 @@ void setCellText(AbstractDataColumn &column, int row, const QString &text);
 // An estimate of the bytes the column's ColumnInfo record and its column
 // record take for rows start .. end (end -1 for the last row).
 qint64 estimateStreamSize(const AbstractDataColumn &column, int start, int end);
+
+template <class Values>
+bool AbstractDataColumn::resizeStorage(Values &values, QVector<qint16> &status, int n)
+{
+    const int old = qMin(values.size(), status.size());
+    if (n == old || n < 0 || n > maxRows)
+        return false;
+    // A vector still at its old size is left alone when restoring: resizing
+    // it to that size would detach it, which can fail again.
+    auto restore = [&] {
+        if (values.size() != old)
+            values.resize(old);
+        if (status.size() != old)
+            status.resize(old);
+    };
+    try {
+        if (n > values.capacity())
+            values.reserve(capacityFor(n, values.capacity()));
+        if (n > status.capacity())
+            status.reserve(capacityFor(n, status.capacity()));
+        values.resize(n);
+        status.resize(n);
+    } catch (const std::bad_alloc &) {
+        restore();
+        return true;
+    }
+    if (values.size() < n || status.size() < n) {
+        restore();
+        return true;
+    }
+    if (n < old && values.capacity() > 2 * n + 4096) {
+        values.squeeze();
+        status.squeeze();
+    }
+    return false;
+}

@@ -49,33 +49,7 @@ public:
 
     int rowCount() const override { return qMin(m_status.size(), m_values.size()); }
 
-    bool resize(int n) override
-    {
-        const int old = rowCount();
-        if (n == old || n < 0 || n > maxRows)
-            return false;
-        try {
-            if (n > m_values.capacity())
-                m_values.reserve(capacityFor(n, m_values.capacity()));
-            if (n > m_status.capacity())
-                m_status.reserve(capacityFor(n, m_status.capacity()));
-            m_values.resize(n);
-            m_status.resize(n);
-        } catch (const std::bad_alloc &) {
-            restoreSize(old);
-            return true;
-        }
-        if (m_values.size() < n || m_status.size() < n) {
-            restoreSize(old);
-            return true;
-        }
-        // Give memory back when a column shrinks to a small part of itself.
-        if (n < old && m_values.capacity() > 2 * n + 4096) {
-            m_values.squeeze();
-            m_status.squeeze();
-        }
-        return false;
-    }
+    bool resize(int n) override { return resizeStorage(m_values, m_status, n); }
 
     double value(int row) const override { return double(m_values.at(row)); }
     void setValue(int row, double x) override { m_values[row] = Derived::narrow(x); }
@@ -247,16 +221,6 @@ private:
         }
         min = lo;
         max = hi;
-    }
-
-    void restoreSize(int old)
-    {
-        // A vector still at its old size is left alone: resizing it to that
-        // size would detach it, which can fail again.
-        if (m_values.size() != old)
-            m_values.resize(old);
-        if (m_status.size() != old)
-            m_status.resize(old);
     }
 
     // Takes over rows 0 .. count - 1 of a record that has been read whole.

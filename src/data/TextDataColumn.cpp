@@ -39,28 +39,7 @@ DataColumnPtr TextDataColumn::copyRange(int start, int count) const
 
 bool TextDataColumn::resize(int n)
 {
-    const int old = rowCount();
-    if (n == old || n < 0 || n > maxRows)
-        return false;
-    try {
-        if (n > m_values.capacity())
-            m_values.reserve(capacityFor(n, m_values.capacity()));
-        if (n > m_status.capacity())
-            m_status.reserve(capacityFor(n, m_status.capacity()));
-        m_values.resize(n);
-        m_status.resize(n);
-    } catch (const std::bad_alloc &) {
-        if (m_values.size() != old)
-            m_values.resize(old);
-        if (m_status.size() != old)
-            m_status.resize(old);
-        return true;
-    }
-    if (n < old && m_values.capacity() > 2 * n + 4096) {
-        m_values.squeeze();
-        m_status.squeeze();
-    }
-    return false;
+    return resizeStorage(m_values, m_status, n);
 }
 
 int TextDataColumn::compare(int rowA, int rowB) const

@@ -383,16 +383,8 @@ void Worksheet::setColumnCount(int n)
     const int wanted = n - m_columnCount;
     const QVector<DataColumnPtr> made = makeNamedColumns(wanted, m_columnCount);
     bool failed = made.size() < wanted;
-    if (!made.isEmpty()) {
-        emit DWinBeginInsertColumns(m_columnCount, m_columnCount + made.size() - 1);
-        try {
-            m_columns += made;
-            m_columnCount = m_columns.size();
-        } catch (const std::bad_alloc &) {
-            failed = true;
-        }
-        emit DWinEndIsertColumns();
-    }
+    if (!made.isEmpty() && !spliceColumns(m_columnCount, made))
+        failed = true;
     if (failed)
         emit DWinMemoryError();
 }
@@ -408,19 +400,8 @@ int Worksheet::insertColumnsRaw(int at, int n)
     // The new columns take the letters of the next unused positions.
     const QVector<DataColumnPtr> made = makeNamedColumns(n, m_columnCount);
     bool failed = made.size() < n;
-    if (!made.isEmpty()) {
-        emit DWinBeginInsertColumns(at, at + made.size() - 1);
-        try {
-            QVector<DataColumnPtr> columns;
-            columns.reserve(m_columns.size() + made.size());
-            columns << m_columns.mid(0, at) << made << m_columns.mid(at);
-            m_columns = columns;
-            m_columnCount = m_columns.size();
-        } catch (const std::bad_alloc &) {
-            failed = true;
-        }
-        emit DWinEndIsertColumns();
-    }
+    if (!made.isEmpty() && !spliceColumns(at, made))
+        failed = true;
     if (failed)
         emit DWinMemoryError();
     return m_columnCount - before;
@@ -445,19 +426,26 @@ void Worksheet::putColumnsRaw(int at, const QVector<DataColumnPtr> &taken)
     if (taken.isEmpty() || at < 0 || at > m_columnCount || m_columnCount + taken.size() > MaxColumns)
         return;
     markModified();
-    emit DWinBeginInsertColumns(at, at + taken.size() - 1);
+    if (!spliceColumns(at, taken))
+        emit DWinMemoryError();
+}
+
+bool Worksheet::spliceColumns(int at, const QVector<DataColumnPtr> &added)
+{
+    // The grid is told exactly which columns arrive, in every case.
+    emit DWinBeginInsertColumns(at, at + added.size() - 1);
+    bool ok = true;
     try {
         QVector<DataColumnPtr> columns;
-        columns.reserve(m_columns.size() + taken.size());
-        columns << m_columns.mid(0, at) << taken << m_columns.mid(at);
+        columns.reserve(m_columns.size() + added.size());
+        columns << m_columns.mid(0, at) << added << m_columns.mid(at);
         m_columns = columns;
         m_columnCount = m_columns.size();
     } catch (const std::bad_alloc &) {
-        emit DWinEndIsertColumns();
-        emit DWinMemoryError();
-        return;
+        ok = false;
     }
     emit DWinEndIsertColumns();
+    return ok;
 }
 
 bool Worksheet::deleteColumnsRaw(int first, int last)

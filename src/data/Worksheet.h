@@ -312,6 +312,9 @@ private:
     // Makes up to n default columns named from firstName on; fewer when one
     // cannot be made.
     QVector<DataColumnPtr> makeNamedColumns(int n, int firstName) const;
+    // Puts the columns in at position at, announced to the grid; false when
+    // memory ran out, which leaves the sheet as it was.
+    bool spliceColumns(int at, const QVector<DataColumnPtr> &added);
     // One entry of restoreColumns: the saved column into column c.
     void restoreColumn(const DataColumnPtr &saved, int c, int startRow, bool restoreTypeAndInfo);
 

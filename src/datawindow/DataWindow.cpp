@@ -14,6 +14,7 @@
 #include "fit/FitCurveValue.h"
 
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -52,7 +53,7 @@ DataWindow::DataWindow(int columns, int rows, QWidget *parent)
     undoRecordingOff = false;
 }
 
-DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
+DataWindow::DataWindow(const DataWindow &source, QWidget *parent, bool widgetsWhenShown)
     : WindowBase(parent, WindowKind::Data)
     , dataWindowId(++s_lastId)
     , m_sheet(new Worksheet(dataWindowId, *source.m_sheet, this))
@@ -61,10 +62,6 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
     beginConstruction(copyName(source));
     connect(this, &DataWindow::DWinMemoryError, this, &DataWindow::memoryErrorMsg);
     const bool failed = m_sheet->isIncompleteCopy();
-    buildWidgets();
-    connectSignals();
-    m_table->clearCurrentIndex();
-    m_table->setCurrentCell(DataTableCell(0, 0), true, false);
     connectUndoStack();
     setModifiedFlag(false);
 
@@ -86,27 +83,55 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
         view.expandedHeader = grid->tableModel()->isHeaderExpanded();
     }
     m_postedNote = source.m_postedNote;
-    m_table->setColumnWidths(view.columnWidths, 0, true);
-    m_table->setRowHeights(view.rowHeights, 0, true);
-    if (rowCount() > 0 && columnCount() > 0) {
-        m_sheet->announceDataChange(0, 0, rowCount() - 1, columnCount() - 1);
-        m_sheet->announceHeaderChange(0, columnCount() - 1);
-    }
+    m_dataToolsShown = view.showToolStrip;
     resize(view.windowRect.size());
     resizeWindowFrame(this, view.windowRect.size());
     m_viewState = view;
     m_viewStatePending = true;
-    if (view.expandedHeader != m_table->tableModel()->isHeaderExpanded())
-        m_table->headerStateChanged(view.expandedHeader);
-    if (view.showToolStrip != m_dataToolsShown)
-        setDataToolsShown(view.showToolStrip);
-    m_table->setCurrentCell(view.currentCell, true, false);
-    m_table->selectRange(source.selectionRange());
-    if (!m_postedNote.isEmpty())
-        emit DWPostedNoteChanged(true);
+    m_copiedSelection = source.selectionRange();
+    m_copyViewPending = true;
+    if (!widgetsWhenShown)
+        builtWidgets();
+    if (rowCount() > 0 && columnCount() > 0) {
+        m_sheet->announceDataChange(0, 0, rowCount() - 1, columnCount() - 1);
+        m_sheet->announceHeaderChange(0, columnCount() - 1);
+    }
     if (failed)
         m_sheet->announceMemoryError();
     undoRecordingOff = false;
+}
+
+DataWindow &DataWindow::builtWidgets() const
+{
+    auto *self = const_cast<DataWindow *>(this);
+    if (m_table)
+        return *self;
+    // Building answers no undo: the copied view is the document's own.
+    const QScopedValueRollback<bool> recording(self->undoRecordingOff, true);
+    self->buildWidgets();
+    self->connectSignals();
+    m_table->clearCurrentIndex();
+    m_table->setCurrentCell(DataTableCell(0, 0), true, false);
+    if (m_copyViewPending) {
+        self->m_copyViewPending = false;
+        const DataWindowLayout &view = m_viewState;
+        m_table->setColumnWidths(view.columnWidths, 0, true);
+        m_table->setRowHeights(view.rowHeights, 0, true);
+        if (view.expandedHeader != m_table->tableModel()->isHeaderExpanded())
+            m_table->headerStateChanged(view.expandedHeader);
+        m_table->setCurrentCell(view.currentCell, true, false);
+        m_table->selectRange(m_copiedSelection);
+        if (!m_postedNote.isEmpty())
+            emit self->DWPostedNoteChanged(true);
+    }
+    return *self;
+}
+
+bool DataWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish && !m_table)
+        builtWidgets();
+    return WindowBase::event(event);
 }
 
 DataWindow::~DataWindow()
@@ -228,6 +253,9 @@ void DataWindow::setPlotDataCopy(bool on)
 
 void DataWindow::storePostedNoteText()
 {
+    // Without widgets the note has not been edited since it was stored.
+    if (!m_noteEditor)
+        return;
     m_postedNote = m_noteEditor->plainText();
     if (m_toolStrip)
         m_toolStrip->EditTextModified(!m_postedNote.isEmpty());

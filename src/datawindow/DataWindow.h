@@ -58,7 +58,10 @@ public:
     // request is reported) and rows rows, not modified, without undo history.
     DataWindow(int columns, int rows, QWidget *parent = nullptr);
     // A copy of source's columns (deep), note and view, named by copyName.
-    DataWindow(const DataWindow &source, QWidget *parent);
+    // With widgetsWhenShown the copy builds its grid, note and tool strip
+    // only when it is first shown or asked for one of them: a plot's hidden
+    // private copy of its data then costs its columns alone.
+    DataWindow(const DataWindow &source, QWidget *parent, bool widgetsWhenShown = false);
     ~DataWindow() override;
 
     // The rows a request for n more rows adds: whole blocks of 100.
@@ -94,7 +97,7 @@ public:
     // strip's note button follows whether it is empty.
     void storePostedNoteText();
     // Hidden until the note is shown.
-    editor_area *noteEditor() const { return m_noteEditor; }
+    editor_area *noteEditor() const { return builtWidgets().m_noteEditor; }
     bool isNoteShown() const { return m_noteShown; }
     // Whether the note is shown and its editor has the keyboard focus: the
     // Edit commands then act on the note, not on the cells.
@@ -102,12 +105,12 @@ public:
     // The height the note pane is given when it is next shown (at least 100).
     int noteHeight() const { return m_noteHeight; }
     // The splitter of the grid above the note; null while the note is hidden.
-    QSplitter *noteSplitter() const { return m_noteSplitter; }
+    QSplitter *noteSplitter() const { return builtWidgets().m_noteSplitter; }
     // The part above the note: tool strip, grid and status bar.
-    QWidget *dataPart() const { return m_centralWidget; }
-    DataToolWidget *toolStrip() const { return m_toolStrip; }
-    DataToolScrollArea *toolScrollArea() const { return m_toolScrollArea; }
-    QStatusBar *statusBar() const { return m_statusBar; }
+    QWidget *dataPart() const { return builtWidgets().m_centralWidget; }
+    DataToolWidget *toolStrip() const { return builtWidgets().m_toolStrip; }
+    DataToolScrollArea *toolScrollArea() const { return builtWidgets().m_toolScrollArea; }
+    QStatusBar *statusBar() const { return builtWidgets().m_statusBar; }
     // The stored view to apply at the first show.
     void setViewState(const DataWindowLayout &layout);
     const DataWindowLayout &viewState() const { return m_viewState; }
@@ -178,7 +181,10 @@ public:
     // is attached, and then every grid step of the edits is skipped.
     DataGridAccess *grid() const { return m_sheet->grid(); }
     // The window's own grid, whatever grid() answers.
-    DataTable *dataTable() const { return m_table; }
+    DataTable *dataTable() const { return builtWidgets().m_table; }
+    // Whether the grid, note and tool strip exist yet (a hidden copy makes
+    // them when first shown or asked for).
+    bool hasWidgets() const { return m_table != nullptr; }
     void setGrid(DataGridAccess *grid) { m_sheet->setGrid(grid); }
 
     // The grid's state. Without a grid the current cell is (0, 0) and the
@@ -610,6 +616,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // A window whose widgets wait builds them when it is polished, which
+    // comes before its first show.
+    bool event(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -618,6 +627,9 @@ private:
     void beginConstruction(const QString &name);
     void forwardSheetSignals();
     void buildWidgets();
+    // Builds the widgets once (with the copied view, for a copy that waited)
+    // and answers the window.
+    DataWindow &builtWidgets() const;
     void connectSignals();
     void connectUndoStack();
     void connectNoteEditor();
@@ -665,5 +677,9 @@ private:
     bool m_closeAccepted = false;
     DataTableCell m_anchorCell;
     bool m_viewStatePending = false;
+    // What a copy that builds its widgets late applies then: the source's
+    // selection; its view stands in m_viewState.
+    bool m_copyViewPending = false;
+    DataTableCellRange m_copiedSelection;
     DataWindowLayout m_viewState;
 };

@@ -402,8 +402,7 @@ void DataWindow::receiveWindowPositionMove()
 {
     if (m_firstShowPending)
         return;
-    if (const QWidget *frame = windowFrameWidget(this))
-        s_cascade.noteMoved(frame->pos());
+    s_cascade.noteWindowMoved(this);
 }
 
 void DataWindow::resizeFrameTo(const QSize &size)
@@ -422,11 +421,7 @@ void DataWindow::resetPlacement()
 
 void DataWindow::adjustWindowPosition(bool restart)
 {
-    QWidget *frame = windowFrameWidget(this);
-    if (!frame || !appShell())
-        return;
-    positionPending = false;
-    s_cascade.place(frame, restart);
+    s_cascade.placeWindow(this, restart);
 }
 
 // The posted note -------------------------------------------------------------
@@ -567,6 +562,9 @@ void DataWindow::getEditAreaRedoAvailable(bool available)
 void DataWindow::postedNoteChanged(bool unused)
 {
     Q_UNUSED(unused)
+    // A window without widgets yet shows the note when it builds them.
+    if (!m_noteEditor)
+        return;
     m_noteEditor->setText(m_postedNote, true);
     if (m_toolStrip)
         m_toolStrip->EditTextModified(!m_postedNote.isEmpty());

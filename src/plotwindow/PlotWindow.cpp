@@ -175,15 +175,10 @@ void PlotWindow::resetPlacement()
 
 void PlotWindow::adjustWindowPosition(bool restart)
 {
-    QWidget *frame = windowFrameWidget(this);
-    if (!frame || !appShell())
-        return;
-    positionPending = false;
-    s_cascade.place(frame, restart);
+    s_cascade.placeWindow(this, restart);
 }
 
 void PlotWindow::receiveWindowPositionMove()
 {
-    if (QWidget *frame = windowFrameWidget(this))
-        s_cascade.noteMoved(frame->pos());
+    s_cascade.noteWindowMoved(this);
 }

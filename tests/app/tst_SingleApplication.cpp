@@ -27,6 +27,13 @@ private:
 
 static SingleApplication *app() { return static_cast<SingleApplication *>(QCoreApplication::instance()); }
 
+// waitForFinished answers false for a process that has already ended,
+// which a loaded machine makes likely while the test waits for its message.
+static bool finished(QProcess *p)
+{
+    return p->state() == QProcess::NotRunning || p->waitForFinished(10000);
+}
+
 QProcess *SingleApplicationTest::startSecondary(const QStringList &args)
 {
     auto *p = new QProcess(this);
@@ -51,7 +58,7 @@ void SingleApplicationTest::secondInstanceHandsOver()
     QProcess *p = startSecondary({"a.ypc", QString::fromUtf8("d\xc3\xa9j\xc3\xa0")});
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 10000);
     QCOMPARE(started.count(), 1);
-    QVERIFY(p->waitForFinished(10000));
+    QVERIFY(finished(p));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
 
@@ -68,7 +75,7 @@ void SingleApplicationTest::twoQuickSecondInstances()
     QProcess *a = startSecondary({"one"});
     QProcess *b = startSecondary({"two"});
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 10000);
-    QVERIFY(a->waitForFinished(10000) && b->waitForFinished(10000));
+    QVERIFY(finished(a) && finished(b));
     QCOMPARE(a->exitCode(), 0);
     QCOMPARE(b->exitCode(), 0);
     QVERIFY(received.at(0).at(0).toUInt() != received.at(1).at(0).toUInt());
@@ -87,7 +94,7 @@ void SingleApplicationTest::foreignPeerIsDropped()
     // The primary still serves well-behaved peers.
     QProcess *p = startSecondary({"after"});
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 10000);
-    QVERIFY(p->waitForFinished(10000));
+    QVERIFY(finished(p));
 }
 
 void SingleApplicationTest::oversizedFrameIsDropped()
@@ -121,7 +128,7 @@ int main(int argc, char **argv)
         QDataStream out(&message, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_5_12);
         out << QCoreApplication::arguments();
-        return a.sendMessage(message, 1000) ? 0 : 4;
+        return a.sendMessage(message, 5000) ? 0 : 4;
     }
     SingleApplicationTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,8 @@
 #include "app/MainSubWindow.h"
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
+#include "app/core/editor_area.h"
+#include "data/DataTable.h"
 #include "calc/FormulaEntry.h"
 #include "datawindow/ColumnFormat.h"
 #include "datawindow/DataWindow.h"
@@ -54,6 +56,7 @@ private slots:
     void cleanup();
 
     void dataWindowLimit();
+    void hiddenCopyBuildsWidgetsWhenShown();
     void plotWindowLimit_data();
     void plotWindowLimit();
     void plotWindowCopyAtTheLimit_data();
@@ -96,6 +99,36 @@ void WindowCreationTest::cleanup()
     QCOMPARE(DataWindow::liveCount, 0);
     QCOMPARE(PlotWindow::liveCount, 0);
     app()->askBeforeDisposingPlots = true;
+}
+
+void WindowCreationTest::hiddenCopyBuildsWidgetsWhenShown()
+{
+    DataWindow *source = app()->createDataWindow(3, 50, true, false);
+    QVERIFY(source);
+    source->setCellValue(4, 1, 2.5);
+    *source->postedNoteText() = QStringLiteral("kept");
+    DataTable *grid = source->dataTable();
+    grid->setColumnWidth(1, 140);
+    grid->setRowHeight(4, 33);
+    grid->selectRange(DataTableCellRange(2, 1, 6, 2));
+
+    DataWindow *copy = app()->createDataWindowCopy(source, false, true);
+    QVERIFY(copy);
+    copy->setPlotDataCopy();
+    // The data are there at once; the widgets are not.
+    QVERIFY(!copy->hasWidgets());
+    QCOMPARE(copy->column(1)->value(4), 2.5);
+    QCOMPARE(copy->selectionRange(), DataTableCellRange::fromCell(DataTableCell(0, 0)));
+
+    copy->showTheWindow();
+    QVERIFY(copy->hasWidgets());
+    QVERIFY(copy->dataTable()->isVisible());
+    QCOMPARE(copy->dataTable()->columnWidth(1), 140);
+    QCOMPARE(copy->dataTable()->rowHeight(4), 33);
+    QCOMPARE(copy->selectionRange(), DataTableCellRange(2, 1, 6, 2));
+    QCOMPARE(copy->noteEditor()->plainText(), QStringLiteral("kept"));
+    QVERIFY(!copy->modified);
+    QCOMPARE(copy->undoStack()->count(), 0);
 }
 
 void WindowCreationTest::dataWindowLimit()

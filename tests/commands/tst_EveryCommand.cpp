@@ -80,10 +80,14 @@ void EveryCommandTest::initTestCase()
             modal->close();
     });
     m_dialogCloser.start();
+    // One main window serves every row: making and exposing a new one for
+    // each of the thousand rows costs more than all the commands together.
+    m_fixture = std::make_unique<MainWindowFixture>();
 }
 
 void EveryCommandTest::cleanupTestCase()
 {
+    m_fixture.reset();
     m_dialogCloser.stop();
     setTextFileDialogProvider(nullptr);
     HelpPages::setOpener(nullptr);
@@ -92,12 +96,13 @@ void EveryCommandTest::cleanupTestCase()
 void EveryCommandTest::init()
 {
     RecordingPromptService::installed()->clear();
-    m_fixture = std::make_unique<MainWindowFixture>();
+    app()->menuKind = 10;
 }
 
 void EveryCommandTest::cleanup()
 {
-    m_fixture.reset();
+    // Every window a row made goes, the tool windows with them.
+    MainWindowFixture::clearRegister();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(DataWindow::liveCount, 0);
     QCOMPARE(PlotWindow::liveCount, 0);

@@ -2,7 +2,7 @@
 #include "data/ColumnInfo.h"
 #include "data/NumberFormat.h"
 #include "support/Fixtures.h"
-#include "SequentialDevice.h"
+#include "support/SequentialDevice.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -44,20 +44,7 @@ ColumnInfo otherInfo()
 template <typename Record>
 QPair<int, int> readInto(Record &record, const QByteArray &bytes, bool sequential = false)
 {
-    QBuffer buffer;
-    SequentialDevice pipe(bytes);
-    if (!sequential) {
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-    }
-    QDataStream in(sequential ? static_cast<QIODevice *>(&pipe) : &buffer);
-    in.setVersion(18);
-    try {
-        record.read(in);
-    } catch (const ZPException &e) {
-        return {e.type(), e.errorId()};
-    }
-    return {0, 0};
+    return readRecordBytes(bytes, sequential, [&](QDataStream &in) { record.read(in); });
 }
 
 bool sameFields(const NumberFormat &a, const NumberFormat &b)

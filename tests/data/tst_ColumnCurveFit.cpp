@@ -1,7 +1,7 @@
 #include "app/core/ZPException.h"
 #include "data/ColumnCurveFit.h"
 #include "support/Fixtures.h"
-#include "SequentialDevice.h"
+#include "support/SequentialDevice.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -22,19 +22,7 @@ QByteArray written(const std::function<void(QDataStream &)> &writer)
 
 QPair<int, int> readInto(ColumnCurveFit &fit, const QByteArray &bytes, bool sequential = false)
 {
-    QBuffer buffer;
-    SequentialDevice pipe(bytes);
-    if (!sequential) {
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-    }
-    QDataStream in(sequential ? static_cast<QIODevice *>(&pipe) : &buffer);
-    try {
-        fit.read(in);
-    } catch (const ZPException &e) {
-        return {e.type(), e.errorId()};
-    }
-    return {0, 0};
+    return readRecordBytes(bytes, sequential, [&](QDataStream &in) { fit.read(in); });
 }
 
 // The general fit of the golden fit_results.bin.

@@ -2,7 +2,7 @@
 #include "data/AbstractDataColumn.h"
 #include "app/core/TextCodecList.h"
 #include "support/Fixtures.h"
-#include "SequentialDevice.h"
+#include "support/SequentialDevice.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -100,23 +100,12 @@ enum ReadKind { Record, Raw };
 QPair<int, int> readInto(AbstractDataColumn &c, const QByteArray &bytes, ReadKind kind, int count, int version,
                          bool sequential = false)
 {
-    QBuffer buffer;
-    SequentialDevice pipe(bytes);
-    if (!sequential) {
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-    }
-    QDataStream in(sequential ? static_cast<QIODevice *>(&pipe) : &buffer);
-    in.setVersion(18);
-    try {
+    return readRecordBytes(bytes, sequential, [&](QDataStream &in) {
         if (kind == Record)
             c.read(in, count);
         else
             c.readRaw(in, count, version);
-    } catch (const ZPException &e) {
-        return {e.type(), e.errorId()};
-    }
-    return {0, 0};
+    });
 }
 
 const char *const kTypeNames[] = {"float", "text", "time", "double", "long"};

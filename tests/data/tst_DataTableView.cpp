@@ -35,9 +35,9 @@ namespace {
 
 // A shown window of 4 columns and 300 rows; column 0 holds numbers, column
 // 3 is a text column.
-struct Pane
+struct Pane : ShownGrid
 {
-    Pane() : window(new DataWindow(4, 300))
+    Pane() : ShownGrid(4, 300)
     {
         window->undoRecordingOff = true;
         window->setCellValue(0, 0, 2.5);
@@ -47,26 +47,9 @@ struct Pane
         window->setCellText(0, 3, QStringLiteral("hello"));
         window->undoRecordingOff = false;
         window->clearUndoStack();
-        window->resize(700, 500);
-        window->show();
-        window->activateWindow();
+        show();
     }
-    bool ready()
-    {
-        if (!QTest::qWaitForWindowActive(window.get()))
-            return false;
-        view()->setFocus();
-        return view()->hasFocus();
-    }
-    DataTable *table() const { return window->dataTable(); }
-    DataTableView *view() const { return table()->view(DataTable::TopLeftView); }
-    QModelIndex index(int row, int column) const { return table()->tableModel()->index(row, column); }
-    QPoint centre(int row, int column) const { return view()->visualRect(index(row, column)).center(); }
-    QLineEdit *editor() const { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
-    QUndoStack *stack() const { return window->undoStack(); }
     void setOverwrite(bool on) { ZPApplication::instance()->appSettings.overwriteMode = on; }
-
-    WindowPtr window;
 };
 
 void moveWithLeftButton(QWidget *w, QPoint to)

@@ -3,6 +3,8 @@
 #include "data/NumberFormatting.h"
 #include "support/Fixtures.h"
 
+#include "support/CommaMode.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -13,21 +15,6 @@ namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Sets the use-comma flag for the life of the guard.
-class CommaMode
-{
-public:
-    explicit CommaMode(bool on)
-        : m_saved(textSyntaxChars()->useCommaDecimalPoint)
-    {
-        textSyntaxChars()->useCommaDecimalPoint = on;
-    }
-    ~CommaMode() { textSyntaxChars()->useCommaDecimalPoint = m_saved; }
-
-private:
-    bool m_saved;
-};
 
 } // namespace
 

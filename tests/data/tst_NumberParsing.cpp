@@ -3,6 +3,8 @@
 #include "data/NumberFormatting.h"
 
 #include <QRandomGenerator>
+#include "support/CommaMode.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -10,20 +12,6 @@
 #include <limits>
 
 namespace {
-
-class CommaMode
-{
-public:
-    explicit CommaMode(bool on)
-        : m_saved(textSyntaxChars()->useCommaDecimalPoint)
-    {
-        textSyntaxChars()->useCommaDecimalPoint = on;
-    }
-    ~CommaMode() { textSyntaxChars()->useCommaDecimalPoint = m_saved; }
-
-private:
-    bool m_saved;
-};
 
 bool sameBits(double a, double b)
 {

@@ -27,27 +27,9 @@ Q_DECLARE_METATYPE(DataTableMove::Outcome)
 namespace {
 
 // A shown data window, its first pane focused, no undo history.
-struct Grid
+struct Grid : ShownGrid
 {
-    explicit Grid(int columns = 6, int rows = 200) : window(new DataWindow(columns, rows))
-    {
-        window->resize(700, 500);
-        window->show();
-        window->activateWindow();
-    }
-    bool ready()
-    {
-        if (!QTest::qWaitForWindowActive(window.get()))
-            return false;
-        view()->setFocus();
-        return view()->hasFocus();
-    }
-    DataTable *table() const { return window->dataTable(); }
-    DataTableView *view() const { return table()->view(DataTable::TopLeftView); }
-    QUndoStack *stack() const { return window->undoStack(); }
-    QModelIndex index(int row, int column) const { return table()->tableModel()->index(row, column); }
-    QPoint centre(int row, int column) const { return view()->visualRect(index(row, column)).center(); }
-    QLineEdit *editor() const { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
+    explicit Grid(int columns = 6, int rows = 200) : ShownGrid(columns, rows) { show(); }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(view(), k, mods); }
     // Typing into the current cell: the first key opens the cell editor,
     // which takes the rest.
@@ -62,8 +44,6 @@ struct Grid
     // The cells the selection model holds, as one range; a one-cell range
     // is also what a cleared selection around the current cell looks like.
     int selectedCount() const { return table()->tableSelectionModel()->selectedIndexes().size(); }
-
-    WindowPtr window;
 };
 
 RecordingPromptService *prompts()

@@ -4,24 +4,11 @@
 #include "plot/LabelFormat.h"
 #include "plot/LabelFormatting.h"
 
+#include "support/CommaMode.h"
+
 #include <QtTest>
 
 namespace {
-
-// Sets the use-comma flag for the life of the guard.
-class CommaMode
-{
-public:
-    explicit CommaMode(bool on)
-        : m_saved(textSyntaxChars()->useCommaDecimalPoint)
-    {
-        textSyntaxChars()->useCommaDecimalPoint = on;
-    }
-    ~CommaMode() { textSyntaxChars()->useCommaDecimalPoint = m_saved; }
-
-private:
-    bool m_saved;
-};
 
 LabelFormat labelFormat(int notation, int digits, int optionsA, int optionsB)
 {

@@ -9,6 +9,22 @@
 
 const QRect MainWindowFixture::ScreenArea(0, 0, 1920, 1040);
 
+namespace {
+
+bool waitForExposed(QWidget *w)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        if (w->windowHandle() && w->windowHandle()->isExposed())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return false;
+}
+
+} // namespace
+
 MainWindowFixture::MainWindowFixture()
 {
     ZPApplication *app = ZPApplication::instance();
@@ -16,7 +32,9 @@ MainWindowFixture::MainWindowFixture()
     m_window = new MainWindow;
     app->mainWindow = m_window;
     m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window))
+    // The platform exposes the window from the event loop; waiting for it
+    // with QTest's polling sleeps in slices, which adds up over many tests.
+    if (!waitForExposed(m_window))
         qWarning("the main window was not exposed");
 }
 

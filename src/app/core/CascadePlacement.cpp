@@ -1,6 +1,7 @@
 #include "app/core/CascadePlacement.h"
 
 #include "app/core/AppShell.h"
+#include "app/core/WindowBase.h"
 #include "app/core/WindowPlacement.h"
 
 #include <QRect>
@@ -43,4 +44,19 @@ bool CascadePlacement::place(QWidget *frame, bool restart)
     frame->move(p);
     m_last = p;
     return true;
+}
+
+void CascadePlacement::placeWindow(WindowBase *window, bool restart)
+{
+    QWidget *frame = windowFrameWidget(window);
+    if (!frame || !appShell())
+        return;
+    window->positionPending = false;
+    place(frame, restart);
+}
+
+void CascadePlacement::noteWindowMoved(const WindowBase *window)
+{
+    if (const QWidget *frame = windowFrameWidget(window))
+        noteMoved(frame->pos());
 }

@@ -3,6 +3,7 @@
 #include <QPoint>
 
 class QWidget;
+class WindowBase;
 
 // The cascade of one kind of document window: the first frame placed goes
 // to the top right of the document area, each later one a step left of and
@@ -15,6 +16,12 @@ public:
     // cascade from the corner. Answers false, and does nothing, without a
     // frame or the application object.
     bool place(QWidget *frame, bool restart);
+    // A window's first placement: its frame takes its place in the cascade
+    // and the window's position is no longer pending. Nothing without a
+    // frame or the application.
+    void placeWindow(WindowBase *window, bool restart);
+    // A window's frame moved: the cascade goes on from there.
+    void noteWindowMoved(const WindowBase *window);
     // The next frame placed starts a new cascade.
     void reset() { m_first = true; }
     // The user moved a frame: the cascade goes on from there.

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "app/core/ZPException.h"
+
+#include <QBuffer>
 #include <QByteArray>
+#include <QDataStream>
 #include <QIODevice>
+#include <QPair>
 
 #include <cstring>
 
@@ -30,3 +35,25 @@ private:
     QByteArray m_data;
     qint64 m_pos = 0;
 };
+
+// Runs read(stream) on a version-18 stream over the bytes, through a
+// buffer or, with sequential, a device that cannot tell its size. Answers
+// the thrown exception's type and error id, or (0, 0) when the read passed.
+template <typename Read>
+QPair<int, int> readRecordBytes(const QByteArray &bytes, bool sequential, Read read)
+{
+    QBuffer buffer;
+    SequentialDevice pipe(bytes);
+    if (!sequential) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+    }
+    QDataStream in(sequential ? static_cast<QIODevice *>(&pipe) : &buffer);
+    in.setVersion(18);
+    try {
+        read(in);
+    } catch (const ZPException &e) {
+        return {e.type(), e.errorId()};
+    }
+    return {0, 0};
+}

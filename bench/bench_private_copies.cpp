@@ -1,0 +1,72 @@
+// What a plot's private copies of its data cost: 100 hidden copies of a
+// 10 x 1,000 data window, made the way a plot keeps them when its source
+// window closes, then closed again. The time is per batch of 100; the
+// counter heapPerCopy is the heap in use per copy (glibc's mallinfo2,
+// mapped blocks included) while they live.
+
+#include "BenchMain.h"
+
+#include "datawindow/DataWindow.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <malloc.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int Copies = 100;
+
+double heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
+DataWindow *filledSource()
+{
+    auto *source = new DataWindow(10, 1000);
+    for (int c = 0; c < 10; ++c)
+        for (int r = 0; r < 1000; ++r)
+            source->setCellValue(r, c, r * 0.5 + c);
+    return source;
+}
+
+void closeAll(std::vector<DataWindow *> &windows)
+{
+    for (DataWindow *w : windows) {
+        w->setModifiedFlag(false);
+        w->closeWindow(WinSaveOption::CloseWithoutSaving);
+    }
+    windows.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_HundredPrivateCopies(benchmark::State &state)
+{
+    ZPApplication *app = ZPApplication::instance();
+    DataWindow *source = filledSource();
+    std::vector<DataWindow *> copies;
+    double heapPerCopy = 0;
+    for (auto _ : state) {
+        const double before = heapInUse();
+        for (int i = 0; i < Copies; ++i) {
+            DataWindow *copy = app->createDataWindowCopy(source, false, true);
+            copy->setPlotDataCopy(true);
+            copies.push_back(copy);
+        }
+        heapPerCopy = (heapInUse() - before) / Copies;
+        state.PauseTiming();
+        closeAll(copies);
+        state.ResumeTiming();
+    }
+    state.counters["heapPerCopy"] = heapPerCopy;
+    delete source;
+}
+BENCHMARK(BM_HundredPrivateCopies)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+ZP_BENCH_MAIN_WITH_APPLICATION()
