@@ -551,6 +551,8 @@ void mvnProduct(ProductCorrelationProblem &problem)
 
     const double h = problem.eps / 20.0;
     if (!(h > 0.0 && h <= 1.0)) {
+        // Like the other refusals, no probability at all.
+        problem.prob = 0.0;
         problem.ifault = kProductBadAccuracy;
         return;
     }

@@ -149,8 +149,11 @@ double qstud(double p, double r, double c, double df, qint16 lower, qint16 log, 
         raiseStatError(err);
         return p + r + c + df;
     }
-    // p = 1 in either tail and form (the range is unbounded), and the domain.
-    if (probabilityOutOfRange(p, log) || p == upperEndValue(lower, log) || df < 2.0 || r < 1.0 || c < 2.0) {
+    // A p of 1 (or log 0) is an error in either tail, and so is the
+    // probability of an unbounded range, whose start value would be NaN.
+    const bool pIsOne = log ? p == 0.0 : p == 1.0;
+    if (probabilityOutOfRange(p, log) || pIsOne || p == upperEndValue(lower, log) || df < 2.0 || r < 1.0
+        || c < 2.0) {
         raiseStatError(err);
         return kStatMissing;
     }
