@@ -1,0 +1,132 @@
+#include "plot/DisplayLineDrawer.h"
+
+#include "plot/ClippedLine.h"
+#include "plot/DashWalker.h"
+#include "plot/PlotDisplayList.h"
+
+#include <QPainter>
+
+namespace {
+// Lines drawn in one painter call at most.
+constexpr int kBatch = 4096;
+}
+
+DisplayLineDrawer::DisplayLineDrawer(QPainter &painter, PlotDisplayList &list)
+    : m_painter(painter), m_list(list)
+{
+    m_bounded = painterVisibleArea(painter, m_visible);
+    m_lines.reserve(kBatch);
+}
+
+DisplayLineDrawer::~DisplayLineDrawer()
+{
+    flush();
+}
+
+void DisplayLineDrawer::flush()
+{
+    if (m_lines.isEmpty())
+        return;
+    if (m_dashes) {
+        const QPen pen = m_painter.pen();
+        m_painter.setPen(m_dashPen);
+        m_painter.drawLines(m_lines.constData(), m_lines.size());
+        m_painter.setPen(pen);
+    } else {
+        m_painter.drawLines(m_lines.constData(), m_lines.size());
+    }
+    m_lines.clear();
+}
+
+void DisplayLineDrawer::usePainterPen()
+{
+    if (m_dashes) {
+        flush();
+        m_dashes = false;
+    }
+}
+
+void DisplayLineDrawer::useDashPen()
+{
+    const QPen &pen = m_list.dashState.dashPen;
+    if (!m_dashes || m_dashPen != pen) {
+        flush();
+        m_dashes = true;
+        m_dashPen = pen;
+    }
+}
+
+void DisplayLineDrawer::collected()
+{
+    if (m_lines.size() >= kBatch)
+        flush();
+}
+
+void DisplayLineDrawer::solidLineTo(const QPointF &end)
+{
+    usePainterPen();
+    m_lines.append(QLineF(m_list.currentPoint, end));
+    m_list.currentPoint = end;
+    collected();
+}
+
+void DisplayLineDrawer::lineInStyle(const QPointF &from, const QPointF &to)
+{
+    LineDashState &dash = m_list.dashState;
+    if (dash.lineStyle == 0) {
+        usePainterPen();
+        m_lines.append(QLineF(from, to));
+    } else if (dash.lineStyle != 8) {
+        if (dash.dashLengths.isEmpty()) {
+            // The first dashed line since the style was set takes the pen
+            // of the moment; later pen changes wait for the next style.
+            QPen pen = m_painter.pen();
+            const bool dotted = dash.lineStyle == -1 || dash.lineStyle == -2;
+            pen.setCapStyle(dotted ? Qt::FlatCap : Qt::RoundCap);
+            pen.setJoinStyle(dotted ? Qt::MiterJoin : Qt::BevelJoin);
+            dash.dashPen = pen;
+            dash.buildDashLengths();
+        }
+        useDashPen();
+        QPointF current = from;
+        appendDashedLine(dash, current, to, m_lines, m_bounded ? &m_visible : nullptr);
+    }
+    collected();
+}
+
+void DisplayLineDrawer::lineToInStyle(const QPointF &end)
+{
+    lineInStyle(m_list.currentPoint, end);
+    m_list.currentPoint = end;
+}
+
+void DisplayLineDrawer::clippedLineTo(const QPointF &end)
+{
+    const ClippedLine clipped = ClippedLine::toFrame(m_list.currentPoint, end, m_list.clipFrame);
+    for (int i = 0; i < clipped.count; ++i)
+        lineInStyle(clipped.parts[i].p1(), clipped.parts[i].p2());
+    m_list.currentPoint = end;
+}
+
+void DisplayLineDrawer::ovalClippedLineTo(const QPointF &end)
+{
+    const ClippedLine clipped = ClippedLine::toOval(m_list.currentPoint, end, m_list.clipFrame);
+    for (int i = 0; i < clipped.count; ++i)
+        lineInStyle(clipped.parts[i].p1(), clipped.parts[i].p2());
+    m_list.currentPoint = end;
+}
+
+void lineToInStyle(PlotDisplayList &list, QPainter &painter, const QPointF &end)
+{
+    DisplayLineDrawer(painter, list).lineToInStyle(end);
+}
+
+void clippedLineTo(PlotDisplayList &list, QPainter &painter, const QPointF &end)
+{
+    DisplayLineDrawer(painter, list).clippedLineTo(end);
+}
+
+void ovalClippedLineTo(PlotDisplayList &list, QPainter &painter, const QPointF &end)
+{
+    DisplayLineDrawer(painter, list).ovalClippedLineTo(end);
+}
