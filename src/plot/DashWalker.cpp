@@ -82,6 +82,7 @@ void Walker::walk(const QPointF &s, const QPointF &e, const QRectF *visible)
     const int n = 1 - m;
     const double dir = E[m] > S[m] ? 1.0 : -1.0;
     const double fullSpan = std::fabs(E[m] - S[m]);
+    const double slope = (E[n] - S[n]) / (E[m] - S[m]);
     double P[2] = {S[0], S[1]};
 
     // A line of thousands of periods runs far off the device: walk only the
@@ -97,9 +98,8 @@ void Walker::walk(const QPointF &s, const QPointF &e, const QRectF *visible)
         }
         const double startAt = c * std::floor((startPhase + t0 * fullSpan) / c) - startPhase;
         if (startAt > 0) {
-            const double f = startAt / fullSpan;
             P[m] = S[m] + dir * startAt;
-            P[n] = S[n] + std::round(f * (E[n] - S[n]));
+            P[n] = S[n] + std::round((P[m] - S[m]) * slope);
             d = 0;
         }
         const double stopAt = c * std::ceil((startPhase + t1 * fullSpan) / c) - startPhase;
@@ -111,8 +111,11 @@ void Walker::walk(const QPointF &s, const QPointF &e, const QRectF *visible)
         }
     }
 
+    // A walk that ends on a period boundary may stop a rounding error short
+    // of its end; that counts as arrived rather than as one more period.
+    auto arrived = [&]() { return !(dir * (E[m] - P[m]) > 0) || nearlyEqual(P[m], E[m]); };
     double u = c;
-    while (dir * (E[m] - P[m]) > 0) {
+    while (!arrived()) {
         const double remaining = c - d;
         const double span = std::fabs(E[m] - P[m]);
         double Q[2];
@@ -121,8 +124,11 @@ void Walker::walk(const QPointF &s, const QPointF &e, const QRectF *visible)
             Q[1] = E[1];
             u = d + span;
         } else {
+            // The minor coordinate is rounded where the true line has it.
+            // (Stepping it from the last rounded end instead lets rounding
+            // errors pile up: a long sloped line bowed by many units.)
             Q[m] = P[m] + dir * remaining;
-            Q[n] = P[n] + std::round(remaining * (E[n] - P[n]) / span);
+            Q[n] = S[n] + std::round((Q[m] - S[m]) * slope);
         }
         if (!step(QPointF(P[0], P[1]), QPointF(Q[0], Q[1]), d, u))
             break;
