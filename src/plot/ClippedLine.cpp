@@ -4,6 +4,7 @@
 #include "plot/NearlyEqual.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -83,9 +84,15 @@ QPointF edgeCrossing(const QPointF &a, const QPointF &z, int edge, const QRectF 
     return QPointF(x, y);
 }
 
-bool usable(const QPointF &p)
+// A crossing is drawn to only when it lies on the line between the two
+// points: an edge met behind the start (a start in the extra unit of the
+// frame) would draw outside the frame.
+bool onSegment(const QPointF &p, const QPointF &s, const QPointF &e)
 {
-    return std::fabs(p.x()) < 1e308 && std::fabs(p.y()) < 1e308;
+    constexpr double eps = 1e-9;
+    return std::fabs(p.x()) < 1e308 && std::fabs(p.y()) < 1e308
+        && p.x() >= std::min(s.x(), e.x()) - eps && p.x() <= std::max(s.x(), e.x()) + eps
+        && p.y() >= std::min(s.y(), e.y()) - eps && p.y() <= std::max(s.y(), e.y()) + eps;
 }
 
 // s inside, e outside: s to the exit.
@@ -95,7 +102,7 @@ void leaving(ClippedLine &out, const QPointF &s, const QPointF &e, const QRectF 
     if (!f.intersects(b))
         return;
     const QPointF x = edgeCrossing(s, e, crossedEdge(f, f.intersected(b), b, s, e, false), f);
-    if (usable(x))
+    if (onSegment(x, s, e))
         out.add(s, x);
 }
 
@@ -106,16 +113,23 @@ void entering(ClippedLine &out, const QPointF &s, const QPointF &e, const QRectF
     if (!f.intersects(b))
         return;
     const QPointF x = edgeCrossing(e, s, crossedEdge(f, f.intersected(b), b, s, e, true), f);
-    if (usable(x))
+    if (onSegment(x, s, e))
         out.add(x, e);
 }
 
-// Crossings of the line s -> e with the oval of f, in the order the entry and
-// exit rules try them.
+// Crossings of the line s -> e with the oval of f, in their order along the
+// line from s.
 struct OvalCrossings
 {
     int count = 0;
     QPointF p[2];
+
+    void orderFrom(const QPointF &s, const QPointF &e)
+    {
+        const QPointF d = e - s;
+        if (count == 2 && QPointF::dotProduct(p[0] - s, d) > QPointF::dotProduct(p[1] - s, d))
+            std::swap(p[0], p[1]);
+    }
 };
 
 OvalCrossings circleCrossings(const QPointF &s, const QPointF &e, const QRectF &f)
@@ -233,21 +247,26 @@ ClippedLine ClippedLine::toOval(const QPointF &s, const QPointF &e, const QRectF
         out.add(s, e);
         return out;
     }
-    const OvalCrossings x = nearlyEqual(frame.width(), frame.height())
+    OvalCrossings x = nearlyEqual(frame.width(), frame.height())
                                 ? circleCrossings(s, e, frame)
                                 : ellipseCrossings(s, e, frame);
-    // Crossings count only near the segment itself.
+    // Crossings count only near the segment itself. A line comes in at the
+    // first crossing along it and goes out at the last: taken in the order
+    // of the root formula, a crossing just behind the start (or beyond the
+    // end) could stand for the one the line really passes.
+    x.orderFrom(s, e);
     const QRectF accepted = QRectF(s, e).normalized().adjusted(-2, -2, 2, 2);
     bool ok[2] = {false, false};
     for (int i = 0; i < x.count; ++i)
         ok[i] = insideFrame(accepted, x.p[i]);
-    const int first = ok[0] ? 0 : (ok[1] ? 1 : -1);
     if (!sIn && eIn) {
-        if (first >= 0)
-            out.add(x.p[first], e);
+        const int entry = ok[0] ? 0 : (ok[1] ? 1 : -1);
+        if (entry >= 0)
+            out.add(x.p[entry], e);
     } else if (sIn) {
-        if (first >= 0)
-            out.add(s, x.p[first]);
+        const int exit = ok[1] ? 1 : (ok[0] ? 0 : -1);
+        if (exit >= 0)
+            out.add(s, x.p[exit]);
     } else if (ok[0] && ok[1]) {
         out.add(x.p[0], x.p[1]);
     }
