@@ -27,14 +27,24 @@ void DisplayLineDrawer::flush()
 {
     if (m_lines.isEmpty())
         return;
-    if (m_dashes) {
-        const QPen pen = m_painter.pen();
+    const QPen saved = m_painter.pen();
+    if (m_dashes)
         m_painter.setPen(m_dashPen);
-        m_painter.drawLines(m_lines.constData(), m_lines.size());
-        m_painter.setPen(pen);
+    const QPen &pen = m_painter.pen();
+    // One call for many lines paints their union. That is the picture of
+    // single lines except where lines overlap with partial coverage
+    // (antialiasing, translucent colours) and for thin flat-capped lines,
+    // whose ends the painter treats differently within one call.
+    const bool oneByOne = m_painter.testRenderHint(QPainter::Antialiasing) || pen.color().alpha() != 255
+        || (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1);
+    if (oneByOne) {
+        for (const QLineF &line : qAsConst(m_lines))
+            m_painter.drawLine(line);
     } else {
         m_painter.drawLines(m_lines.constData(), m_lines.size());
     }
+    if (m_dashes)
+        m_painter.setPen(saved);
     m_lines.clear();
 }
 

@@ -13,8 +13,8 @@ class QPainter;
 // its current point, plain or clipped to its clip frame or to the oval in it.
 // Lines are collected and drawn many at a time; flush() draws them and must
 // come before the painter's pen changes or anything else is drawn (the
-// destructor flushes too). Drawing n lines at once paints what n single
-// lines would.
+// destructor flushes too). Lines drawn together paint what single lines
+// would.
 class DisplayLineDrawer
 {
 public:
