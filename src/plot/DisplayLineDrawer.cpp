@@ -9,6 +9,11 @@
 namespace {
 // Lines drawn in one painter call at most.
 constexpr int kBatch = 4096;
+
+bool samePoint(const QPointF &a, const QPointF &b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
 }
 
 DisplayLineDrawer::DisplayLineDrawer(QPainter &painter, PlotDisplayList &list)
@@ -31,17 +36,38 @@ void DisplayLineDrawer::flush()
     if (m_dashes)
         m_painter.setPen(m_dashPen);
     const QPen &pen = m_painter.pen();
-    // One call for many lines paints their union. That is the picture of
-    // single lines except where lines overlap with partial coverage
-    // (antialiasing, translucent colours) and for thin flat-capped lines,
-    // whose ends the painter treats differently within one call.
-    const bool oneByOne = m_painter.testRenderHint(QPainter::Antialiasing) || pen.color().alpha() != 255
-        || (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1);
-    if (oneByOne) {
-        for (const QLineF &line : qAsConst(m_lines))
-            m_painter.drawLine(line);
+    // Opaque lines drawn over themselves change nothing: a line just like
+    // the one before is left out.
+    const bool opaque = !m_painter.testRenderHint(QPainter::Antialiasing) && pen.color().alpha() == 255
+        && m_painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    // One call for many lines paints their union: the picture of single
+    // lines, except where lines overlap with partial coverage, under a
+    // scaling transformation, and for thin flat-capped lines, whose ends the
+    // painter treats differently within one call.
+    const bool thin = pen.widthF() <= 1;
+    const bool flat = pen.capStyle() == Qt::FlatCap;
+    const bool together = opaque && !(thin && flat) && m_painter.transform().type() <= QTransform::TxTranslate;
+    // A line of no length at the end of the line before adds no pixel to it
+    // for thin pens with caps and for wide flat-capped ones (not so for
+    // wide square caps, drawn square to the axes).
+    const bool dotsCovered = together && (thin || flat);
+    int kept = 0;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QLineF &line = m_lines.at(i);
+        if (opaque && kept > 0) {
+            const QLineF &last = m_lines.at(kept - 1);
+            if (samePoint(line.p1(), last.p1()) && samePoint(line.p2(), last.p2()))
+                continue;
+            if (dotsCovered && samePoint(line.p1(), line.p2()) && samePoint(line.p1(), last.p2()))
+                continue;
+        }
+        m_lines[kept++] = line;
+    }
+    if (together) {
+        m_painter.drawLines(m_lines.constData(), kept);
     } else {
-        m_painter.drawLines(m_lines.constData(), m_lines.size());
+        for (int i = 0; i < kept; ++i)
+            m_painter.drawLine(m_lines.at(i));
     }
     if (m_dashes)
         m_painter.setPen(saved);

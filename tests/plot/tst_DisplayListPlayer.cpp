@@ -420,10 +420,18 @@ void DisplayListPlayerTest::linesDrawnTogetherPaintLikeSingleLines()
 {
     // The player draws runs of line commands in one painter call; the
     // picture is that of one painter call per line.
+    // Random points, and a dense curve whose points repeat once rounded.
     QRandomGenerator rng(99);
-    QVector<QPointF> points;
+    QVector<QPointF> scattered;
     for (int i = 0; i < 400; ++i)
-        points.append(QPointF(rng.bounded(1000), rng.bounded(1000)));
+        scattered.append(QPointF(rng.bounded(1000), rng.bounded(1000)));
+    // Every point twice: lines of no length after each line.
+    QVector<QPointF> doubled;
+    for (int i = 0; i < 60; ++i)
+        doubled << scattered[i] << scattered[i];
+    QVector<QPointF> dense;
+    for (int i = 0; i < 20000; ++i)
+        dense.append(QPointF(1000.0 * i / 20000, 500 + 400 * std::sin(i / 300.0)));
 
     struct Case
     {
@@ -431,13 +439,16 @@ void DisplayListPlayerTest::linesDrawnTogetherPaintLikeSingleLines()
         int width;
         int cap;   // CapStyle code, 0 for the plain pen's square caps
         bool antialiased;
+        double scale;
     };
-    const Case cases[] = {{0, 1, 0, false}, {0, 3, 0, false}, {0, 1, 2, false}, {0, 3, 1, true},
-                          {2, 1, 0, false}, {2, 3, 0, false}, {-1, 1, 0, false}, {-1, 3, 0, false},
-                          {3, 2, 0, true}};
+    const Case cases[] = {{0, 1, 0, false, 1}, {0, 3, 0, false, 1}, {0, 1, 2, false, 1}, {0, 3, 2, false, 1},
+                          {0, 1, 1, false, 1}, {0, 4, 1, false, 1}, {0, 3, 1, true, 1}, {0, 1, 0, false, 2},
+                          {2, 1, 0, false, 1}, {2, 3, 0, false, 1}, {-1, 1, 0, false, 1}, {-1, 3, 0, false, 1},
+                          {3, 2, 0, true, 1}};
+    for (const QVector<QPointF> &points : {scattered, doubled, dense})
     for (const Case &c : cases) {
         PlotDisplayList list = recorded([&](PlotDisplayList &l) {
-            l.recordPenSize(c.width * 5);
+            l.recordPenSize(int(c.width * 5 * c.scale));
             if (c.cap)
                 l.recordCapStyle(c.cap);
             l.recordLineStyle(c.style);
@@ -449,13 +460,18 @@ void DisplayListPlayerTest::linesDrawnTogetherPaintLikeSingleLines()
         ours.fill(Qt::white);
         QPainter player(&ours);
         player.setRenderHint(QPainter::Antialiasing, c.antialiased);
-        playDisplayList(player, list, DisplayListPlotStyle(), QRectF(0, 0, 200, 200), 72);
+        player.scale(c.scale, c.scale);
+        playDisplayList(player, list, DisplayListPlotStyle(), QRectF(0, 0, 200 / c.scale, 200 / c.scale), 72);
         player.end();
 
         QImage expected(200, 200, QImage::Format_RGB32);
         expected.fill(Qt::white);
         QPainter painter(&expected);
         painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
+        painter.scale(c.scale, c.scale);
+        // the player draws in opaque mode, which thin flat-capped lines show
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(Qt::white);
         const Qt::PenCapStyle cap = c.cap == 1 ? Qt::RoundCap : c.cap == 2 ? Qt::FlatCap : Qt::SquareCap;
         QPen pen(Qt::black, c.width, Qt::SolidLine, cap, Qt::MiterJoin);
         LineDashState dash;
@@ -467,17 +483,27 @@ void DisplayListPlayerTest::linesDrawnTogetherPaintLikeSingleLines()
             dash.buildDashLengths();
         }
         painter.setPen(pen);
-        auto device = [](const QPointF &p) { return QPointF(qRound(p.x() / 5), qRound(p.y() / 5)); };
+        auto device = [&](const QPointF &p) {
+            const double units = 200 / c.scale;
+            return QPointF(qRound(units * p.x() / 1000), qRound(units * p.y() / 1000));
+        };
         QPointF current = device(points[0]);
         for (int i = 1; i < points.size(); ++i) {
+            if (c.style == 0) {
+                // solid lines are drawn even when they have no length
+                painter.drawLine(current, device(points[i]));
+                current = device(points[i]);
+                continue;
+            }
             QVector<QLineF> lines;
             appendDashedLine(dash, current, device(points[i]), lines);
             for (const QLineF &l : lines)
                 painter.drawLine(l);
         }
         painter.end();
-        QVERIFY2(ours == expected, qPrintable(QString("style %1 width %2 cap %3 antialiased %4")
-                                                  .arg(c.style).arg(c.width).arg(c.cap).arg(c.antialiased)));
+        QVERIFY2(ours == expected, qPrintable(QString("%1 points, style %2 width %3 cap %4 antialiased %5 scale %6")
+                                                  .arg(points.size()).arg(c.style).arg(c.width).arg(c.cap)
+                                                  .arg(c.antialiased).arg(c.scale)));
     }
 }
 
