@@ -122,22 +122,27 @@ QRectF DisplayListPlayer::mapRectIntoClipFrame(const QRectF &r) const
 
 QRectF DisplayListPlayer::mapPolygon(const char *points, int n)
 {
-    m_points.resize(n);
-    QPoint *out = m_points.data();
-    int left = 0, top = 0, right = 0, bottom = 0;
+    // The buffer outlives the playback: a million-point line is mapped into
+    // memory already there rather than into 16 MB allocated and cleared on
+    // every paint.
+    static thread_local QVector<QPointF> buffer;
+    if (buffer.size() < n)
+        buffer.resize(n);
+    m_points = buffer.data();
+    m_pointCount = n;
+    QPointF *out = buffer.data();
+    double left = 0, top = 0, right = 0, bottom = 0;
     for (int i = 0; i < n; ++i, points += DisplayPointBytes) {
         const QPointF p = mapPoint(DisplayBytes::pointAt(points));
-        const int x = int(p.x());
-        const int y = int(p.y());
-        out[i] = QPoint(x, y);
+        out[i] = p;
         if (i == 0) {
-            left = right = x;
-            top = bottom = y;
+            left = right = p.x();
+            top = bottom = p.y();
         } else {
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
         }
     }
     return QRectF(QPointF(left, top), QPointF(right, bottom));
@@ -233,14 +238,14 @@ QBrush DisplayListPlayer::eraseBrush(const QRectF &rect) const
 
 void DisplayListPlayer::fillPolygon(const QBrush &brush)
 {
-    if (m_points.isEmpty())
+    if (m_pointCount == 0)
         return;
     PainterSaver saver(&m_painter, true);
     QPen pen;
     pen.setBrush(brush);
     m_painter.setPen(pen);
     m_painter.setBrush(brush);
-    m_painter.drawPolygon(m_points.constData(), m_points.size(), Qt::OddEvenFill);
+    m_painter.drawPolygon(m_points, m_pointCount, Qt::OddEvenFill);
 }
 
 void DisplayListPlayer::fillPie(const QRectF &rect, int startAngle, int arcAngle, const QBrush &brush)
@@ -373,8 +378,8 @@ int DisplayListPlayer::play()
         }
         case DisplayOp::FramePoly:
             mapPolygon(cmd.points(), cmd.pointCount());
-            if (!m_points.isEmpty())
-                m_painter.drawPolyline(m_points.constData(), m_points.size());
+            if (m_pointCount > 0)
+                m_painter.drawPolyline(m_points, m_pointCount);
             break;
         case DisplayOp::PaintPoly: {
             const QRectF bounds = mapPolygon(cmd.points(), cmd.pointCount());

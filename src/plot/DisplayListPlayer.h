@@ -3,7 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QPen>
-#include <QPoint>
+#include <QPointF>
 #include <QRectF>
 #include <QVector>
 
@@ -48,7 +48,8 @@ private:
     QRectF mapRect(const QRectF &r) const;
     // The mapped rectangle with each edge limited to the clip frame.
     QRectF mapRectIntoClipFrame(const QRectF &r) const;
-    // Maps n points into m_points; their bounding rectangle.
+    // Maps n points into m_points (whole device units); their bounding
+    // rectangle.
     QRectF mapPolygon(const char *points, int n);
 
     void applyPenNormal();
@@ -78,7 +79,8 @@ private:
     QRectF m_savedClip;
     PenState m_savedPen;
     double m_savedDashPhase = 0;
-    QVector<QPoint> m_points;
+    const QPointF *m_points = nullptr;
+    int m_pointCount = 0;
 };
 
 // Plays the list of a plot into the target; see DisplayListPlayer::play.
