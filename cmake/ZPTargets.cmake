@@ -69,8 +69,11 @@ endfunction()
 
 # The application object and the command slots it carries call each other,
 # so that pair alone is linked as a group the linker rescans; zp_all is the
-# whole program above them.
+# whole program above them, with every library that nothing above calls yet.
 function(zp_finish_libraries)
   add_library(zp_all INTERFACE)
   target_link_libraries(zp_all INTERFACE "$<LINK_GROUP:RESCAN,zp_app,zp_commands>")
+  get_property(_libraries GLOBAL PROPERTY ZP_LIBRARIES)
+  list(REMOVE_ITEM _libraries zp_app zp_commands)
+  target_link_libraries(zp_all INTERFACE ${_libraries})
 endfunction()

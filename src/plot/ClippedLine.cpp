@@ -1,6 +1,6 @@
 #include "plot/ClippedLine.h"
 
-#include "app/GeometryHelpers.h"
+#include "app/core/GeometryHelpers.h"
 #include "plot/NearlyEqual.h"
 
 #include <cmath>
