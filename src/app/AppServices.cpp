@@ -3,6 +3,7 @@
 #include "commands/MenuStrings.h"
 
 #include "app/AppFolders.h"
+#include "app/AppFonts.h"
 #include "app/DataWindowDefaults.h"
 #include "app/ErrorStrings.h"
 #include "app/MiscStrings.h"
@@ -187,4 +188,21 @@ TextSyntaxChars *textSyntaxChars()
         return &app->textSyntaxChars;
     static TextSyntaxChars chars;
     return &chars;
+}
+
+QString appFontFamily(int n)
+{
+    if (n < 0 || n >= AppFontCount)
+        return QString();
+    if (ZPApplication *app = ZPApplication::instance())
+        return app->appFonts[n].family();
+    static const QVector<QString> families = [] {
+        QFont fonts[AppFontCount];
+        initAppFonts(fonts);
+        QVector<QString> names;
+        for (const QFont &f : fonts)
+            names.append(f.family());
+        return names;
+    }();
+    return families.at(n);
 }

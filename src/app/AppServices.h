@@ -31,6 +31,9 @@ void appBeep();
 DataWindowDefaults *dataWindowDefaults();
 AppFolders *appFolders();
 TextSyntaxChars *textSyntaxChars();
+// The family of font n (0..6) of the application's font table; empty for
+// any other n.
+QString appFontFamily(int n);
 
 // Nearest int with halves rounded upwards, negative values too:
 // 2.5 -> 3, -2.5 -> -2, -2.6 -> -3.
