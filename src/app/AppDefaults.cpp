@@ -3,11 +3,11 @@
 #include "objects/ObjectAttributes.h"
 #include "plot/PlotFrameGeometry.h"
 
-void initPlotFrameDefaults(QVector<PlotFrameGeometry> &defaults)
+void initPlotFrameDefaults(QVector<PlotFrameGeometry> &defaults, const QSize &availableSize)
 {
     defaults.resize(PlotFrameDefaultCount);
-    for (int type = 0; type < PlotFrameDefaultCount; ++type)
-        PlotFrameGeometry::defaultsForType(defaults[type], type);
+    for (int i = 0; i < PlotFrameDefaultCount; ++i)
+        defaults[i].defaultsForType(i + 1, availableSize);
 }
 
 void initLayoutObjectAttributes(ObjectAttributes &attributes)

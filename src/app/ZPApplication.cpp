@@ -144,7 +144,7 @@ void ZPApplication::initApplication()
     appFolders = AppFolders();
     initToolWindowLayout(startupWindows);
     initColorPalette(colorPalette);
-    initPlotFrameDefaults(plotFrameDefaults);
+    initPlotFrameDefaults(plotFrameDefaults, availableGeometry().size());
     plotSettings.resetToDefaults();
     generalFits.loadDefaults();
     initImageExportOptions(imageExportOptions[0], 3);

@@ -1,6 +1,7 @@
 #include "plot/LabelFormat.h"
 
 #include "app/core/RecordTags.h"
+#include "data/ColumnStream.h"
 
 #include <QDataStream>
 
@@ -23,9 +24,15 @@ QDataStream &LabelFormat::write(QDataStream &out) const
 
 QDataStream &LabelFormat::read(QDataStream &in)
 {
+    // Read into a copy, so that a cut or bad record changes nothing.
+    const ColumnStream::StatusGuard guard(in);
     readRecordHeader(in, RecordTags::LabelFormat);
-    in >> notation >> dateFormat >> timeFormat >> digits >> optionsA >> optionsB;
-    in >> prefix >> suffix;
+    LabelFormat r;
+    in >> r.notation >> r.dateFormat >> r.timeFormat >> r.digits >> r.optionsA >> r.optionsB;
+    r.prefix = ColumnStream::readString(in);
+    r.suffix = ColumnStream::readString(in);
+    guard.check();
+    *this = r;
     return in;
 }
 

@@ -56,8 +56,8 @@ public:
 
     // The tagged record: six int16 words, then prefix and suffix.
     QDataStream &write(QDataStream &out) const;
-    // A wrong tag or version throws; fields read before a failure keep
-    // their new values.
+    // A wrong tag or version or a cut record throws ZPException and leaves
+    // the format as it was.
     QDataStream &read(QDataStream &in);
 
     qint16 notation = 2;

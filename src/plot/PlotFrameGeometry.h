@@ -4,30 +4,48 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 
-// A plot's frame geometry: its rectangles, the places of its titles and
-// legends, the legend widths, the frame's drawing attributes and three
-// switches. The application keeps one per plot type as the defaults.
+class QDataStream;
+
+// The layout a new plot takes: its rectangles (page points), the places of
+// its title, axis titles and legends (plot units), the legend widths, the
+// legend box's drawing attributes and three switches. The application keeps
+// one per plot type.
 struct PlotFrameGeometry
 {
-    QRectF innerRect;
-    QRectF plotRect;
-    QRectF pageRect;
-    QPointF titlePoint;
-    QPointF xTitlePoint;
-    QPointF x2TitlePoint;
-    QPointF yTitlePoint;
-    QPointF y2TitlePoint;
-    QPointF legendTopLeft;
-    QPointF y2LegendTopRight;
-    double legendWidth = 0;
-    double y2LegendWidth = 0;
-    ObjectAttributes frameAttributes;
-    bool titleHidden = false;
-    bool legendHidden = false;
-    bool addValues = false;
+    // The default layout of a plot type (1..29) on a screen whose available
+    // area has that size.
+    void defaultsForType(int plotType, const QSize &availableSize);
 
-    // Fills the record with the default frame geometry of a plot type
-    // (0 to 28).
-    static void defaultsForType(PlotFrameGeometry &geometry, int plotType);
+    bool operator==(const PlotFrameGeometry &o) const;
+    bool operator!=(const PlotFrameGeometry &o) const { return !(*this == o); }
+
+    // Two tagged records: the rectangles, then the rest.
+    QDataStream &write(QDataStream &out) const;
+    // Throws ZPException on a wrong tag or version of either record or a
+    // cut record and then leaves the geometry as it was.
+    QDataStream &read(QDataStream &in);
+
+    QRectF innerRect;
+    QRectF pageRect;
+    QRectF canvasRect;
+    QPointF titlePosition;
+    // With swapped axes the X and Y (X2 and Y2) slots are exchanged when a
+    // layout is captured.
+    QPointF xTitlePosition;
+    QPointF x2TitlePosition;
+    QPointF yTitlePosition;
+    QPointF y2TitlePosition;
+    QPointF legendPosition;         // top-left corner of the legend
+    QPointF secondLegendPosition;   // top-right corner of the Y2 legend
+    double legendWidth = 0;         // the legend's width plus 50
+    double secondLegendWidth = 0;
+    ObjectAttributes legendBoxAttributes;
+    bool hideTitle = false;
+    bool hideLegend = false;
+    bool showValues = false;
 };
+
+QDataStream &operator<<(QDataStream &out, const PlotFrameGeometry &geometry);
+QDataStream &operator>>(QDataStream &in, PlotFrameGeometry &geometry);

@@ -437,10 +437,16 @@ void AppDefaultsTest::drawingAttributesRecord()
 void AppDefaultsTest::plotFrameDefaults()
 {
     QVector<PlotFrameGeometry> defaults(3);
-    initPlotFrameDefaults(defaults);
+    initPlotFrameDefaults(defaults, QSize(1000, 800));
     QCOMPARE(defaults.size(), 29);
-    QCOMPARE(defaults.at(28).frameAttributes, ObjectAttributes());
-    QVERIFY(defaults.at(0).innerRect.isNull());
+    // Entry i holds the layout of plot type i + 1.
+    for (int i = 0; i < defaults.size(); ++i) {
+        PlotFrameGeometry expected;
+        expected.defaultsForType(i + 1, QSize(1000, 800));
+        QVERIFY2(defaults.at(i) == expected, qPrintable(QString::number(i)));
+    }
+    QCOMPARE(defaults.at(4).pageRect, QRectF(0, 0, 540, 440));     // Probability
+    QCOMPARE(defaults.at(27).legendBoxAttributes.lineStyle, qint16(8)); // Fill
 }
 
 ZP_TEST_MAIN(AppDefaultsTest)

@@ -258,6 +258,13 @@ QFont appFont(int which)
     return fallback.fonts[which];
 }
 
+QString appFontFamily(int n)
+{
+    if (n < 0 || n >= AppFontCount)
+        return QString();
+    return appFont(n).family();
+}
+
 void appBeep()
 {
     QApplication::beep();

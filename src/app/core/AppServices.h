@@ -44,6 +44,8 @@ QAction *appAction(int id);
 QMenu *appMenu(int id);
 // One of the application's seven fonts (AppFonts.h).
 QFont appFont(int which);
+// The family of font n (0..6) of that table; empty for any other n.
+QString appFontFamily(int n);
 void appBeep();
 // The application's records; the pointers stay valid for the program's life.
 AppFolders *appFolders();
