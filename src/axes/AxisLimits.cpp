@@ -19,8 +19,10 @@ void validateLimits(ALimits &limits)
         limits.intervalCount = 10;
         return;
     }
+    // A count may also pass the cap where the span itself had to be held
+    // to the largest double.
     const double count = span / limits.majorStep;
-    if (!std::isfinite(count) || count > kMaxIntervals) {
+    if (!std::isfinite(count) || count > kMaxIntervals || limits.intervalCount > kMaxIntervals) {
         limits.majorStep = finiteValue(span / kMaxIntervals);
         limits.intervalCount = kMaxIntervals;
     }

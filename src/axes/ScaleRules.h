@@ -33,9 +33,14 @@ enum TickMode : int {
     ByStep = 2    // the limits' step is the requested step
 };
 
+// Non-finite values become the largest value, of their sign: a computed
+// limit that overflowed downwards must stay below the data. NaN counts as
+// the largest positive value.
 inline double finiteValue(double v)
 {
-    return std::isfinite(v) ? v : kLargest;
+    if (std::isfinite(v))
+        return v;
+    return v < 0 ? -kLargest : kLargest;
 }
 
 // Equal within a relative 1e-12; 0 equals only 0.

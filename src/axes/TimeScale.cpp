@@ -104,8 +104,9 @@ struct DateExtent
 
     // The limits for a step at most one limit fixed: the free end goes
     // by whole steps beyond the data; the start of a free minimum is
-    // rounded down to the step's unit first.
-    void limitsFor(const TimeStep &s, bool align, double &low, double &high) const
+    // rounded down to the step's unit first. False when 2000 steps do not
+    // reach the data (a step below the whole seconds dates are kept in).
+    bool limitsFor(const TimeStep &s, bool align, double &low, double &high) const
     {
         const double length = s.seconds();
         if (maxFixed) {
@@ -116,15 +117,16 @@ struct DateExtent
                 ++k;
                 low = stepped(hi, -k, s);
             }
-        } else {
-            low = minFixed ? lo : roundedDown(lo, s, align);
-            double k = std::max(1.0, std::floor((hi - low) / length + 1.00001) - 1);
-            high = stepped(low, k, s);
-            while (high < hi && k < kMaxIntervals) {
-                ++k;
-                high = stepped(low, k, s);
-            }
+            return low <= lo;
         }
+        low = minFixed ? lo : roundedDown(lo, s, align);
+        double k = std::max(1.0, std::floor((hi - low) / length + 1.00001) - 1);
+        high = stepped(low, k, s);
+        while (high < hi && k < kMaxIntervals) {
+            ++k;
+            high = stepped(low, k, s);
+        }
+        return high >= hi;
     }
 };
 
@@ -269,7 +271,7 @@ Scaled scaleByStep(const DateExtent &e, TimeStep s)
     Scaled c;
     if (!usable(s))
         return {e.lo, e.hi, {e.t, TimeUnit::Seconds}, 1, 0};
-    e.limitsFor(s, false, c.low, c.high);
+    e.limitsFor(s, false, c.low, c.high); // the user's step stands even when it falls short
     c.step = s;
     c.count = countOf(c.high - c.low, s);
     if (c.count > kMaxIntervals) {
@@ -290,7 +292,9 @@ Scaled scaleAutomatic(const DateExtent &e, double entryLow, double entryHigh, in
         if (!usable(s))
             break;
         double low, high;
-        e.limitsFor(s, true, low, high);
+        // Smaller steps would fall short of the data as well.
+        if (!e.limitsFor(s, true, low, high))
+            break;
         const double n = countOf(high - low, s);
         if (!(n < 9))
             break;

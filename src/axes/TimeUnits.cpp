@@ -124,6 +124,8 @@ void roundDownToTimeUnit(double &seconds, double amount, int unit, bool align)
     case Hours:
     case Days:
         if (align) {
+            // Whole units since the epoch to a multiple of the amount; a
+            // unit count on a multiple goes one multiple lower.
             const double length = kLengths[unit];
             const double units = std::floor(v / length);
             seconds = std::max(0.0, std::floor(units / s - 1e-5) * s) * length;

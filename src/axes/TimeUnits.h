@@ -47,5 +47,6 @@ double addTimeSteps(double base, double n, double amount, int unit, int &flags);
 // months to the 1st, years to 1 January. With align, minutes, hours and
 // days go to a multiple of the amount since the epoch and years to a year
 // that is a multiple of the amount (not before 1904); seconds always do.
-// A value exactly on a multiple goes one multiple lower.
+// A count of units (or years) already on a multiple goes one multiple
+// lower, as data on a tick of a linear axis get a step of margin.
 void roundDownToTimeUnit(double &seconds, double amount, int unit, bool align);
