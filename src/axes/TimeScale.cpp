@@ -104,8 +104,11 @@ struct DateExtent
 
     // The limits for a step at most one limit fixed: the free end goes
     // by whole steps beyond the data; the start of a free minimum is
-    // rounded down to the step's unit first. False when 2000 steps do not
-    // reach the data (a step below the whole seconds dates are kept in).
+    // rounded down to the step's unit first. The count of steps starts from
+    // the nominal length of the unit and grows while the data are not
+    // reached, by at most 2000 further steps (so also when the first guess
+    // is already beyond 2000 steps). False when they do not reach the data
+    // (a step below the whole seconds dates are kept in).
     bool limitsFor(const TimeStep &s, bool align, double &low, double &high) const
     {
         const double length = s.seconds();
@@ -113,7 +116,7 @@ struct DateExtent
             high = hi;
             double k = std::max(1.0, std::floor(t / length + 1.00001) - 1);
             low = stepped(hi, -k, s);
-            while (low > lo && k < kMaxIntervals) {
+            for (int more = 0; low > lo && more < kMaxIntervals; ++more) {
                 ++k;
                 low = stepped(hi, -k, s);
             }
@@ -122,7 +125,7 @@ struct DateExtent
         low = minFixed ? lo : roundedDown(lo, s, align);
         double k = std::max(1.0, std::floor((hi - low) / length + 1.00001) - 1);
         high = stepped(low, k, s);
-        while (high < hi && k < kMaxIntervals) {
+        for (int more = 0; high < hi && more < kMaxIntervals; ++more) {
             ++k;
             high = stepped(low, k, s);
         }
@@ -373,6 +376,10 @@ bool autoScaleTime(ALimits &limits, int flags, int tickMode, bool originAutomati
             c = scaleByStep(e, {std::fabs(finiteValue(limits.majorStep)), limits.stepUnit});
         else
             c = scaleAutomatic(e, entryLow, entryHigh, limits.stepUnit);
+        // Steps of whole seconds can collapse a range narrower than a second
+        // to one date; the axis then keeps the data's own range.
+        if (!(c.high > c.low))
+            c = {e.lo, e.hi, {e.t, TimeUnit::Seconds}, 1, 0};
         limits.minimum = c.low;
         limits.maximum = c.high;
         limits.majorStep = c.step.amount;

@@ -78,36 +78,39 @@ double addTimeSteps(double base, double n, double amount, int unit, int &flags)
     const double total = finiteValue(amount) * std::fabs(n);
     const double move = n >= 0 ? total : -total;
 
-    double result;
+    // Beyond either end of the calendar the date is held there, as the date
+    // module holds the dates it shows. (Near the end a double no longer
+    // counts single seconds, so the ends are told apart by flags, not by
+    // values one second beyond them.)
+    double result = 0;
+    bool beforeFirst = false;
+    bool afterLast = false;
     if (unit == Months || unit == Years) {
         const double months = std::trunc(move) * (unit == Years ? 12 : 1);
         DateParts parts = secondsToDateParts(qint64(base));
         const double target = monthIndex(parts.year, parts.month) + months;
-        // Beyond either end of the calendar the date is held there, as
-        // the date module holds the dates it shows.
         if (!(target >= monthIndex(kFirstDateYear, 1))) {
-            result = -1;
+            beforeFirst = true;
         } else if (!(target <= monthIndex(kLastDateYear, 12))) {
-            result = last + 1;
+            afterLast = true;
         } else {
             parts = unit == Years ? addYearsToDateParts(parts, int(std::fabs(std::trunc(move))), move >= 0)
                                   : movedByMonths(parts, months);
             int normalized = 0;
             normalizeDateParts(parts, normalized);
-            if (normalized & YearLoweredToLast)
-                result = last + 1;
-            else if (normalized & YearRaisedToFirst)
-                result = -1;
-            else
-                result = double(datePartsToSeconds(parts));
+            afterLast = normalized & YearLoweredToLast;
+            beforeFirst = normalized & YearRaisedToFirst;
+            result = double(datePartsToSeconds(parts));
         }
     } else {
         result = base + move * timeUnitLength(unit);
+        beforeFirst = result < 0;
+        afterLast = !(result <= last);
     }
-    if (result < 0) {
+    if (beforeFirst) {
         result = 0;
         flags |= ClampedAtFirstDate;
-    } else if (!(result <= last)) {
+    } else if (afterLast || result > last) {
         result = last;
         flags |= ClampedAtLastDate;
     }
