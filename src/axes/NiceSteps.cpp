@@ -24,7 +24,7 @@ double logInBase(double x, double base)
     return base == 10 ? std::log10(x) : std::log(x) / std::log(base);
 }
 
-// The first table value at or above the mantissa m (1 < m <= base), with
+// The first table value at or above the mantissa m (1 <= m <= base), with
 // a billionth of slack so that a mantissa a rounding error above a table
 // value still takes that value.
 double tableValueFor(double m, const Table &table)
@@ -44,19 +44,18 @@ double niceStep(double x, double base, const Table &table, const Table &firstPow
         return 0;
     if (!std::isfinite(x))
         return x < 0 ? -ScaleRules::kLargest : ScaleRules::kLargest;
-    const double lg = logInBase(std::fabs(x), base);
+    const double ax = std::fabs(x);
+    const double lg = logInBase(ax, base);
     const double p = std::floor(lg);
-    double f = lg - p;
+    const double power = std::pow(base, p);
     // An exact power is the top of the decade below: mantissa b, result
     // divided by b.
-    const bool onPower = f == 0;
-    if (onPower)
-        f = 1;
-    const double m = std::pow(base, f);
+    const bool onPower = lg == p;
+    const double m = onPower ? base : ax / power;
     double v = tableValueFor(m, p == 1 ? firstPowerTable : table);
     if (onPower)
         v /= base; // before the power, so that a step near the largest double stays finite
-    const double step = ScaleRules::finiteValue(std::pow(base, p) * v);
+    const double step = ScaleRules::finiteValue(power * v);
     return x < 0 ? -step : step;
 }
 
