@@ -18,14 +18,13 @@ constexpr double kBig = 1.79e308;
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ALimits extent(double lo, double hi, int mode = 1, int count = 10, double step = 1.0)
+ALimits extent(double lo, double hi, int count = 10, double step = 1.0)
 {
     ALimits l;
     l.minimum = lo;
     l.maximum = hi;
     l.intervalCount = qint16(count);
     l.majorStep = step;
-    Q_UNUSED(mode);
     return l;
 }
 
@@ -153,7 +152,7 @@ void NumericScaleTest::linear()
     QFETCH(double, max);
     QFETCH(double, expectedStep);
     QFETCH(int, expectedCount);
-    ALimits l = extent(lo, hi, mode, count, step);
+    ALimits l = extent(lo, hi, count, step);
     l.anchor = 4;
     QVERIFY(!autoScaleLinear(l, flags, mode, true));
     QVERIFY2(sameScale(l, min, max, expectedStep, expectedCount), qPrintable(show(l)));
@@ -161,7 +160,7 @@ void NumericScaleTest::linear()
     QCOMPARE(prompts()->count(), 0);
 
     // The fixed bits may come from the record as well as from the caller.
-    ALimits fromRecord = extent(lo, hi, mode, count, step);
+    ALimits fromRecord = extent(lo, hi, count, step);
     fromRecord.flags = qint16(flags & 3);
     QVERIFY(!autoScaleLinear(fromRecord, flags & ~3, mode, false));
     QVERIFY2(sameScale(fromRecord, min, max, expectedStep, expectedCount), qPrintable(show(fromRecord)));
@@ -214,7 +213,7 @@ void NumericScaleTest::linearInvariants()
         const int mode = int(rng() % 3);
         const int count = 1 + int(rng() % 30);
         const double step = std::max(span, 1.0) * magnitude(-4, 0.5);
-        ALimits l = extent(lo, hi, mode, count, step);
+        ALimits l = extent(lo, hi, count, step);
         const QString what = QStringLiteral("data %1 .. %2, flags %3, mode %4, count %5, step %6 -> ")
                                  .arg(lo, 0, 'g', 17)
                                  .arg(hi, 0, 'g', 17)
@@ -294,7 +293,7 @@ void NumericScaleTest::whole()
     QFETCH(double, max);
     QFETCH(double, expectedStep);
     QFETCH(int, expectedCount);
-    ALimits l = extent(lo, hi, mode, count, step);
+    ALimits l = extent(lo, hi, count, step);
     l.anchor = 2;
     QVERIFY(!autoScaleInteger(l, flags, mode, true));
     QVERIFY2(sameScale(l, min, max, expectedStep, expectedCount), qPrintable(show(l)));
@@ -335,7 +334,7 @@ void NumericScaleTest::unusableInputs()
             for (int mode = 0; mode <= 3; ++mode) {
                 for (int flags : flagChoices) {
                     for (int c = 0; c < steps.size(); ++c) {
-                        ALimits l = extent(e.first, e.second, mode, counts[c % counts.size()], steps[c]);
+                        ALimits l = extent(e.first, e.second, counts[c % counts.size()], steps[c]);
                         if (scale(l, flags, mode, true))
                             continue;
                         if (!allFinite(l) || l.intervalCount < 0 || l.intervalCount > 2000)
@@ -427,7 +426,7 @@ void NumericScaleTest::validate()
     QFETCH(double, expectedMax);
     QFETCH(double, expectedStep);
     QFETCH(int, expectedCount);
-    ALimits l = extent(min, max, 1, count, step);
+    ALimits l = extent(min, max, count, step);
     validateLimits(l);
     QVERIFY2(sameScale(l, expectedMin, expectedMax, expectedStep, expectedCount), qPrintable(show(l)));
 }
