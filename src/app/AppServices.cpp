@@ -3,9 +3,11 @@
 #include "commands/MenuStrings.h"
 
 #include "app/AppFolders.h"
+#include "app/AppFonts.h"
 #include "app/DataWindowDefaults.h"
 #include "app/ErrorStrings.h"
 #include "app/MiscStrings.h"
+#include "app/SymbolFontMap.h"
 #include "app/TextSyntaxChars.h"
 #include "app/ZPApplication.h"
 #include "app/ZPIcons.h"
@@ -187,4 +189,27 @@ TextSyntaxChars *textSyntaxChars()
         return &app->textSyntaxChars;
     static TextSyntaxChars chars;
     return &chars;
+}
+
+QFont appFont(int index)
+{
+    if (index < 0 || index >= AppFontCount)
+        index = 0;
+    if (ZPApplication *app = ZPApplication::instance())
+        return app->appFonts[index];
+    struct Table
+    {
+        QFont fonts[AppFontCount];
+        Table() { initAppFonts(fonts); }
+    };
+    static const Table table;
+    return table.fonts[index];
+}
+
+const QHash<QChar, QChar> &appSymbolFontMap()
+{
+    if (ZPApplication *app = ZPApplication::instance())
+        return app->symbolFontMap;
+    static const SymbolFontMap map = buildSymbolFontMap();
+    return map;
 }

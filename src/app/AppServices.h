@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QChar>
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 class QComboBox;
+class QFont;
 class QIcon;
 struct AppFolders;
 struct DataWindowDefaults;
@@ -31,6 +34,11 @@ void appBeep();
 DataWindowDefaults *dataWindowDefaults();
 AppFolders *appFolders();
 TextSyntaxChars *textSyntaxChars();
+// Entry index of the application's font table (AppFonts.h); an index
+// outside the table gives entry 0.
+QFont appFont(int index);
+// The Symbol-font character map the application built at start-up.
+const QHash<QChar, QChar> &appSymbolFontMap();
 
 // Nearest int with halves rounded upwards, negative values too:
 // 2.5 -> 3, -2.5 -> -2, -2.6 -> -3.
