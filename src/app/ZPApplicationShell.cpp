@@ -26,6 +26,7 @@ void ZPApplication::lendServices()
     m_coreServices.icons = icons;
     m_coreServices.cursors = cursors;
     m_coreServices.appFonts = appFonts;
+    m_coreServices.symbolFontMap = &symbolFontMap;
     m_coreServices.prompts = m_promptService.get();
     m_coreServices.action = [this](int id) { return action(id); };
     m_coreServices.menu = [this](int id) { return menu(id); };

@@ -10,6 +10,7 @@
 #include "app/core/MenuStrings.h"
 #include "app/core/MiscStrings.h"
 #include "app/core/PromptService.h"
+#include "app/core/SymbolFontMap.h"
 #include "app/core/TextSyntaxChars.h"
 #include "app/core/ZPCursors.h"
 #include "app/core/ZPIcons.h"
@@ -256,6 +257,14 @@ QFont appFont(int which)
         Fonts() { initAppFonts(fonts); }
     } fallback;
     return fallback.fonts[which];
+}
+
+const QHash<QChar, QChar> &appSymbolFontMap()
+{
+    if (s_services && s_services->symbolFontMap)
+        return *s_services->symbolFontMap;
+    static const SymbolFontMap fallback = buildSymbolFontMap();
+    return fallback;
 }
 
 QString appFontFamily(int n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QChar>
+#include <QHash>
 #include <QLocale>
 #include <QMessageBox>
 #include <QString>
@@ -46,6 +48,8 @@ QMenu *appMenu(int id);
 QFont appFont(int which);
 // The family of font n (0..6) of that table; empty for any other n.
 QString appFontFamily(int n);
+// The Symbol-font character map (SymbolFontMap.h).
+const QHash<QChar, QChar> &appSymbolFontMap();
 void appBeep();
 // The application's records; the pointers stay valid for the program's life.
 AppFolders *appFolders();

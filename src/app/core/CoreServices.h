@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QChar>
+#include <QHash>
+
 #include <functional>
 
 class ErrorStrings;
@@ -28,6 +31,8 @@ struct CoreServices
     const ZPCursors *cursors = nullptr;
     // The seven application fonts (AppFonts.h).
     const QFont *appFonts = nullptr;
+    // The Symbol-font character map (SymbolFontMap.h).
+    const QHash<QChar, QChar> *symbolFontMap = nullptr;
     PromptService *prompts = nullptr;
     std::function<QAction *(int)> action;
     std::function<QMenu *(int)> menu;

@@ -1,0 +1,3 @@
+#include "plot/LabelInfo.h"
+
+LabelInfo::~LabelInfo() = default;

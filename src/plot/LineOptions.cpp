@@ -1,0 +1,3 @@
+#include "plot/LineOptions.h"
+
+LineOptions::~LineOptions() = default;
