@@ -8,8 +8,7 @@
 
 #include "datawindow/DataWindow.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <QPointer>
 
 #include <malloc.h>
 
@@ -37,11 +36,14 @@ DataWindow *filledSource()
 void closeAll(std::vector<DataWindow *> &windows)
 {
     for (DataWindow *w : windows) {
-        w->setModifiedFlag(false);
-        w->closeWindow(WinSaveOption::CloseWithoutSaving);
+        QPointer<DataWindow> window(w);
+        window->setModifiedFlag(false);
+        window->close();
+        // Outside an event loop a deferred delete never runs, and the
+        // windows would pile up against the limit on open data windows.
+        delete window.data();
     }
     windows.clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BM_HundredPrivateCopies(benchmark::State &state)
