@@ -15,6 +15,7 @@
 #include "app/core/ToolWindowLayout.h"
 #include "app/core/WindowBase.h"
 #include "app/core/WindowPlacement.h"
+#include "app/StartupDelays.h"
 #include "fit/GeneralFitTable.h"
 #include "objects/ObjectAttributes.h"
 #include "objects/ZPTableDefaults.h"
@@ -559,6 +560,7 @@ public:
     bool filesPending = false;
     QVector<QString> pendingFiles;
     bool openScheduled = false;
+    StartupDelays startupDelays;
     bool oleStart = false;
     ZPSplash *splash = nullptr;
     qint32 menuKind = 10;   // window kind whose menu set is in force; 10 none

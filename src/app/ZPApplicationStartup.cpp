@@ -26,14 +26,6 @@
 
 namespace {
 
-constexpr int SplashMs = 2500;
-constexpr int FirstDataWindowMs = 1000;
-constexpr int PreferencesErrorMs = 1000;
-constexpr int OpenQueuedMs = 300;
-constexpr int OpenSentMs = 500;
-constexpr int SecondaryQuitMs = 200;
-constexpr int SendTimeoutMs = 100;
-
 // Owner read-write, read for everybody else: a macro library that others
 // in the group can rewrite could change what the user's macros do.
 constexpr QFileDevice::Permissions DefaultFilePermissions =
@@ -58,7 +50,7 @@ void ZPApplication::runStartup()
     // Before the main window exists the available area is the screen's.
     splash->setAreaSource([this] { return availableGeometry(); });
     splash->show();
-    QTimer::singleShot(SplashMs, this, [this] {
+    QTimer::singleShot(startupDelays.splashMs, this, [this] {
         if (splash) {
             splash->close();
             splash->deleteLater();
@@ -80,7 +72,7 @@ void ZPApplication::runStartup()
     readPreferencesAtStartup();
     openStartupFiles();
 
-    QTimer::singleShot(FirstDataWindowMs, this, [this] { emit sendCreateFirstDataWindow(); });
+    QTimer::singleShot(startupDelays.firstDataWindowMs, this, [this] { emit sendCreateFirstDataWindow(); });
 
     // (No clipboard converter here: the clipboard carries the program's
     // picture formats by their MIME names as they are.)
@@ -100,7 +92,7 @@ void ZPApplication::runStartup()
     started = true;
 
     if (filesPending)
-        scheduleOpen(OpenQueuedMs, printFiles);
+        scheduleOpen(startupDelays.openQueuedMs, printFiles);
 
     oleServer = new OleServer(this);
     oleServer->findOrStartOleServerWindow();
@@ -111,8 +103,8 @@ void ZPApplication::runSecondaryStartup()
     // The running program raises its own window when it hears of this start
     // (receiveInstanceStarted); paths relative to this process's working
     // folder are made absolute first, since the running one has its own.
-    sendMessage(InstanceMessage::encode(InstanceMessage::argumentsToSend(arguments())), SendTimeoutMs);
-    QTimer::singleShot(SecondaryQuitMs, this, [this] { emit sendAppQuit(false); });
+    sendMessage(InstanceMessage::encode(InstanceMessage::argumentsToSend(arguments())), startupDelays.sendTimeoutMs);
+    QTimer::singleShot(startupDelays.secondaryQuitMs, this, [this] { emit sendAppQuit(false); });
 }
 
 QString ZPApplication::preferencesFilePath(bool *exists) const
@@ -132,7 +124,7 @@ void ZPApplication::readPreferencesAtStartup()
         return;   // no preferences folder: nothing is read, copied or written
     if (exists) {
         if (readPreferencesFile(path, false))
-            QTimer::singleShot(PreferencesErrorMs, this, [this] { emit sendReadPreferencesError(); });
+            QTimer::singleShot(startupDelays.preferencesErrorMs, this, [this] { emit sendReadPreferencesError(); });
         return;
     }
     // A first start: give the user the built-in macro library, unless a
@@ -197,7 +189,7 @@ void ZPApplication::receivedMessage(quint32 instanceId, QByteArray message)
         return;
     filesPending = true;
     if (!openScheduled)
-        scheduleOpen(OpenSentMs, printFiles);
+        scheduleOpen(startupDelays.openSentMs, printFiles);
 }
 
 void ZPApplication::receiveInstanceStarted()
@@ -251,7 +243,7 @@ bool ZPApplication::eventFilter(QObject *watched, QEvent *event)
             pendingFiles.append(path);
             filesPending = true;
             if (started && !openScheduled)
-                scheduleOpen(OpenQueuedMs, false);
+                scheduleOpen(startupDelays.openQueuedMs, false);
         }
         return true;
     }

@@ -84,6 +84,10 @@ void CommandLineTest::init()
     app()->openScheduled = false;
     app()->oleStart = false;
     app()->started = false;
+    // Short hand-over waits; the checks that nothing more is opened wait a
+    // few times as long.
+    app()->startupDelays.openQueuedMs = 30;
+    app()->startupDelays.openSentMs = 50;
     files().clear();
 }
 
@@ -237,6 +241,8 @@ void CommandLineTest::secondStartSendsAbsolutePaths()
 
 void CommandLineTest::messageOpensItsPathsHalfASecondLater()
 {
+    // The one case that waits for the real hand-over delay.
+    app()->startupDelays = StartupDelays();
     app()->started = true;
     QElapsedTimer clock;
     clock.start();
@@ -261,14 +267,14 @@ void CommandLineTest::twoQuickMessagesShareOneOpen()
     // Both are opened by the first message's run: they arrive together.
     QTRY_VERIFY_WITH_TIMEOUT(files().count("openDocumentFile") > 0, 5000);
     QCOMPARE(files().paths("openDocumentFile"), QStringList({m_a, m_b}));
-    QTest::qWait(400);
+    QTest::qWait(150);
     QCOMPARE(files().count("openDocumentFile"), 2);
 
     // A message without documents opens nothing.
     files().clear();
     app()->receivedMessage(3, InstanceMessage::encode({"prog"}));
     QVERIFY(!app()->openScheduled);
-    QTest::qWait(600);
+    QTest::qWait(200);
     QCOMPARE(files().requests().size(), 0);
 }
 
@@ -292,7 +298,7 @@ void CommandLineTest::messageBeforeStartUpEndsWaits()
     // Paths that arrive while the program is still starting stay queued
     // until start-up opens them.
     app()->receivedMessage(1, InstanceMessage::encode({"prog", m_a}));
-    QTest::qWait(700);
+    QTest::qWait(250);
     QCOMPARE(files().count("openDocumentFile"), 0);
     QCOMPARE(pending(), QStringList{m_a});
     app()->started = true;
