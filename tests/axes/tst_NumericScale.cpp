@@ -4,7 +4,7 @@
 #include "axes/LogScale.h"
 #include "axes/MinorTicks.h"
 #include "plot/ALimits.h"
-#include "support/ZPTestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QtTest>
 
@@ -474,5 +474,5 @@ void NumericScaleTest::minorCounts()
     QCOMPARE(int(minor), minorCount);
 }
 
-ZP_TEST_MAIN(NumericScaleTest)
+ZP_CORE_TEST_MAIN(NumericScaleTest)
 #include "tst_NumericScale.moc"

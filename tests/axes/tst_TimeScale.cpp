@@ -2,8 +2,8 @@
 #include "axes/TimeUnits.h"
 #include "data/DateTimeValues.h"
 #include "plot/ALimits.h"
+#include "support/CoreTestMain.h"
 #include "support/Fixtures.h"
-#include "support/ZPTestMain.h"
 
 #include <QtTest>
 
@@ -430,5 +430,5 @@ void TimeScaleTest::invariants()
     }
 }
 
-ZP_TEST_MAIN(TimeScaleTest)
+ZP_CORE_TEST_MAIN(TimeScaleTest)
 #include "tst_TimeScale.moc"
