@@ -2,20 +2,12 @@
 #include "plot/AxisOptions.h"
 #include "support/Fixtures.h"
 #include "support/PlotRecordSeeds.h"
+#include "support/SequentialDevice.h"
 
 #include <QDataStream>
 #include <QtTest>
 
 namespace {
-
-template <typename T>
-QByteArray written(const T &record)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << record;
-    return bytes;
-}
 
 template <typename T>
 T readBack(const QByteArray &bytes)
@@ -137,7 +129,7 @@ void AxisRecordsTest::goldenAxisOptions()
     if (reset)
         o.resetToDefaults();
     const QByteArray golden = fixtureBytes("plot", fixture);
-    QCOMPARE(written(o), golden);
+    QCOMPARE(recordBytes(o), golden);
     QCOMPARE(readBack<AxisOptions>(golden), o);
 }
 
@@ -145,15 +137,15 @@ void AxisRecordsTest::seededRoundTrip()
 {
     for (quint32 seed : {1u, 2u, 3u}) {
         const AxisOptions o = seededOptions(seed);
-        const QByteArray bytes = written(o);
+        const QByteArray bytes = recordBytes(o);
         const AxisOptions back = readBack<AxisOptions>(bytes);
         QCOMPARE(back, o);
         // Bytes compare exactly where the record operators compare fuzzily.
-        QCOMPARE(written(back), bytes);
+        QCOMPARE(recordBytes(back), bytes);
     }
     Limits l;
     PlotRecordSeeder(5).fill(l);
-    QCOMPARE(readBack<Limits>(written(l)), l);
+    QCOMPARE(readBack<Limits>(recordBytes(l)), l);
 }
 
 void AxisRecordsTest::corruptRecords_data()
@@ -164,7 +156,7 @@ void AxisRecordsTest::corruptRecords_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("error");
 
-    QByteArray good = written(seededOptions(21));
+    QByteArray good = recordBytes(seededOptions(21));
     QByteArray tag = good;
     tag[3] = char(0x33);   // an Axis tag where AxisOptions belongs
     QByteArray version = good;
@@ -200,7 +192,7 @@ void AxisRecordsTest::corruptRecords()
 
 void AxisRecordsTest::everyCutFailsAndChangesNothing()
 {
-    const QByteArray good = written(seededOptions(31));
+    const QByteArray good = recordBytes(seededOptions(31));
     const AxisOptions before = seededOptions(32);
     const QSet<QPair<int, int>> expected{{9, 14}, {10, 15}, {8, 16}};
     for (int n = 0; n < good.size(); ++n) {

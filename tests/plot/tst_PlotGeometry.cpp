@@ -4,6 +4,7 @@
 #include "plot/PlotSettings.h"
 #include "support/Fixtures.h"
 #include "support/PlotRecordSeeds.h"
+#include "support/SequentialDevice.h"
 
 #include <QDataStream>
 #include <QtTest>
@@ -12,15 +13,6 @@
 #include <limits>
 
 namespace {
-
-template <typename T>
-QByteArray written(const T &record)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << record;
-    return bytes;
-}
 
 // A plot of that type on a page of 540 x 400 points whose inner rectangle
 // is the page: k = 11, internal rectangle 5940 x 4400.
@@ -223,7 +215,7 @@ void PlotGeometryTest::defaultsGolden()
     QFETCH(QString, fixture);
     PlotFrameGeometry g;
     g.defaultsForType(plotType, screen);
-    QCOMPARE(written(g), fixtureBytes("plot", fixture));
+    QCOMPARE(recordBytes(g), fixtureBytes("plot", fixture));
 }
 
 void PlotGeometryTest::titlePositionsByType()
@@ -314,7 +306,7 @@ void PlotGeometryTest::recordsRoundTrip()
 {
     PlotDimensions d;
     PlotRecordSeeder(3).fill(d);
-    QByteArray bytes = written(d);
+    QByteArray bytes = recordBytes(d);
     QCOMPARE(bytes.size(), 6 + 4 * 32 + 4 * 8);
     {
         QDataStream in(&bytes, QIODevice::ReadOnly);
@@ -329,7 +321,7 @@ void PlotGeometryTest::recordsRoundTrip()
     g.hideTitle = true;
     g.showValues = true;
     g.titlePosition = QPointF(-1.25, 7.5);
-    bytes = written(g);
+    bytes = recordBytes(g);
     QDataStream in(&bytes, QIODevice::ReadOnly);
     PlotFrameGeometry back;
     in >> back;
@@ -341,7 +333,7 @@ void PlotGeometryTest::badRecordsChangeNothing()
 {
     PlotFrameGeometry g;
     g.defaultsForType(5, QSize(1000, 800));
-    const QByteArray good = written(g);
+    const QByteArray good = recordBytes(g);
     PlotFrameGeometry before;
     before.defaultsForType(28, QSize(700, 500));
     const int second = 6 + 3 * 32;   // where the second record begins
@@ -383,7 +375,7 @@ void PlotGeometryTest::badRecordsChangeNothing()
     PlotDimensions d;
     PlotRecordSeeder(9).fill(d);
     const PlotDimensions kept = d;
-    const QByteArray dims = written(PlotDimensions());
+    const QByteArray dims = recordBytes(PlotDimensions());
     for (int n = 0; n < dims.size(); ++n) {
         QByteArray cut = dims.left(n);
         QDataStream in(&cut, QIODevice::ReadOnly);

@@ -7,6 +7,7 @@
 #include "plot/PlotSettings.h"
 #include "support/Fixtures.h"
 #include "support/PlotRecordSeeds.h"
+#include "support/SequentialDevice.h"
 
 #include <QDataStream>
 #include <QtTest>
@@ -14,15 +15,6 @@
 #include <functional>
 
 namespace {
-
-template <typename T>
-QByteArray written(const T &record)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << record;
-    return bytes;
-}
 
 // Reads the bytes over target; answers (type, error) of the exception, or
 // (0, 0) when the read went through.
@@ -74,7 +66,7 @@ private:
 // (claimed; records holds the ones actually present).
 QByteArray withVariables(const PlotSettings &s, qint32 claimed, const QVector<VariableSettings> &records)
 {
-    const QByteArray whole = written(s);
+    const QByteArray whole = recordBytes(s);
     const int sectionEnd = 6 + 4 + s.variables.size() * (6 + 48);
     QByteArray section;
     QDataStream out(&section, QIODevice::WriteOnly);
@@ -117,7 +109,7 @@ private slots:
 void PlotSettingsTest::newSettingsGolden()
 {
     const QByteArray golden = fixtureBytes("plot", "plot_settings_new_2.bin");
-    QCOMPARE(written(PlotSettings(2)), golden);
+    QCOMPARE(recordBytes(PlotSettings(2)), golden);
 
     PlotSettings s = seeded(3);
     QCOMPARE(readInto(golden, s), qMakePair(0, 0));
@@ -136,13 +128,13 @@ void PlotSettingsTest::goldenRecords_data()
     auto roundTrip = [](auto record, const QByteArray &golden) {
         decltype(record) back;
         readInto(golden, back);
-        return written(back);
+        return recordBytes(back);
     };
     GeneralPlotOptions g;
-    QTest::newRow("general options new") << "general_options_new.bin" << written(g)
+    QTest::newRow("general options new") << "general_options_new.bin" << recordBytes(g)
                                          << roundTrip(g, fixtureBytes("plot", "general_options_new.bin"));
     g.resetToDefaults();
-    QTest::newRow("general options reset") << "general_options_reset.bin" << written(g)
+    QTest::newRow("general options reset") << "general_options_reset.bin" << recordBytes(g)
                                            << roundTrip(g, fixtureBytes("plot", "general_options_reset.bin"));
     g.functionXMinimum = -2.5;
     g.functionXMaximum = 7.25;
@@ -151,14 +143,14 @@ void PlotSettingsTest::goldenRecords_data()
     g.functionAngleMode = 1;
     g.functionText = QStringLiteral("sin(x)^2");
     QTest::newRow("function definition")
-        << "general_options_function.bin" << written(g)
+        << "general_options_function.bin" << recordBytes(g)
         << roundTrip(g, fixtureBytes("plot", "general_options_function.bin"));
 
     EBar e;
-    QTest::newRow("error bars new") << "ebar_new.bin" << written(e)
+    QTest::newRow("error bars new") << "ebar_new.bin" << recordBytes(e)
                                     << roundTrip(e, fixtureBytes("plot", "ebar_new.bin"));
     e.resetToDefaults(3);
-    QTest::newRow("error bars reset") << "ebar_reset_3.bin" << written(e)
+    QTest::newRow("error bars reset") << "ebar_reset_3.bin" << recordBytes(e)
                                       << roundTrip(e, fixtureBytes("plot", "ebar_reset_3.bin"));
 
     LAttributes a;
@@ -170,7 +162,7 @@ void PlotSettingsTest::goldenRecords_data()
     a.color = 23;
     a.labelKind = 8;
     a.eraseBackground = true;
-    QTest::newRow("label attributes") << "lattributes_set.bin" << written(a)
+    QTest::newRow("label attributes") << "lattributes_set.bin" << recordBytes(a)
                                       << roundTrip(a, fixtureBytes("plot", "lattributes_set.bin"));
 }
 
@@ -188,11 +180,11 @@ void PlotSettingsTest::seededRoundTrip()
 {
     for (quint32 seed : {1u, 2u}) {
         const PlotSettings s = seeded(seed);
-        const QByteArray bytes = written(s);
+        const QByteArray bytes = recordBytes(s);
         PlotSettings back;
         QCOMPARE(readInto(bytes, back), qMakePair(0, 0));
         QVERIFY(back == s);
-        QCOMPARE(written(back), bytes);
+        QCOMPARE(recordBytes(back), bytes);
     }
 }
 
@@ -215,7 +207,7 @@ void PlotSettingsTest::versionOneKeepsTheBoxSwitch()
     QCOMPARE(readInto(fixtureBytes("plot", "plot_settings_new_2.bin"), t), qMakePair(0, 0));
     t.boxShowsPoints = true;
     QVERIFY(s == t);
-    const QByteArray again = written(s);
+    const QByteArray again = recordBytes(s);
     QCOMPARE(again.mid(4, 2), QByteArray::fromHex("0002"));
     QCOMPARE(again.right(4), QByteArray::fromHex("01000001"));
 }
@@ -299,7 +291,7 @@ void PlotSettingsTest::hostileCountsChangeNothing()
 
 void PlotSettingsTest::cutRecordsChangeNothing()
 {
-    const QByteArray good = written(seeded(11));
+    const QByteArray good = recordBytes(seeded(11));
     const PlotSettings before = seeded(12);
     const QSet<QPair<int, int>> expected{{9, 14}, {10, 15}, {8, 16}};
     QVector<int> cuts;
@@ -346,7 +338,7 @@ void PlotSettingsTest::pieVectorsBounded()
     longer.roundedShares.resize(10);
     longer.sliceCount = 500;
     PieInfo back;
-    QCOMPARE(readInto(written(longer), back), qMakePair(0, 0));
+    QCOMPARE(readInto(recordBytes(longer), back), qMakePair(0, 0));
     QCOMPARE(back.startAngles, pie.startAngles);
     QCOMPARE(back.roundedShares.size(), 99);
     QCOMPARE(back.roundedShares.mid(0, 10), pie.roundedShares.mid(0, 10));
@@ -355,11 +347,11 @@ void PlotSettingsTest::pieVectorsBounded()
     QCOMPARE(back.sliceValues, pie.sliceValues);
 
     longer.sliceCount = -3;
-    QCOMPARE(readInto(written(longer), back), qMakePair(0, 0));
+    QCOMPARE(readInto(recordBytes(longer), back), qMakePair(0, 0));
     QCOMPARE(back.sliceCount, qint16(0));
 
     // A count the stream cannot hold is refused before anything is read.
-    QByteArray bytes = written(pie);
+    QByteArray bytes = recordBytes(pie);
     bytes.replace(6 + 32, 4, QByteArray::fromHex("7fffffff"));
     PieInfo kept = pie;
     QCOMPARE(readInto(bytes, kept), qMakePair(8, 16));

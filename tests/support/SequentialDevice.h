@@ -36,6 +36,16 @@ private:
     qint64 m_pos = 0;
 };
 
+// The bytes a record's stream operator writes.
+template <typename T>
+QByteArray recordBytes(const T &record)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << record;
+    return bytes;
+}
+
 // Runs read(stream) on a version-18 stream over the bytes, through a
 // buffer or, with sequential, a device that cannot tell its size. Answers
 // the thrown exception's type and error id, or (0, 0) when the read passed.
