@@ -3,6 +3,7 @@
 #include "app/core/WindowBase.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QMoveEvent>
 
 MainSubWindow::MainSubWindow(QWidget *parent)
@@ -61,4 +62,11 @@ void MainSubWindow::closeEvent(QCloseEvent *event)
 {
     // Closes the window inside first; its refusal refuses this close.
     QMdiSubWindow::closeEvent(event);
+}
+
+void MainSubWindow::hideEvent(QHideEvent *event)
+{
+    QMdiSubWindow::hideEvent(event);
+    if (!event->spontaneous())
+        emit frameHidden(this);
 }

@@ -14,6 +14,11 @@ public:
     explicit MainSubWindow(QWidget *parent = nullptr);
     ~MainSubWindow() override;
 
+signals:
+    // Hidden by the program (not by minimising the main window): the front
+    // may have to pass to the next window.
+    void frameHidden(QMdiSubWindow *frame);
+
 public slots:
     void getResizeWindow(QSize size);
     void receiveWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
@@ -21,4 +26,5 @@ public slots:
 protected:
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 };

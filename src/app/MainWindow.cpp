@@ -122,6 +122,8 @@ QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     mdiArea->addSubWindow(sub, Qt::WindowFlags());
     sub->resize(size);
+    if (ZPApplication *app = ZPApplication::instance())
+        connect(sub, &MainSubWindow::frameHidden, app, &ZPApplication::receiveFrameHidden);
     return sub;
 }
 

@@ -1,10 +1,15 @@
 #include "app/MessageBoxPromptService.h"
 
+#include "app/core/FocusRestorer.h"
+
 void MessageBoxPromptService::showMessage(int errorId, const QString &text, QWidget *parent)
 {
     Q_UNUSED(errorId);
-    // No icon and no title of its own; Qt supplies the OK button.
-    QMessageBox box(parent);
+    FocusRestorer restorer;
+    // No icon and no title of its own; Qt supplies the OK button. A box
+    // without a parent still belongs to the window in front, so that a
+    // window manager keeps it above and gives that window back its focus.
+    QMessageBox box(parent ? parent : restorer.window());
     box.setText(text);
     box.exec();
 }
@@ -35,7 +40,8 @@ QMessageBox::StandardButton MessageBoxPromptService::askQuestion(const QString &
                                                                  QMessageBox::StandardButton defaultButton,
                                                                  QWidget *parent)
 {
-    QMessageBox box(parent);
+    FocusRestorer restorer;
+    QMessageBox box(parent ? parent : restorer.window());
     box.setText(text);
     box.setStandardButtons(buttons);
     box.setDefaultButton(defaultButton);

@@ -53,6 +53,7 @@ class ErrorStrings;
 class FileTypes;
 class FormulaEntry;
 class LayoutWindow;
+class QMdiSubWindow;
 class MacroCalculator;
 class MainWindow;
 class MenuCmdKeys;
@@ -497,6 +498,7 @@ public slots:
 public slots:
     void notYetAction();
     void receiveWindowActivation(QWidget *widget);
+    void receiveFrameHidden(QMdiSubWindow *frame);
     void updateMenus();
 
     void createNewFormulaEntryWin();

@@ -486,6 +486,17 @@ void ZPApplication::receiveWindowActivation(QWidget *widget)
     rebuildWindowsMenu();
 }
 
+void ZPApplication::receiveFrameHidden(QMdiSubWindow *frame)
+{
+    // The document area keeps a hidden window active, and with no window
+    // manager nothing else would move the front: the menus would stay those
+    // of a window the user can no longer see.
+    if (!mainWindow || !frame || mainWindow->activeSubWindow() != frame)
+        return;
+    if (WindowBase *next = frontDocumentWindow())
+        raiseDocumentWindow(next);
+}
+
 void ZPApplication::updateMenus()
 {
     QWidget *active = mainWindow ? static_cast<QWidget *>(mainWindow->activeSubWindow())

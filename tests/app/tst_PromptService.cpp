@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QDialog>
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -22,6 +25,8 @@ private slots:
     void escapeButtonIsWhatQMessageBoxPicks_data();
     void escapeButtonIsWhatQMessageBoxPicks();
     void messageShowsItsText();
+    void focusComesBackAfterTheBox_data();
+    void focusComesBackAfterTheBox();
 
 private:
     // Presses key on the next modal box and returns what it showed.
@@ -116,6 +121,42 @@ void PromptServiceTest::messageShowsItsText()
     pressOnNextBox(Qt::Key_Return);
     service.showMessage(18, QStringLiteral("Warning"), nullptr);
     QCOMPARE(m_shownText, QStringLiteral("Warning"));
+}
+
+void PromptServiceTest::focusComesBackAfterTheBox_data()
+{
+    QTest::addColumn<bool>("parented");
+    QTest::newRow("no parent") << false;
+    QTest::newRow("parent") << true;
+}
+
+void PromptServiceTest::focusComesBackAfterTheBox()
+{
+    QFETCH(bool, parented);
+    // A window with a focused editor and a Ctrl shortcut, as the main window
+    // with a data window's grid.
+    QMainWindow window;
+    auto *editor = new QLineEdit;
+    window.setCentralWidget(editor);
+    int fired = 0;
+    auto *action = new QAction(QStringLiteral("Copy"), &window);
+    window.addAction(action);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(action, &QAction::triggered, this, [&fired] { ++fired; });
+    window.show();
+    window.activateWindow();
+    editor->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    MessageBoxPromptService service;
+    pressOnNextBox(Qt::Key_Return);
+    service.showMessage(18, QStringLiteral("Warning"), parented ? &window : nullptr);
+    QCOMPARE(m_shownText, QStringLiteral("Warning"));
+
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(fired, 1);
 }
 
 QTEST_MAIN(PromptServiceTest)

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
 #include "datawindow/DataWindow.h"
+#include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
@@ -27,6 +28,8 @@ private slots:
     void dataUndoFollowsTheUndoGroup();
     void switchingToAPlotAndBack();
     void sameKindIsNotAppliedAgain();
+    void menusFollowTheNextWindow_data();
+    void menusFollowTheNextWindow();
     void shiftOpensTheTitledEditEntries();
     void plotCopyTextWhileTheEditMenuIsOpen();
     void shiftOpensCloseNoSave();
@@ -214,6 +217,51 @@ void MenuStatesTest::switchingToAPlotAndBack()
     QCOMPARE(app()->action(10)->text(), QStringLiteral("Save Data"));
     QCOMPARE(visibleGroups(), QStringLiteral("1110"));
     Q_UNUSED(p);
+}
+
+void MenuStatesTest::menusFollowTheNextWindow_data()
+{
+    QTest::addColumn<int>("front");  // the kind put in front of a data window
+    QTest::addColumn<bool>("hide");  // hidden instead of closed
+    QTest::newRow("plot closed") << int(WindowKind::Plot) << false;
+    QTest::newRow("plot hidden") << int(WindowKind::Plot) << true;
+    QTest::newRow("layout closed") << int(WindowKind::Layout) << false;
+    QTest::newRow("layout hidden") << int(WindowKind::Layout) << true;
+    QTest::newRow("data closed") << int(WindowKind::Data) << false;
+}
+
+void MenuStatesTest::menusFollowTheNextWindow()
+{
+    QFETCH(int, front);
+    QFETCH(bool, hide);
+    // The menus must not wait for the user to click the next window.
+    app()->createDataWindow(2, 10, true, false);
+    QCOMPARE(app()->menuKind, WindowKind::Data);
+
+    QWidget *window = nullptr;
+    if (front == WindowKind::Plot)
+        window = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+    else if (front == WindowKind::Layout)
+        window = app()->createNewLayoutWin(true);
+    else
+        window = app()->createDataWindow(2, 10, true, false);
+    QVERIFY(window);
+    if (front != WindowKind::Data)
+        QVERIFY(app()->menuKind != WindowKind::Data);
+
+    if (hide) {
+        app()->hideWindow(qobject_cast<WindowBase *>(window));
+    } else {
+        QWidget *frame = window->parentWidget();
+        QVERIFY(frame);
+        frame->close();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(app()->activeWindowKind(), WindowKind::Data);
+    QCOMPARE(app()->menuKind, WindowKind::Data);
+    QCOMPARE(visibleMenus(), QStringLiteral("111000"));
+    QCOMPARE(app()->action(10)->text(), QStringLiteral("Save Data"));
+    QCOMPARE(visibleGroups(), QStringLiteral("1110"));
 }
 
 void MenuStatesTest::sameKindIsNotAppliedAgain()
