@@ -1,4 +1,5 @@
 #include "app/ZPApplication.h"
+#include "app/MenuSeparatorStyle.h"
 
 #include "app/AppDefaults.h"
 #include "app/core/AppServices.h"
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
+#include <QStyleFactory>
 #include <QMenuBar>
 #include <QScreen>
 #include <QUndoGroup>
@@ -59,6 +61,7 @@ ZPApplication::ZPApplication(int &argc, char **argv, StartMode mode)
     // The program ends only through its quit path, never because its last
     // window closed.
     setQuitOnLastWindowClosed(false);
+    setStyle(new MenuSeparatorStyle(QStyleFactory::create(style()->objectName())));
 
     initApplication();
 

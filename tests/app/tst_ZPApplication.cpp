@@ -2,6 +2,7 @@
 #include "app/core/ErrorStrings.h"
 #include "app/core/FileTypes.h"
 #include "app/MainWindow.h"
+#include "app/MenuSeparatorStyle.h"
 #include "app/core/MiscStrings.h"
 #include "app/ZPApplication.h"
 #include "calc/CalcEqnList.h"
@@ -84,6 +85,8 @@ void ZPApplicationTest::instanceAndMode()
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(!w->isVisible(), w->metaObject()->className());
     QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+    // Its style keeps the menu separators at fractional screen scales.
+    QVERIFY(qobject_cast<MenuSeparatorStyle *>(QApplication::style()));
 }
 
 void ZPApplicationTest::objectsAreBuiltInInitialisationOrder()
