@@ -1,7 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <QFileInfo>
-
 CommandLine::Switch CommandLine::switchOf(const QString &argument)
 {
     if (argument.compare(QLatin1String("/p"), Qt::CaseInsensitive) == 0)
@@ -21,17 +19,4 @@ QString CommandLine::cleanPath(const QString &argument)
             path.remove(0, 1);
     }
     return path;
-}
-
-QString CommandLine::existingPath(const QString &path)
-{
-    if (path.isEmpty())
-        return QString();
-    const QFileInfo info(path);
-    return info.exists() ? info.absoluteFilePath() : QString();
-}
-
-QString CommandLine::documentPath(const QString &argument)
-{
-    return existingPath(cleanPath(argument));
 }

@@ -16,9 +16,4 @@ public:
     // Without its double quotes and without one pair of enclosing single
     // quotes.
     static QString cleanPath(const QString &argument);
-    // The full path of an existing file or folder; empty when the path
-    // names nothing.
-    static QString existingPath(const QString &path);
-    // cleanPath, then existingPath.
-    static QString documentPath(const QString &argument);
 };

@@ -561,6 +561,9 @@ public:
     bool started = false;
     bool filesPending = false;
     QVector<QString> pendingFiles;
+    // Paths handed over that name no file (missing, or a folder): reported
+    // together with the next open of the queue, once for the whole batch.
+    QVector<QString> unreadablePaths;
     bool openScheduled = false;
     StartupDelays startupDelays;
     bool oleStart = false;

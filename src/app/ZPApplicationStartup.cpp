@@ -18,6 +18,7 @@
 #include "plotwindow/LayoutWindow.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -170,11 +171,16 @@ bool ZPApplication::processWinArgList(const QStringList &args, bool &printFiles,
                 continue;
             }
         }
-        const QString path = CommandLine::documentPath(argument);
-        if (!path.isEmpty())
-            pendingFiles.append(path);
+        const QString path = CommandLine::cleanPath(argument);
+        if (path.isEmpty())
+            continue;
+        const QFileInfo info(path);
+        if (info.isFile())
+            pendingFiles.append(info.absoluteFilePath());
+        else
+            unreadablePaths.append(info.absoluteFilePath());
     }
-    return !pendingFiles.isEmpty();
+    return !pendingFiles.isEmpty() || !unreadablePaths.isEmpty();
 }
 
 // A second start --------------------------------------------------------------------

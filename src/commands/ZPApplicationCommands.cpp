@@ -3,6 +3,7 @@
 
 #include "app/ZPApplication.h"
 
+#include "app/core/AppServices.h"
 #include "app/core/FileTypes.h"
 #include "app/core/WindowBase.h"
 #include "commands/ActionTable.h"
@@ -15,6 +16,7 @@
 #include "plotwindow/PlotWindow.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
@@ -341,10 +343,22 @@ void ZPApplication::receiveOpenFileEvent(bool printFiles)
     // start-up schedules.
     if (!started || !filesPending)
         return;
-    const QStringList paths(pendingFiles.cbegin(), pendingFiles.cend());
+    QStringList paths;
+    QStringList unreadable(unreadablePaths.cbegin(), unreadablePaths.cend());
+    // Dropped and handed-over paths meet the same test as the command line's.
+    for (const QString &path : qAsConst(pendingFiles)) {
+        if (QFileInfo(path).isFile())
+            paths.append(path);
+        else
+            unreadable.append(path);
+    }
     pendingFiles.clear();
+    unreadablePaths.clear();
     filesPending = false;
     openScheduled = false;
+    // One message for the whole batch, and the files that are there still open.
+    if (!unreadable.isEmpty())
+        showErrorMessageArg(18, unreadable.join(QStringLiteral("\", \"")));
     if (!paths.isEmpty())
         openDocumentFiles(paths, printFiles);
 }

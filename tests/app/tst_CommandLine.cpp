@@ -1,6 +1,7 @@
 #include "app/InstanceMessage.h"
 #include "app/ZPApplication.h"
 #include "files/DocumentFileLog.h"
+#include "support/RecordingPromptService.h"
 #include "support/ZPTestMain.h"
 
 #include <QDataStream>
@@ -13,6 +14,7 @@
 namespace {
 
 ZPApplication *app() { return ZPApplication::instance(); }
+RecordingPromptService *prompts() { return RecordingPromptService::installed(); }
 
 QStringList pending()
 {
@@ -56,6 +58,7 @@ private slots:
     void messageSwitches();
     void messageBeforeStartUpEndsWaits();
     void fileOpenEvent();
+    void unreadablePathsGiveOneMessagePerBatch();
 
     void defaultMacroLibraryCopy();
 
@@ -80,6 +83,8 @@ void CommandLineTest::initTestCase()
 void CommandLineTest::init()
 {
     app()->pendingFiles.clear();
+    app()->unreadablePaths.clear();
+    prompts()->clear();
     app()->filesPending = false;
     app()->openScheduled = false;
     app()->oleStart = false;
@@ -106,27 +111,34 @@ void CommandLineTest::arguments_data()
     QTest::addColumn<bool>("print");
     QTest::addColumn<bool>("ole");
     QTest::addColumn<QStringList>("queued");
+    QTest::addColumn<QStringList>("unreadable");   // kept aside for the batch's one message
 
-    QTest::newRow("no arguments") << QStringList() << true << false << false << QStringList();
-    QTest::newRow("one document") << QStringList{"%a"} << true << false << false << QStringList{"%a"};
-    QTest::newRow("two in order") << QStringList{"%b", "%a"} << true << false << false << QStringList{"%b", "%a"};
-    QTest::newRow("/p first") << QStringList{"/p", "%a"} << true << true << false << QStringList{"%a"};
-    QTest::newRow("/P upper case") << QStringList{"/P", "%a"} << true << true << false << QStringList{"%a"};
-    QTest::newRow("/p second is a path") << QStringList{"%a", "/p"} << true << false << false << QStringList{"%a"};
-    QTest::newRow("/pp is no switch") << QStringList{"/pp", "%a"} << true << false << false << QStringList{"%a"};
-    QTest::newRow("/OLE first") << QStringList{"/OLE", "%a"} << true << false << true << QStringList{"%a"};
-    QTest::newRow("/ole lower case") << QStringList{"/ole"} << true << false << true << QStringList();
-    QTest::newRow("/OLE not allowed") << QStringList{"/OLE", "%a"} << false << false << false << QStringList{"%a"};
-    QTest::newRow("/OLE later") << QStringList{"%a", "/OLE", "/p"} << true << false << false << QStringList{"%a"};
-    QTest::newRow("double quotes") << QStringList{"\"%b\""} << true << false << false << QStringList{"%b"};
-    QTest::newRow("quotes inside") << QStringList{"%d/\"a\".yda"} << true << false << false << QStringList{"%a"};
-    QTest::newRow("single quotes") << QStringList{"'%a'"} << true << false << false << QStringList{"%a"};
-    QTest::newRow("single quote in a name") << QStringList{"%q"} << true << false << false << QStringList{"%q"};
-    QTest::newRow("one single quote") << QStringList{"'%a"} << true << false << false << QStringList();
-    QTest::newRow("missing file") << QStringList{"%d/missing.yda", "%a"} << true << false << false << QStringList{"%a"};
-    QTest::newRow("empty argument") << QStringList{"", "\"\"", "''"} << true << false << false << QStringList();
+    QTest::newRow("no arguments") << QStringList() << true << false << false << QStringList() << QStringList();
+    QTest::newRow("one document") << QStringList{"%a"} << true << false << false << QStringList{"%a"} << QStringList();
+    QTest::newRow("two in order") << QStringList{"%b", "%a"} << true << false << false << QStringList{"%b", "%a"} << QStringList();
+    QTest::newRow("/p first") << QStringList{"/p", "%a"} << true << true << false << QStringList{"%a"} << QStringList();
+    QTest::newRow("/P upper case") << QStringList{"/P", "%a"} << true << true << false << QStringList{"%a"} << QStringList();
+    QTest::newRow("/p second is a path") << QStringList{"%a", "/p"} << true << false << false << QStringList{"%a"} 
+        << QStringList{"/p"};
+    QTest::newRow("/pp is no switch") << QStringList{"/pp", "%a"} << true << false << false << QStringList{"%a"} 
+        << QStringList{"/pp"};
+    QTest::newRow("/OLE first") << QStringList{"/OLE", "%a"} << true << false << true << QStringList{"%a"} << QStringList();
+    QTest::newRow("/ole lower case") << QStringList{"/ole"} << true << false << true << QStringList() << QStringList();
+    QTest::newRow("/OLE not allowed") << QStringList{"/OLE", "%a"} << false << false << false << QStringList{"%a"} << QStringList();
+    QTest::newRow("/OLE later") << QStringList{"%a", "/OLE", "/p"} << true << false << false << QStringList{"%a"} 
+        << QStringList{"/OLE", "/p"};
+    QTest::newRow("double quotes") << QStringList{"\"%b\""} << true << false << false << QStringList{"%b"} << QStringList();
+    QTest::newRow("quotes inside") << QStringList{"%d/\"a\".yda"} << true << false << false << QStringList{"%a"} << QStringList();
+    QTest::newRow("single quotes") << QStringList{"'%a'"} << true << false << false << QStringList{"%a"} << QStringList();
+    QTest::newRow("single quote in a name") << QStringList{"%q"} << true << false << false << QStringList{"%q"} << QStringList();
+    QTest::newRow("one single quote") << QStringList{"'%a"} << true << false << false << QStringList()
+                                      << QStringList{"'%a"};
+    QTest::newRow("missing file") << QStringList{"%d/missing.yda", "%a"} << true << false << false << QStringList{"%a"} << QStringList{"%d/missing.yda"};
+    QTest::newRow("empty argument") << QStringList{"", "\"\"", "''"} << true << false << false << QStringList() << QStringList();
     QTest::newRow("relative path") << QStringList{"a.yda", "./b c.ypc"} << true << false << false
-                                   << QStringList{"%a", "%b"};
+                                   << QStringList{"%a", "%b"} << QStringList();
+    QTest::newRow("folder") << QStringList{"%d", "%a"} << true << false << false << QStringList{"%a"}
+                            << QStringList{"%d"};
 }
 
 void CommandLineTest::arguments()
@@ -136,6 +148,7 @@ void CommandLineTest::arguments()
     QFETCH(bool, print);
     QFETCH(bool, ole);
     QFETCH(QStringList, queued);
+    QFETCH(QStringList, unreadable);
 
     auto expand = [this](QString s) {
         return s.replace("%a", m_a).replace("%b", m_b).replace("%q", m_quoted).replace("%d", m_dir.path());
@@ -149,13 +162,17 @@ void CommandLineTest::arguments()
 
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
+    QStringList expectedUnreadable;
+    for (const QString &q : unreadable)
+        expectedUnreadable.append(QFileInfo(expand(q)).absoluteFilePath());
     bool printFiles = false;
     const bool any = app()->processWinArgList(line, printFiles, allowOle);
     QDir::setCurrent(cwd);
-    QCOMPARE(any, !expected.isEmpty());
+    QCOMPARE(any, !expected.isEmpty() || !expectedUnreadable.isEmpty());
     QCOMPARE(printFiles, print);
     QCOMPARE(app()->oleStart, ole);
     QCOMPARE(pending(), expected);
+    QCOMPARE(QStringList(app()->unreadablePaths.cbegin(), app()->unreadablePaths.cend()), expectedUnreadable);
 }
 
 void CommandLineTest::pathsQueuedEarlierStayQueued()
@@ -347,6 +364,31 @@ void CommandLineTest::defaultMacroLibraryCopy()
     // An existing file is never overwritten.
     QVERIFY(!ZPApplication::copyDefaultFile(QStringLiteral(":/app/resources/app/ZPIconLarge.png"), target));
     QCOMPARE(QFileInfo(target).size(), QFileInfo(":/app/resources/app/ZPIcon_16x16.png").size());
+}
+
+void CommandLineTest::unreadablePathsGiveOneMessagePerBatch()
+{
+    app()->started = true;
+    const QString missing = m_dir.filePath(QStringLiteral("gone.yda"));
+    // A second start names a missing file and a folder among real files:
+    // one message names both, and the files that are there still open.
+    app()->receivedMessage(1, InstanceMessage::encode({"prog", missing, m_a, m_dir.path(), m_b}));
+    QTRY_VERIFY_WITH_TIMEOUT(files().count("openDocumentFile") > 0, 5000);
+    QCOMPARE(files().paths("openDocumentFile"), QStringList({m_a, m_b}));
+    QCOMPARE(prompts()->numbers(), QVector<int>{18});
+    QCOMPARE(prompts()->last().text,
+             QStringLiteral("Warning, an error occurred while attempting to read the file: \"%1\", \"%2\"")
+                 .arg(missing, QFileInfo(m_dir.path()).absoluteFilePath()));
+    QVERIFY(app()->unreadablePaths.isEmpty());
+
+    // Dropped paths meet the same test; a batch of only unreadable paths
+    // opens nothing and says so once.
+    files().clear();
+    prompts()->clear();
+    app()->openDroppedFiles({m_dir.path(), missing});
+    QCOMPARE(prompts()->numbers(), QVector<int>{18});
+    QCOMPARE(files().count("openDocumentFile"), 0);
+    QVERIFY(app()->pendingFiles.isEmpty());
 }
 
 ZP_TEST_MAIN(CommandLineTest)
