@@ -1,10 +1,12 @@
 #include "app/ZPApplication.h"
+#include "commands/HelpFolderWriter.h"
 #include "commands/HelpPages.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 
 // The Help commands open only the program's own documents, inside its
@@ -23,6 +25,7 @@ private slots:
     void helpCommandsOpenTheirPages_data();
     void helpCommandsOpenTheirPages();
     void aMissingPageIsReported();
+    void theWrittenHelpFolderServesTheHelpMenu();
     void aNameLeavingTheFolderIsRefused();
     void webSite_data();
     void webSite();
@@ -114,6 +117,43 @@ void HelpPagesTest::helpCommandsOpenTheirPages()
     QVERIFY(m_opened.at(0).isLocalFile());
     QCOMPARE(m_opened.at(0).toLocalFile(), m_program->path() + relative);
     QCOMPARE(prompts()->count(), 0);
+}
+
+void HelpPagesTest::theWrittenHelpFolderServesTheHelpMenu()
+{
+    QString message;
+    QVERIFY2(HelpFolderWriter::write(m_program->path(), &message), qPrintable(message));
+    for (const char *slot : {"Help_OpenHelp", "Help_Tutorial", "Help_Manual"})
+        QVERIFY(QMetaObject::invokeMethod(app(), slot));
+    QCOMPARE(m_opened.size(), 3);
+    QCOMPARE(prompts()->count(), 0);
+
+    QFile manual(m_opened.at(2).toLocalFile());
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    QCOMPARE(manual.read(5), QByteArray("%PDF-"));
+
+    // The index lists what the live menus show: every title, and every
+    // command that has a key together with that key.
+    QFile index(m_opened.at(0).toLocalFile());
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(index.readAll());
+    int keyed = 0;
+    for (QAction *entry : app()->menuBar->actions()) {
+        QMenu *menu = entry->menu();
+        QVERIFY(menu);
+        QVERIFY2(html.contains(QStringLiteral("<h2>%1</h2>").arg(menu->title().toHtmlEscaped())),
+                 qPrintable(menu->title()));
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || a->menu() || a->shortcut().isEmpty())
+                continue;
+            const QString row = QStringLiteral("<tr><td>%1</td><td class=\"key\">%2</td></tr>")
+                                    .arg(a->text().trimmed().toHtmlEscaped(),
+                                         a->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped());
+            QVERIFY2(html.contains(row), qPrintable(row));
+            ++keyed;
+        }
+    }
+    QVERIFY(keyed > 20);
 }
 
 void HelpPagesTest::aMissingPageIsReported()
