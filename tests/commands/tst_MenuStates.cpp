@@ -1,6 +1,9 @@
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
 #include "datawindow/DataWindow.h"
+#include "calc/FormulaEntry.h"
+#include "calc/MacroCalculator.h"
+#include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
@@ -228,6 +231,10 @@ void MenuStatesTest::menusFollowTheNextWindow_data()
     QTest::newRow("layout closed") << int(WindowKind::Layout) << false;
     QTest::newRow("layout hidden") << int(WindowKind::Layout) << true;
     QTest::newRow("data closed") << int(WindowKind::Data) << false;
+    QTest::newRow("formula entry closed") << int(WindowKind::FormulaEntry) << false;
+    QTest::newRow("macro calculator hidden") << int(WindowKind::MacroCalculator) << true;
+    QTest::newRow("plot script closed") << int(WindowKind::PlotScript) << false;
+    QTest::newRow("plot script hidden") << int(WindowKind::PlotScript) << true;
 }
 
 void MenuStatesTest::menusFollowTheNextWindow()
@@ -243,7 +250,17 @@ void MenuStatesTest::menusFollowTheNextWindow()
         window = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
     else if (front == WindowKind::Layout)
         window = app()->createNewLayoutWin(true);
-    else
+    else if (front == WindowKind::FormulaEntry) {
+        app()->showHideFormulaEntry(true);
+        window = app()->formulaEntry();
+    } else if (front == WindowKind::MacroCalculator) {
+        app()->showHideMacroCalculator(true);
+        window = app()->macroCalculator();
+    } else if (front == WindowKind::PlotScript) {
+        app()->createNewPlotScriptWin(false);
+        app()->showHidePlotScriptWindow(true);
+        window = app()->plotScriptWindow();
+    } else
         window = app()->createDataWindow(2, 10, true, false);
     QVERIFY(window);
     if (front != WindowKind::Data)
