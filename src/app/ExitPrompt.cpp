@@ -1,11 +1,13 @@
 #include "app/ExitPrompt.h"
 
 #include "app/ExitDialog.h"
+#include "app/core/FocusRestorer.h"
 
 ExitPrompt::~ExitPrompt() = default;
 
 bool ExitPrompt::askWhatToSave(bool *saveKinds, QWidget *parent)
 {
+    FocusRestorer restorer;
     ExitDialog dialog(saveKinds, parent, timeoutMs);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -11,6 +11,7 @@
 #include "app/MainSubWindow.h"
 #include "app/MainWindow.h"
 #include "app/ZPSplash.h"
+#include "app/core/FocusRestorer.h"
 #include "commands/PreferencesFile.h"
 #include "exchange/OleServer.h"
 #include "files/DocumentFiles.h"
@@ -270,6 +271,7 @@ void ZPApplication::File_QuitApp()
 
 void ZPApplication::aboutDialog()
 {
+    FocusRestorer restorer;
     AboutDialog dialog(nullptr);
     dialog.exec();
 }

@@ -1,5 +1,7 @@
 #include "app/core/FindText.h"
 
+#include "app/core/FocusRestorer.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -102,6 +104,7 @@ bool FindText::ask(FindSettings &settings, QWidget *parent)
 {
     if (const Prompt &prompt = replacementPrompt())
         return prompt(settings, parent);
+    FocusRestorer restorer;
     FindText dialog(settings, parent);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -5,6 +5,7 @@
 #include "app/core/TextHelpers.h"
 #include "app/core/simple_editor.h"
 #include "app/core/FindText.h"
+#include "app/core/FocusRestorer.h"
 #include "app/core/TextFileDialogs.h"
 
 #include <QCheckBox>
@@ -73,6 +74,7 @@ bool showPrintDialog(QPrinter &printer, QWidget *parent)
 {
     if (const editor_area::PrintDialogHook &hook = printDialogHook())
         return hook(printer, parent);
+    FocusRestorer restorer;
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(appText(PrintNoteTitle));
     return dialog.exec() == QDialog::Accepted;
