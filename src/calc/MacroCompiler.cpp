@@ -233,15 +233,16 @@ int compileMacroProgram(const QString &source, QString &errorLine, CProgramData 
     QString codeText;
     QString commentText;
     splitCodeAndComments(source, codeText, commentText);
+    const QStringList lines = splitLines(source);
     const QStringList code = splitLines(codeText);
     const QStringList comments = splitLines(commentText);
 
     int opcode = 0;
     double value = 0.0;
     QString literal;
-    for (const QString &line : code) {
-        if (lexMacroLine(withoutAlpha(line), opcode, value, literal) != 0) {
-            errorLine = line;
+    for (int i = 0; i < code.size(); ++i) {
+        if (lexMacroLine(withoutAlpha(code.at(i)), opcode, value, literal) != 0) {
+            errorLine = lines.value(i);
             appBeep();
             return 1;
         }
@@ -259,14 +260,14 @@ int compileMacroProgram(const QString &source, QString &errorLine, CProgramData 
             // end; anything else would vanish without a word.
             if (opcode == 0 && comments.value(i).isEmpty())
                 continue;
-            errorLine = code.at(i);
+            errorLine = lines.value(i);
             appBeep();
             return 1;
         }
         if (opcode == CProgramData::StringOpcode) {
             const int entry = compiled.firstFreeString();
             if (entry < 0) {
-                errorLine = code.at(i);
+                errorLine = lines.value(i);
                 appBeep();
                 return 1;
             }

@@ -18,7 +18,7 @@ int lexMacroLine(const QString &line, int &opcode, double &value, QString &text)
 void splitCodeAndComments(const QString &source, QString &code, QString &comments);
 
 // Compiles source into a program of program's capacities. 0: program is
-// replaced. 1: errorLine is the code of the offending line, program is left
+// replaced. 1: errorLine is the offending source line, program is left
 // as it was and the beep sounds. A line that cannot be lexed, a literal
 // that finds no free string entry and a line that finds no step left are
 // all errors: nothing is dropped silently.

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -34,9 +35,24 @@ QString formatValue(double v, double largeAbove, double smallBelow, int sciDigit
     return withAppDecimalPoint(text);
 }
 
+// Sixteen digits; where those would not read back as the same double the
+// seventeenth is added, so that compiling the listing again keeps every
+// constant bit for bit. Qt drops the sign of a negative zero: it is put
+// back for the same reason.
 QString listedDouble(double v)
 {
-    return formatValue(v, 1e6, 1e-6, 16, 16);
+    const bool large = std::fabs(v) > 1e6 || std::fabs(v) < 1e-6;
+    QString text;
+    for (int digits = 16; digits <= 17; ++digits) {
+        text = QString::number(v, large ? 'e' : 'g', digits);
+        if (std::signbit(v) && !text.startsWith(QLatin1Char('-')))
+            text.prepend(QLatin1Char('-'));
+        stripTrailingZeros(text);
+        const double back = parseNumber(text);
+        if (std::isnan(v) || std::memcmp(&back, &v, sizeof v) == 0)
+            break;
+    }
+    return withAppDecimalPoint(text);
 }
 
 QString tracedValue(double v)
