@@ -15,6 +15,7 @@
 #include "app/ZPSplash.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
+#include "calc/CalculatorEqn.h"
 #include "commands/MenuCmdKeys.h"
 #include "app/core/MenuStrings.h"
 #include "app/core/TextCodecList.h"
@@ -128,8 +129,9 @@ void ZPApplication::initApplication()
     calculator = new Calculator(this);
     calcEqnList = new CalcEqnList(this);
 
-    // The stream operators of the macro and fit records are registered
-    // with the meta-type system here once those records exist.
+    // Programs and macros travel in QVariant values (the macro list dialog
+    // keeps one in each item). The fit records join here once they exist.
+    registerProgramMetaTypes();
 
     menuCmdKeys = new MenuCmdKeys(this);
     actions.reserve(195);

@@ -1,13 +1,96 @@
 #pragma once
 
-#include <QObject>
+#include "calc/CProgramData.h"
+#include "calc/CStackElement.h"
+#include "calc/Drand48Generator.h"
 
-// The calculator engine that formulas and macros run on. The application
-// holds the one instance.
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+// True when a and b agree to about twelve digits:
+// |a - b| x 1e12 <= min(|a|, |b|), so 0 equals only 0.
+bool nearlyEqual(double a, double b);
+
+// The calculator engine that formulas and macros run on: a ring of 24
+// stack levels, 100 registers, 10 string registers, the text register
+// alpha, the angle and display modes and the calculator's own program. The
+// application holds the one instance.
 class Calculator : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int StackDepth = 24;
+    static constexpr int RegisterCount = 100;
+    static constexpr int StringRegisterCount = 10;
+    static constexpr int ProgramSteps = 2000;
+    static constexpr int ProgramStrings = 100;
+    // What a result that cannot be computed becomes.
+    static constexpr double ErrorValue = 1.79e308;
+    static constexpr double Pi = 3.141592653589793;
+
     explicit Calculator(QObject *parent = nullptr);
     ~Calculator() override;
+
+    CStackElement *top = nullptr;   // the X level
+    QString alpha;
+    bool degrees = true;
+    bool fixedNotation = true;
+    bool running = false;
+    bool singleStepRequested = false;
+    bool runStopRequested = false;
+    bool endRunRequested = false;
+    bool popStackRequested = false;
+    int displayDigits = 5;
+    CProgramData program{ProgramSteps, ProgramStrings};
+    double registers[RegisterCount] = {};
+    QString stringRegisters[StringRegisterCount];
+
+    // One RPN operation; opcodes without one do nothing. The answer is 0,
+    // or the message number when the operand names no register (78).
+    int doCalculatorOperation(int opcode, int operand, bool lift);
+
+    void setDegreeMode(bool degreeMode);
+    void setProgram(const CProgramData &newProgram);
+    CProgramData newProgramBuffer() const;
+    void clearProgram() { program.clearProgram(); }
+    void clearRegisters();
+    void clearStringRegisters();
+    void clearStack();
+
+    double x() const { return top->value; }
+    double y() const { return top->next->value; }
+    // The value depth levels below X; 0.0 outside 0-23.
+    double stackValueAt(int depth) const;
+    // Lift: the deepest value is lost and X is copied into the new X.
+    void liftStack();
+    // Drop: the deepest value is replicated and Y becomes X.
+    void dropStack();
+    // Lifts when asked to, then sets X.
+    void pushValue(double value, bool lift);
+
+    void storeRegisterValues(const QVector<double> &values);
+    QVector<double> registerValues() const;
+
+    // The next number of the engine's generator, in [0, 1).
+    double nextRandom() { return m_random.next(); }
+
+    static void polarToRect(double &r, double &angle, bool degreeMode);
+
+signals:
+    void StackModified();
+    void ProgramModified();
+    void ShowCurrentStep(int line);
+    void doPopStack();
+    void DegRadModeChanged(bool degreeMode);
+
+public slots:
+    void singleStep();
+    void runStop();
+    void endRunStop();
+    void setPopStack();
+
+private:
+    CStackElement m_stack[StackDepth];
+    Drand48Generator m_random;
 };
