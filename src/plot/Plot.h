@@ -75,7 +75,10 @@ public:
     QPolygonF mapPlotToPagePolygon(const QPolygonF &p) const { return mapper().plotToPage(p); }
     QPointF mapPlotToInternalPoint(const QPointF &p) const { return mapper().plotToInternal(p); }
     QPolygonF mapPlotToInternalPolygon(const QPolygonF &p) const { return mapper().plotToInternal(p); }
-    QPointF mapPlotToTargetPoint(const QPointF &p, const QRectF &target) const { return mapper().plotToTarget(p, target); }
+    QPointF mapPlotToTargetPoint(const QPointF &p, const QRectF &target) const
+    {
+        return mapper().plotToTarget(p, target);
+    }
     QRectF mapPlotRectToFrame(const QRectF &r, const QRectF &target) const { return mapper().plotToTarget(r, target); }
     QPolygonF mapPlotToTargetPolygon(const QPolygonF &p, const QRectF &target) const
     {

@@ -36,6 +36,11 @@ bool near(const QRectF &a, const QRectF &b, double e = 1e-9)
     return near(a.topLeft(), b.topLeft(), e) && near(a.bottomRight(), b.bottomRight(), e);
 }
 
+QByteArray describe(const QRectF &r)
+{
+    return QString("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toUtf8();
+}
+
 const QVector<QPointF> &samplePoints()
 {
     static const QVector<QPointF> points{{0, 0},    {72, 90},       {540, 690}, {306.25, 401.5},
@@ -233,7 +238,7 @@ void PlotCoordinateMappingTest::placeRectOnPage()
     QFETCH(bool, keep);
     QFETCH(QRectF, placed);
     const QRectF r = PlotPageGeometry::placeRectOnPage(rect, page, keep);
-    QVERIFY2(near(r, placed, 1e-9), qPrintable(QString("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    QVERIFY2(near(r, placed, 1e-9), describe(r).constData());
 }
 
 void PlotCoordinateMappingTest::resizedDimensions_data()
@@ -270,8 +275,7 @@ void PlotCoordinateMappingTest::resizedDimensions()
     d.frameLeft = 77;
     const PlotDimensions next = PlotPageGeometry::resizedDimensions(d, plotType, newPage, oldPage);
     QVERIFY(near(next.pageRect, wantPage));
-    QVERIFY2(near(next.innerRect, wantInner, 1e-9),
-             qPrintable(QString("%1 %2 %3 %4").arg(next.innerRect.x()).arg(next.innerRect.y()).arg(next.innerRect.width()).arg(next.innerRect.height())));
+    QVERIFY2(near(next.innerRect, wantInner, 1e-9), describe(next.innerRect).constData());
     QCOMPARE(next.frameLeft, 77.0);
 }
 

@@ -1,5 +1,7 @@
 #include "app/core/WindowBase.h"
 #include "app/core/ZPException.h"
+#include "fit/GeneralFitTable.h"
+#include "plot/Plot.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotTypes.h"
 #include "support/CoreTestMain.h"
@@ -85,6 +87,7 @@ private slots:
     void validateWhileQuittingChecksNothing();
     void captureSourceRanges();
     void groupQueries();
+    void plotCopyStartsWithoutData();
 };
 
 void PlotDataSelectionTest::goldenBytes_data()
@@ -415,6 +418,16 @@ void PlotDataSelectionTest::groupQueries()
     QCOMPARE(PlotDataSelection::clampColumn(5, 3), 2);
     QCOMPARE(PlotDataSelection::clampColumn(-1, 3), 0);
     QCOMPARE(PlotDataSelection::clampColumn(0, 0), 0);
+}
+
+void PlotDataSelectionTest::plotCopyStartsWithoutData()
+{
+    Plot source(PlotSettings(PlotType::Line), GeneralFitTable());
+    source.dataSelection = twoEntries();
+    const Plot copy(source, nullptr);
+    QCOMPARE(copy.dataSelection.count(), 0);
+    QCOMPARE(copy.dataSelection.entries[0].dataWindowId, 0);
+    QCOMPARE(source.dataSelection.count(), 2);
 }
 
 ZP_CORE_TEST_MAIN(PlotDataSelectionTest)
