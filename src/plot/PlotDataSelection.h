@@ -1,24 +1,119 @@
 #pragma once
 
+#include "plot/PlotDataSelectionEntry.h"
+
 #include <QVector>
 #include <QtGlobal>
 
-// One entry of a plot's data selection: the source data window it draws
-// from, named by its data-window id.
-struct PlotDataSelectionEntry
+#include <array>
+
+class DataWindow;
+class QDataStream;
+
+// One plotted variable: where its column stands in the selection.
+struct PlotVariableSlot
 {
-    qint32 dataWindowId = -1;
+    int entry = 0;
+    int slot = 0;
 };
 
-// The data a plot draws. A plot does not own its data: each entry names its
-// source data window by id, and every rebuild fetches the data from there.
-struct PlotDataSelection
+// The data a plot draws. A plot does not own its data: each entry names a
+// source data window by id and the columns and rows it takes from there,
+// and every rebuild fetches the data again through the window register.
+//
+// The selection has 40 entry slots; the first count() are in use. Slots at
+// or above the count keep what they hold and are never read.
+class PlotDataSelection
 {
-    QVector<PlotDataSelectionEntry> entries;
+public:
+    static constexpr int MaxEntries = 40;
+    static constexpr int MaxColumns = PlotDataSelectionEntry::MaxColumns;
+    static constexpr int MaxVariables = 99;
+    static constexpr int HeaderBytes = 8;
+
+    // The entry slots; iteration walks the used ones.
+    class Entries
+    {
+    public:
+        using Slots = std::array<PlotDataSelectionEntry, MaxEntries>;
+
+        int size() const { return m_count; }
+        bool isEmpty() const { return m_count == 0; }
+        // Takes the next slot; false when all 40 are in use.
+        bool append(const PlotDataSelectionEntry &entry);
+        PlotDataSelectionEntry &operator[](int i) { return m_slots[size_t(i)]; }
+        const PlotDataSelectionEntry &operator[](int i) const { return m_slots[size_t(i)]; }
+        PlotDataSelectionEntry *begin() { return m_slots.data(); }
+        PlotDataSelectionEntry *end() { return m_slots.data() + m_count; }
+        const PlotDataSelectionEntry *begin() const { return m_slots.data(); }
+        const PlotDataSelectionEntry *end() const { return m_slots.data() + m_count; }
+
+    private:
+        friend class PlotDataSelection;
+        Slots m_slots{};
+        int m_count = 0;
+    };
+
+    PlotDataSelection() { clearAll(); }
+
+    // Count 0 and every field of all 40 entries zeroed.
+    void clearAll();
+    // Count 0; the entries keep what they hold.
+    void reset() { entries.m_count = 0; }
 
     int count() const { return entries.size(); }
-    // -1 for an index out of range.
+    bool isEmpty() const { return entries.isEmpty(); }
+    // An entry of the window, without columns; false when 40 are in use.
+    bool appendEntry(qint32 windowId) { return entries.append(PlotDataSelectionEntry(windowId)); }
+
+    // The record: tag, version and count, then 428 bytes per used entry.
+    QDataStream &write(QDataStream &out) const;
+    // Throws ZPException (9, 14) on another tag, (10, 15) on another version
+    // and (8, 16) on a cut record, and then leaves the selection as it was.
+    // A count above 40 keeps 40 entries and skips the others' bytes; column
+    // counts beyond 100 and negative rows are limited to what the windows
+    // can hold.
+    QDataStream &read(QDataStream &in);
+
+    // Checks every used entry against its live window: a window gone or a
+    // column beyond its window's end empties the selection (reported with
+    // report set, else a beep) and answers true; rows beyond the window are
+    // brought inside it. While the application quits nothing is checked.
+    bool validate(bool report);
+    // Each entry whose window exists takes its rows (and columns) from the
+    // window's multi-cell selection, else all the window's rows.
+    void captureSourceRanges();
+
+    // The plotted variables in number order (at most 99) for a plot type:
+    // slot 0 of each entry is the X column of the types that take X
+    // variables, and a Bubble plot's flagged slots are sizes, not variables.
+    QVector<PlotVariableSlot> plottedVariables(int plotType) const;
+    // The used column slots without the X slots when the type takes X
+    // variables, at most 99.
+    int variableColumnCount(int plotType) const;
+
+    bool anyColumnFlagged() const;
+    bool isSecondXGroup(int entry) const;
+    // Group 0: entries whose group word is not negative; group 1: the
+    // others. Whether the X column of one of them (whose window exists) is
+    // a text column; entryCount is the number of entries of the group.
+    bool hasTextXColumn(int group) const;
+    bool hasTextXColumn(int group, int &entryCount) const;
+    bool columnFlag(int entry, int slot) const;
+    bool containsWindow(int windowId) const;
+    // How many used entries draw from that window.
+    int entriesNaming(qint32 windowId) const;
+    // The window id of a used entry, -1 outside the used ones.
     qint32 dataWindowIdAt(int i) const;
-    // How many entries draw from that data window.
-    int entriesNaming(qint32 dataWindowId) const;
+
+    // The live data window of an entry, null when it is gone.
+    DataWindow *windowOf(int entry) const;
+    // A stored column index brought into a window of that many columns:
+    // beyond the end the last column, below 1 the first.
+    static int clampColumn(int column, int windowColumns);
+
+    Entries entries;
 };
+
+QDataStream &operator<<(QDataStream &out, const PlotDataSelection &selection);
+QDataStream &operator>>(QDataStream &in, PlotDataSelection &selection);

@@ -27,7 +27,7 @@ int copyPlotSourceWindows(PlotWindow *plotWindow)
             }
             copyOf.insert(source, copy ? copy->windowId() : source);
         }
-        entry.dataWindowId = copyOf.value(source);
+        entry.setWindow(copyOf.value(source));
     }
     return made;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+class PlotSettings;
+
+// What the plot types have in common, by their code (PlotSettings::plotType).
+namespace PlotType {
+constexpr int Line = 1;
+constexpr int Scatter = 2;
+constexpr int Histogram = 3;
+constexpr int Box = 4;
+constexpr int Probability = 5;
+constexpr int Pie = 6;
+constexpr int DoubleY = 7;
+constexpr int Polar = 8;
+constexpr int Percentile = 12;
+constexpr int XYProbability = 13;
+constexpr int Text = 16;
+constexpr int DoubleX = 18;
+constexpr int DoubleXY = 19;
+constexpr int Dot = 24;
+constexpr int SummaryColumn = 25;
+constexpr int Bubble = 29;
+} // namespace PlotType
+
+// Slot 0 of every selection entry is the X column.
+bool plotTypeTakesXVariables(int plotType);
+// The types whose bars or slices can show their values (Add Values).
+bool plotTypeAddsValues(int plotType);
+// The types that can draw error bars.
+bool plotTypeTakesErrorBars(int plotType);
+// Double Y, Double X and Double XY: their frames never turn.
+bool plotTypeIsDoubleAxis(int plotType);
+// Box, Probability, Percentile, Dot and Summary Column: no X column.
+bool plotTypeHasNoXColumn(int plotType);
+
+// The plot draws its X axis vertically: the swap flag or a horizontal bar
+// type, never for the types whose frames cannot turn.
+bool plotAxesSwapped(const PlotSettings &settings);
+// Whether an axis (X 0, Y 1, Y2 2, X2 3) shows data values for the type.
+bool axisCarriesDataValues(int plotType, int axis);
