@@ -59,3 +59,5 @@ QDataStream &operator<<(QDataStream &out, const PListObject &e);
 // Throws on another tag or version or a cut record and then leaves the
 // entry as it was.
 QDataStream &operator>>(QDataStream &in, PListObject &e);
+
+Q_DECLARE_TYPEINFO(PListObject, Q_MOVABLE_TYPE);

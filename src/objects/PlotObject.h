@@ -48,3 +48,7 @@ private:
 QDataStream &writePlotObject(QDataStream &out, const PlotObject &holder, int writeMode);
 QDataStream &operator<<(QDataStream &out, const PlotObject &holder);
 QDataStream &operator>>(QDataStream &in, PlotObject &holder);
+
+// A holder is a pointer and a flag word: the vectors move it without copies
+// (and without cloning its object).
+Q_DECLARE_TYPEINFO(PlotObject, Q_MOVABLE_TYPE);

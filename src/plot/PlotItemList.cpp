@@ -1221,10 +1221,29 @@ ItemListDamage PlotItemList::validate()
     order[0] = PListObject(0, 0, 0, 0, 0);
     if (!isGroupItem(kRoot)) {
         if (isItem(kRoot)) {
-            objects[order.at(kRoot).itemIndex].clear();
+            const PListObject &root = order.at(kRoot);
+            if (root.itemType == kLabelItem)
+                labelClaimed[root.itemIndex] = false;
+            else
+                objectClaimed[root.itemIndex] = false;
             ++damage.droppedEntries;
         }
         order[kRoot] = PListObject();
+    }
+    // A slot in use that no entry names could never be drawn nor freed.
+    for (int k = 0; k < labels.size(); ++k) {
+        if (isLabelSlotUsed(k) && !labelClaimed.at(k)) {
+            labels[k].clear();
+            ++damage.freedSlots;
+        }
+    }
+    for (int k = 0; k < objects.size(); ++k) {
+        if (objects.at(k).hasObject() && !objectClaimed.at(k)) {
+            objects[k].clear();
+            ++damage.freedSlots;
+        }
+    }
+    if (!isGroupItem(kRoot)) {
         initOrderList();
     } else {
         GroupObject *root = groupObjectOf(kRoot);

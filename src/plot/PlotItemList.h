@@ -17,10 +17,12 @@ struct ItemListDamage
     int droppedEntries = 0;    // entries freed: no valid item, or one claimed twice
     int repairedLinks = 0;     // links, first members and back links rewritten
     int reattachedEntries = 0; // entries in no chain, put at the end of the root's
-    int emptiedHolders = 0;    // holders marked in use without an object
+    int emptiedHolders = 0;    // holders whose flag and object disagree
+    int freedSlots = 0;        // labels and objects in use that no entry names
     bool isClean() const
     {
-        return droppedEntries == 0 && repairedLinks == 0 && reattachedEntries == 0 && emptiedHolders == 0;
+        return droppedEntries == 0 && repairedLinks == 0 && reattachedEntries == 0 && emptiedHolders == 0
+            && freedSlots == 0;
     }
 };
 
