@@ -19,6 +19,7 @@ Plot::Plot(const Plot &source, QWidget *parent)
     , dataSelection(source.dataSelection)
     , layoutPlotNumbers(source.layoutPlotNumbers)
     , fitItems(source.fitItems)
+    , items(source.items, nullptr)
 {
     // The private data windows stay with the source plot.
 }

@@ -1245,6 +1245,15 @@ ItemListDamage PlotItemList::validate()
     }
     if (!isGroupItem(kRoot)) {
         initOrderList();
+        // With every object slot named, the last object entry makes room.
+        for (int i = order.size() - 1; !isGroupItem(kRoot) && i >= 2; --i) {
+            if (!isItem(i) || order.at(i).itemType == kLabelItem)
+                continue;
+            objects[order.at(i).itemIndex].clear();
+            order[i] = PListObject();
+            ++damage.droppedEntries;
+            initOrderList();
+        }
     } else {
         GroupObject *root = groupObjectOf(kRoot);
         if (root->groupType != GroupObject::Root || order.at(kRoot).next != -1 || order.at(kRoot).previous != -1) {
@@ -1263,7 +1272,9 @@ ItemListDamage PlotItemList::validate()
     QVector<int> groups;
     const auto walkGroup = [&](int g) {
         GroupObject *group = groupObjectOf(g);
-        int first = group->firstMember;
+        if (!group)
+            return;
+        const int first = group->firstMember;
         if (first < 0) {
             if (first != -g) {
                 group->firstMember = qint16(-g);
@@ -1309,9 +1320,13 @@ ItemListDamage PlotItemList::validate()
         for (int i = 2; i < order.size(); ++i) {
             if (placed.at(i) || !isItem(i) || (pass == 0 && !isGroupItem(i)))
                 continue;
+            GroupObject *root = groupObjectOf(kRoot);
+            if (!root) {
+                dropEntry(i);
+                continue;
+            }
             order[i].next = -1;
             order[i].previous = -1;
-            GroupObject *root = groupObjectOf(kRoot);
             if (root->firstMember < 0) {
                 root->firstMember = qint16(i);
                 order[i].previous = -kRoot;

@@ -50,6 +50,8 @@ public:
     ~PlotItemList() override;
 
     PlotItemHost *host() const { return m_host; }
+    // The plot that maps and repaints for the lists; null maps nothing.
+    void setHost(PlotItemHost *host) { m_host = host; }
 
     // Lists and slots.
     static QVector<PListObject> newOrderList(int n);

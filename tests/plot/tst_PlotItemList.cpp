@@ -678,6 +678,7 @@ void PlotItemListTest::corruptedLinkTables_data()
     QTest::newRow("groups inside each other") << 9 << true;
     QTest::newRow("root is a label") << 10 << false;
     QTest::newRow("negative link to no group") << 11 << true;
+    QTest::newRow("root is a label, object list full") << 12 << false;
 }
 
 void PlotItemListTest::corruptedLinkTables()
@@ -707,6 +708,12 @@ void PlotItemListTest::corruptedLinkTables()
     case 9: groupOf(inner)->firstMember = qint16(outer); break;
     case 10: l.order[1].itemType = 1; l.order[1].itemIndex = 0; break;
     case 11: l.order[texts.at(3)].next = -77; break;
+    case 12:
+        while (l.addObjectItem(boxHolder(QRectF(0, 0, 5, 5)), 1, -1, -1, false) > 0) {
+        }
+        l.order[1].itemType = 1;
+        l.order[1].itemIndex = 0;
+        break;
     }
     const QByteArray bytes = listBytes(l);
     PlotItemList back(&host);
