@@ -1,6 +1,6 @@
 // A plot's item lists with the label list full (500 labels): the rebuild's
-// sweep of marked labels, beside the walk that starts again at the group's
-// first child after every deletion; and deleting every label with the walk
+// sweep of the 250 labels still marked, every second one, beside the walk
+// that starts again at the group's first child after every deletion; and deleting every label with the walk
 // up the group tree after each (recalcGroupList), beside the same deletions
 // without it.
 #include "app/core/GeometryHelpers.h"
@@ -97,11 +97,27 @@ void runSweep(benchmark::State &state, Sweep sweep)
         PlotItemList l(fullList(), &host());
         const int main = l.findMainGroup();
         l.markGroupLabels(main);
+        if (l.countItemsOfKind(main, 0) != 500) {
+            state.SkipWithError("the list does not hold 500 labels");
+            break;
+        }
+        // The rebuild reused every second label: the marked ones lie behind
+        // kept ones, where a walk that starts again has to pass the kept.
+        for (int g = l.firstChildOf(main); g > 0; g = l.order.at(g).next) {
+            int k = 0;
+            for (int c = l.firstChildOf(g); c > 0; c = l.order.at(c).next)
+                if (l.order.at(c).itemType == PListObject::LabelItem && k++ % 2 == 0)
+                    l.labels[l.order.at(c).itemIndex].flags = 0;
+        }
         state.ResumeTiming();
         sweep(l, main);
+        if (l.countItemsOfKind(main, 0) != 250) {
+            state.SkipWithError("labels left after the sweep");
+            break;
+        }
         benchmark::DoNotOptimize(l.order.data());
     }
-    state.SetItemsProcessed(state.iterations() * 500);
+    state.SetItemsProcessed(state.iterations() * 250);
 }
 
 void BM_SweepMarkedLabels(benchmark::State &state)

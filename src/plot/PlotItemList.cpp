@@ -42,6 +42,9 @@ PlotItemList::PlotItemList(const PlotItemList &source, PlotItemHost *h)
     , labels(source.labels)
     , m_host(h)
 {
+    // Objects are changed through the pointers their holders give out, which
+    // no detaching access guards: the copy takes clones of its own at once.
+    objects.detach();
 }
 
 PlotItemList::~PlotItemList() = default;

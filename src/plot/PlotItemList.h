@@ -171,6 +171,7 @@ public:
     void arrangeLegendLabels(const QRectF &pageRect, int group) override;
 
     QVector<PListObject> order;
+    // Never shared with another vector: objects are changed in place.
     QVector<PlotObject> objects;
     QVector<PlotLabel> labels;
     bool objectsFull = false;

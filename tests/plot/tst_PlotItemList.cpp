@@ -197,6 +197,15 @@ void PlotItemListTest::startState()
     copy.addGroupItem(1, -1, 2, -1);
     QCOMPARE(l.countChildren(1), 0);
     QCOMPARE(copy.countChildren(1), 1);
+    // Deleting labels changes only the groups of the copy it happens in.
+    const int group = l.addGroupItem(1, -1, 2, -1);
+    const int label = l.addNewLabelItem(textLabel(QStringLiteral("x"), QPointF()), group, -1, -1, false);
+    PlotItemList second(l, &host);
+    second.deleteOrderListItem(label);
+    QCOMPARE(second.firstChildOf(group), -group);
+    QCOMPARE(l.firstChildOf(group), label);
+    CHECK_INVARIANTS(l);
+    CHECK_INVARIANTS(second);
 }
 
 void PlotItemListTest::fullOrderListLeavesNoHalfMadeItem()
