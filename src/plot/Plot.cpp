@@ -20,6 +20,7 @@ Plot::Plot(const Plot &source, QWidget *parent)
     , drawingAttributes(source.drawingAttributes)
     , layoutPlotNumbers(source.layoutPlotNumbers)
     , fitItems(source.fitItems)
+    , items(source.items, nullptr)
 {
     // The private data windows stay with the source plot, and the copy
     // shows nothing until it is given a data selection.

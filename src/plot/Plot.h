@@ -4,6 +4,7 @@
 #include "objects/ObjectAttributes.h"
 #include "plot/PlotCoordinateMapper.h"
 #include "plot/PlotDataSelection.h"
+#include "plot/PlotItemList.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTransforms.h"
 
@@ -161,6 +162,9 @@ public:
     QVector<PlotFitItem> fitItems;
     // Private copies of the source data, saved with the plot.
     QVector<QPointer<DataWindow>> privateDataWindows;
+    // The labels, drawing objects and their order; the plot becomes their
+    // host once it maps plot units onto its page.
+    PlotItemList items{nullptr};
 
 private:
     bool m_currentPlot = false;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "objects/AbstractPObject.h"
+
+#include <QRectF>
+
+class QPen;
+struct RecordTag;
+
+// A drawing object that keeps one rectangle in plot units (for polygons and
+// curves the rectangle around their points), with the rectangle's bounds,
+// hit tests, moves and resizes, and a plain outline as its drawing.
+class RectPObject : public AbstractPObject
+{
+public:
+    RectPObject(qint16 kind, const QRectF &plotRect, const ObjectAttributes &attributes);
+
+    void draw(QPainter &painter, PObjectHost &plot, double resolution, double textScale,
+              const QRectF &pageRect, int selectionMode, bool onScreen, int outputMode,
+              bool beingDrawn) override;
+    QRectF bounds(const PObjectHost &plot, int mode) const override;
+    bool contains(const PObjectHost &plot, const QPointF &pagePoint) const override;
+    int hitHandle(const PObjectHost &plot, const QPointF &pagePoint, int selectionMode) const override;
+    void moveTo(PObjectHost &plot, const QPointF &point, bool relative) override;
+    void setGeometry(PObjectHost &plot, const QRectF &pageRect) override;
+
+    // The rectangle bounds of a plot-unit rectangle drawn with the attributes.
+    static QRectF rectangleBounds(const PObjectHost &plot, const QRectF &plotRect,
+                                  const ObjectAttributes &attributes, int mode);
+
+    QRectF rect;
+
+protected:
+    // The outline pen of the attributes at a resolution; while the shape is
+    // being drawn an invisible outline shows dotted. False: no outline.
+    bool outlinePen(const PObjectHost &plot, double resolution, bool beingDrawn, QPen &pen) const;
+    // The plain outline of the device rectangle; subclasses change the shape.
+    virtual void drawShape(QPainter &painter, const QRectF &deviceRect) const;
+    // A record of the rectangle alone: tag, version, rect, kind, attributes.
+    QDataStream &writeRectRecord(QDataStream &out, const RecordTag &tag) const;
+    QDataStream &readRectRecord(QDataStream &in, const RecordTag &tag);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "plot/PlotLabelHost.h"
+
+#include <QColor>
+#include <QRectF>
+
+// What a plot's item lists need of the plot beyond its labels' host: the
+// page, its colours and grid, the plot type, and the window-side effects of
+// item edits (modified mark, repaints, curve-fit links, the undoable hiding
+// of the title, legend and fit equations). The defaults do nothing.
+class PlotItemHost : public PlotLabelHost
+{
+public:
+    ~PlotItemHost() override;
+
+    // The page in points.
+    virtual QRectF pageRect() const = 0;
+    // The palette entry, black outside the palette.
+    virtual QColor paletteColor(int index) const;
+    virtual bool hasNoBackground() const { return false; }
+    virtual QColor pageBackgroundColor() const { return Qt::white; }
+    virtual bool showsGrid() const { return false; }
+    virtual bool usesMetricUnits() const { return false; }
+    virtual int plotType() const { return labelStyle().plotType; }
+
+    virtual void markWindowModified(bool) {}
+    // Repaints a page rectangle.
+    virtual void repaintPageRect(const QRectF &) {}
+    // The fit whose equation label or results table this was loses it.
+    virtual void detachFitLabel(int) {}
+    virtual void detachFitTable(int) {}
+    // The delete command hides these instead of deleting them.
+    virtual void hideTitle() {}
+    virtual void hideLegend() {}
+    virtual void hideFitEquations() {}
+};
