@@ -1,0 +1,35 @@
+#include "objects/ZPTableCellStyle.h"
+
+#include "app/core/RecordTags.h"
+
+#include <QDataStream>
+
+bool ZPTableCellStyle::operator==(const ZPTableCellStyle &o) const
+{
+    return fontFamily == o.fontFamily && fontSize == o.fontSize && styleBits == o.styleBits
+           && textColor == o.textColor && alignment == o.alignment
+           && horizontalLineStyle == o.horizontalLineStyle && horizontalLineColor == o.horizontalLineColor
+           && verticalLineStyle == o.verticalLineStyle && verticalLineColor == o.verticalLineColor
+           && backgroundPattern == o.backgroundPattern && backgroundColor == o.backgroundColor;
+}
+
+QDataStream &operator<<(QDataStream &out, const ZPTableCellStyle &style)
+{
+    writeRecordHeader(out, RecordTags::ZPTableCellStyle);
+    out << style.fontFamily << style.fontSize << style.styleBits << style.textColor << style.alignment
+        << style.horizontalLineStyle << style.horizontalLineColor << style.verticalLineStyle
+        << style.verticalLineColor << style.backgroundPattern << style.backgroundColor;
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, ZPTableCellStyle &style)
+{
+    readRecordHeader(in, RecordTags::ZPTableCellStyle);
+    ZPTableCellStyle read;
+    in >> read.fontFamily >> read.fontSize >> read.styleBits >> read.textColor >> read.alignment
+       >> read.horizontalLineStyle >> read.horizontalLineColor >> read.verticalLineStyle
+       >> read.verticalLineColor >> read.backgroundPattern >> read.backgroundColor;
+    if (in.status() == QDataStream::Ok)
+        style = read;
+    return in;
+}
