@@ -164,6 +164,7 @@ void ZPApplication::initApplication()
     askBeforeDisposingPlots = true;
 
     metricUnits = QLocale::system().measurementSystem() == QLocale::MetricSystem;
+    textImportFormat.resetToDefaults(textCodecs);
 
     menuBar = new QMenuBar;
 

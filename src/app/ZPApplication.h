@@ -11,8 +11,10 @@
 #include "app/core/PageSettings.h"
 #include "app/core/RecentFileList.h"
 #include "app/SingleApplication.h"
+#include "app/core/TextImportFormat.h"
 #include "app/core/TextSyntaxChars.h"
 #include "app/core/ToolWindowLayout.h"
+#include "app/core/ToolWindowStates.h"
 #include "app/core/WindowBase.h"
 #include "app/core/WindowPlacement.h"
 #include "app/StartupDelays.h"
@@ -495,6 +497,39 @@ public slots:
     void Help_TextSpecialFormat();
     void Help_VariableSelection();
 
+    // Preferences (commands/ZPApplicationPreferences.cpp) ---------------
+
+    // The editor font and line-number setting of appSettings to every text
+    // editor: the formula entry, the macro calculator, the data windows'
+    // notes.
+    void applyEditorSettings();
+    // New default column widths (row heights) for every data window; the
+    // columns (rows) there keep their sizes.
+    void applyDefaultColumnWidth(int width);
+    void applyDefaultRowHeight(int height);
+    // Whether each tool window is shown and where it is, for the
+    // preferences file.
+    void gatherToolWindowStates(ToolWindowStates &states) const;
+
+    // The plot window's operations as an item embedded in another program.
+    // No embedding server exists here, so no window is such an item: each
+    // does nothing and answers false.
+    void registerOleItem(int plotWindowId, const QString &name, const QByteArray &data, bool flag);
+    bool oleItemFirstFlag(int plotWindowId) const;
+    bool oleItemLastFlag(int plotWindowId) const;
+    bool updateOleItem(int plotWindowId);
+    bool updateOleItemAndReturn(int plotWindowId);
+    bool closeOleItem(int plotWindowId, int option);
+    void setOleItemSettings(int plotWindowId, const QByteArray &data);
+
+public slots:
+    // Every setting the preferences file holds back to its default.
+    void resetPreferenceFileDefaults();
+    // Metric (true) or inches; unitSystemChanged only on a change.
+    void setEnglishOrMetric(bool metric);
+    // The data-entry and clipboard modes to their menu actions.
+    void setAllMenuStates();
+
 public slots:
     void notYetAction();
     void receiveWindowActivation(QWidget *widget);
@@ -540,7 +575,6 @@ private:
     void createMenus();
     void applyShortcuts();
     void createContextActions();
-    void setAllMenuStates();
     // Keeps a rebuilt list's entry under an action number while it lives.
     void registerListEntry(int id, QAction *entry);
     // Opens one of the program's own help documents; a missing one is
@@ -654,7 +688,7 @@ public:
 
     QUndoGroup *undoGroup = nullptr;
     TextCodecList *textCodecs = nullptr;
-    // (The text import format joins here.)
+    TextImportFormat textImportFormat;
     Calculator *calculator = nullptr;
     CalcEqnList *calcEqnList = nullptr;
     QString noteText;

@@ -301,8 +301,9 @@ void ZPApplication::quitApplication(bool askToSave)
 void ZPApplication::writePreferences()
 {
     const QString path = preferencesFilePath();
-    if (!path.isEmpty())
-        writePreferencesFile(path, false);
+    // A failed write leaves the old file as it was; the user hears of it.
+    if (!path.isEmpty() && writePreferencesFile(path, false))
+        showErrorMessageArg(19, path);
 }
 
 bool ZPApplication::confirmQuit()

@@ -293,6 +293,8 @@ void ZPApplication::openStartupFiles()
         layout->showTheWindow();
     if (open[2])
         showHideClipboardWindow(true);
+    if (open[3])
+        showHideUndoView(true);
 }
 
 void ZPApplication::startFirstDataWindow()
@@ -325,11 +327,16 @@ void ZPApplication::receiveAppQuit(bool save)
 
 void ZPApplication::receiveUpdateLayout()
 {
+    if (LayoutWindow *layout = layoutWindow())
+        layout->plot()->update();
+    layoutUpdatePending = false;
 }
 
 void ZPApplication::receiveAutoRefresh(int dataWindowId)
 {
-    Q_UNUSED(dataWindowId);
+    // Not at once and without a new data selection: the current plot
+    // redraws from the window when it draws from it.
+    autoRefreshCurrentPlot(dataWindowId, 0, 0);
 }
 
 void ZPApplication::Macros_RunAMacro(int which)

@@ -1,35 +1,35 @@
 #include "objects/ZPTableCellStyle.h"
 
 #include "app/core/RecordTags.h"
-#include "data/ColumnStream.h"
 
 #include <QDataStream>
 
 bool ZPTableCellStyle::operator==(const ZPTableCellStyle &o) const
 {
-    return family == o.family && size == o.size && styleBits == o.styleBits && textColor == o.textColor
-        && alignment == o.alignment && hLineStyle == o.hLineStyle && hLineColor == o.hLineColor
-        && vLineStyle == o.vLineStyle && vLineColor == o.vLineColor && backPattern == o.backPattern
-        && backColor == o.backColor;
+    return fontFamily == o.fontFamily && fontSize == o.fontSize && styleBits == o.styleBits
+           && textColor == o.textColor && alignment == o.alignment
+           && horizontalLineStyle == o.horizontalLineStyle && horizontalLineColor == o.horizontalLineColor
+           && verticalLineStyle == o.verticalLineStyle && verticalLineColor == o.verticalLineColor
+           && backgroundPattern == o.backgroundPattern && backgroundColor == o.backgroundColor;
 }
 
-QDataStream &operator<<(QDataStream &out, const ZPTableCellStyle &s)
+QDataStream &operator<<(QDataStream &out, const ZPTableCellStyle &style)
 {
     writeRecordHeader(out, RecordTags::ZPTableCellStyle);
-    out << s.family << s.size << s.styleBits << s.textColor << s.alignment << s.hLineStyle << s.hLineColor
-        << s.vLineStyle << s.vLineColor << s.backPattern << s.backColor;
+    out << style.fontFamily << style.fontSize << style.styleBits << style.textColor << style.alignment
+        << style.horizontalLineStyle << style.horizontalLineColor << style.verticalLineStyle
+        << style.verticalLineColor << style.backgroundPattern << style.backgroundColor;
     return out;
 }
 
-QDataStream &operator>>(QDataStream &in, ZPTableCellStyle &s)
+QDataStream &operator>>(QDataStream &in, ZPTableCellStyle &style)
 {
-    const ColumnStream::StatusGuard guard(in);
     readRecordHeader(in, RecordTags::ZPTableCellStyle);
-    ZPTableCellStyle r;
-    r.family = ColumnStream::readString(in);
-    in >> r.size >> r.styleBits >> r.textColor >> r.alignment >> r.hLineStyle >> r.hLineColor
-        >> r.vLineStyle >> r.vLineColor >> r.backPattern >> r.backColor;
-    guard.check();
-    s = r;
+    ZPTableCellStyle read;
+    in >> read.fontFamily >> read.fontSize >> read.styleBits >> read.textColor >> read.alignment
+       >> read.horizontalLineStyle >> read.horizontalLineColor >> read.verticalLineStyle
+       >> read.verticalLineColor >> read.backgroundPattern >> read.backgroundColor;
+    if (in.status() == QDataStream::Ok)
+        style = read;
     return in;
 }

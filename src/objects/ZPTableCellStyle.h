@@ -1,30 +1,34 @@
 #pragma once
 
 #include <QString>
-#include <QtGlobal>
 
 class QDataStream;
 
-// The look of one table cell: its font, text colour and alignment, its
-// bottom and right lines and its background.
+// The look of one table cell: font, text colour and alignment, the lines
+// along its bottom and right edges and its background. Colours are
+// palette indices.
 struct ZPTableCellStyle
 {
-    QString family = QStringLiteral("Arial");
-    qint32 size = 12;
-    qint32 styleBits = 0;       // 1 bold, 2 italic, 4 underline, 8 overline, 0x10 strike-out
+    virtual ~ZPTableCellStyle() = default;
+
+    QString fontFamily = QStringLiteral("Arial");
+    qint32 fontSize = 12;
+    qint32 styleBits = 0;   // 1 bold, 2 italic, 4 underline, 8 overline, 0x10 strike-out
     qint32 textColor = 7;
-    qint32 alignment = 3;       // 1 left, 2 right, 3 centre
-    qint32 hLineStyle = 3;
-    qint32 hLineColor = 7;
-    qint32 vLineStyle = 3;
-    qint32 vLineColor = 7;
-    qint32 backPattern = 2;
-    qint32 backColor = 7;
+    qint32 alignment = 3;   // 2 right, 3 centred, any other left
+    qint32 horizontalLineStyle = 3;
+    qint32 horizontalLineColor = 7;
+    qint32 verticalLineStyle = 3;
+    qint32 verticalLineColor = 7;
+    qint32 backgroundPattern = 2;   // 1 none, 2 white, 3-7 shades
+    qint32 backgroundColor = 7;
 
     bool operator==(const ZPTableCellStyle &o) const;
     bool operator!=(const ZPTableCellStyle &o) const { return !(*this == o); }
 };
 
-// Tag, version 1, the family, then the ten numbers in field order.
-QDataStream &operator<<(QDataStream &out, const ZPTableCellStyle &s);
-QDataStream &operator>>(QDataStream &in, ZPTableCellStyle &s);
+// The tagged record: the family, then the ten integers in field order. A
+// wrong tag or version throws ZPException(9, 14) or (10, 15); a record cut
+// short leaves the style as it was.
+QDataStream &operator<<(QDataStream &out, const ZPTableCellStyle &style);
+QDataStream &operator>>(QDataStream &in, ZPTableCellStyle &style);

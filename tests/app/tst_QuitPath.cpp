@@ -396,7 +396,8 @@ void QuitPathTest::preferencesFile()
     QCOMPARE(version, qint16(2));
     QCOMPARE(quint32(magic), 0xAB00EF00u);
     QCOMPARE(bytes.mid(10, length), QByteArray("corvalumetry/preferences-file-binary"));
-    QCOMPARE(bytes.size(), 512);
+    // The 512-byte header, then the settings.
+    QVERIFY(bytes.size() > 512);
     QVERIFY(!readPreferencesFile(path, true));
     QCOMPARE(prompts()->count(), 0);
 

@@ -1,4 +1,5 @@
 #include "app/ZPApplication.h"
+#include "app/UndoView.h"
 #include "calc/FormulaEntry.h"
 #include "calc/MacroCalculator.h"
 #include "datawindow/DataWindow.h"
@@ -11,6 +12,7 @@
 #include "support/ZPTestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,6 +59,7 @@ private slots:
     void startupDocumentsAreOpened();
     void missingStartupDocumentsNameTheirWindows();
     void toolWindowsOpenByTheirFlags();
+    void startWithoutPreferencesFolder();
 
     void firstDataWindow_data();
     void firstDataWindow();
@@ -138,6 +141,28 @@ void StartupStepsTest::toolWindowsOpenByTheirFlags()
     QVERIFY(app()->plotScriptWindow()->isVisible());
     QVERIFY(app()->layoutWindow()->isVisible());
     QVERIFY(!app()->clipboardWindow() || !app()->clipboardWindow()->isVisible());
+    QVERIFY(!app()->undoView() || !app()->undoView()->isVisible());
+
+    open[3] = true;
+    app()->openStartupFiles();
+    QVERIFY(app()->undoView() && app()->undoView()->isVisible());
+}
+
+void StartupStepsTest::startWithoutPreferencesFolder()
+{
+    initToolWindowLayout(app()->startupWindows);
+    QVERIFY(!QFileInfo::exists(app()->appFolders.preferencesFolder));
+    app()->openStartupFiles();
+    // The folder is made; nothing is there to open, but the layout and the
+    // script window will save to the start-up files; the two tool windows
+    // that open by default are shown.
+    QVERIFY(QFileInfo(app()->appFolders.preferencesFolder).isDir());
+    QCOMPARE(files().requests().size(), 0);
+    QCOMPARE(app()->layoutWindow()->filePath, startupFile("ZP Layout.ypl"));
+    QCOMPARE(app()->plotScriptWindow()->filePath, startupFile("ZP Script.ysc"));
+    QVERIFY(app()->formulaEntry() && app()->formulaEntry()->isVisible());
+    QVERIFY(app()->macroCalculator() && app()->macroCalculator()->isVisible());
+    QVERIFY(!app()->layoutWindow()->isVisible());
 }
 
 void StartupStepsTest::firstDataWindow_data()

@@ -45,6 +45,8 @@ struct AppSettings
     QString editorFontFamily;      // the family of the general application font
     qint32 editorFontSize = 10;
     StreamFormatInfo streamFormats;
+    // The "Data Only" option of the Macro Results dialog.
+    bool macroResultsDataOnly = false;
 
     // The two resets of the preferences: the four option flags back to true,
     // and the three int32 and the bool of the further values back to 0.
