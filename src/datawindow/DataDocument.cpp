@@ -162,8 +162,12 @@ bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell
     if (version >= 13 && !merge) {
         DataWindowLayout &view = doc.layout;
         clampLayout(view, *w);
-        if (view.windowRect.width() > 0 && view.windowRect.height() > 0)
-            resizeWindowFrame(w, view.windowRect.size());
+        if (view.windowRect.width() > 0 && view.windowRect.height() > 0) {
+            if (windowFrameWidget(w))
+                resizeWindowFrame(w, view.windowRect.size());
+            else
+                w->resize(view.windowRect.size());
+        }
         select = view.currentCell;
         if (w->hasWidgets()) {
             DataTable *table = w->dataTable();
