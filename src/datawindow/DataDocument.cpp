@@ -33,6 +33,7 @@ namespace {
 
 constexpr int MergeDataText = 145;
 constexpr int SaveFailedMessage = 19;
+constexpr int TooManyRowsMessage = 1;
 constexpr int MaxNoteLength = 900000000;
 constexpr int OlderNoteBytes = 32000;
 constexpr int MaxWindowSide = 32767;
@@ -76,6 +77,22 @@ void clampLayout(DataWindowLayout &layout, const DataWindow &w)
         layout.paneScrollPositions = QVector<QPoint>(DataWindowLayout::PaneCount);
 }
 
+// The rows the window needs for the document at the target: past the
+// target when the target columns are empty from the target row down, else
+// past their filled rows moved down by the document's rows.
+qint64 rowsNeeded(const DataWindow &w, const DataDocumentContents &doc, const DataTableCell &target, bool merge,
+                  int &lastFilled)
+{
+    const int count = doc.columns.size();
+    const int e = doc.largestRowCount();
+    const int c = target.column;
+    const int r = target.row;
+    lastFilled = -1;
+    if (c < w.columnCount() && r < w.rowCount())
+        lastFilled = w.lastFilledRow(r, -1, c, std::min(c + count - 1, w.columnCount() - 1), false);
+    return (!merge || lastFilled < r) ? qint64(r) + e : qint64(lastFilled) + e + 1;
+}
+
 // Puts the document's columns and view into the window through its push
 // operations; true on failure.
 bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell &target, bool merge, bool &report)
@@ -96,14 +113,10 @@ bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell
     const int c = target.column;
     const int r = target.row;
     int f = -1;
-    if (c < w->columnCount() && r < w->rowCount())
-        f = w->lastFilledRow(r, -1, c, std::min(c + count - 1, w->columnCount() - 1), false);
-    const qint64 needed = (!merge || f < r) ? qint64(r) + e : qint64(f) + e + 1;
+    const qint64 needed = rowsNeeded(*w, doc, target, merge, f);
     if (w->rowCount() < needed) {
         if (needed > DataWindow::MaxRows || w->appendRows(int(needed - w->rowCount())) != 0
             || w->rowCount() < needed) {
-            if (needed > DataWindow::MaxRows)
-                showMessage(1);
             report = false;
             return true;
         }
@@ -218,6 +231,14 @@ int readIntoWindow(QDataStream &in, DataWindow *w, const DataTableCell &target, 
     } catch (const ZPException &) {
         return DocumentResult::Unreadable;
     } catch (const std::bad_alloc &) {
+        return DocumentResult::Unreadable;
+    }
+
+    // Rows past the limit are refused before anything changes.
+    int lastFilled = -1;
+    if (rowsNeeded(*w, doc, target, merge, lastFilled) > DataWindow::MaxRows) {
+        showMessage(TooManyRowsMessage);
+        report = false;
         return DocumentResult::Unreadable;
     }
 

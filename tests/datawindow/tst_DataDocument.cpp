@@ -134,6 +134,7 @@ private slots:
     void mergeCombinesTypes_data();
     void mergeCombinesTypes();
     void mergeIntoNewColumns();
+    void mergePastTheRowLimitChangesNothing();
     void olderVersion3();
     void olderVersion5Dates();
     void olderVersion6Dates();
@@ -387,6 +388,30 @@ void DataDocumentTest::mergeIntoNewColumns()
     QCOMPARE(w->columnCount(), 6);
     QCOMPARE(w->column(5)->value(0), 7.0);
     QCOMPARE(w->columnName(5), columnLetterName(3));
+}
+
+void DataDocumentTest::mergePastTheRowLimitChangesNothing()
+{
+    Fixture doc(2, 10);
+    for (int r = 0; r < 10; ++r)
+        doc->setCellValue(r, 0, r);
+    const QByteArray bytes = documentBytes(doc.window);
+    Fixture w(2, DataWindow::MaxRows);
+    w.unrecorded([](DataWindow *win) { win->setCellValue(DataWindow::MaxRows - 5, 0, 1); });
+    w.grid.setCurrentCell(DataTableCell(DataWindow::MaxRows - 10, 0), true, false);
+    w->setModifiedFlag(false);
+    const QByteArray before = w.bytes(true);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    bool report = true;
+    int version = 0;
+    QCOMPARE(readDataFile(&buffer, w.window, report, version, true), 12);
+    QVERIFY(!report);
+    QCOMPARE(prompts()->numbers(), QVector<int>({1}));
+    QCOMPARE(w.bytes(true), before);
+    QCOMPARE(w->undoStack()->count(), 0);
+    QVERIFY(!w->modified);
 }
 
 void DataDocumentTest::olderVersion3()
