@@ -23,5 +23,6 @@ void DataWindowLayout::reset()
     paneScrollPositions = QVector<QPoint>(PaneCount);
     columnWidths.clear();
     rowHeights.clear();
+    fonts = MacFontTable();
     currentCell = DataTableCell();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/MacFontTable.h"
 #include "data/DataTableCell.h"
 
 #include <QPoint>
@@ -35,5 +36,7 @@ struct DataWindowLayout
     QVector<QPoint> paneScrollPositions;
     QVector<qint32> columnWidths;
     QVector<qint32> rowHeights;
+    // The numbered fonts of a version-13 document's column styles.
+    MacFontTable fonts;
     DataTableCell currentCell;
 };
