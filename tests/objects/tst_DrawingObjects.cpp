@@ -130,7 +130,7 @@ QVector<AbstractPObject *> objectsOfEveryKind()
     table.columns = 2;
     table.setLinkedToFit(true);
     table.cells = {{ZPTableCellStyle(), QStringLiteral("a")}, {ZPTableCellStyle(), QStringLiteral("\u00b5")}};
-    table.cells[1].style.family = QStringLiteral("DejaVu Sans");
+    table.cells[1].style.fontFamily = QStringLiteral("DejaVu Sans");
     all << new TableObject(QPointF(100, 200), table, a);
     all << new MacPictObject(QRectF(1, 2, 3, 4), QByteArray("\x00\x11\x02\xff", 4), QRectF(0, 0, 72, 72), a);
     all << new GroupObject(5, 2, a, 7, -1);
