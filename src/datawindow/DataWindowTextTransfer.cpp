@@ -2,7 +2,6 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/AppSettings.h"
-#include "app/core/TextHelpers.h"
 #include "app/core/TextSyntaxChars.h"
 #include "data/DateTimeRecogniser.h"
 #include "data/NumberFormatting.h"
@@ -100,25 +99,52 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
     if (!singleCell || appSettings().overwriteMode)
         window.deleteCellRange(selection.startRow, selection.startColumn, selection.endRow, selection.endColumn);
 
-    normalizeLineEnds(text);
-    ensureTrailingLineFeed(text);
+    // Line ends are read as normalizeLineEnds turns them into line feeds,
+    // without making a normalised copy of what may be a very long text:
+    // with any CR LF pair in the text, a pair ends a line and a lone CR is
+    // text; without one, CR ends lines as LF does. A last line without its
+    // line end counts all the same.
     const TextSyntaxChars &chars = *textSyntaxChars();
     const char16_t tab = chars.tab.unicode();
     const char16_t lineFeed = chars.lineFeed.unicode();
+    const char16_t carriageReturn = chars.carriageReturn.unicode();
+    const QString pair = QString(chars.carriageReturn) + chars.lineFeed;
+    const bool pairs = text.contains(pair);
+    const QChar *const begin = text.constData();
+    const QChar *const end = begin + text.size();
+    // The length of the line end at q, 0 when none stands there.
+    auto lineEndAt = [&](const QChar *q) -> int {
+        const char16_t ch = q->unicode();
+        if (ch == lineFeed)
+            return 1;
+        if (ch != carriageReturn)
+            return 0;
+        if (!pairs)
+            return 1;
+        return q + 1 < end && q[1].unicode() == lineFeed ? 2 : 0;
+    };
 
     // One pass counts lines and the widest line before anything is made.
     qint64 lines = 0;
     qint64 widest = 0;
     {
         qint64 tabs = 0;
-        for (const QChar ch : qAsConst(text)) {
-            if (ch.unicode() == tab) {
+        bool ended = false;
+        for (const QChar *q = begin; q < end; ++q) {
+            ended = false;
+            if (q->unicode() == tab) {
                 ++tabs;
-            } else if (ch.unicode() == lineFeed) {
+            } else if (const int n = lineEndAt(q)) {
                 ++lines;
                 widest = std::max(widest, tabs);
                 tabs = 0;
+                q += n - 1;
+                ended = true;
             }
+        }
+        if (!ended) {
+            ++lines;
+            widest = std::max(widest, tabs);
         }
     }
     const qint64 fields = widest + 1;
@@ -153,20 +179,22 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
     }
 
     bool result = false;
-    const QChar *p = text.constData();
-    const QChar *const end = p + text.size();
+    const QChar *p = begin;
+    // The end of the field at from: a tab, a line end or the end of the text.
     auto fieldEnd = [&](const QChar *from) {
-        while (from < end && from->unicode() != tab && from->unicode() != lineFeed)
+        while (from < end && from->unicode() != tab && !lineEndAt(from))
             ++from;
         return from;
     };
+    // Past the separator at q.
+    auto after = [&](const QChar *q) { return q == end ? end : q + (q->unicode() == tab ? 1 : lineEndAt(q)); };
     if (withTitles) {
         for (int k = 0; p < end; ++k) {
             const QChar *q = fieldEnd(p);
             if (k < used)
                 staging[k].column->info.setName(QString(p, int(q - p)));
-            const bool lineEnded = q == end || q->unicode() == lineFeed;
-            p = q < end ? q + 1 : end;
+            const bool lineEnded = q == end || q->unicode() != tab;
+            p = after(q);
             if (lineEnded)
                 break;
         }
@@ -224,7 +252,7 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
             ++row;
             k = 0;
         }
-        p = q + 1;
+        p = after(q);
     }
 
     for (int k2 = 0; k2 < used; ++k2) {

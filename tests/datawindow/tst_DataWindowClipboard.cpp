@@ -427,6 +427,8 @@ void DataWindowClipboardTest::pasteTextTable_data()
                                                << "3:1,-|3:2,-|3:3,-|A,B,C";
     QTest::newRow("CR LF") << "1\t2\r\n3\t4\r\n" << false << "" << "3:1,3,-|3:2,4,-|3:-,-,-|A,B,C";
     QTest::newRow("CR") << "1\t2\r3\t4" << false << "" << "3:1,3,-|3:2,4,-|3:-,-,-|A,B,C";
+    QTest::newRow("lone CR beside CR LF pairs is text") << "x\ry\r\n2" << false << ""
+                                                       << "1:x\ry,2,-|3:-,-,-|3:-,-,-|A,B,C";
     QTest::newRow("LF") << "1\t2\n3\t4\n" << false << "" << "3:1,3,-|3:2,4,-|3:-,-,-|A,B,C";
     QTest::newRow("unequal lines") << "1\n2\t3\t4\n5" << false << ""
                                    << "3:1,2,5|3:-,3,-|3:-,4,-|A,B,C";
