@@ -300,6 +300,7 @@ public:
     int plotWindowIdFromTop(int number) const override;
     QWidget *mainWindowWidget() const override;
     bool isQuitting() const override { return quitting; }
+    bool isBinaryClipboardMode() const override { return binaryClipboardMode; }
     void showHideToolWindow(int kind, bool show) override;
     WindowBase *createDataWindowCopy(WindowBase *source, bool show, bool report) override;
     void queueAutoRefresh(int dataWindowId) override;
@@ -455,6 +456,7 @@ public slots:
     void Edit_PasteTitles();
     void Edit_Clear();
     void Edit_ClearTitles();
+    void Edit_ClearData();
     void Edit_ToggleBinaryTextMode(bool checked);
     void Edit_Find();
     void Edit_FindAgain();

@@ -8,6 +8,7 @@
 #include "app/core/editor_area.h"
 #include "commands/MenuLists.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/DataWindowClipboard.h"
 #include "files/DocumentFiles.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
@@ -287,6 +288,12 @@ void ZPApplication::Edit_ClearTitles()
     // Any kind: the windows without titles clear as they always do.
     if (WindowBase *w = frontTarget(*this))
         w->doClear(true);
+}
+
+void ZPApplication::Edit_ClearData()
+{
+    // The same operation as the Delete key on the grid.
+    clearDataCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false)));
 }
 
 void ZPApplication::Edit_ToggleBinaryTextMode(bool)

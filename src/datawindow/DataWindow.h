@@ -22,6 +22,7 @@
 #include <functional>
 
 class DataGridAccess;
+struct DataClipboardBlock;
 class DataTable;
 class DataToolScrollArea;
 class DataToolWidget;
@@ -511,12 +512,33 @@ public:
     // the column has no such fit.
     int evaluateColumnFit(int c, int kind, double x, double *y, const QString &name);
 
-    // The clipboard commands on the cells; the clipboard format of data
-    // windows is not built yet, so each says so.
+    // The clipboard commands on the cells (DataWindowClipboard.cpp). Cut,
+    // Paste and Clear are one undo step each; Copy changes nothing. Cut and
+    // Copy put the binary block and the text form of the range on the
+    // clipboard in binary mode, the text alone in text mode.
     void cutCells(bool withTitles);
+    void cutCellsBinary(bool withTitles);
+    void cutCellsText(bool withTitles);
     void copyCells(bool withTitles);
+    // The block when the clipboard has one, else its text (with titles, also
+    // when it is marked as a result table); marks the window modified.
     void pasteCells(bool withTitles);
+    // Empties the selection with the cells below moving up; with titles the
+    // columns are named by their letters.
     void clearCells(bool withTitles);
+    // The block of a range (corners clamped); empty, after ErrorStrings 17,
+    // when it would be too large.
+    QByteArray writeClipboardBlock(int startRow, int startColumn, int endRow, int endColumn,
+                                   bool wholeColumns) const;
+    // Checks and reads the whole block, then inserts it as one undo step;
+    // true when nothing, or not everything, was pasted. A block that is not
+    // sound changes nothing.
+    bool readClipboardBlock(const QByteArray &block, bool withTitles);
+    // Inserts a block read whole at the selection's top-left cell, without
+    // an undo macro of its own.
+    bool insertClipboardBlock(const DataClipboardBlock &block, bool withTitles);
+    // The text pasted as Paste pastes text, without an undo macro.
+    bool pasteTextString(const QString &text, bool withTitles);
     // Find on the cells; not built yet either.
     void findInCells(bool again);
 
@@ -637,6 +659,16 @@ private:
     // The frame (the window itself without one) takes the size.
     void resizeFrameTo(const QSize &size);
     void markModified() { setModifiedFlag(true); }
+    // The selection Cut and Copy take, and its copy cut back to the last
+    // filled row, which is what goes to the clipboard.
+    struct TransferRange
+    {
+        DataTableCellRange selection;
+        DataTableCellRange trimmed;
+        bool wholeColumns = false;
+    };
+    TransferRange transferRange(bool forCut) const;
+    void removeCutCells(const TransferRange &range, DataTableCell &current);
 
 public:
     // The key of the application's register of data windows; unique for the

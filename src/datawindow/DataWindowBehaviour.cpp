@@ -220,30 +220,6 @@ void DataWindow::doSelectAll()
         m_table->selectAll();
 }
 
-void DataWindow::cutCells(bool withTitles)
-{
-    Q_UNUSED(withTitles)
-    showNotImplementedMessage();
-}
-
-void DataWindow::copyCells(bool withTitles)
-{
-    Q_UNUSED(withTitles)
-    showNotImplementedMessage();
-}
-
-void DataWindow::pasteCells(bool withTitles)
-{
-    Q_UNUSED(withTitles)
-    showNotImplementedMessage();
-}
-
-void DataWindow::clearCells(bool withTitles)
-{
-    Q_UNUSED(withTitles)
-    showNotImplementedMessage();
-}
-
 void DataWindow::findInCells(bool again)
 {
     Q_UNUSED(again)

@@ -83,6 +83,10 @@ public:
     // The macro menu that a Control-click on the grid pops up.
     virtual void popMacroMenu(QPoint position) = 0;
 
+    // Whether Cut and Copy of data cells put the binary block beside the
+    // text (binary mode) or the text alone.
+    virtual bool isBinaryClipboardMode() const { return true; }
+
     // The busy state of a long operation -------------------------------
 
     virtual void setBusy(bool on) = 0;
