@@ -25,6 +25,10 @@
 namespace {
 
 constexpr int FormatMenuAction = 108;
+
+// The tool windows are not in the register's list of documents, so the data
+// windows reach this one here.
+ColumnFormat *g_instance = nullptr;
 // The horizontal gap the application keeps between windows.
 constexpr int WindowMarginX = 20;
 
@@ -86,20 +90,30 @@ ColorWell *makeWell(QWidget *parent, const char *name)
 ColumnFormat::ColumnFormat(QWidget *parent)
     : WindowBase(parent, WindowKind::ColumnFormat)
 {
+    g_instance = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowName(QString());
     setWindowTitle(QString());
     buildForm();
-    resize(265, 456);
+    // The form's own minimum wins where the interface font needs more room.
+    setMinimumSize(minimumSizeHint());
+    resize(QSize(265, 456).expandedTo(sizeHint()));
 }
 
 ColumnFormat::~ColumnFormat()
 {
+    if (g_instance == this)
+        g_instance = nullptr;
     if (QAction *a = appAction(FormatMenuAction))
         a->setChecked(false);
     menuChecked = false;
     if (AppShell *shell = appShell())
         shell->forgetColumnFormatWindow();
+}
+
+ColumnFormat *ColumnFormat::instance()
+{
+    return g_instance;
 }
 
 void ColumnFormat::buildForm()

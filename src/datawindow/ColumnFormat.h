@@ -34,6 +34,9 @@ public:
 
     bool okToClose() override;
 
+    // The application's one column format window; null while there is none.
+    static ColumnFormat *instance();
+
     // Where the window goes beside a data window whose frame is dataFrame:
     // to its left, kept inside the screen's available area.
     static QPoint placementFor(const QSize &frameSize, const QRect &dataFrame, const QRect &screen);

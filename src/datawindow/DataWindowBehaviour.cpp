@@ -116,7 +116,7 @@ void DataWindow::adjustMenuState()
             enableAction(84, app->currentPlotDrawsFrom(dataWindowId));
     }
     // The column format window shows this window's selection.
-    if (auto *columnFormat = qobject_cast<ColumnFormat *>(app->frontWindow(WindowKind::ColumnFormat, true, false)))
+    if (ColumnFormat *columnFormat = ColumnFormat::instance())
         columnFormat->doUpdateAllControls();
     if (QAction *a = appAction(110))
         a->setText(appMenuText(m_dataToolsShown ? 143 : 144));

@@ -87,17 +87,15 @@ ColumnFormat *ColumnFormatWindowTest::showFormatWindow()
 {
     app()->Data_ShowHideColumnFormat(true);
     ColumnFormat *cf = app()->columnFormatWindow();
-    if (cf)
-        QTRY_VERIFY_WITH_TIMEOUT(cf->isVisible(), 2000);
+    QCoreApplication::processEvents();
     return cf;
 }
 
 void ColumnFormatWindowTest::select(DataWindow *w, int first, int last)
 {
     w->grid()->setSelectionRange(DataTableCellRange(0, first, 19, last), DataTableCell(0, first), true);
+    // The data window's own menu update refreshes the column format window.
     w->adjustMenuState();
-    if (ColumnFormat *cf = app()->columnFormatWindow())
-        cf->doUpdateAllControls();
 }
 
 // The widgets ------------------------------------------------------------------
@@ -125,8 +123,8 @@ void ColumnFormatWindowTest::spinBoxKeepsAnEmptyFieldForTheGivenValue()
     QVERIFY(changes.isEmpty());
 
     // Typing shows the number and turns the flag on.
-    box.lineEdit()->selectAll();
-    QTest::keyClicks(box.lineEdit(), QStringLiteral("7"));
+    box.findChild<QLineEdit *>()->selectAll();
+    QTest::keyClicks(box.findChild<QLineEdit *>(), QStringLiteral("7"));
     QCOMPARE(box.value(), 7);
     QVERIFY(box.showFlag());
     QCOMPARE(box.text(), QStringLiteral("7"));
@@ -182,9 +180,14 @@ void ColumnFormatWindowTest::fontComboFollowsTheRecentFonts()
     QVERIFY(combo.currentFontFamily().isEmpty());
     QCOMPARE(combo.askedFamily(), QStringLiteral("No Such Family 42"));
 
-    // A family added later appears without asking.
+    // A family added later appears without asking, and the rebuild neither
+    // changes the family shown nor announces one the user did not pick.
+    combo.setCurrentFontFamily(QStringLiteral("Zeta Sans Test"));
+    picked.clear();
     app()->addRecentFont(QStringLiteral("Alpha Serif Test"), true);
     QVERIFY(combo.families().contains(QStringLiteral("Alpha Serif Test")));
+    QCOMPARE(combo.currentFontFamily(), QStringLiteral("Zeta Sans Test"));
+    QVERIFY(picked.isEmpty());
 }
 
 // The window -------------------------------------------------------------------
@@ -201,6 +204,7 @@ void ColumnFormatWindowTest::mixedSizesShowBlankAndOneTypedSizeIsOneStep()
 
     ColumnFormat *cf = showFormatWindow();
     QVERIFY(cf);
+    QVERIFY(cf->isVisible());
     QVERIFY(app()->action(108)->isChecked());
     select(w, 0, 1);
     QVERIFY(!cf->format.sizeDefined);
@@ -209,13 +213,15 @@ void ColumnFormatWindowTest::mixedSizesShowBlankAndOneTypedSizeIsOneStep()
     QCOMPARE(w->undoStack()->count(), 0);
 
     const int before = w->undoStack()->count();
+    ColumnDisplayFormat untouched;
+    const int otherSize = w->columnDisplayFormat(untouched, 2).pointSize;
     cf->sizeCombo->setFocus();
-    cf->sizeCombo->lineEdit()->selectAll();
-    QTest::keyClicks(cf->sizeCombo->lineEdit(), QStringLiteral("14"));
+    cf->sizeCombo->findChild<QLineEdit *>()->selectAll();
+    QTest::keyClicks(cf->sizeCombo->findChild<QLineEdit *>(), QStringLiteral("14"));
     ColumnDisplayFormat out;
     QCOMPARE(w->columnDisplayFormat(out, 0).pointSize, 14);
     QCOMPARE(w->columnDisplayFormat(out, 1).pointSize, 14);
-    QCOMPARE(w->columnDisplayFormat(out, 2).pointSize, 12);
+    QCOMPARE(w->columnDisplayFormat(out, 2).pointSize, otherSize);
     QCOMPARE(w->undoStack()->count(), before + 1);
     QCOMPARE(w->undoStack()->undoText(), QStringLiteral("Format Change"));
     QCOMPARE(cf->format.changeMask, 0);

@@ -28,12 +28,16 @@ signals:
     // valueFromText cannot change the box itself; this carries its word.
     void setShowValueTrue();
 
+public:
+    // An empty text reads as the stored value while nothing is shown, else
+    // as the minimum.
+    int valueFromText(const QString &text) const override;
+    QString textFromValue(int value) const override;
+
 protected:
     // Shortcut overrides are refused, so a menu shortcut such as Undo is
     // never taken by the field.
     bool event(QEvent *e) override;
-    int valueFromText(const QString &text) const override;
-    QString textFromValue(int value) const override;
 
 private:
     int m_stored = 0;

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QMenu>
+#include <QSignalBlocker>
 
 RecentFontComboBox::RecentFontComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -43,9 +44,15 @@ void RecentFontComboBox::receiveFontListModified()
 {
     QStringList list = RecentFonts::instance()->families();
     list.sort(Qt::CaseSensitive);
+    // Refilling would make the first family current and announce it as if
+    // the user had picked it; an owner applying fonts at once would then
+    // put that family on its columns. The family shown stays instead.
+    const QString shown = currentIndex() >= 0 ? currentFontFamily() : QString();
+    const QSignalBlocker quiet(this);
     m_families = list;
     clear();
     addItems(m_families);
+    setCurrentIndex(shown.isEmpty() ? -1 : indexOfString(shown, m_families));
     updateGeometry();
 }
 

@@ -28,6 +28,8 @@ public slots:
     // item when it is not listed.
     void setCurrentFont(const QFont &font);
     void setCurrentFontFamily(const QString &fName);
+    // Rebuilds the list; the family shown stays shown (or nothing when it
+    // left the list) and no change is announced.
     void receiveFontListModified();
     void menuTriggered(QAction *action);
     // An entry index chosen in a font menu built elsewhere.
