@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageBoxPromptService.h"
 #include "app/core/MiscStrings.h"
+#include "app/core/RecentFonts.h"
 #include "app/core/SymbolFontMap.h"
 #include "app/core/ZPCursors.h"
 #include "app/core/ZPIcons.h"
@@ -77,6 +78,8 @@ ZPApplication::~ZPApplication()
 {
     g_tablesOwner = nullptr;
     takeBackServices();
+    RecentFonts::instance()->source = nullptr;
+    RecentFonts::instance()->adder = nullptr;
     delete menuBar.data();
     delete icons;
     icons = nullptr;
@@ -137,6 +140,11 @@ void ZPApplication::initApplication()
     actions.reserve(195);
 
     initAppFonts(appFonts);
+    // The font controls of the lower libraries read and extend this list.
+    RecentFonts *hub = RecentFonts::instance();
+    hub->source = [this] { return recentFonts; };
+    hub->adder = [this](const QString &family) { addRecentFont(family, true); };
+    connect(this, &ZPApplication::recentFontListModified, hub, &RecentFonts::modified);
     initRecentFonts();
     fileMenuShiftHeld = false;
     editMenuShiftHeld = false;

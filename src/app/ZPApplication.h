@@ -472,6 +472,9 @@ public slots:
 
     void Data_ShowHidePostedNote();
     void Data_ShowHideDataTools();
+    // Creates the column format window on its first show; afterwards shows
+    // or hides it, with its menu entry checked to match.
+    void Data_ShowHideColumnFormat(bool show);
 
     void Windows_ShowHideClipboard();
     void Windows_ShowHideMacroCalc();

@@ -99,6 +99,9 @@ void ZPApplication::showHideToolWindow(int kind, bool show)
     case WindowKind::UndoHistory:
         showHideUndoView(show);
         break;
+    case WindowKind::ColumnFormat:
+        Data_ShowHideColumnFormat(show);
+        break;
     default:
         break;
     }

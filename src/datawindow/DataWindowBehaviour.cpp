@@ -4,6 +4,7 @@
 // refresh after data changes.
 
 #include "datawindow/DataWindow.h"
+#include "datawindow/ColumnFormat.h"
 
 #include "app/core/AppServices.h"
 #include "app/core/AppSettings.h"
@@ -114,7 +115,9 @@ void DataWindow::adjustMenuState()
         if (app->currentPlotWindowId() != -1)
             enableAction(84, app->currentPlotDrawsFrom(dataWindowId));
     }
-    // (The column format window follows this window once it has controls.)
+    // The column format window shows this window's selection.
+    if (ColumnFormat *columnFormat = ColumnFormat::instance())
+        columnFormat->doUpdateAllControls();
     if (QAction *a = appAction(110))
         a->setText(appMenuText(m_dataToolsShown ? 143 : 144));
     if (QAction *a = appAction(109))

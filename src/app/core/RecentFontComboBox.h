@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+
+// A combo of the recently used font families, sorted, that drops down a
+// menu of the families (each in its own face) and "More Fonts...". It
+// follows the application's recent-font list for its whole life.
+class RecentFontComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit RecentFontComboBox(QWidget *parent = nullptr);
+    ~RecentFontComboBox() override;
+
+    // The family of the current item; empty when there is none.
+    QString currentFontFamily() const;
+    QStringList families() const { return m_families; }
+    QString askedFamily() const { return m_askedFamily; }
+
+    void showPopup() override;
+
+public slots:
+    // Selects the listed family equal to the font's ignoring case, or no
+    // item when it is not listed.
+    void setCurrentFont(const QFont &font);
+    void setCurrentFontFamily(const QString &fName);
+    // Rebuilds the list; the family shown stays shown (or nothing when it
+    // left the list) and no change is announced.
+    void receiveFontListModified();
+    void menuTriggered(QAction *action);
+    // An entry index chosen in a font menu built elsewhere.
+    void doMenuTriggered(int value);
+    void doCurrentIndexChanged(int value);
+
+signals:
+    void currentFontFamilyChanged(const QString &fName);
+
+private:
+    // "More Fonts...": any installed family; false when cancelled.
+    bool askForFamily(QString &family);
+
+    QStringList m_families;
+    bool m_menuTriggered = false;
+    int m_triggeredIndex = -1;
+    QString m_askedFamily;
+};
