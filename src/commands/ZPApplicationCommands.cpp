@@ -363,9 +363,10 @@ void ZPApplication::receiveOpenFileEvent(bool printFiles)
     unreadablePaths.clear();
     filesPending = false;
     openScheduled = false;
-    // One message for the whole batch, and the files that are there still open.
-    if (!unreadable.isEmpty())
-        showErrorMessageArg(18, unreadable.join(QStringLiteral("\", \"")));
+    // The files that are there open first; then one message for the rest of
+    // the batch.
     if (!paths.isEmpty())
         openDocumentFiles(paths, printFiles);
+    if (!unreadable.isEmpty())
+        showErrorMessageArg(18, unreadable.join(QStringLiteral("\", \"")));
 }

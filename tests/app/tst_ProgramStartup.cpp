@@ -143,7 +143,7 @@ void ProgramStartupTest::secondStartHandsItsPathsOver()
 {
     startPrimary();
     // "/P" first (any case) prints; the paths are relative to the second
-    // start's own folder; missing files are dropped.
+    // start's own folder; a missing file does not stop the others.
     QElapsedTimer clock;
     clock.start();
     QProcess *second = startProgram({"/P", "one.yda", "missing.yda", "'two words.ypc'", "/p"},
