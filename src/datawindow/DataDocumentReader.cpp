@@ -300,6 +300,23 @@ void DataDocumentReader::readOlder(QDataStream &in, int version, DataDocumentCon
     requireOk(in);
 }
 
+namespace {
+
+// The cell a used slot names: a 32-bit row from version 11 on, 16 bits before.
+void readSlotCell(QDataStream &in, int version, qint32 &row, qint16 &column)
+{
+    if (version >= 11) {
+        in >> row;
+    } else {
+        qint16 r = 0;
+        in >> r;
+        row = r;
+    }
+    in >> column;
+}
+
+} // namespace
+
 void DataDocumentReader::readCellTableA(QDataStream &in, int version, DataDocumentContents &contents)
 {
     for (int i = 0; i < LegacyCellRecordA::Slots; ++i) {
@@ -313,14 +330,7 @@ void DataDocumentReader::readCellTableA(QDataStream &in, int version, DataDocume
             continue;
         qint32 row = 0;
         qint16 column = 0;
-        if (version >= 11) {
-            in >> row;
-        } else {
-            qint16 r = 0;
-            in >> r;
-            row = r;
-        }
-        in >> column;
+        readSlotCell(in, version, row, column);
         for (int block = 0; block < 2; ++block) {
             qint32 length = 0;
             in >> length;
@@ -344,14 +354,7 @@ void DataDocumentReader::readCellTableB(QDataStream &in, int version, DataDocume
             continue;
         qint32 row = 0;
         qint16 column = 0;
-        if (version >= 11) {
-            in >> row;
-        } else {
-            qint16 r = 0;
-            in >> r;
-            row = r;
-        }
-        in >> column;
+        readSlotCell(in, version, row, column);
         LegacyCellBlock block;
         readLegacyCellBlock(in, block);
         requireOk(in);
