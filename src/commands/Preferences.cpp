@@ -7,6 +7,7 @@
 #include "app/core/DialogGeometry.h"
 #include "app/core/FormatNameLists.h"
 #include "app/core/RecentFontComboBox.h"
+#include "app/core/RecentFonts.h"
 #include "app/core/TextCodecList.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/PreferencesForm.h"
@@ -87,6 +88,16 @@ void setCheck(QCheckBox *box, bool on)
     box->setChecked(on);
 }
 
+// A font box lists only the recent families. The families the settings use
+// join that list, so that each box shows its family (a new user's title
+// font is not among the recent ones).
+void listFamily(const QString &family)
+{
+    RecentFonts *recent = RecentFonts::instance();
+    if (!family.isEmpty() && indexOfString(family, recent->families()) < 0)
+        recent->addFamily(family);
+}
+
 // A font box shows nothing for a family missing from the recent list; the
 // stored family then stays.
 void readFamily(const RecentFontComboBox *box, QString &family)
@@ -163,6 +174,8 @@ QTreeWidgetItem *Preferences::itemForAction(int action) const
 void Preferences::showValues()
 {
     PreferencesForm &f = *ui;
+    for (const QString *family : {&values.editorFontFamily, &values.columnTitleFontFamily, &values.columnFormat.family})
+        listFamily(*family);
     f.defaultDateCombo->setCurrentIndex(values.dateOrder);
     f.decimalSepCombo->setCurrentIndex(values.decimalSeparator);
     setCheck(f.ShowDWToolBar, values.showDataWindowToolbar);

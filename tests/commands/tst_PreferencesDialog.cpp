@@ -5,6 +5,7 @@
 #include "app/core/CVSpinBox.h"
 #include "app/core/ColorWell.h"
 #include "app/core/DialogGeometry.h"
+#include "app/core/RecentFontComboBox.h"
 #include "app/core/TextCodecList.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/PrefValues.h"
@@ -96,6 +97,7 @@ PrefValues unusualValues()
     v.showPlotGrid = !v.showPlotGrid;
     v.showRowNumbers = !v.showRowNumbers;
     v.editorFontSize = 17;
+    v.editorFontFamily = QStringLiteral("Unlisted Family");
     v.defaultFolder = QDir::tempPath();
     v.inputEncodingIndex = 1;
     v.outputEncodingIndex = 2;
@@ -185,6 +187,11 @@ void PreferencesDialogTest::unmodifiedAcceptKeepsEverything()
         PrefValues target = start;
         Preferences dialog(&target);
         QVERIFY(!dialog.shortcutsChanged());
+        // Each font box shows its family, listed or not among the recent ones.
+        PreferencesForm *f = dialog.form();
+        QCOMPARE(f->editorFontNameCombo->currentFontFamily().toLower(), start.editorFontFamily.toLower());
+        QCOMPARE(f->ColumnTitleFontCombo->currentFontFamily().toLower(), start.columnTitleFontFamily.toLower());
+        QCOMPARE(f->DataFontCombo->currentFontFamily().toLower(), start.columnFormat.family.toLower());
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(target == start);
