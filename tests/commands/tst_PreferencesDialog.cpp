@@ -266,7 +266,13 @@ void PreferencesDialogTest::acceptedKeysReachTheActions()
     Preferences dialog(&target);
     giveKey(dialog, 10, native("Ctrl+O"));
     giveKey(dialog, 28, native("Ctrl+Alt+Z"));
+    // A key typed just before OK, while the editor still waits for a
+    // second chord, is taken too.
+    dialog.form()->menuList->setCurrentItem(dialog.itemForAction(9));
+    dialog.doMenuListItemDblClicked(dialog.itemForAction(9), 0);
+    dialog.form()->keyEdit->setKeySequence(native("Ctrl+Shift+K"));
     dialog.accept();
+    QCOMPARE(app()->action(9)->shortcut(), native("Ctrl+Shift+K"));
     QCOMPARE(app()->shortcutKeyIndex(10), 14);
     QCOMPARE(app()->shortcutKeyIndex(6), NoKey);
     QCOMPARE(app()->action(10)->shortcut(), native("Ctrl+O"));
