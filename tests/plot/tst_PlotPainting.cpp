@@ -95,6 +95,21 @@ int differingPixels(const QImage &a, const QImage &b, const QPoint &offset, cons
     return n;
 }
 
+struct MarkerCall
+{
+    int type, size;
+    QPointF centre;
+    int percent;
+    QColor line, fill;
+};
+QVector<MarkerCall> g_markers;
+
+void recordMarker(QPainter &, int type, int size, const QPointF &centre, int percent, const QColor &line,
+                  const QColor &fill, const QColor &)
+{
+    g_markers.append({type, size, centre, percent, line, fill});
+}
+
 } // namespace
 
 class PlotPaintingTest : public QObject
@@ -109,11 +124,15 @@ private slots:
     void hiddenItemsAreSkippedAndDamagedChainsEnd();
     void pageBoundsOfASmallerPrinterPage();
     void printAtPrinterResolutionMatchesTheScaledScreen();
+    void markersFollowTheirVariablesOncePerPlace();
+    void pieSlicesCoverTheRecordedGraphics();
 };
 
 void PlotPaintingTest::cleanup()
 {
     AppRecord<PlotPaintOptions>::get() = PlotPaintOptions();
+    Plot::setMarkerSymbolPainter(nullptr);
+    g_markers.clear();
 }
 
 void PlotPaintingTest::screenShowsSurroundPageShadowAndGraphics()
@@ -269,6 +288,77 @@ void PlotPaintingTest::printAtPrinterResolutionMatchesTheScaledScreen()
     plot->items.order[plotDataEntry(*plot)].setSelected(true);
     QVERIFY(screen(*plot, QSize(1300, 1000)) != shown);
     QCOMPARE(print(QStringLiteral("selected")), printed);
+}
+
+void PlotPaintingTest::markersFollowTheirVariablesOncePerPlace()
+{
+    Plot::setMarkerSymbolPainter(recordMarker);
+    auto plot = recordedPlot(QSizeF(300, 200));
+    VariableSettings::Style &first = plot->settings.variables[0].style;
+    first.markerType = 4;
+    first.markerSize = 9;
+    first.lineColor = 2;
+    first.fillColor = 5;
+    plot->settings.variables[1].style.markerType = 7;
+    plot->settings.axes.xAxis.position.axisColor = 3;
+    // Internal units: 20 per point on this page.
+    plot->markPoints = {PlotMarkPoint(2000, 1000, 0), PlotMarkPoint(2000, 1000, 0), PlotMarkPoint(2000, 1000, 1),
+                        PlotMarkPoint(2000, 1000, 0), PlotMarkPoint(4000, 3000, 99), PlotMarkPoint(10, 10, 120)};
+    PlotPointEntry bubble(QPointF(3000, 2000), 1);
+    bubble.size = 6.4;
+    PlotPointEntry bigger = bubble;
+    bigger.size = 9;
+    plot->pointList.entries = {bubble, bubble, bigger, PlotPointEntry(QPointF(0, 0), -1)};
+
+    screen(*plot, QSize(400, 300));
+    // Mark points: a repeat at the same place and variable once; another
+    // variable, or the first again after it, draw; variable 99 in the X
+    // axis colour as type 16; other variables not at all. Then the sized
+    // points, a repeat of the same size once.
+    QCOMPARE(g_markers.size(), 6);
+    const MarkerCall &m = g_markers.at(0);
+    QCOMPARE(m.type, 4);
+    QCOMPARE(m.size, 9);
+    QCOMPARE(m.centre, QPointF(100, 50));
+    QCOMPARE(m.percent, 100);
+    QCOMPARE(m.line, plot->colorPalette.at(2));
+    QCOMPARE(m.fill, plot->colorPalette.at(5));
+    QCOMPARE(g_markers.at(1).type, 7);
+    QCOMPARE(g_markers.at(2).type, 4);
+    QCOMPARE(g_markers.at(3).type, 16);
+    QCOMPARE(g_markers.at(3).centre, QPointF(200, 150));
+    QCOMPARE(g_markers.at(3).line, plot->colorPalette.at(3));
+    QCOMPARE(g_markers.at(4).size, 6);
+    QCOMPARE(g_markers.at(5).size, 9);
+    QCOMPARE(g_markers.at(5).type, 7);
+
+    // At 300 dpi the same marker is drawn at 417 percent where the page is.
+    g_markers.clear();
+    plot->ChangePlotResolution(300);
+    screen(*plot, QSize(1300, 900));
+    QCOMPARE(g_markers.at(0).percent, 417);
+    QCOMPARE(g_markers.at(0).centre, QPointF(100 * 300 / 72.0, 50 * 300 / 72.0));
+}
+
+void PlotPaintingTest::pieSlicesCoverTheRecordedGraphics()
+{
+    auto plot = recordedPlot(QSizeF(300, 200));
+    plot->settings.setPlotType(PlotType::Pie);
+    PieInfo &pie = plot->settings.pie;
+    // One full slice over the inner frame's middle, solid in colour 6.
+    pie.sliceCount = 1;
+    pie.sliceRects = {QRectF(1000, 1000, 4000, 4000)};
+    pie.startAngles = {0};
+    pie.spanAngles = {360};
+    plot->settings.variables[0].style.fillPattern = 9;
+    plot->settings.variables[0].style.fillColor = 6;
+    plot->settings.generalOptions.interiorColor = 0;
+    const QImage image = screen(*plot, QSize(400, 300));
+    // The frame's middle: the diagonal lies under the slice.
+    const QPointF middle = plot->mapPageToWidgetPoint(plot->mapPlotToPagePoint(QPointF(3000, 3000)));
+    QCOMPARE(QColor(image.pixel(middle.toPoint())), plot->colorPalette.at(6));
+    QCOMPARE(QColor(image.pixel(140, 125)), plot->colorPalette.at(6));
+    QCOMPARE(QColor(image.pixel(245, 165)), plot->colorPalette.at(2));
 }
 
 ZP_CORE_TEST_MAIN(PlotPaintingTest)
