@@ -21,4 +21,7 @@ public:
     // An axis 0-3 or a pie segment, -1 for none.
     qint16 selectedElement = -1;
     qint16 hitElement = -1;
+    // Clear while the plot re-records its display list, so that nothing
+    // paints a half-recorded list; not stored.
+    bool ready = true;
 };
