@@ -218,6 +218,8 @@ private slots:
     void resets();
     void modeFourKeepsThePage();
     void swapReseatsTitlesOnce();
+    void secondXGroupIsCheckedForDoubleXOnly();
+    void staleLabelsArePurged();
     void gathering_data();
     void gathering();
 };
@@ -603,6 +605,55 @@ void PlotRecalculationTest::swapReseatsTitlesOnce()
     QCOMPARE(rig.log.count(QStringLiteral("reseatAxisTitles")), 1);
     QVERIFY(!rig.run(0));
     QCOMPARE(rig.log.count(QStringLiteral("reseatAxisTitles")), 0);
+}
+
+void PlotRecalculationTest::secondXGroupIsCheckedForDoubleXOnly()
+{
+    Rig rig;
+    rig.select({3, 1}, 2);
+    for (PlotDataSelectionEntry &e : rig.host.dataSelection.entries)
+        e.groupWord = -1;
+    QVERIFY(!rig.host.dataSelection.checkTextColumns(2));
+    QVERIFY(!rig.host.dataSelection.checkTextColumns(7));
+    QCOMPARE(rig.messages(), QVector<int>{});
+    QVERIFY(rig.host.dataSelection.checkTextColumns(18));
+    QVERIFY(rig.host.dataSelection.checkTextColumns(19));
+    QCOMPARE(rig.messages(), (QVector<int>{126, 126}));
+}
+
+void PlotRecalculationTest::staleLabelsArePurged()
+{
+    Rig rig;
+    PlotItemList &items = rig.host.list;
+    QVERIFY(!rig.run(1));
+    const int main = items.findMainGroup();
+    PlotLabel label;
+    label.setText(QStringLiteral("1.5"));
+    // Value labels no step re-used, and fit equations the user keeps.
+    const int values = items.addGroupItem(main, -1, GroupObject::BuilderLabels, -1);
+    QVERIFY(items.addNewLabelItem(label, values, -1, -1, false) > 0);
+    items.markGroupLabels(values);
+    const int fits = items.addGroupItem(PlotItemList::kRoot, -1, GroupObject::FitEquations, -1);
+    const int equation = items.addNewLabelItem(label, fits, -1, -1, false);
+    QVERIFY(equation > 0);
+    items.order[fits].setSelected(true);
+    rig.host.plotSettings.showFitEquations = false;
+
+    QVERIFY(!rig.run(0));
+    QCOMPARE(items.findItemOfKind(main, AbstractPObject::Group, GroupObject::BuilderLabels, 1), -1);
+    QCOMPARE(items.findItemOfKind(PlotItemList::kRoot, AbstractPObject::Group, GroupObject::FitEquations, 1), fits);
+    QVERIFY(!(items.order.at(fits).flags & PListObject::Visible));
+    QVERIFY(!(items.order.at(fits).flags & PListObject::Selected));
+
+    rig.host.plotSettings.showFitEquations = true;
+    QVERIFY(!rig.run(0));
+    QVERIFY(items.order.at(fits).flags & PListObject::Visible);
+
+    // A template rebuild renews the equations: the old ones are marked and,
+    // with no fit step making them again, swept with their group.
+    QVERIFY(!rig.run(0, true, false, true));
+    QCOMPARE(items.findItemOfKind(PlotItemList::kRoot, AbstractPObject::Group, GroupObject::FitEquations, 1), -1);
+    QVERIFY(rig.log.contains(QStringLiteral("recalculateCurveFits")));
 }
 
 void PlotRecalculationTest::gathering_data()
