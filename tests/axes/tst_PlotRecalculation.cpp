@@ -579,6 +579,17 @@ void PlotRecalculationTest::resets()
     QVERIFY(!rig.run(0));
     QVERIFY(!h.plotSettings.axes.xAxis.limits.isMinFixed());
     QVERIFY(!h.plotSettings.axes.xAxis.limits.isMaxFixed());
+
+    // Emptied for an older document to be read in.
+    h.rebuildState.legacyInnerPicture = QByteArray("PICT");
+    h.rebuildState.markPoints.append(PlotMarkPoint(3, 4, 1));
+    h.plotSettings.axes.x2Axis.breakInfo.breakOn = true;
+    rig.log.clear();
+    clearPlotForReload(h);
+    QCOMPARE(rig.log, lines("clearLinkedColumnFits\nmarkWindowModified\n"));
+    QVERIFY(h.rebuildState.legacyInnerPicture.isEmpty() && h.rebuildState.markPoints.isEmpty());
+    QVERIFY(!h.plotSettings.axes.x2Axis.breakInfo.breakOn && !h.plotSettings.axes.yAxis.breakInfo.breakOn);
+    QCOMPARE(h.list.countChildren(PlotItemList::kRoot), 0);
 }
 
 void PlotRecalculationTest::modeFourKeepsThePage()
