@@ -274,6 +274,15 @@ void AxisFrameTest::placeAxes_data()
         setLimits(s.axes.yAxis, 0, 10, 0);
         atValue(s.axes.xAxis, 5);
     }) << int(XAxis) << QPointF(0, 0);
+    QTest::newRow("equal limits, no move") << 2 << Setup([](PlotSettings &s) {
+        setLimits(s.axes.yAxis, 5, 5, 1);
+        atValue(s.axes.xAxis, 5);
+    }) << int(XAxis) << QPointF(0, 0);
+    QTest::newRow("log axis from 0, no move") << 2 << Setup([](PlotSettings &s) {
+        setLimits(s.axes.yAxis, 0, 100, 1);
+        s.axes.yAxis.position.scaleType = 1;
+        atValue(s.axes.xAxis, 10);
+    }) << int(XAxis) << QPointF(0, 0);
     QTest::newRow("Y crosses X at 25 of 0..100") << 2 << Setup([](PlotSettings &s) {
         setLimits(s.axes.xAxis, 0, 100, 10);
         atValue(s.axes.yAxis, 25);
