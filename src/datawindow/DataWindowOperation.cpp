@@ -1,11 +1,17 @@
 #include "datawindow/DataWindowOperation.h"
 
+#include "app/core/AppShell.h"
 #include "app/core/WaitingSpinner.h"
 #include "datawindow/DataWindow.h"
 
 DataWindowOperation::DataWindowOperation(DataWindow *window, int intervalMs, AbortCheck::Clock clock)
     : m_window(window), m_hadWindow(window != nullptr), m_check(intervalMs, std::move(clock))
 {
+    if (window) {
+        m_windowId = window->dataWindowId;
+        const AppShell *shell = appShell();
+        m_registered = shell && shell->windowById(WindowKind::Data, m_windowId) == window;
+    }
 }
 
 DataWindowOperation::~DataWindowOperation()
@@ -23,13 +29,24 @@ void DataWindowOperation::begin()
     m_check.begin();
 }
 
+void DataWindowOperation::updateWindowLost()
+{
+    if (!m_hadWindow || m_lost)
+        return;
+    const AppShell *shell = appShell();
+    if (!m_window || (m_registered && (!shell || shell->windowById(WindowKind::Data, m_windowId) != m_window)))
+        m_lost = true;
+}
+
 bool DataWindowOperation::checkAbort(bool force)
 {
-    if (windowLost())
+    updateWindowLost();
+    if (m_lost)
         return true;
     const bool stop = m_check.checkAbort(force);
     // The poll may have processed the event that closed the window.
-    return stop || windowLost();
+    updateWindowLost();
+    return stop || m_lost;
 }
 
 void DataWindowOperation::end()

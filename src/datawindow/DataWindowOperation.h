@@ -10,9 +10,9 @@ class WaitingSpinner;
 // One long operation over a data window (a macro or formula run). While it
 // runs the application is busy, a spinner turns over the window, which
 // takes no input meanwhile, and the operation polls for the user's abort
-// request. The window is held through a QPointer: when it goes away while
-// events are processed, the next poll answers stop and window() null, so
-// the operation never touches a deleted window.
+// request. The window is held through a QPointer: when it is closed or
+// deleted while events are processed, the next poll answers stop and
+// window() null, so the operation never touches a window that is gone.
 //
 // Keep one on the stack for the length of the operation; its destructor
 // ends it.
@@ -33,12 +33,19 @@ public:
     void end();
 
     // The window the operation runs over; null once it is gone.
-    DataWindow *window() const { return m_window; }
-    bool windowLost() const { return m_hadWindow && !m_window; }
+    DataWindow *window() const { return m_lost ? nullptr : m_window.data(); }
+    // Whether the window went while the operation ran (as of the last poll).
+    bool windowLost() const { return m_lost; }
 
 private:
+    // A closed window leaves the register at once; it is deleted later.
+    void updateWindowLost();
+
     QPointer<DataWindow> m_window;
+    qint32 m_windowId = -1;
     bool m_hadWindow = false;
+    bool m_registered = false;
+    bool m_lost = false;
     bool m_running = false;
     AbortCheck m_check;
     // A child of the window: it goes with the window.
