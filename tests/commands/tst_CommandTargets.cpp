@@ -41,6 +41,8 @@ private slots:
     void templateNeedsAPlotOfData();
     void textPlotIsMadeAtOnce();
     void editNoteStoresOnlyWhenAccepted();
+    void bothLibraryEntriesEditTheMacroLibrary();
+    void macroOutOfRangeRunsNothing();
     void titledEditEntriesStayUntilTheQueuedHide();
 
 private:
@@ -292,6 +294,47 @@ void CommandTargetsTest::editNoteStoresOnlyWhenAccepted()
     app()->action(46)->trigger();
     QCOMPARE(app()->noteText, QStringLiteral("changed\nnote"));
     app()->noteText.clear();
+}
+
+void CommandTargetsTest::bothLibraryEntriesEditTheMacroLibrary()
+{
+    app()->calcEqnList->setLibraryText(QStringLiteral("define a = 1"));
+    app()->setLibraryModified(false);
+    auto answer = [](const QString &text, bool accept) {
+        QTimer::singleShot(0, [text, accept] {
+            auto *dialog = qobject_cast<LibraryDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Library"));
+            dialog->editor()->setText(text, false);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(QStringLiteral("dropped"), false);
+    app()->action(127)->trigger();
+    QCOMPARE(app()->calcEqnList->libraryText(), QStringLiteral("define a = 1"));
+    QVERIFY(!app()->appFolders.macroLibraryModified);
+
+    // The General submenu's Library... is the same text.
+    answer(QStringLiteral("define b = 2"), true);
+    QAction *library = app()->action(147);
+    QVERIFY(library);
+    app()->Fit_GeneralMenu(library);
+    QCOMPARE(app()->calcEqnList->libraryText(), QStringLiteral("define b = 2"));
+    QVERIFY(app()->appFolders.macroLibraryModified);
+    app()->calcEqnList->setLibraryText(QString());
+    app()->setLibraryModified(false);
+}
+
+void CommandTargetsTest::macroOutOfRangeRunsNothing()
+{
+    buildStack(QStringLiteral("D"));
+    QCOMPARE(app()->calcEqnList->count(), 0);
+    for (int which : {-1, 0, 1}) {
+        QVERIFY(app()->doRunAMacro(which));
+        QVERIFY(!app()->busy);
+    }
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(CommandTargets::frontDataWindow(*app())->isEnabled());
 }
 
 void CommandTargetsTest::titledEditEntriesStayUntilTheQueuedHide()
