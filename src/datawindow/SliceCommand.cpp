@@ -139,7 +139,7 @@ void sliceCommand(DataWindow *window)
         return;
     DataTableCellRange selection = window->selectionRange();
     const DataTableCell current = window->currentCell();
-    if (selection.startCell() == selection.endCell())
+    if (selection.isSingleCell())
         return;
     window->clampRange(selection);
     const DataTableCellRange saved = selection;

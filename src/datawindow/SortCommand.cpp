@@ -26,7 +26,7 @@ void sortCommand(DataWindow *window, bool ascending)
         return;
     DataTableCellRange selection = window->selectionRange();
     const DataTableCell current = window->currentCell();
-    if (selection.startCell() == selection.endCell())
+    if (selection.isSingleCell())
         return;
     window->clampRange(selection);
 
