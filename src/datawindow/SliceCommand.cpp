@@ -10,6 +10,7 @@
 #include "data/SortRowComparator.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/SliceDialog.h"
+#include "datawindow/SortKeyList.h"
 
 #include <cmath>
 
@@ -159,6 +160,7 @@ void sliceCommand(DataWindow *window)
     if (!SliceDialog::ask(&options, columns, slicing, factors, window))
         return;
     storeOptions(options);
+    SortKeyList::dropUnused(factors);
     if (factors.isEmpty()) {
         showErrorMessage(NoFactorsError, window);
         return;

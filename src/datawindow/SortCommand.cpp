@@ -6,6 +6,7 @@
 #include "data/SortRowComparator.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/SortDialog.h"
+#include "datawindow/SortKeyList.h"
 
 #include <numeric>
 
@@ -40,6 +41,7 @@ void sortCommand(DataWindow *window, bool ascending)
 
     if (!SortDialog::ask(columns, keys, window))
         return;
+    SortKeyList::dropUnused(keys);
     if (keys.isEmpty()) {
         showErrorMessage(NoKeysError, window);
         return;
