@@ -482,6 +482,11 @@ public slots:
     // or hides it, with its menu entry checked to match.
     void Data_ShowHideColumnFormat(bool show);
 
+    // Sort and slice of the front data window (commands/ZPApplicationSortSlice.cpp).
+    void Function_AscendingSort();
+    void Function_DescendingSort();
+    void Function_Slice();
+
     void Windows_ShowHideClipboard();
     void Windows_ShowHideMacroCalc();
     void Windows_ShowHideFormulaEntry();

@@ -1,6 +1,14 @@
 #include "data/Worksheet.h"
 
+#include "data/DoubleDataColumn.h"
+#include "data/FloatDataColumn.h"
+#include "data/LongDataColumn.h"
+#include "data/TextDataColumn.h"
+#include "data/TimeDataColumn.h"
+
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 // What the block commands write: a filled series, mask bits, a transposed
 // block, permuted rows and slice columns. Each checks its arguments against
@@ -133,31 +141,124 @@ void Worksheet::applyTranspose(const DataTableCell &start, int rowCount, int col
     }
 }
 
+namespace {
+
+// Whether the order names every row of its block exactly once.
+bool isPermutation(const QVector<int> &order)
+{
+    const int n = order.size();
+    std::vector<bool> seen(size_t(n), false);
+    for (int k : order) {
+        if (k < 0 || k >= n || seen[size_t(k)])
+            return false;
+        seen[size_t(k)] = true;
+    }
+    return true;
+}
+
+// Storage for the old cells of a block, reused across the columns of one
+// permutation.
+struct PermuteScratch
+{
+    std::vector<double> doubles;
+    std::vector<float> floats;
+    std::vector<qint32> longs;
+    std::vector<QString> texts;
+};
+
+// Row j of the block takes row from[j] of the block as it was; an entry
+// that names no row of the block leaves its row. With exact (the order is
+// a permutation) every old cell is taken once, so texts are moved, not
+// copied.
+template <class T>
+void permuteBlock(T *block, const int *from, int n, bool exact, std::vector<T> &old)
+{
+    if (exact) {
+        old.assign(std::make_move_iterator(block), std::make_move_iterator(block + n));
+        for (int j = 0; j < n; ++j)
+            block[j] = std::move(old[size_t(from[j])]);
+    } else {
+        old.assign(block, block + n);
+        for (int j = 0; j < n; ++j) {
+            const int k = from[j];
+            if (k >= 0 && k < n)
+                block[j] = old[size_t(k)];
+        }
+    }
+    old.clear();
+}
+
+// The values of a column of one of the storage classes, permuted in place;
+// false for any other class.
+template <class Column, class T>
+bool permuteValuesAs(AbstractDataColumn &col, int startRow, const QVector<int> &order, bool exact,
+                     std::vector<T> &old)
+{
+    auto *typed = dynamic_cast<Column *>(&col);
+    if (!typed)
+        return false;
+    permuteBlock(typed->values() + startRow, order.constData(), order.size(), exact, old);
+    return true;
+}
+
+bool permuteValues(AbstractDataColumn &col, int startRow, const QVector<int> &order, bool exact,
+                   PermuteScratch &scratch)
+{
+    if (auto *text = dynamic_cast<TextDataColumn *>(&col)) {
+        permuteBlock(static_cast<QString *>(text->data()) + startRow, order.constData(), order.size(), exact,
+                     scratch.texts);
+        return true;
+    }
+    return permuteValuesAs<DoubleDataColumn>(col, startRow, order, exact, scratch.doubles)
+        || permuteValuesAs<TimeDataColumn>(col, startRow, order, exact, scratch.doubles)
+        || permuteValuesAs<FloatDataColumn>(col, startRow, order, exact, scratch.floats)
+        || permuteValuesAs<LongDataColumn>(col, startRow, order, exact, scratch.longs);
+}
+
+// The status words of the block in their new order.
+QVector<qint16> permutedStatusWords(const AbstractDataColumn &col, int startRow, const QVector<int> &order)
+{
+    const int n = order.size();
+    const qint16 *old = col.statusWords().constData() + startRow;
+    QVector<qint16> words(n);
+    qint16 *out = words.data();
+    for (int j = 0; j < n; ++j) {
+        const int k = order.at(j);
+        out[j] = old[k >= 0 && k < n ? k : j];
+    }
+    return words;
+}
+
+} // namespace
+
 void Worksheet::applyRowPermutation(const QVector<int> &permutation, int startRow, const QVector<int> &columns)
 {
     const int n = permutation.size();
     if (n == 0 || columns.isEmpty() || startRow < 0 || qint64(startRow) + n > m_rowCount)
         return;
     markModified();
+    const bool exact = isPermutation(permutation);
+    PermuteScratch scratch;
     for (int c : columns) {
-        if (!isValidColumn(c) || !m_columns.at(c))
+        if (!isValidColumn(c) || !m_columns.at(c) || m_columns.at(c)->rowCount() < startRow + n)
             continue;
         AbstractDataColumn &col = *m_columns.at(c);
-        const DataColumnPtr rows = col.copyRange(startRow, n);
-        const int held = rows->rowCount();
-        const bool text = col.type() == AbstractDataColumn::TextType;
-        for (int j = 0; j < n; ++j) {
-            const int from = permutation.at(j);
-            // A row order that names no row of the block leaves the row.
-            if (from < 0 || from >= held)
-                continue;
-            const int r = startRow + j;
-            col.setStatusWord(r, rows->statusWord(from));
-            if (text)
-                col.setText(r, rows->text(from));
-            else
-                col.setValueRaw(r, rows->value(from));
+        const QVector<qint16> words = permutedStatusWords(col, startRow, permutation);
+        if (!permuteValues(col, startRow, permutation, exact, scratch)) {
+            // A column class of another kind: cell by cell.
+            const DataColumnPtr rows = col.copyRange(startRow, n);
+            const bool text = col.type() == AbstractDataColumn::TextType;
+            for (int j = 0; j < n; ++j) {
+                const int from = permutation.at(j);
+                if (from < 0 || from >= n)
+                    continue;
+                if (text)
+                    col.setText(startRow + j, rows->text(from));
+                else
+                    col.setValueRaw(startRow + j, rows->value(from));
+            }
         }
+        col.setStatusWords(words, startRow);
     }
     int smallest = *std::min_element(columns.cbegin(), columns.cend());
     int largest = *std::max_element(columns.cbegin(), columns.cend());
