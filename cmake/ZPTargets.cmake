@@ -13,6 +13,9 @@ if(ZP_SANITIZE)
   set(_zp_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_compile_options(zp_common INTERFACE ${_zp_san})
   target_link_options(zp_common INTERFACE ${_zp_san})
+  # Line tables are all a sanitizer report needs; full debug information
+  # made every test that links the whole program close to 200 MB.
+  target_compile_options(zp_common INTERFACE -g1)
 endif()
 
 # One object compiled with the precompiled header; every other target reuses

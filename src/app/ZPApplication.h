@@ -468,6 +468,9 @@ public slots:
     void Edit_SetCopyPlotText(bool restoreOriginal, bool selectionAvailable = false, bool isLayout = false);
     void Edit_SetBinaryMode(bool isBinaryMode);
 
+    // File > Preferences... (commands/ZPApplicationPreferenceDialog.cpp)
+    void preferenceDialog();
+
     void Layout_AboutToShow();
 
     void Data_ShowHidePostedNote();

@@ -30,3 +30,8 @@ QRectF PObjectHost::mapPageToTargetRect(const QRectF &pageRect, const QRectF &ta
 {
     return mapRectBetweenRects(pageRect, this->pageRect(), target);
 }
+
+bool PObjectHost::drawPlotData(QPainter &, const QRectF &, double, int)
+{
+    return false;
+}

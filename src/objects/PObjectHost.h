@@ -58,4 +58,11 @@ public:
     virtual QRectF legendBoxRectForScale(QPainter &painter, int orderIndex, double resolution,
                                          double textScale, const QRectF &page) = 0;
     virtual void arrangeLegendLabels(const QRectF &pageRect, int group) = 0;
+
+    // The plot's recorded graphics, markers and older pictures, drawn into
+    // the target in the plot-data item's place, antialiasing off, the
+    // painter restored. False, having drawn nothing, when the axes frame
+    // covers nothing of the target; a host without recorded graphics draws
+    // nothing.
+    virtual bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode);
 };

@@ -16,6 +16,14 @@ PlotDataObject::PlotDataObject(const ObjectAttributes &attributes)
 {
 }
 
+void PlotDataObject::draw(QPainter &painter, PObjectHost &plot, double resolution, double, const QRectF &pageRect,
+                          int selectionMode, bool onScreen, int outputMode, bool)
+{
+    if (!ready || !plot.drawPlotData(painter, pageRect, resolution, outputMode))
+        return;
+    drawSelectionMark(painter, plot, pageRect, selectionMode, onScreen);
+}
+
 QRectF PlotDataObject::bounds(const PObjectHost &plot, int mode) const
 {
     return RectPObject::rectangleBounds(plot, kInnerFrame, attributes, mode);

@@ -11,6 +11,10 @@ public:
     explicit PlotDataObject(const ObjectAttributes &attributes = ObjectAttributes());
 
     AbstractPObject *clone() const override { return new PlotDataObject(*this); }
+    // Draws the plot's graphics through its host while ready; the selection
+    // frame only on screen.
+    void draw(QPainter &painter, PObjectHost &plot, double resolution, double textScale, const QRectF &pageRect,
+              int selectionMode, bool onScreen, int outputMode, bool beingDrawn) override;
     QRectF bounds(const PObjectHost &plot, int mode) const override;
     bool contains(const PObjectHost &plot, const QPointF &pagePoint) const override;
     QDataStream &write(QDataStream &out, int writeMode) const override;
@@ -21,4 +25,7 @@ public:
     // An axis 0-3 or a pie segment, -1 for none.
     qint16 selectedElement = -1;
     qint16 hitElement = -1;
+    // Cleared by a recalculation while it runs: a half-built plot is not
+    // drawn. Not stored.
+    bool ready = true;
 };

@@ -1,32 +1,153 @@
 #include "plot/Plot.h"
 
 #include "app/core/AppRecord.h"
+#include "app/core/AppServices.h"
 #include "app/core/AppShell.h"
+#include "app/core/ColorPalette.h"
+#include "app/core/WindowBase.h"
 #include "datawindow/DataWindow.h"
+#include "objects/GroupObject.h"
 #include "plot/PlotPageGeometry.h"
 #include "plot/PlotQueries.h"
+#include "plot/PlotTypes.h"
 
-Plot::Plot(const PlotSettings &settings, const GeneralFitTable &fits, QWidget *parent)
-    : QWidget(parent)
-    , settings(settings)
-    , generalFits(fits)
+#include <QApplication>
+#include <QRubberBand>
+
+#include <algorithm>
+
+namespace {
+
+Plot::Recalculator s_recalculator = nullptr;
+
+// The application's palette; the program's built-in colours until the
+// application lends one.
+QVector<QColor> applicationPalette()
 {
+    QVector<QColor> palette;
+    initColorPalette(palette);
+    return palette;
 }
 
-Plot::Plot(const Plot &source, QWidget *parent)
-    : QWidget(parent)
+bool anyAxisBreak(const PlotSettings &s)
+{
+    return s.axes.xAxis.breakInfo.breakOn || s.axes.yAxis.breakInfo.breakOn || s.axes.x2Axis.breakInfo.breakOn
+        || s.axes.y2Axis.breakInfo.breakOn;
+}
+
+} // namespace
+
+void Plot::setRecalculator(Recalculator recalculator)
+{
+    s_recalculator = recalculator;
+}
+
+Plot::Recalculator Plot::recalculator()
+{
+    return s_recalculator;
+}
+
+Plot::Plot(const PlotSettings &settingsTemplate, const GeneralFitTable &fits, int type, WindowBase *owner)
+    : QWidget(owner)
+    , fresh(true)
+    , settings(settingsTemplate)
+    , generalFits(fits)
+    , colorPalette(applicationPalette())
+    , m_owner(owner)
+{
+    dataSelection.clearAll();
+    applyApplicationDrawingDefaults();
+    frameGeometry = defaultFrameGeometry(type);
+    settings.setPlotType(type);
+    settings.applyFrameGeometry(frameGeometry);
+    // The lists start at 100 order entries, 50 holders and 50 labels with
+    // the root group, framed by the page now that the plot maps it.
+    items.setHost(this);
+    if (GroupObject *root = items.groupObjectOf(PlotItemList::kRoot))
+        root->rect = mapPageToPlotRect(settings.dimensions.pageRect);
+    connectSignals();
+}
+
+Plot::Plot(const PlotSettings &settingsTemplate, const GeneralFitTable &fits, QWidget *parent)
+    : Plot(settingsTemplate, fits, settingsTemplate.plotType, nullptr)
+{
+    if (parent)
+        setParent(parent);
+}
+
+Plot::Plot(const Plot &source, WindowBase *owner)
+    : QWidget(owner)
+    , fresh(false)
     , settings(source.settings)
     , generalFits(source.generalFits)
     , drawingAttributes(source.drawingAttributes)
+    , colorPalette(source.colorPalette)
+    , displayList(source.displayList)
+    , pointList(source.pointList)
+    , markPoints(source.markPoints)
     , layoutPlotNumbers(source.layoutPlotNumbers)
     , fitItems(source.fitItems)
-    , items(source.items, nullptr)
+    , items(source.items, this)
+    , pictureUnderMarkers(source.pictureUnderMarkers)
+    , pictureOverMarkers(source.pictureOverMarkers)
+    , picturesInFrame(source.picturesInFrame)
+    , showRulers(source.showRulers)
+    , showGrid(source.showGrid)
+    , m_owner(owner)
 {
     // The private data windows stay with the source plot, and the copy
     // shows nothing until it is given a data selection.
+    dataSelection.clearAll();
+    // The copy's layout is the source's as it now stands, not the
+    // defaults of its type.
+    frameGeometry = source.frameGeometry;
+    frameGeometry.pageRect = settings.dimensions.pageRect;
+    frameGeometry.innerRect = settings.dimensions.innerRect;
+    frameGeometry.canvasRect = settings.dimensions.canvasRect;
+    connectSignals();
 }
 
-Plot::~Plot() = default;
+Plot::~Plot()
+{
+    // Before anything else goes: closing a copy may reach back to the plot.
+    if (hasOwnData || !privateDataWindows.isEmpty())
+        releaseOwnDataWindows();
+    items.setHost(nullptr);
+}
+
+void Plot::connectSignals()
+{
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &Plot::rebuildThePlot, this, &Plot::receivePlotRebuild);
+    // The application's notices, when it has them (not in the tests of
+    // the libraries below it).
+    QObject *app = QCoreApplication::instance();
+    const QMetaObject *meta = app ? app->metaObject() : nullptr;
+    if (meta && meta->indexOfSignal("sendPlotUpdate()") >= 0)
+        connect(app, SIGNAL(sendPlotUpdate()), this, SLOT(receivePlotUpdate()));
+    if (meta && meta->indexOfSignal("unitSystemChanged()") >= 0)
+        connect(app, SIGNAL(unitSystemChanged()), this, SLOT(receivePlotUpdate()));
+}
+
+void Plot::applyApplicationDrawingDefaults()
+{
+    drawingAttributes = AppRecord<ObjectAttributes>::get();
+}
+
+PlotFrameGeometry Plot::defaultFrameGeometry(int type)
+{
+    const int entry = std::clamp(type - 1, 0, PlotSettings::MaxPlotType - 1);
+    const AppShell *shell = appShell();
+    const QSize available = shell ? shell->availableGeometry().size() : QSize(1280, 1024);
+    PlotFrameGeometry geometry;
+    geometry.defaultsForType(entry + 1, available);
+    return geometry;
+}
+
+bool Plot::isLayoutPlot() const
+{
+    return m_owner && m_owner->kind == WindowKind::Layout;
+}
 
 void Plot::rememberSettingsAsDefaults() const
 {
@@ -38,6 +159,45 @@ void Plot::storeDrawingDefaults() const
 {
     if (AppRecord<ObjectAttributes>::isLent())
         AppRecord<ObjectAttributes>::get() = drawingAttributes;
+}
+
+void Plot::applyApplicationStyle()
+{
+    const QVector<QColor> palette = applicationPalette();
+    if (palette != colorPalette)
+        colorPalette = palette;
+    applyApplicationDrawingDefaults();
+    frameGeometry = defaultFrameGeometry(settings.plotType);
+    const int type = settings.plotType;
+    const GeneralPlotOptions kept = settings.generalOptions;
+    settings = AppRecord<PlotSettings>::get();
+    settings.setPlotType(type);
+    if (type == 21) {
+        // A Function plot keeps its function definition.
+        GeneralPlotOptions &g = settings.generalOptions;
+        g.functionXMinimum = kept.functionXMinimum;
+        g.functionXMaximum = kept.functionXMaximum;
+        g.functionPoints = kept.functionPoints;
+        g.functionSpareWord = kept.functionSpareWord;
+        g.functionAngleMode = kept.functionAngleMode;
+        g.functionText = kept.functionText;
+    }
+    emit rebuildThePlot(1, true, false, false, 2);
+}
+
+void Plot::resetItemLists()
+{
+    const PlotDimensions dimensions = settings.dimensions;
+    settings.resetToDefaults();
+    settings.dimensions = dimensions;
+    generalFits = AppRecord<GeneralFitTable>::get();
+    colorPalette = applicationPalette();
+    items.order = PlotItemList::newOrderList(PlotItemList::kOrderStart);
+    items.objects = QVector<PlotObject>(PlotItemList::kObjectStart);
+    items.labels = PlotItemList::newLabelList(PlotItemList::kLabelStart);
+    items.objectsFull = false;
+    items.labelsFull = false;
+    items.initOrderList();
 }
 
 bool Plot::showsPlotWindow(int plotWindowId, bool repaint)
@@ -75,14 +235,85 @@ void Plot::clearLinkedColumnFits(bool removeDrawnItems)
             w->clearAllColumnFitResults(removeDrawnItems);
 }
 
-void Plot::closePrivateDataWindows()
+void Plot::releaseOwnDataWindows()
 {
+    // The list is emptied first: a window's close may ask the plot again.
     const QVector<QPointer<DataWindow>> windows = privateDataWindows;
     privateDataWindows.clear();
+    if (hasOwnData || !windows.isEmpty())
+        dataSelection.reset();
+    hasOwnData = false;
     for (const QPointer<DataWindow> &w : windows) {
         if (w)
-            w->closeWindow(WinSaveOption::CloseWithoutSaving);
+            w->doClose(true);
     }
+}
+
+void Plot::showDeferredWarnings(int ownerUndoMacroDepth)
+{
+    if (ownerUndoMacroDepth > 0)
+        return;
+    showObjectsFullWarning();
+    if (items.labelsFull) {
+        items.labelsFull = false;
+        showErrorMessage(134, this);
+    }
+}
+
+void Plot::showObjectsFullWarning()
+{
+    if (items.objectsFull) {
+        items.objectsFull = false;
+        showErrorMessage(133, this);
+    }
+}
+
+void Plot::clearDeferredWarnings()
+{
+    items.objectsFull = false;
+    items.labelsFull = false;
+}
+
+QColor Plot::colorAt(int index) const
+{
+    return index >= 0 && index < colorPalette.size() ? colorPalette.at(index) : QColor(Qt::black);
+}
+
+QColor Plot::paletteColor(int index) const
+{
+    return colorAt(index);
+}
+
+QColor Plot::backgroundColor() const
+{
+    return colorAt(settings.backgroundColor());
+}
+
+QColor Plot::interiorColor() const
+{
+    return colorAt(settings.interiorColor());
+}
+
+bool Plot::identifyToolApplies() const
+{
+    return settings.plotType != PlotType::Text && dataSelection.count() > 0;
+}
+
+bool Plot::zoomToolApplies() const
+{
+    const int t = settings.plotType;
+    if (t == PlotType::Pie || t == 9 || t == 15 || t == PlotType::Text)
+        return false;
+    return !anyAxisBreak(settings) && dataSelection.count() > 0;
+}
+
+bool Plot::pointPolygonToolApplies() const
+{
+    static const int kTypes[] = {1, 2, 7, 13, 18, 19, 20, 21, 29};
+    const int t = settings.plotType;
+    if (std::find(std::begin(kTypes), std::end(kTypes), t) == std::end(kTypes))
+        return false;
+    return !anyAxisBreak(settings) && dataSelection.count() > 0;
 }
 
 PlotCoordinateMapper Plot::mapper() const
@@ -104,6 +335,37 @@ void Plot::ChangePlotResolution(double value)
     updateGeometry();
     update();
     emit plotRulersChanged();
+}
+
+void Plot::receivePlotRebuild(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
+{
+    if (s_recalculator)
+        s_recalculator(*this, mode, recalcFits, noTitle, isTemplate, scriptFlags);
+    if (AppShell *shell = appShell())
+        shell->setDataChangedSinceRefresh(false);
+    emit selectionChanged();
+    update();
+}
+
+void Plot::receivePlotUpdate()
+{
+    emit plotRulersChanged();
+    update();
+}
+
+void Plot::markWindowModified(bool on)
+{
+    if (!m_owner)
+        return;
+    m_owner->setModifiedFlag(on);
+    if (!isLayoutPlot())
+        if (AppShell *shell = appShell())
+            shell->updateLayoutForPlot(ownerPlotWindowId);
+}
+
+void Plot::repaintPageRect(const QRectF &pageRect)
+{
+    update(mapPageToWidgetRect(pageRect).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void Plot::setPageGeometry(const PlotDimensions &dimensions, bool rebuild)

@@ -1,13 +1,21 @@
 #pragma once
 
+#include "app/core/WindowBase.h"
 #include "fit/GeneralFitTable.h"
 #include "objects/ObjectAttributes.h"
 #include "plot/PlotCoordinateMapper.h"
 #include "plot/PlotDataSelection.h"
+#include "plot/PlotDisplayList.h"
+#include "plot/PlotFrameGeometry.h"
+#include "plot/PlotItemHost.h"
 #include "plot/PlotItemList.h"
+#include "plot/PlotMarkPoint.h"
+#include "plot/PlotPointList.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTransforms.h"
 
+#include <QByteArray>
+#include <QColor>
 #include <QPointF>
 #include <QPointer>
 #include <QPolygonF>
@@ -16,6 +24,8 @@
 #include <QWidget>
 
 class DataWindow;
+class QPagedPaintDevice;
+class QRubberBand;
 
 // A drawn item of a plot that shows one curve-fit result.
 struct PlotFitItem
@@ -24,28 +34,80 @@ struct PlotFitItem
     qint32 itemId = -1;
 };
 
-// The plot widget of a plot window (and of the layout window) as far as the
-// application's window operations need it: its settings, fit library and
-// drawing defaults, the current-plot flag, its data selection, the plot
-// windows its layout items show, its drawn fit items and its private copies
-// of source data windows.
-class Plot : public QWidget
+// The widget that is one plot. It owns everything a plot is made of: its
+// data selection (which windows and columns it shows, not the data), its
+// settings, its labels and drawing objects in their order, its palette, the
+// recorded drawing of its data and axes, the marker lists, its copy of the
+// general-fit library and, optionally, private copies of its source data
+// windows. It is the host of its item lists: they map and repaint through
+// it. The layout window's page is a plot too; its owner then is the layout
+// window.
+//
+// Painting only replays what the last rebuild recorded. A rebuild runs when
+// rebuildThePlot is emitted, through the recalculation installed with
+// setRecalculator.
+class Plot : public QWidget, public PlotItemHost
 {
     Q_OBJECT
 public:
-    Plot(const PlotSettings &settings, const GeneralFitTable &fits, QWidget *parent = nullptr);
-    // A plot with source's records.
-    Plot(const Plot &source, QWidget *parent);
+    // The recalculation of a plot (mode, recalcFits, noTitle, isTemplate,
+    // scriptFlags as rebuildThePlot passes them); non-zero on failure.
+    using Recalculator = int (*)(Plot &plot, int mode, bool recalcFits, bool noTitle, bool isTemplate,
+                                 int scriptFlags);
+    // Null leaves rebuilds with nothing to recalculate.
+    static void setRecalculator(Recalculator recalculator);
+    static Recalculator recalculator();
+
+    // One marker symbol centred on a device point (the one routine every
+    // marker goes through; see drawMarkerSymbol).
+    using MarkerSymbolPainter = void (*)(QPainter &painter, int markerType, int sizeCode, const QPointF &centre,
+                                         int resolutionPercent, const QColor &line, const QColor &fill,
+                                         const QColor &background);
+    // Null restores the plain square markers.
+    static void setMarkerSymbolPainter(MarkerSymbolPainter painter);
+
+    // Plays QuickDraw picture bytes into a target at a picture scale.
+    using PictureRenderer = void (*)(QPainter &painter, const QByteArray &picture, const QRectF &target,
+                                     double pictureScale);
+    // Null leaves the pictures of older documents undrawn.
+    static void setPictureRenderer(PictureRenderer renderer);
+
+    // A new plot of type plotType from a settings template and a fit
+    // library, shown by owner (also its parent; may be null).
+    Plot(const PlotSettings &settingsTemplate, const GeneralFitTable &fits, int plotType, WindowBase *owner);
+    // The same with the template's own plot type and no owner.
+    Plot(const PlotSettings &settingsTemplate, const GeneralFitTable &fits, QWidget *parent = nullptr);
+    // A copy of source's settings, items and recorded drawing without its
+    // data selection: the copy shows nothing until it is given one.
+    Plot(const Plot &source, WindowBase *owner);
+    // Private data windows are closed first.
     ~Plot() override;
 
     // Set on the plot made by the latest plot command.
     bool isCurrentPlot() const { return m_currentPlot; }
     void setCurrentPlot(bool on) { m_currentPlot = on; }
 
+    WindowBase *ownerWindow() const { return m_owner; }
+    // The owner is the layout window.
+    bool isLayoutPlot() const;
+
     // The plot's settings become those new plots start from, its drawing
     // attributes those of new objects.
     void rememberSettingsAsDefaults() const;
     void storeDrawingDefaults() const;
+
+    // Palette, drawing defaults and frame geometry from the application,
+    // settings from its defaults (the plot type kept, and a Function plot's
+    // function); then a rebuild.
+    void applyApplicationStyle();
+    // Settings back to their defaults with the page kept, fit library and
+    // palette from the application, the item lists back to 100, 50 and 50
+    // entries with the root group.
+    void resetItemLists();
+
+    // The application's frame geometry for a plot type: the entry of
+    // clamp(type - 1, 0, 28) of the 29 per-type defaults.
+    static PlotFrameGeometry defaultFrameGeometry(int plotType);
 
     // Whether one of the layout items shows the plot window with that id;
     // with repaint, a match repaints the plot.
@@ -55,8 +117,24 @@ public:
     // Clears the fit results of every column of the plot's private data
     // windows.
     void clearLinkedColumnFits(bool removeDrawnItems);
-    // Closes the plot's private data windows without saving.
-    void closePrivateDataWindows();
+    // Closes the plot's private data windows without saving; windows that
+    // closed meanwhile are skipped. The data selection is emptied.
+    void releaseOwnDataWindows();
+    void closePrivateDataWindows() { releaseOwnDataWindows(); }
+
+    // Warnings of full lists shown once the owner's undo macro has ended.
+    void showDeferredWarnings(int ownerUndoMacroDepth = 0);
+    void showObjectsFullWarning();
+    void clearDeferredWarnings();
+
+    // Colours of the settings' background and interior indexes.
+    QColor backgroundColor() const;
+    QColor interiorColor() const;
+
+    // Which tools apply to the plot as it stands.
+    bool identifyToolApplies() const;
+    bool zoomToolApplies() const;
+    bool pointPolygonToolApplies() const;
 
     // Coordinate spaces --------------------------------------------------
 
@@ -64,19 +142,19 @@ public:
     QPointF viewOrigin() const { return m_viewOrigin; }
     void setViewOrigin(const QPointF &origin) { m_viewOrigin = origin; }
     // Dots per inch of the widget drawing; 72 is one pixel per point.
-    double resolution() const { return m_resolution; }
+    double resolution() const override { return m_resolution; }
     // The mappings of the plot as it now stands.
     PlotCoordinateMapper mapper() const;
 
-    QPointF mapPageToPlotPoint(const QPointF &p) const { return mapper().pageToPlot(p); }
-    QPointF mapPlotToPagePoint(const QPointF &p) const { return mapper().plotToPage(p); }
+    QPointF mapPageToPlotPoint(const QPointF &p) const override { return mapper().pageToPlot(p); }
+    QPointF mapPlotToPagePoint(const QPointF &p) const override { return mapper().plotToPage(p); }
     QRectF mapPageToPlotRect(const QRectF &r) const { return mapper().pageToPlot(r); }
     QRectF mapPlotToPageRect(const QRectF &r) const { return mapper().plotToPage(r); }
     QPolygonF mapPageToPlotPolygon(const QPolygonF &p) const { return mapper().pageToPlot(p); }
     QPolygonF mapPlotToPagePolygon(const QPolygonF &p) const { return mapper().plotToPage(p); }
     QPointF mapPlotToInternalPoint(const QPointF &p) const { return mapper().plotToInternal(p); }
     QPolygonF mapPlotToInternalPolygon(const QPolygonF &p) const { return mapper().plotToInternal(p); }
-    QPointF mapPlotToTargetPoint(const QPointF &p, const QRectF &target) const
+    QPointF mapPlotToTargetPoint(const QPointF &p, const QRectF &target) const override
     {
         return mapper().plotToTarget(p, target);
     }
@@ -92,8 +170,8 @@ public:
     QPointF mapPageToWidgetPoint(const QPointF &p) const { return mapper().pageToWidget(p); }
     QPointF mapWidgetToPagePoint(const QPointF &p) const { return mapper().widgetToPage(p); }
     QRectF mapPageToWidgetRect(const QRectF &r) const { return mapper().pageToWidget(r); }
-    QRectF mapWidgetToPageRect(const QRectF &r) const { return mapper().widgetToPage(r); }
-    QRectF pageRectInWidget() const { return mapper().pageRectInWidget(); }
+    QRectF mapWidgetToPageRect(const QRectF &r) const override { return mapper().widgetToPage(r); }
+    QRectF pageRectInWidget() const override { return mapper().pageRectInWidget(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return QSize(100, 100); }
@@ -112,6 +190,32 @@ public:
     void applyPlotSize(const QRectF &newPage, const QRectF &oldPage);
     // Where a new rectangle (a pasted or opened picture) goes on the page.
     QRectF placeRectOnPage(const QRectF &r, bool keep) const;
+
+    // Painting and printing ---------------------------------------------
+
+    // Draws the plot onto a printer page at the device's resolution,
+    // centred on its printable area, without selection marks.
+    bool printPlot(QPagedPaintDevice *device);
+    // Order entry n: a label through its draw operation, else its object.
+    void drawItem(QPainter &painter, const QRectF &target, double resolution, double scale, int n,
+                  bool showSelection, int drawingMode);
+    // From start along the next links, every visible entry; the walk takes
+    // no more steps than the order list has entries.
+    void drawItemChain(QPainter &painter, const QRectF &target, double resolution, double scale, int start,
+                       bool showSelection, int drawingMode);
+    // The selected visible children of a group (and, with withMainGroup,
+    // the plot's main group) without selection marks: a copy of the
+    // selection as a picture.
+    void drawGroupItems(QPainter &painter, const QRectF &target, bool withMainGroup, double resolution,
+                        double scale, int group, int drawingMode);
+    void replayDisplayList(QPainter &painter, const QRectF &target, double resolution);
+    // The pictures of older documents, under and over the markers.
+    void drawUnderlayPicture(QPainter &painter, const QRectF &target, double resolution, double pictureScale);
+    void drawOverlayPicture(QPainter &painter, const QRectF &target, double resolution, double pictureScale);
+    void drawPieSlices(QPainter &painter, const QRectF &target, double resolution);
+    // The marker lists drawn into the target.
+    void drawMarkPoints(QPainter &painter, const QRectF &target, double resolution) const;
+    void drawPointMarkers(QPainter &painter, const QRectF &target, double resolution) const;
 
     // Data transforms and queries ---------------------------------------
 
@@ -141,32 +245,113 @@ public:
     bool hasErrorBars() const;
     bool dateColumnFormatForAxis(int axis, short &code, bool &usesTimeCode) const;
 
+    // PlotItemHost -------------------------------------------------------
+
+    QRectF pageRect() const override { return settings.dimensions.pageRect; }
+    QColor paletteColor(int index) const override;
+    bool hasNoBackground() const override { return settings.hasNoBackground(); }
+    QColor pageBackgroundColor() const override { return backgroundColor(); }
+    bool showsGrid() const override { return showGrid; }
+    int plotType() const override { return settings.plotType; }
+    PlotLabelStyle labelStyle() const override;
+    LegendSampleStyle legendSampleStyle(int variable) const override;
+    double bubbleDiameter(int variable, int level) const override;
+    double lineWidthForCode(int widthCode, double resolution) const override;
+    void drawMarkerSymbol(QPainter &painter, int markerType, int size, const QPointF &centre,
+                          int resolutionScale, const QColor &line, const QColor &fill,
+                          const QColor &background) const override;
+    void markWindowModified(bool on) override;
+    void repaintPageRect(const QRectF &pageRect) override;
+    bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode) override;
+
 public slots:
     void ChangePlotResolution(double value);
+    void receivePlotRebuild(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags);
+    void receivePlotUpdate();
 
 signals:
+    void selectionChanged();
+    void changeCurrentTool(int value);
+    void changeObjectTool(int value);
+    void setPlotToolEnableState(int which, bool value);
+    void rebuildThePlot(int mode = 0, bool recalcFits = false, bool noTitle = false, bool isTemplate = false,
+                        int scriptFlags = 0);
     void plotRulersChanged();
-    void rebuildThePlot(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags);
+    void showRulersChanged(bool value);
     // The window records a set-plot-size step from old to new and applies
     // it through setPageGeometry.
     void plotSizeChangeRequested(const PlotDimensions &oldDimensions, const PlotDimensions &newDimensions);
 
-public:
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
+public:
+    // Made by the new-plot constructor; cleared by the recalculation when
+    // it rebuilds the item lists; stored in the plot document.
+    bool fresh = true;
     PlotSettings settings;
     GeneralFitTable generalFits;
     ObjectAttributes drawingAttributes;
     PlotDataSelection dataSelection;
+    // The plot's own 72 colours; the settings' colour indexes index it.
+    QVector<QColor> colorPalette;
+    PlotFrameGeometry frameGeometry;
+    // Data, axes and grids as the last rebuild recorded them.
+    PlotDisplayList displayList;
+    // Markers drawn at paint time.
+    PlotPointList pointList;
+    QVector<PlotMarkPoint> markPoints;
     // The plot-window number each layout item shows, -1 for none.
     QVector<qint32> layoutPlotNumbers;
     QVector<PlotFitItem> fitItems;
-    // Private copies of the source data, saved with the plot.
+    // Private copies of the source data, saved with the plot; a window
+    // closed elsewhere drops out by itself.
     QVector<QPointer<DataWindow>> privateDataWindows;
-    // The labels, drawing objects and their order; the plot becomes their
-    // host once it maps plot units onto its page.
+    // The labels, drawing objects and their order, hosted by the plot.
     PlotItemList items{nullptr};
+    bool hasOwnData = false;
+    bool ownDataReleased = false;
+    // The source windows were copied into the plot: edits of its fit
+    // library stay with it.
+    bool selfContained = false;
+    // Re-entry guard of the recalculation.
+    bool recalculating = false;
+    // QuickDraw pictures of older documents, drawn under and over the
+    // markers, into the inner frame when picturesInFrame is set.
+    QByteArray pictureUnderMarkers;
+    QByteArray pictureOverMarkers;
+    bool picturesInFrame = false;
+    qint32 arrowStyle = 0;
+    qint32 currentTool = 0;
+    qint32 previousTool = 0;
+    bool toolClickPending = false;
+    bool showRulers = false;
+    bool showGrid = false;
+    // Mouse state: the item and handle under the action, -1 none.
+    qint32 currentItem = -1;
+    qint32 currentHandle = -1;
+    QRectF dragRect;
+    QPointer<QRubberBand> rubberBand;
+    qint32 currentCursor = 0;
+    bool buttonDown = false;
+    qint32 newShapeItem = -1;
+    qint32 mouseState = 0;
+    QPointF pressPoint;
+    qint32 dragFlags = 0;
+    qint32 arcQuadrant = -1;
+    // The id the owner window has among the plot windows, -1 none.
+    qint32 ownerPlotWindowId = -1;
 
 private:
+    void connectSignals();
+    void applyApplicationDrawingDefaults();
+    // The picture bytes played into the target (narrowed to the inner
+    // frame when the plot says so).
+    void drawPicture(QPainter &painter, const QByteArray &picture, const QRectF &target, double resolution,
+                     double pictureScale);
+    QColor colorAt(int index) const;
+
+    QPointer<WindowBase> m_owner;
     bool m_currentPlot = false;
     QPointF m_viewOrigin;
     double m_resolution = PlotCoordinateMapper::PointsPerInch;

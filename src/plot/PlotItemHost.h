@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QRectF>
 
+class QPainter;
+
 // What a plot's item lists need of the plot beyond its labels' host: the
 // page, its colours and grid, the plot type, and the window-side effects of
 // item edits (modified mark, repaints, curve-fit links, the undoable hiding
@@ -34,4 +36,7 @@ public:
     virtual void hideTitle() {}
     virtual void hideLegend() {}
     virtual void hideFitEquations() {}
+
+    // The plot-data item's drawing (PObjectHost::drawPlotData).
+    virtual bool drawPlotData(QPainter &, const QRectF &, double, int) { return false; }
 };

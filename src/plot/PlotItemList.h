@@ -169,6 +169,7 @@ public:
     QRectF legendBoxRectForScale(QPainter &painter, int orderIndex, double resolution, double textScale,
                                  const QRectF &page) override;
     void arrangeLegendLabels(const QRectF &pageRect, int group) override;
+    bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode) override;
 
     QVector<PListObject> order;
     // Never shared with another vector: objects are changed in place.

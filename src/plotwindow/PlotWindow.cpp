@@ -14,9 +14,9 @@ PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits
                        QWidget *parent)
     : WindowBase(parent, WindowKind::Plot)
 {
-    setPlot(new Plot(settings, fits));
-    m_plot->settings.plotType = plotType;
+    setPlot(new Plot(settings, fits, plotType, this));
     plotWindowId = ++s_lastId;
+    m_plot->ownerPlotWindowId = plotWindowId;
     ++liveCount;
     setWindowName(QStringLiteral("Plot %1").arg(plotWindowId));
     resize(500, 400);
@@ -25,8 +25,9 @@ PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits
 PlotWindow::PlotWindow(const PlotWindow &source, QWidget *parent)
     : WindowBase(parent, WindowKind::Plot)
 {
-    setPlot(new Plot(*source.m_plot, nullptr));
+    setPlot(new Plot(*source.m_plot, this));
     plotWindowId = ++s_lastId;
+    m_plot->ownerPlotWindowId = plotWindowId;
     ++liveCount;
     setWindowName(QStringLiteral("Plot %1").arg(plotWindowId));
     resize(source.size());
@@ -35,7 +36,7 @@ PlotWindow::PlotWindow(const PlotWindow &source, QWidget *parent)
 PlotWindow::PlotWindow(QWidget *parent, int kind)
     : WindowBase(parent, kind)
 {
-    setPlot(new Plot(PlotSettings(), GeneralFitTable()));
+    setPlot(new Plot(PlotSettings(), GeneralFitTable(), 0, this));
     plotWindowId = ++s_lastId;
 }
 

@@ -281,9 +281,10 @@ void PlotCoordinateMappingTest::resizedDimensions()
 
 void PlotCoordinateMappingTest::plotWidgetGeometry()
 {
-    PlotSettings settings(PlotType::Line);
-    settings.dimensions = letterPage();
-    Plot plot(settings, GeneralFitTable());
+    // A new plot takes the page of its type's defaults; this one is given
+    // a letter page afterwards.
+    Plot plot(PlotSettings(PlotType::Line), GeneralFitTable());
+    plot.settings.dimensions = letterPage();
     QCOMPARE(plot.sizeHint(), QSize(812, 992));
     QCOMPARE(plot.minimumSizeHint(), QSize(100, 100));
     QVERIFY(near(plot.mapPageToWidgetPoint(QPointF(10, 10)), QPointF(10, 10)));

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/core/PageSettings.h"
+
+// What the painting of plots takes from the application's preferences: the
+// page boundaries of the printer page shown on screen, and that page. The
+// application lends its record (AppRecord); the libraries below it read a
+// default one.
+struct PlotPaintOptions
+{
+    bool showPageBoundaries = true;
+    PageSettings printerPage;
+};

@@ -1,0 +1,445 @@
+// Plot: painting on screen, printing, and the drawing of the plot-data item
+// (recorded graphics, markers, older pictures, pie slices).
+
+#include "plot/Plot.h"
+
+#include "app/core/AppRecord.h"
+#include "app/core/Brushes.h"
+#include "app/core/GeometryHelpers.h"
+#include "app/core/StyleValues.h"
+#include "objects/GroupObject.h"
+#include "plot/DisplayListPlayer.h"
+#include "plot/DisplayListPlotStyle.h"
+#include "plot/NearlyEqual.h"
+#include "plot/PlotPaintOptions.h"
+#include "plot/PlotTypes.h"
+
+#include <QPagedPaintDevice>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Plot::MarkerSymbolPainter s_markerPainter = nullptr;
+Plot::PictureRenderer s_pictureRenderer = nullptr;
+
+const QColor kSurroundGrey(178, 178, 178);
+constexpr int kMarkPointOwnVariable = 99;
+
+// Saves the painter's state for a scope.
+class PainterStateGuard
+{
+public:
+    explicit PainterStateGuard(QPainter &p) : m_p(p) { m_p.save(); }
+    ~PainterStateGuard() { m_p.restore(); }
+    PainterStateGuard(const PainterStateGuard &) = delete;
+    PainterStateGuard &operator=(const PainterStateGuard &) = delete;
+
+private:
+    QPainter &m_p;
+};
+
+// A plain square of the marker's size: what markers look like until their
+// symbols are drawn by type.
+void drawPlainMarker(QPainter &painter, int, int sizeCode, const QPointF &centre, int resolutionPercent,
+                     const QColor &line, const QColor &fill, const QColor &)
+{
+    const QPointF c(std::round(centre.x()), std::round(centre.y()));
+    if (sizeCode <= 1) {
+        painter.fillRect(QRectF(c, QSizeF(1, 1)), line);
+        return;
+    }
+    const double h = std::max(1.0, std::trunc(sizeCode * resolutionPercent / 600.0));
+    const QRectF square(c.x() - h, c.y() - h, 2 * h, 2 * h);
+    painter.fillRect(square, fill);
+    if (line != fill) {
+        QPen pen = painter.pen();
+        pen.setColor(line);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(square);
+    }
+}
+
+// The marker resolution percentage of a target: 100 when it has the page's
+// size, else the mean of the two scales, each at least 1.
+int markerResolutionPercent(const QRectF &page, const QRectF &target)
+{
+    if (nearlyEqual(page.width(), target.width()) && nearlyEqual(page.height(), target.height()))
+        return 100;
+    double w = 100, h = 100;
+    scaleSizeBetweenRects(w, h, page, target, true);
+    return qRound((std::max(w, 1.0) + std::max(h, 1.0)) / 2);
+}
+
+} // namespace
+
+void Plot::setMarkerSymbolPainter(MarkerSymbolPainter painter)
+{
+    s_markerPainter = painter;
+}
+
+void Plot::setPictureRenderer(PictureRenderer renderer)
+{
+    s_pictureRenderer = renderer;
+}
+
+// ---------------------------------------------------------------------------
+// Screen and printer
+
+void Plot::paintEvent(QPaintEvent *)
+{
+    const QRectF w = rect();
+    const QRectF p = mapPageToWidgetRect(settings.dimensions.pageRect);
+    const bool layout = isLayoutPlot();
+
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipRect(w);
+    {
+        const PainterStateGuard state(painter);
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(kSurroundGrey);
+        painter.eraseRect(w);
+        painter.setBackground(Qt::white);
+        // A page with a background colour gets it from the recorded graphics.
+        if (settings.hasNoBackground() || layout)
+            painter.eraseRect(p);
+
+        const double d = layout ? 3 : 6;
+        const QRectF bottom(p.left(), p.bottom(), p.width() + d, d);
+        const QRectF right(p.right(), p.top(), d, p.height() + d);
+        const QRectF corner = bottom.intersected(right);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(QPolygonF(bottom).united(QPolygonF(right)));
+        if (!layout) {
+            painter.setPen(Qt::white);
+            const QPointF c = corner.topLeft();
+            painter.drawRect(QRectF(c + QPointF(1, 1), c + QPointF(5, 5)));
+            painter.drawRect(QRectF(c, c + QPointF(3, 3)));
+        }
+    }
+
+    drawItemChain(painter, p, m_resolution, m_resolution / 72, PlotItemList::kRoot, true, 0);
+
+    const PlotPaintOptions &options = AppRecord<PlotPaintOptions>::get();
+    if (options.showPageBoundaries) {
+        const QRect paper = options.printerPage.pageRect();
+        const QRectF g = mapPageToWidgetRect(QRectF(0, 0, paper.width(), paper.height()));
+        QPen dotted(QBrush(Qt::black), 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin);
+        painter.setPen(dotted);
+        if (g.height() < p.height())
+            painter.drawLine(g.bottomLeft(), QPointF(p.right(), g.bottom()));
+        if (g.width() < p.width())
+            painter.drawLine(g.topRight(), QPointF(g.right(), p.bottom()));
+    }
+}
+
+bool Plot::printPlot(QPagedPaintDevice *device)
+{
+    if (!device)
+        return false;
+    const double r = device->logicalDpiX();
+    const double k = r / 72;
+    const QRectF page = settings.dimensions.pageRect;
+    const QRectF target(0, 0, page.width() * k, page.height() * k);
+
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    painter.setPen(QPen(QBrush(Qt::black), k, Qt::SolidLine));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    // A printer drawing on the full sheet starts at the paper's corner; the
+    // printable area starts at its margins.
+    const QRectF printable = device->pageLayout().paintRectPixels(qRound(r));
+    auto *printer = dynamic_cast<QPrinter *>(device);
+    if (printer && printer->fullPage())
+        painter.translate(printable.topLeft());
+    // Centred on the printable area, 5 points up and left, never more than
+    // 5 points beyond its corner.
+    const double x = std::max(qRound(-5 * k), qRound((printable.width() - target.width()) / 2 - 5 * k));
+    const double y = std::max(qRound(-5 * k), qRound((printable.height() - target.height()) / 2 - 5 * k));
+    painter.translate(x, y);
+
+    drawItemChain(painter, target, r, 4.0 / 3.0, PlotItemList::kRoot, false, 2);
+    painter.end();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Items
+
+void Plot::drawItem(QPainter &painter, const QRectF &target, double res, double scale, int n, bool showSelection,
+                    int drawingMode)
+{
+    if (n <= 0 || n >= items.order.size())
+        return;
+    const PListObject e = items.order.at(n);
+    if (e.isFree())
+        return;
+    if (e.isLabel()) {
+        if (items.isLabelSlotUsed(e.itemIndex))
+            items.labels.at(e.itemIndex).draw(painter, *this, res, scale, target, e.flags & PListObject::Selected,
+                                              showSelection);
+        return;
+    }
+    if (e.itemIndex < 0 || e.itemIndex >= items.objects.size())
+        return;
+    const PlotObject &holder = items.objects.at(e.itemIndex);
+    if (holder.hasObject())
+        holder.object()->draw(painter, items, res, scale, target, e.selectionMode(), showSelection, drawingMode,
+                              holder.flags & PlotObject::BeingDrawn);
+}
+
+void Plot::drawItemChain(QPainter &painter, const QRectF &target, double res, double scale, int start,
+                         bool showSelection, int drawingMode)
+{
+    // A damaged chain that loops ends after as many steps as there are
+    // entries.
+    const int limit = items.order.size();
+    int steps = 0;
+    for (int c = start; c > 0 && c < items.order.size() && steps++ < limit; c = items.order.at(c).next) {
+        if (items.order.at(c).isVisible())
+            drawItem(painter, target, res, scale, c, showSelection, drawingMode);
+    }
+}
+
+void Plot::drawGroupItems(QPainter &painter, const QRectF &target, bool withMainGroup, double res, double scale,
+                          int group, int drawingMode)
+{
+    const int mainGroup = withMainGroup ? items.findItemOfKind(group, AbstractPObject::Group, 3, 1) : -1;
+    const int limit = items.order.size();
+    int steps = 0;
+    for (int c = items.firstChildOf(group); c > 0 && c < items.order.size() && steps++ < limit;
+         c = items.order.at(c).next) {
+        const PListObject &e = items.order.at(c);
+        if (!e.isVisible())
+            continue;
+        if ((e.flags & PListObject::Selected) || c == mainGroup)
+            drawItem(painter, target, res, scale, c, false, drawingMode);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The plot-data item
+
+bool Plot::drawPlotData(QPainter &painter, const QRectF &target, double res, int outputMode)
+{
+    if (mapInternalRectToTarget(settings.axisFrameRect(), target).isEmpty())
+        return false;
+    const double pictureScale = outputMode == 2 ? 72 / res : 1;
+    {
+        const PainterStateGuard state(painter);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        replayDisplayList(painter, target, res);
+        drawUnderlayPicture(painter, target, res, pictureScale);
+        drawMarkPoints(painter, target, res);
+        drawPointMarkers(painter, target, res);
+        drawOverlayPicture(painter, target, res, pictureScale);
+    }
+    // Slices cover the recorded grid lines.
+    if (settings.plotType == PlotType::Pie)
+        drawPieSlices(painter, target, res);
+    return true;
+}
+
+void Plot::replayDisplayList(QPainter &painter, const QRectF &target, double res)
+{
+    DisplayListPlotStyle style;
+    style.palette = colorPalette;
+    style.interiorColor = settings.generalOptions.interiorColor;
+    style.backgroundColor = settings.generalOptions.backgroundColor;
+    const int n = settings.variables.size();
+    style.fillPatterns.resize(n);
+    style.fillColors.resize(n);
+    for (int i = 0; i < n; ++i) {
+        style.fillPatterns[i] = settings.variables.at(i).style.fillPattern;
+        style.fillColors[i] = settings.variables.at(i).style.fillColor;
+    }
+    playDisplayList(painter, displayList, style, target, res);
+}
+
+void Plot::drawPicture(QPainter &painter, const QByteArray &picture, const QRectF &target, double,
+                       double pictureScale)
+{
+    if (picture.isEmpty() || !s_pictureRenderer)
+        return;
+    const QRectF into = picturesInFrame ? mapInternalRectToTarget(settings.dimensions.innerRectInternal(), target)
+                                        : target;
+    s_pictureRenderer(painter, picture, into, pictureScale);
+}
+
+void Plot::drawUnderlayPicture(QPainter &painter, const QRectF &target, double res, double pictureScale)
+{
+    drawPicture(painter, pictureUnderMarkers, target, res, pictureScale);
+}
+
+void Plot::drawOverlayPicture(QPainter &painter, const QRectF &target, double res, double pictureScale)
+{
+    drawPicture(painter, pictureOverMarkers, target, res, pictureScale);
+}
+
+void Plot::drawPieSlices(QPainter &painter, const QRectF &target, double res)
+{
+    const PieInfo &pie = settings.pie;
+    const int n = std::min<int>({pie.sliceCount, pie.sliceRects.size(), pie.startAngles.size(),
+                                 pie.spanAngles.size()});
+    const QColor behind = colorAt(settings.interiorColor());
+    for (int i = 0; i < n; ++i) {
+        const QRectF r = mapPlotRectToFrame(pie.sliceRects.at(i), target);
+        const VariableSettings::Style style =
+            i < settings.variables.size() ? settings.variables.at(i).style : VariableSettings::Style();
+        const QBrush fill = makePlotFillBrush(style.fillPattern, colorAt(style.fillColor), behind, res, r);
+        const PainterStateGuard state(painter);
+        QPen pen(fill, lineWidthForCode(0, res));
+        if (settings.generalOptions.drawPieFrame)
+            pen.setBrush(colorAt(style.lineColor));
+        painter.setPen(pen);
+        painter.setBrush(fill);
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(behind);
+        painter.drawPie(r, int((90 - pie.startAngles.at(i)) * 16), int(-pie.spanAngles.at(i) * 16));
+    }
+}
+
+void Plot::drawMarkPoints(QPainter &painter, const QRectF &target, double res) const
+{
+    if (markPoints.isEmpty())
+        return;
+    const QRectF internal = settings.dimensions.internalRect();
+    const int percent = markerResolutionPercent(settings.dimensions.pageRect, target);
+    const PainterStateGuard state(painter);
+    painter.setPen(QPen(QBrush(Qt::black), scaledWidthAtResolution(settings.generalOptions.markerThickness, res),
+                        Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const int variables = settings.variables.size();
+    const QColor axisColor = colorAt(settings.axes.xAxis.position.axisColor);
+    QPointF last;
+    int lastVariable = -1;
+    for (const PlotMarkPoint &m : markPoints) {
+        const QPointF at = mapPointBetweenRects(QPointF(m.x, m.y), internal, target);
+        // Many points on one device pixel draw one symbol.
+        if (m.variable == lastVariable && qFuzzyCompare(at.x(), last.x()) && qFuzzyCompare(at.y(), last.y()))
+            continue;
+        if (m.variable >= 0 && m.variable < variables) {
+            const VariableSettings::Style &s = settings.variables.at(m.variable).style;
+            drawMarkerSymbol(painter, s.markerType, s.markerSize, at, percent, colorAt(s.lineColor),
+                             colorAt(s.fillColor), Qt::white);
+        } else if (m.variable == kMarkPointOwnVariable && variables > 0) {
+            drawMarkerSymbol(painter, 16, settings.variables.at(0).style.markerSize, at, percent, axisColor,
+                             axisColor, Qt::white);
+        } else {
+            continue;
+        }
+        last = at;
+        lastVariable = m.variable;
+    }
+}
+
+void Plot::drawPointMarkers(QPainter &painter, const QRectF &target, double res) const
+{
+    if (pointList.entries.isEmpty())
+        return;
+    const QRectF internal = settings.dimensions.internalRect();
+    const int percent = markerResolutionPercent(settings.dimensions.pageRect, target);
+    const PainterStateGuard state(painter);
+    painter.setPen(QPen(QBrush(Qt::black), scaledWidthAtResolution(settings.generalOptions.markerThickness, res),
+                        Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const int variables = settings.variables.size();
+    QPointF last;
+    int lastVariable = -1;
+    int lastSize = 0;
+    for (const PlotPointEntry &e : pointList.entries) {
+        if (e.variable < 0 || e.variable >= variables)
+            continue;
+        const QPointF at = mapPointBetweenRects(e.position, internal, target);
+        const int size = qRound(e.size);
+        if (e.variable == lastVariable && size == lastSize && qFuzzyCompare(at.x(), last.x())
+            && qFuzzyCompare(at.y(), last.y()))
+            continue;
+        const VariableSettings::Style &s = settings.variables.at(e.variable).style;
+        drawMarkerSymbol(painter, s.markerType, size, at, percent, colorAt(s.lineColor), colorAt(s.fillColor),
+                         Qt::white);
+        last = at;
+        lastVariable = e.variable;
+        lastSize = size;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What labels and legend samples take from the plot
+
+void Plot::drawMarkerSymbol(QPainter &painter, int markerType, int size, const QPointF &centre,
+                            int resolutionScale, const QColor &line, const QColor &fill,
+                            const QColor &background) const
+{
+    (s_markerPainter ? s_markerPainter : drawPlainMarker)(painter, markerType, size, centre, resolutionScale, line,
+                                                          fill, background);
+}
+
+PlotLabelStyle Plot::labelStyle() const
+{
+    PlotLabelStyle s;
+    s.plotType = settings.plotType;
+    s.palette = colorPalette;
+    s.background = settings.hasNoBackground() ? QColor(Qt::white) : backgroundColor();
+    s.interiorOrBackground = interiorColor();
+    s.markerThickness = settings.generalOptions.markerThickness;
+    s.drawColumnFrame = settings.generalOptions.drawColumnFrame;
+    s.blackColumnFrame = settings.generalOptions.blackColumnFrame;
+    s.superscriptOffset = settings.labelOptions.superscriptOffset;
+    s.subscriptOffset = settings.labelOptions.subscriptOffset;
+    s.scriptSize = settings.labelOptions.scriptSize;
+    s.alternateFamily = settings.labelOptions.alternateFamily;
+    return s;
+}
+
+LegendSampleStyle Plot::legendSampleStyle(int variable) const
+{
+    LegendSampleStyle sample;
+    if (variable < 0 || variable >= settings.variables.size())
+        return sample;
+    const VariableSettings &v = settings.variables.at(variable);
+    sample.fillPattern = v.style.fillPattern;
+    sample.markerType = v.style.markerType;
+    sample.lineColor = v.style.lineColor;
+    sample.fillColor = v.style.fillColor;
+    sample.lineStyle = v.style.lineStyle;
+    sample.lineWidthCode = v.style.lineWidth;
+    sample.markerMode = v.style.markerMode;
+    sample.markerSize = v.style.markerSize;
+    sample.fitLineColor = v.fitStyle.lineColor;
+    sample.fitLineStyle = v.fitStyle.lineStyle;
+    sample.fitLineWidthCode = v.fitStyle.lineWidth;
+    return sample;
+}
+
+double Plot::bubbleDiameter(int, int level) const
+{
+    // The largest bubble at the top level; the bubble builder's scale
+    // replaces this.
+    const double largest = settings.generalOptions.bubbleMaximumSize > 0 ? settings.generalOptions.bubbleMaximumSize
+                                                                         : 10;
+    return largest * std::clamp(level, 1, 5) / 5;
+}
+
+double Plot::lineWidthForCode(int widthCode, double res) const
+{
+    int p = settings.generalOptions.lineThickness;
+    if (p < 1)
+        p = 100;
+    double w = 4;
+    if (widthCode == 0)
+        w = 1;
+    else if (widthCode <= 8)
+        w = 2.0 * widthCode;
+    else if (widthCode == 9)
+        w = 20;
+    return std::max(1.0, p * (w * res) / 28800);
+}
