@@ -106,6 +106,18 @@ public:
     // The window id of a used entry, -1 outside the used ones.
     qint32 dataWindowIdAt(int i) const;
 
+    // The checks and row bookkeeping of a plot's recalculation --------------
+    // Text columns where the plot type cannot draw them: a text column in a
+    // slot but the X slot (125), a text X column in a group of more than
+    // one entry (126) or in a type without categories (127) is reported
+    // and answers true. Entries of the second X group are checked only for
+    // Double X and Double XY plots.
+    bool checkTextColumns(int plotType) const;
+    // The used entries' first rows, and those rows put back (no more than
+    // were saved).
+    QVector<int> saveFirstRows() const;
+    void restoreFirstRows(const QVector<int> &firstRows);
+
     // The live data window of an entry, null when it is gone.
     DataWindow *windowOf(int entry) const;
     // A stored column index brought into a window of that many columns:

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "plot/Limits.h"
+
+#include <QVector>
+
+#include <array>
+
+// The Fill plot's gathered curves.
+struct PlotFillData
+{
+    int count = 0;
+    QVector<double> values;
+};
+
+// The scratch data of one recalculation, made at its start and handed to
+// every step by reference.
+struct PlotRebuildWork
+{
+    static constexpr int RowCountColumns = 1000;   // by data-window column index
+    static constexpr int BinVariables = 101;
+    static constexpr int BinSlots = 201;
+    static constexpr int StatVariables = 101;
+    static constexpr int StatValues = 5;
+    static constexpr double Huge = 1.79e308;
+
+    // Zeroed counts for that many selection entries; every extent starts
+    // empty (minimum 1.79e308, maximum -1.79e308).
+    explicit PlotRebuildWork(int entries);
+
+    // The rows to plot of a data-window column of an entry; 0 outside.
+    int rowCount(int entry, int column) const;
+
+    Limits extents;   // X, Y, X2, Y2
+    QVector<QVector<int>> rowCounts;
+    QVector<QVector<int>> binCounts;
+    QVector<std::array<double, StatValues>> variableStats;
+    int variableCounter = 0;
+    int boxLegendCount = 0;
+    PlotFillData fill;
+};

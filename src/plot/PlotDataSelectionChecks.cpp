@@ -1,0 +1,81 @@
+#include "plot/PlotDataSelection.h"
+
+#include "app/core/AppServices.h"
+#include "data/AbstractDataColumn.h"
+#include "datawindow/DataWindow.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TextNotIndependentMessage = 125;
+constexpr int OneTextColumnMessage = 126;
+constexpr int TextInThisTypeMessage = 127;
+
+bool isTextColumn(const DataWindow &w, int column)
+{
+    if (w.columnCount() < 1)
+        return false;
+    const DataColumnPtr c = w.column(PlotDataSelection::clampColumn(column, w.columnCount()));
+    return c && c->type() == AbstractDataColumn::TextType;
+}
+
+bool typeRefusesTextX(int plotType)
+{
+    switch (plotType) {
+    case 3: case 4: case 5: case 8: case 12: case 13: case 24: case 25:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool PlotDataSelection::checkTextColumns(int plotType) const
+{
+    const bool secondGroupChecked = plotType == 18 || plotType == 19;
+    for (int i = 0; i < count(); ++i) {
+        if (isSecondXGroup(i) && !secondGroupChecked)
+            continue;
+        const DataWindow *w = windowOf(i);
+        if (!w)
+            continue;
+        const PlotDataSelectionEntry &e = entries[i];
+        const int used = e.usedColumns();
+        for (int slot = 1; slot < used; ++slot) {
+            if (isTextColumn(*w, e.columns[size_t(slot)])) {
+                showMessage(TextNotIndependentMessage);
+                return true;
+            }
+        }
+    }
+    for (int group = 0; group < (secondGroupChecked ? 2 : 1); ++group) {
+        int entryCount = 0;
+        if (hasTextXColumn(group, entryCount) && entryCount > 1) {
+            showMessage(OneTextColumnMessage);
+            return true;
+        }
+    }
+    if (typeRefusesTextX(plotType) && hasTextXColumn(0)) {
+        showMessage(TextInThisTypeMessage);
+        return true;
+    }
+    return false;
+}
+
+QVector<int> PlotDataSelection::saveFirstRows() const
+{
+    QVector<int> rows;
+    rows.reserve(count());
+    for (const PlotDataSelectionEntry &e : entries)
+        rows.append(e.firstRow);
+    return rows;
+}
+
+void PlotDataSelection::restoreFirstRows(const QVector<int> &firstRows)
+{
+    const int n = std::min(int(firstRows.size()), int(MaxEntries));
+    for (int i = 0; i < n; ++i)
+        entries[i].firstRow = firstRows.at(i);
+}
