@@ -87,13 +87,11 @@ MainWindow::MainWindow(QWidget *parent)
 
     if (app) {
         // A command the application does not offer yet says so when chosen.
-        const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
-        const QMetaObject *meta = app->metaObject();
-        const QMetaMethod notYet = meta->method(meta->indexOfSlot("notYetAction()"));
         for (int button : kConnectionOrder) {
             const ToolButtonEntry *e = entryOf(button);
-            const int slot = meta->indexOfSlot(e->command);
-            connect(toolButtons.value(button), triggered, app, slot >= 0 ? meta->method(slot) : notYet);
+            QAction *a = toolButtons.value(button);
+            if (!app->connectCommand(a, e->command))
+                connect(a, &QAction::triggered, app, &ZPApplication::notYetAction);
         }
     }
 

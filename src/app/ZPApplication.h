@@ -135,7 +135,10 @@ public:
     static bool copyDefaultFile(const QString &resource, const QString &target);
 
     // Busy state: a long operation polls for the user's abort request.
-    void setBusy(bool on) override { busy = on; }
+    // While busy the undo group has no active stack, so that no undo runs
+    // under the operation; the stack comes back afterwards.
+    // (commands/ZPApplicationBusyGuard.cpp)
+    void setBusy(bool on) override;
     void clearAbort() override { abortRequested = false; }
     bool isAbortRequested() const override { return abortRequested; }
 
@@ -529,6 +532,124 @@ public slots:
     bool updateOleItemAndReturn(int plotWindowId);
     bool closeOleItem(int plotWindowId, int option);
     void setOleItemSettings(int plotWindowId, const QByteArray &data);
+
+public:
+    // Menu commands and the busy state (commands/ZPApplicationBusyGuard.cpp)
+    // Connects a menu or tool-bar action to the slot of that signature; a
+    // command that closes or changes data windows goes through the busy
+    // check. False when the application has no such slot.
+    bool connectCommand(QAction *action, const char *slot);
+    // True when a long operation is running and the command of that slot
+    // may not run now; a close or quit asks the operation to stop.
+    bool refuseWhileBusy(const char *slot);
+    // Makes a Text plot at once (visible or not) and answers its id through
+    // plotRef, -1 when none was made. (commands/ZPApplicationGallery.cpp)
+    void buildGalleryTextPLot(qint32 &plotRef, bool isVisible = true);
+    // Runs macro number which over the front data window; true when nothing
+    // ran or the run failed. (commands/ZPApplicationFitMacros.cpp)
+    bool doRunAMacro(int which);
+
+public slots:
+    // Gallery, Plot, Curve Fit, Macros and Layout commands, and the File and
+    // Edit commands of the macros, styles, notes and embedding
+    // (commands/ZPApplicationGallery.cpp, ZPApplicationPlotCommands.cpp,
+    // ZPApplicationFitMacros.cpp, ZPApplicationEditExtras.cpp,
+    // ZPApplicationImportExport.cpp).
+    void File_ImportNewMacros();
+    void File_ImportAppendMacros();
+    void File_ImportPlotStyle();
+    void File_ImportProgramText();
+    void File_ExportMacros();
+    void File_ExportPlotStyle();
+    void File_ExportProgramText();
+    void Edit_Duplicate();
+    void Edit_EditNote();
+    void Edit_CopyOLEObject();
+    void Edit_OLEObjSettings();
+    void Gallery_PlotSelected(int plotType, bool isTemplatePlot = false);
+    void Gallery_Line();
+    void Gallery_Scatter();
+    void Gallery_DoubleY();
+    void Gallery_DoubleX();
+    void Gallery_DoubleXY();
+    void Gallery_HiLo();
+    void Gallery_Step();
+    void Gallery_Fill();
+    void Gallery_Bubble();
+    void Gallery_Prob();
+    void Gallery_XYProb();
+    void Gallery_Histogram();
+    void Gallery_Box();
+    void Gallery_HorizBar();
+    void Gallery_StackBar();
+    void Gallery_DoubleYBar();
+    void Gallery_FloatingBar();
+    void Gallery_Column();
+    void Gallery_StackColumn();
+    void Gallery_DoubleYColumn();
+    void Gallery_FloatingColumn();
+    void Gallery_Polar();
+    void Gallery_Pie();
+    void Gallery_Percentile();
+    void Gallery_Dot();
+    void Gallery_Summary();
+    void Gallery_Function();
+    void Gallery_Text();
+    void Gallery_Template();
+    void Plot_AxisOptions();
+    void Plot_PlotOptions();
+    void Plot_VariableSettings();
+    void Plot_AutoLink(bool checked);
+    void Plot_UpdatePlot();
+    void Plot_DisplayLegend(bool checked);
+    void Plot_DisplayTitle(bool checked);
+    void Plot_DisplayEqn(bool checked);
+    void Plot_TextOptions();
+    void Plot_EditValueLabelFormat();
+    void Plot_EditEqnLabelFormat();
+    void Plot_ErrorBar(bool checked);
+    void Plot_AddValues(bool checked);
+    void Plot_OverlayMarkers(bool checked);
+    void Plot_ExtractData();
+    void Plot_SavePlotLayout();
+    void Plot_ShowPlotSizeDialog();
+    void Plot_ShowRulerGridDialog();
+    void Plot_ShowHidePlotTools();
+    void Plot_ShowPlotViewDialog();
+    void Plot_AlignLeft();
+    void Plot_AlignRight();
+    void Plot_AlignTop();
+    void Plot_AlignBottom();
+    void Plot_AlignVCenter();
+    void Plot_AlignHCenter();
+    void Plot_ShiftLevelUp();
+    void Plot_ShiftToFront();
+    void Plot_ShiftLevelDown();
+    void Plot_ShiftToBack();
+    void Plot_GroupSelection();
+    void Plot_UnGroupSelection();
+    void Plot_EditSelectedObject();
+    void Plot_EditColorPalette();
+    void Plot_EditArrowHeads();
+    void Fit_Linear();
+    void Fit_Polynomial();
+    void Fit_Exponential();
+    void Fit_Logarithmic();
+    void Fit_Power();
+    void Fit_Weighted();
+    void Fit_Spline();
+    void Fit_Smooth();
+    void Fit_Interpolate();
+    void Fit_Options();
+    void Fit_ExportAll();
+    void Fit_CurveFitSelected(int value);
+    void Fit_GeneralMenu(QAction *entry);
+    void Macros_ShowMacroList();
+    void Macros_ShowLibrary();
+    void Layout_NewPosition();
+    void Layout_SelectPlot(QAction *entry);
+    void Layout_ArrangePlots();
+    void Layout_SetBackground();
 
 public slots:
     // Every setting the preferences file holds back to its default.

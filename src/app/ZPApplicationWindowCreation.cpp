@@ -513,7 +513,9 @@ void ZPApplication::updateMenus()
         updateColumnFormatWindow(kind == WindowKind::Data || kind == WindowKind::ColumnFormat);
     }
     window->adjustMenuState();
-    window->setActiveUndoStack();
+    // A running operation keeps every undo stack out of reach.
+    if (!busy)
+        window->setActiveUndoStack();
 }
 
 // Dropped files ---------------------------------------------------------------

@@ -22,6 +22,8 @@ void ZPApplication::Data_ShowHideColumnFormat(bool show)
     if (!window) {
         if (QAction *a = action(108))
             a->setChecked(false);
+        if (!show)
+            raiseDocumentWindow(frontDocumentWindow());
         return;
     }
     window->checkColumnFormatMenu(show);

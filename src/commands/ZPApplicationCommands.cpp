@@ -74,12 +74,8 @@ static QAction *makeTableAction(ZPApplication &app, const ActionTableEntry &e)
     // which keeps its check mark and the window together.
     if (!e.slot || e.action == 175 || (e.flags & ActionTableEntry::UndoGroup))
         return a;
-    const QMetaObject *meta = app.metaObject();
-    const int index = meta->indexOfSlot(e.slot);
-    if (index >= 0) {
-        QObject::connect(a, QMetaMethod::fromSignal(&QAction::triggered), &app, meta->method(index));
+    if (app.connectCommand(a, e.slot))
         return a;
-    }
     // A check mark that nothing acts on would tell something untrue.
     if (a->isCheckable())
         QObject::connect(a, &QAction::triggered, a, [a](bool checked) { a->setChecked(!checked); });
@@ -337,11 +333,6 @@ void ZPApplication::receiveAutoRefresh(int dataWindowId)
     // Not at once and without a new data selection: the current plot
     // redraws from the window when it draws from it.
     autoRefreshCurrentPlot(dataWindowId, 0, 0);
-}
-
-void ZPApplication::Macros_RunAMacro(int which)
-{
-    Q_UNUSED(which);
 }
 
 void ZPApplication::receiveOpenFileEvent(bool printFiles)

@@ -18,6 +18,14 @@ public:
 
     bool okToClose() override;
 
+    // The Layout menu commands. The layout items they act on are not there
+    // yet: each says it is not implemented. (PlotWindowCommands.cpp)
+    // A selected item is made to show plot window number (newest 0), else a
+    // new item shows it; -1 adds an empty position.
+    void addPlotToLayout(int plotWindowNumber);
+    void arrangePlots();
+    void editLayoutBackground();
+
 public slots:
     void paperSizeChanged();
     void adjustWindowPosition(bool restart = false) override;

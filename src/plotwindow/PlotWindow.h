@@ -52,6 +52,49 @@ public slots:
     void adjustWindowPosition(bool restart = false) override;
     void receiveWindowPositionMove() override;
 
+    // The plot menu commands. Each forwards to its plot operation; until
+    // the plot has that operation it says the command is not implemented.
+    // (PlotWindowCommands.cpp)
+    void doAxisOptions();
+    void doPlotOptions();
+    void doVariableSettings();
+    void doTextOptions();
+    void doEditValueLabelFormat();
+    void doEditEqnLabelFormat();
+    void doSavePlotLayout();
+    void doPlotSizeDialog();
+    void doPlotViewDialog();
+    void doRulerGridDialog();
+    void doTogglePlotTools();
+    // 0 left, 1 right, 2 top, 3 bottom, 4 vertical centre, 5 horizontal centre.
+    void doAlignObjects(int how);
+    void doShiftLevelUp();
+    void doShiftToFront();
+    void doShiftLevelDown();
+    void doShiftToBack();
+    void doGroupSelection();
+    void doUnGroupSelection();
+    void doEditSelectedObject();
+    void doEditColorPalette();
+    void doEditArrowHeads();
+    void doCurveFit(int code);
+    void doFitOptions();
+    void doGeneralFitMenu();
+    void doExportAllFits();
+    void doSetDisplayLegend(bool on);
+    void doSetDisplayTitle(bool on);
+    void doSetDisplayEqn(bool on);
+    void doSetErrorBars();
+    void doSetAddValues(bool on);
+    void doSetOverlayMarkers(bool on);
+    void doExtractData();
+    void doUpdatePlotNow();
+    virtual void doDuplicateSelection();
+    // The embedding commands: no embedding server exists here, so a window
+    // is never an embedded item and these do nothing.
+    void doCopyOleObject();
+    void doOleObjectSettings();
+
 protected:
     // The layout window: an id from the plot-window counter, not counted
     // among the live plot windows.

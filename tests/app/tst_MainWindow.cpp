@@ -98,15 +98,14 @@ void MainWindowTest::toolButtonGroups()
 void MainWindowTest::toolButtonsReachTheApplication()
 {
     // The help index is not installed beside the test, which is said with
-    // its path; the object commands are not built yet and say so.
+    // its path; the object commands find no plot and do nothing.
     window()->toolButton(21)->trigger();
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().number, 96);
     window()->toolButton(16)->trigger();
-    QCOMPARE(prompts()->count(), 2);
-    QCOMPARE(prompts()->last().text, QStringLiteral("This menu item is not yet implemented."));
+    QCOMPARE(prompts()->count(), 1);
     window()->toolButton(5)->trigger();   // a spacer has no command
-    QCOMPARE(prompts()->count(), 2);
+    QCOMPARE(prompts()->count(), 1);
 }
 
 void MainWindowTest::documentArea()

@@ -364,16 +364,17 @@ void ActionTableTest::undoGroupActions()
 
 void ActionTableTest::commandsNotBuiltYetSaySoAndKeepNoCheckMark()
 {
-    // Error Bars... has no plot to act on yet.
+    // Error Bars... finds no plot window in front: nothing is said and the
+    // entry takes no check mark.
     QAction *errorBars = app()->action(91);
     QVERIFY(errorBars->isCheckable());
     QVERIFY(!errorBars->isChecked());
     errorBars->trigger();
     QVERIFY(!errorBars->isChecked());
+    QCOMPARE(prompts()->count(), 0);
+    app()->action(117)->trigger();   // Statistics...
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().text, QStringLiteral("This menu item is not yet implemented."));
-    app()->action(117)->trigger();   // Statistics...
-    QCOMPARE(prompts()->count(), 2);
 }
 
 void ActionTableTest::binaryModeIsNoCheckMark()

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "axes/AxisRebuildSteps.h"
+
+// The whole recalculation of the program: the axes and frame steps with
+// the plot-type builders on top.
+class PlotTypeSteps : public AxisRebuildSteps
+{
+public:
+    using AxisRebuildSteps::AxisRebuildSteps;
+
+    void runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, PlotBuilder builder, bool overlay,
+                    int mode) override;
+};

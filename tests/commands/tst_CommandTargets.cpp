@@ -1,0 +1,365 @@
+// The rule by which menu commands find their window, over scripted window
+// stacks, and the commands that follow it: which ones reach a plot behind a
+// data window, which ones need a plot in front, the layout's object
+// commands, the General fit entries, Template, Text plots and the note.
+#include "app/MainWindow.h"
+#include "app/ZPApplication.h"
+#include "calc/CalcEqnList.h"
+#include "calc/LibraryDialog.h"
+#include "commands/CommandTargets.h"
+#include "commands/GeneralFitChoice.h"
+#include "app/core/editor_area.h"
+#include "datawindow/DataWindow.h"
+#include "plotwindow/LayoutWindow.h"
+#include "plotwindow/PlotWindow.h"
+#include "support/WindowFixture.h"
+#include "support/ZPTestMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include <climits>
+#include <memory>
+
+class CommandTargetsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void routingOverWindowStacks_data();
+    void routingOverWindowStacks();
+    void plotCommandsFindTheirWindow_data();
+    void plotCommandsFindTheirWindow();
+    void generalFitEntries_data();
+    void generalFitEntries();
+    void templateNeedsAPlotOfData_data();
+    void templateNeedsAPlotOfData();
+    void textPlotIsMadeAtOnce();
+    void editNoteStoresOnlyWhenAccepted();
+    void bothLibraryEntriesEditTheMacroLibrary();
+    void macroOutOfRangeRunsNothing();
+    void titledEditEntriesStayUntilTheQueuedHide();
+
+private:
+    ZPApplication *app() const { return ZPApplication::instance(); }
+    RecordingPromptService *prompts() const { return RecordingPromptService::installed(); }
+    // Builds the windows of a script, back to front: D data, C a plot's
+    // private data copy, P plot, F function plot, X text plot, L layout, T
+    // formula entry, H undo history; a following "h" hides the window.
+    void buildStack(const QString &script);
+    QString tokenOf(const QWidget *w) const { return w ? m_tokens.value(w, QStringLiteral("?")) : QStringLiteral("-"); }
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    QHash<const QWidget *, QString> m_tokens;
+};
+
+void CommandTargetsTest::init()
+{
+    prompts()->clear();
+    m_tokens.clear();
+    m_fixture = std::make_unique<MainWindowFixture>();
+}
+
+void CommandTargetsTest::cleanup()
+{
+    m_fixture.reset();
+    QCOMPARE(DataWindow::liveCount, 0);
+    QCOMPARE(PlotWindow::liveCount, 0);
+}
+
+void CommandTargetsTest::buildStack(const QString &script)
+{
+    for (const QString &token : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QChar c = token.at(0);
+        WindowBase *w = nullptr;
+        if (c == QLatin1Char('D') || c == QLatin1Char('C')) {
+            auto *d = app()->createDataWindow(2, 10, true, false);
+            d->setPlotDataCopy(c == QLatin1Char('C'));
+            w = d;
+        } else if (c == QLatin1Char('P') || c == QLatin1Char('F') || c == QLatin1Char('X')) {
+            const int type = c == QLatin1Char('P') ? 1 : c == QLatin1Char('F') ? 21 : 16;
+            w = app()->createPlotWindow(app()->plotSettings, app()->generalFits, type, true, false);
+        } else if (c == QLatin1Char('L')) {
+            w = app()->createNewLayoutWin(true);
+        } else if (c == QLatin1Char('T') || c == QLatin1Char('H')) {
+            w = new StubWindow(c == QLatin1Char('T') ? WindowKind::FormulaEntry : WindowKind::UndoHistory);
+            app()->addWindow(w, true);
+        }
+        QVERIFY2(w, qPrintable(token));
+        m_tokens.insert(w, QString(c));
+        if (token.endsWith(QLatin1Char('h')))
+            app()->hideWindow(w);
+    }
+}
+
+void CommandTargetsTest::routingOverWindowStacks_data()
+{
+    QTest::addColumn<QString>("stack");
+    // front, front data, front plot, plot in front, plot or layout, plot or
+    // layout in front
+    QTest::addColumn<QString>("targets");
+
+    QTest::newRow("none") << "" << "- - - - - -";
+    QTest::newRow("data in front") << "P D" << "D D P - P -";
+    QTest::newRow("plot in front, its data behind") << "D P" << "P D P P P P";
+    QTest::newRow("tool window in front") << "D P T" << "T D P - P -";
+    QTest::newRow("undo history is passed over") << "P D H" << "D D P - P -";
+    QTest::newRow("hidden windows are passed over") << "D P Dh Ph" << "P D P P P P";
+    QTest::newRow("a plot's data copy is no data window") << "D P C" << "C D P - P -";
+    QTest::newRow("only a data copy") << "C" << "C - - - - -";
+    QTest::newRow("layout in front") << "D P L" << "L D P - L L";
+    QTest::newRow("layout behind a plot") << "L P" << "P - P P P P";
+    QTest::newRow("layout behind data") << "P L D" << "D D P - P -";
+}
+
+void CommandTargetsTest::routingOverWindowStacks()
+{
+    QFETCH(QString, stack);
+    QFETCH(QString, targets);
+    buildStack(stack);
+    const ZPApplication &a = *app();
+    const QStringList found = {
+        tokenOf(CommandTargets::frontWindow(a)),           tokenOf(CommandTargets::frontDataWindow(a)),
+        tokenOf(CommandTargets::frontPlotWindow(a)),       tokenOf(CommandTargets::frontPlotWindowInFront(a)),
+        tokenOf(CommandTargets::plotOrLayout(a)),          tokenOf(CommandTargets::plotOrLayoutInFront(a)),
+    };
+    QCOMPARE(found.join(QLatin1Char(' ')), targets);
+    // The kind test of the front window.
+    WindowBase *front = CommandTargets::frontWindow(a);
+    for (int kind = 0; kind <= 8; ++kind)
+        QCOMPARE(CommandTargets::frontWindowOfKind(a, kind), front && front->kind == kind ? front : nullptr);
+}
+
+// The plot operations are not there yet and answer with the one message;
+// a command that finds no window says nothing at all. That tells whether a
+// command found its window.
+void CommandTargetsTest::plotCommandsFindTheirWindow_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("stack");
+    QTest::addColumn<bool>("reached");
+
+    QTest::newRow("Linear fit, plot behind data") << 148 << "P D" << true;
+    QTest::newRow("Cubic Spline, plot behind a tool") << 155 << "P T" << true;
+    QTest::newRow("Curve Fit Options, no plot") << 157 << "D" << false;
+    QTest::newRow("Display Legend, plot behind data") << 85 << "P D" << false;
+    QTest::newRow("Display Legend, plot in front") << 85 << "D P" << true;
+    QTest::newRow("Add Values, plot behind data") << 92 << "P D" << false;
+    QTest::newRow("Extract Data, plot in front") << 93 << "P" << true;
+    QTest::newRow("Set Plot Size, plot behind data") << 95 << "P D" << true;
+    QTest::newRow("Group, layout in front, no plot") << 140 << "L" << true;
+    QTest::newRow("Align Left, plot behind data") << 130 << "P D" << true;
+    QTest::newRow("Bring To Front, nothing") << 137 << "D" << false;
+    QTest::newRow("Duplicate, plot behind data") << 44 << "P D" << false;
+    QTest::newRow("Duplicate, layout in front") << 44 << "L" << true;
+    QTest::newRow("Update Plot, plot in front") << 84 << "P" << true;
+    QTest::newRow("Update Plot, tool in front") << 84 << "P T" << false;
+    QTest::newRow("New Position, layout behind data") << 159 << "L D" << true;
+    QTest::newRow("New Position, no layout") << 159 << "P" << false;
+    // Not an embedded item: the embedding commands stay inert.
+    QTest::newRow("Copy OLE Object, plot in front") << 190 << "P" << false;
+    QTest::newRow("Update, plot in front") << 193 << "P" << false;
+}
+
+void CommandTargetsTest::plotCommandsFindTheirWindow()
+{
+    QFETCH(int, action);
+    QFETCH(QString, stack);
+    QFETCH(bool, reached);
+    buildStack(stack);
+    QAction *a = app()->action(action);
+    QVERIFY(a);
+    const bool checkedBefore = a->isChecked();
+    a->trigger();
+    QCOMPARE(prompts()->count(), reached ? 1 : 0);
+    if (reached)
+        QCOMPARE(prompts()->last().text, QStringLiteral("This action is not yet implemented."));
+    // A check mark that nothing acted on stays as it was.
+    if (a->isCheckable() && !reached)
+        QCOMPARE(a->isChecked(), checkedBefore);
+}
+
+void CommandTargetsTest::generalFitEntries_data()
+{
+    QTest::addColumn<int>("data");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("fitCode");
+
+    QTest::newRow("Edit General...") << -1 << int(GeneralFitChoice::EditGeneralFits) << -1;
+    QTest::newRow("Library...") << -2 << int(GeneralFitChoice::EditLibrary) << -1;
+    QTest::newRow("first fit") << 0 << int(GeneralFitChoice::RunFit) << 10;
+    QTest::newRow("fourth fit") << 3 << int(GeneralFitChoice::RunFit) << 13;
+    QTest::newRow("other negative") << -3 << int(GeneralFitChoice::Nothing) << -1;
+    QTest::newRow("beyond the codes") << INT_MAX << int(GeneralFitChoice::Nothing) << -1;
+}
+
+void CommandTargetsTest::generalFitEntries()
+{
+    QFETCH(int, data);
+    QFETCH(int, kind);
+    QFETCH(int, fitCode);
+    const GeneralFitChoice choice = GeneralFitChoice::fromEntryData(data);
+    QCOMPARE(int(choice.kind), kind);
+    QCOMPARE(choice.fitCode, fitCode);
+
+    // Through the submenu: a fit entry reaches the plot behind the data
+    // window; without a plot nothing happens.
+    if (choice.kind != GeneralFitChoice::RunFit)
+        return;
+    QAction entry;
+    entry.setData(data);
+    buildStack(QStringLiteral("D"));
+    app()->Fit_GeneralMenu(&entry);
+    QCOMPARE(prompts()->count(), 0);
+    buildStack(QStringLiteral("P D"));
+    app()->Fit_GeneralMenu(&entry);
+    QCOMPARE(prompts()->count(), 1);
+}
+
+void CommandTargetsTest::templateNeedsAPlotOfData_data()
+{
+    QTest::addColumn<QString>("stack");
+    QTest::addColumn<int>("message");
+
+    QTest::newRow("no plot") << "D" << 143;
+    QTest::newRow("text plot") << "X" << 143;
+    QTest::newRow("function plot behind data") << "F D" << 143;
+    QTest::newRow("line plot behind data") << "P D" << -1;
+    QTest::newRow("text plot in front of a line plot") << "P X" << 143;
+    QTest::newRow("line plot behind a hidden text plot") << "P Xh" << -1;
+}
+
+void CommandTargetsTest::templateNeedsAPlotOfData()
+{
+    QFETCH(QString, stack);
+    QFETCH(int, message);
+    buildStack(stack);
+    app()->action(79)->trigger();
+    QCOMPARE(prompts()->count(), 1);
+    if (message >= 0) {
+        QCOMPARE(prompts()->last().number, message);
+        QCOMPARE(prompts()->last().text,
+                 QStringLiteral("Please create or load a Plot before selecting Template Plot."));
+    } else {
+        // The template plot goes on to the plot-creation command.
+        QCOMPARE(prompts()->last().text, QStringLiteral("This action is not yet implemented."));
+    }
+}
+
+void CommandTargetsTest::textPlotIsMadeAtOnce()
+{
+    QCOMPARE(app()->action(47), app()->action(49));
+    app()->action(78)->trigger();
+    QCOMPARE(PlotWindow::liveCount, 1);
+    auto *w = qobject_cast<PlotWindow *>(CommandTargets::frontWindow(*app()));
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), 16);
+    QVERIFY(w->isVisible());
+    // The repeat-gallery command is now the Text plot.
+    QCOMPARE(app()->action(47), app()->action(78));
+
+    qint32 id = -1;
+    app()->buildGalleryTextPLot(id, false);
+    PlotWindow *hidden = app()->plotWindowById(id);
+    QVERIFY(hidden);
+    QVERIFY(hidden != w);
+    QVERIFY(!app()->isWindowFrameVisible(hidden));
+    QCOMPARE(prompts()->count(), 0);
+    app()->moveGalleryShortcut(1);
+}
+
+void CommandTargetsTest::editNoteStoresOnlyWhenAccepted()
+{
+    app()->noteText = QStringLiteral("kept");
+    // The dialog runs modally: edit its text, then leave it.
+    auto answer = [](bool accept) {
+        QTimer::singleShot(0, [accept] {
+            auto *dialog = qobject_cast<LibraryDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Text"));
+            QCOMPARE(dialog->editor()->plainText(), QStringLiteral("kept"));
+            dialog->editor()->setText(QStringLiteral("changed\nnote"), false);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(false);
+    app()->action(46)->trigger();
+    QCOMPARE(app()->noteText, QStringLiteral("kept"));
+    answer(true);
+    app()->action(46)->trigger();
+    QCOMPARE(app()->noteText, QStringLiteral("changed\nnote"));
+    app()->noteText.clear();
+}
+
+void CommandTargetsTest::bothLibraryEntriesEditTheMacroLibrary()
+{
+    app()->calcEqnList->setLibraryText(QStringLiteral("define a = 1"));
+    app()->setLibraryModified(false);
+    auto answer = [](const QString &text, bool accept) {
+        QTimer::singleShot(0, [text, accept] {
+            auto *dialog = qobject_cast<LibraryDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Library"));
+            dialog->editor()->setText(text, false);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(QStringLiteral("dropped"), false);
+    app()->action(127)->trigger();
+    QCOMPARE(app()->calcEqnList->libraryText(), QStringLiteral("define a = 1"));
+    QVERIFY(!app()->appFolders.macroLibraryModified);
+
+    // The General submenu's Library... is the same text.
+    answer(QStringLiteral("define b = 2"), true);
+    QAction *library = app()->action(147);
+    QVERIFY(library);
+    app()->Fit_GeneralMenu(library);
+    QCOMPARE(app()->calcEqnList->libraryText(), QStringLiteral("define b = 2"));
+    QVERIFY(app()->appFolders.macroLibraryModified);
+    app()->calcEqnList->setLibraryText(QString());
+    app()->setLibraryModified(false);
+}
+
+void CommandTargetsTest::macroOutOfRangeRunsNothing()
+{
+    buildStack(QStringLiteral("D"));
+    QCOMPARE(app()->calcEqnList->count(), 0);
+    for (int which : {-1, 0, 1}) {
+        QVERIFY(app()->doRunAMacro(which));
+        QVERIFY(!app()->busy);
+    }
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(CommandTargets::frontDataWindow(*app())->isEnabled());
+}
+
+void CommandTargetsTest::titledEditEntriesStayUntilTheQueuedHide()
+{
+    buildStack(QStringLiteral("D"));
+    QMenu *edit = app()->menu(6);
+    QVERIFY(edit);
+    auto visible = [this] {
+        QString out;
+        for (int id : {32, 33, 34, 35})
+            out += app()->action(id)->isVisible() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    };
+    app()->prepareEditMenu(true);
+    QCOMPARE(visible(), QStringLiteral("0101"));
+    // The menu closes before the chosen command runs: the reset waits for
+    // the event loop, so the command still sees the titled entries.
+    emit edit->aboutToHide();
+    QCOMPARE(visible(), QStringLiteral("0101"));
+    QCOMPARE(app()->editMenuWindowKind, WindowKind::Data);
+    QCoreApplication::processEvents();
+    QCOMPARE(app()->editMenuWindowKind, WindowKind::NoKind);
+    QVERIFY(app()->action(32)->isVisible());
+    QVERIFY(app()->action(34)->isVisible());
+}
+
+ZP_TEST_MAIN(CommandTargetsTest)
+#include "tst_CommandTargets.moc"
