@@ -58,14 +58,6 @@ public:
     static void setRecalculator(Recalculator recalculator);
     static Recalculator recalculator();
 
-    // One marker symbol centred on a device point (the one routine every
-    // marker goes through; see drawMarkerSymbol).
-    using MarkerSymbolPainter = void (*)(QPainter &painter, int markerType, int sizeCode, const QPointF &centre,
-                                         int resolutionPercent, const QColor &line, const QColor &fill,
-                                         const QColor &background);
-    // Null restores the plain square markers.
-    static void setMarkerSymbolPainter(MarkerSymbolPainter painter);
-
     // Plays QuickDraw picture bytes into a target at a picture scale.
     using PictureRenderer = void (*)(QPainter &painter, const QByteArray &picture, const QRectF &target,
                                      double pictureScale);

@@ -12,6 +12,8 @@
 #include "plot/DisplayListPlotStyle.h"
 #include "plot/NearlyEqual.h"
 #include "plot/PlotPaintOptions.h"
+#include "plot/MarkerSymbols.h"
+#include "plot/PlotMarkerSource.h"
 #include "plot/PlotTypes.h"
 
 #include <QPagedPaintDevice>
@@ -24,11 +26,9 @@
 
 namespace {
 
-Plot::MarkerSymbolPainter s_markerPainter = nullptr;
 Plot::PictureRenderer s_pictureRenderer = nullptr;
 
 const QColor kSurroundGrey(178, 178, 178);
-constexpr int kMarkPointOwnVariable = 99;
 
 // Saves the painter's state for a scope.
 class PainterStateGuard
@@ -43,45 +43,7 @@ private:
     QPainter &m_p;
 };
 
-// A plain square of the marker's size: what markers look like until their
-// symbols are drawn by type.
-void drawPlainMarker(QPainter &painter, int, int sizeCode, const QPointF &centre, int resolutionPercent,
-                     const QColor &line, const QColor &fill, const QColor &)
-{
-    const QPointF c(std::round(centre.x()), std::round(centre.y()));
-    if (sizeCode <= 1) {
-        painter.fillRect(QRectF(c, QSizeF(1, 1)), line);
-        return;
-    }
-    const double h = std::max(1.0, std::trunc(sizeCode * resolutionPercent / 600.0));
-    const QRectF square(c.x() - h, c.y() - h, 2 * h, 2 * h);
-    painter.fillRect(square, fill);
-    if (line != fill) {
-        QPen pen = painter.pen();
-        pen.setColor(line);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(square);
-    }
-}
-
-// The marker resolution percentage of a target: 100 when it has the page's
-// size, else the mean of the two scales, each at least 1.
-int markerResolutionPercent(const QRectF &page, const QRectF &target)
-{
-    if (nearlyEqual(page.width(), target.width()) && nearlyEqual(page.height(), target.height()))
-        return 100;
-    double w = 100, h = 100;
-    scaleSizeBetweenRects(w, h, page, target, true);
-    return qRound((std::max(w, 1.0) + std::max(h, 1.0)) / 2);
-}
-
 } // namespace
-
-void Plot::setMarkerSymbolPainter(MarkerSymbolPainter painter)
-{
-    s_markerPainter = painter;
-}
 
 void Plot::setPictureRenderer(PictureRenderer renderer)
 {
@@ -311,65 +273,12 @@ void Plot::drawPieSlices(QPainter &painter, const QRectF &target, double res)
 
 void Plot::drawMarkPoints(QPainter &painter, const QRectF &target, double res) const
 {
-    if (markPoints.isEmpty())
-        return;
-    const QRectF internal = settings.dimensions.internalRect();
-    const int percent = markerResolutionPercent(settings.dimensions.pageRect, target);
-    const PainterStateGuard state(painter);
-    painter.setPen(QPen(QBrush(Qt::black), scaledWidthAtResolution(settings.generalOptions.markerThickness, res),
-                        Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    const int variables = settings.variables.size();
-    const QColor axisColor = colorAt(settings.axes.xAxis.position.axisColor);
-    QPointF last;
-    int lastVariable = -1;
-    for (const PlotMarkPoint &m : markPoints) {
-        const QPointF at = mapPointBetweenRects(QPointF(m.x, m.y), internal, target);
-        // Many points on one device pixel draw one symbol.
-        if (m.variable == lastVariable && qFuzzyCompare(at.x(), last.x()) && qFuzzyCompare(at.y(), last.y()))
-            continue;
-        if (m.variable >= 0 && m.variable < variables) {
-            const VariableSettings::Style &s = settings.variables.at(m.variable).style;
-            drawMarkerSymbol(painter, s.markerType, s.markerSize, at, percent, colorAt(s.lineColor),
-                             colorAt(s.fillColor), Qt::white);
-        } else if (m.variable == kMarkPointOwnVariable && variables > 0) {
-            drawMarkerSymbol(painter, 16, settings.variables.at(0).style.markerSize, at, percent, axisColor,
-                             axisColor, Qt::white);
-        } else {
-            continue;
-        }
-        last = at;
-        lastVariable = m.variable;
-    }
+    drawPlotMarkPoints(painter, PlotMarkerSource(settings, colorPalette, markPoints, pointList.entries), target, res);
 }
 
 void Plot::drawPointMarkers(QPainter &painter, const QRectF &target, double res) const
 {
-    if (pointList.entries.isEmpty())
-        return;
-    const QRectF internal = settings.dimensions.internalRect();
-    const int percent = markerResolutionPercent(settings.dimensions.pageRect, target);
-    const PainterStateGuard state(painter);
-    painter.setPen(QPen(QBrush(Qt::black), scaledWidthAtResolution(settings.generalOptions.markerThickness, res),
-                        Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    const int variables = settings.variables.size();
-    QPointF last;
-    int lastVariable = -1;
-    int lastSize = 0;
-    for (const PlotPointEntry &e : pointList.entries) {
-        if (e.variable < 0 || e.variable >= variables)
-            continue;
-        const QPointF at = mapPointBetweenRects(e.position, internal, target);
-        const int size = qRound(e.size);
-        if (e.variable == lastVariable && size == lastSize && qFuzzyCompare(at.x(), last.x())
-            && qFuzzyCompare(at.y(), last.y()))
-            continue;
-        const VariableSettings::Style &s = settings.variables.at(e.variable).style;
-        drawMarkerSymbol(painter, s.markerType, size, at, percent, colorAt(s.lineColor), colorAt(s.fillColor),
-                         Qt::white);
-        last = at;
-        lastVariable = e.variable;
-        lastSize = size;
-    }
+    drawPlotPoints(painter, PlotMarkerSource(settings, colorPalette, markPoints, pointList.entries), target, res);
 }
 
 // ---------------------------------------------------------------------------
@@ -379,8 +288,7 @@ void Plot::drawMarkerSymbol(QPainter &painter, int markerType, int size, const Q
                             int resolutionScale, const QColor &line, const QColor &fill,
                             const QColor &background) const
 {
-    (s_markerPainter ? s_markerPainter : drawPlainMarker)(painter, markerType, size, centre, resolutionScale, line,
-                                                          fill, background);
+    ::drawMarkerSymbol(painter, markerType, size, centre, resolutionScale, line, fill, background, false);
 }
 
 PlotLabelStyle Plot::labelStyle() const
@@ -431,15 +339,5 @@ double Plot::bubbleDiameter(int, int level) const
 
 double Plot::lineWidthForCode(int widthCode, double res) const
 {
-    int p = settings.generalOptions.lineThickness;
-    if (p < 1)
-        p = 100;
-    double w = 4;
-    if (widthCode == 0)
-        w = 1;
-    else if (widthCode <= 8)
-        w = 2.0 * widthCode;
-    else if (widthCode == 9)
-        w = 20;
-    return std::max(1.0, p * (w * res) / 28800);
+    return ::lineWidthForCode(settings.generalOptions.lineThickness, widthCode, res);
 }

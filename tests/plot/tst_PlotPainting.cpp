@@ -95,21 +95,6 @@ int differingPixels(const QImage &a, const QImage &b, const QPoint &offset, cons
     return n;
 }
 
-struct MarkerCall
-{
-    int type, size;
-    QPointF centre;
-    int percent;
-    QColor line, fill;
-};
-QVector<MarkerCall> g_markers;
-
-void recordMarker(QPainter &, int type, int size, const QPointF &centre, int percent, const QColor &line,
-                  const QColor &fill, const QColor &)
-{
-    g_markers.append({type, size, centre, percent, line, fill});
-}
-
 } // namespace
 
 class PlotPaintingTest : public QObject
@@ -124,15 +109,13 @@ private slots:
     void hiddenItemsAreSkippedAndDamagedChainsEnd();
     void pageBoundsOfASmallerPrinterPage();
     void printAtPrinterResolutionMatchesTheScaledScreen();
-    void markersFollowTheirVariablesOncePerPlace();
+    void markersAreDrawnByTypeWhereTheirPointsAre();
     void pieSlicesCoverTheRecordedGraphics();
 };
 
 void PlotPaintingTest::cleanup()
 {
     AppRecord<PlotPaintOptions>::get() = PlotPaintOptions();
-    Plot::setMarkerSymbolPainter(nullptr);
-    g_markers.clear();
 }
 
 void PlotPaintingTest::screenShowsSurroundPageShadowAndGraphics()
@@ -290,54 +273,48 @@ void PlotPaintingTest::printAtPrinterResolutionMatchesTheScaledScreen()
     QCOMPARE(print(QStringLiteral("selected")), printed);
 }
 
-void PlotPaintingTest::markersFollowTheirVariablesOncePerPlace()
+void PlotPaintingTest::markersAreDrawnByTypeWhereTheirPointsAre()
 {
-    Plot::setMarkerSymbolPainter(recordMarker);
     auto plot = recordedPlot(QSizeF(300, 200));
     VariableSettings::Style &first = plot->settings.variables[0].style;
-    first.markerType = 4;
-    first.markerSize = 9;
+    first.markerType = 7; // filled square
+    first.markerSize = 9; // half size 2 at 100 %
     first.lineColor = 2;
     first.fillColor = 5;
-    plot->settings.variables[1].style.markerType = 7;
+    VariableSettings::Style &second = plot->settings.variables[1].style;
+    second.markerType = 7;
+    second.lineColor = 2;
+    second.fillColor = 6;
     plot->settings.axes.xAxis.position.axisColor = 3;
-    // Internal units: 20 per point on this page.
-    plot->markPoints = {PlotMarkPoint(2000, 1000, 0), PlotMarkPoint(2000, 1000, 0), PlotMarkPoint(2000, 1000, 1),
-                        PlotMarkPoint(2000, 1000, 0), PlotMarkPoint(4000, 3000, 99), PlotMarkPoint(10, 10, 120)};
+    // Internal units: 20 per point on this page. Variable 99 draws as an
+    // open circle in the X axis colour at variable 0's size; variable 120
+    // is not drawn.
+    plot->markPoints = {PlotMarkPoint(2000, 1000, 0), PlotMarkPoint(4000, 3000, 99), PlotMarkPoint(1100, 3300, 120)};
     PlotPointEntry bubble(QPointF(3000, 2000), 1);
-    bubble.size = 6.4;
-    PlotPointEntry bigger = bubble;
-    bigger.size = 9;
-    plot->pointList.entries = {bubble, bubble, bigger, PlotPointEntry(QPointF(0, 0), -1)};
+    bubble.size = 9.2;
+    plot->pointList.entries = {bubble};
 
-    screen(*plot, QSize(400, 300));
-    // Mark points: a repeat at the same place and variable once; another
-    // variable, or the first again after it, draw; variable 99 in the X
-    // axis colour as type 16; other variables not at all. Then the sized
-    // points, a repeat of the same size once.
-    QCOMPARE(g_markers.size(), 6);
-    const MarkerCall &m = g_markers.at(0);
-    QCOMPARE(m.type, 4);
-    QCOMPARE(m.size, 9);
-    QCOMPARE(m.centre, QPointF(100, 50));
-    QCOMPARE(m.percent, 100);
-    QCOMPARE(m.line, plot->colorPalette.at(2));
-    QCOMPARE(m.fill, plot->colorPalette.at(5));
-    QCOMPARE(g_markers.at(1).type, 7);
-    QCOMPARE(g_markers.at(2).type, 4);
-    QCOMPARE(g_markers.at(3).type, 16);
-    QCOMPARE(g_markers.at(3).centre, QPointF(200, 150));
-    QCOMPARE(g_markers.at(3).line, plot->colorPalette.at(3));
-    QCOMPARE(g_markers.at(4).size, 6);
-    QCOMPARE(g_markers.at(5).size, 9);
-    QCOMPARE(g_markers.at(5).type, 7);
+    const auto widget = [&](double x, double y) { return plot->mapPageToWidgetPoint(QPointF(x, y)).toPoint(); };
+    const auto colourAt = [](const QImage &image, const QPoint &p) { return QColor(image.pixel(p)); };
+    QImage image = screen(*plot, QSize(400, 300));
+    const QPoint square = widget(100, 50);
+    QCOMPARE(colourAt(image, square), plot->colorPalette.at(5));
+    QCOMPARE(colourAt(image, square + QPoint(2, 0)), plot->colorPalette.at(2));
+    QCOMPARE(colourAt(image, square + QPoint(4, 0)), QColor(Qt::white));
+    const QPoint circle = widget(200, 150);
+    QCOMPARE(colourAt(image, circle), QColor(Qt::white));
+    QCOMPARE(colourAt(image, circle + QPoint(0, 2)), plot->colorPalette.at(3));
+    QCOMPARE(colourAt(image, widget(55, 165)), QColor(Qt::white));
+    QCOMPARE(colourAt(image, widget(150, 100)), plot->colorPalette.at(6));
 
-    // At 300 dpi the same marker is drawn at 417 percent where the page is.
-    g_markers.clear();
+    // At 300 dpi the page is drawn at 417 %: the same marker has half size
+    // (850 / 300) x 417 / 100 = 8.
     plot->ChangePlotResolution(300);
-    screen(*plot, QSize(1300, 900));
-    QCOMPARE(g_markers.at(0).percent, 417);
-    QCOMPARE(g_markers.at(0).centre, QPointF(100 * 300 / 72.0, 50 * 300 / 72.0));
+    image = screen(*plot, QSize(1300, 900));
+    const QPoint big = widget(100, 50);
+    QCOMPARE(colourAt(image, big + QPoint(6, 0)), plot->colorPalette.at(5));
+    QCOMPARE(colourAt(image, big + QPoint(8, 0)), plot->colorPalette.at(2));
+    QCOMPARE(colourAt(image, big + QPoint(11, 0)), QColor(Qt::white));
 }
 
 void PlotPaintingTest::pieSlicesCoverTheRecordedGraphics()

@@ -3,7 +3,7 @@
 #include "plot/DefaultLabelAttributes.h"
 #include "plot/DefaultVariableColor.h"
 #include "plot/DefaultVariableMarker.h"
-#include "plot/MarkerMenuIndex.h"
+#include "plot/MarkerSymbols.h"
 #include "plot/PlotSettings.h"
 #include "support/Fixtures.h"
 #include "support/PlotRecordSeeds.h"
@@ -489,7 +489,7 @@ void PlotSettingsTest::markerMenuIndex()
 {
     QFETCH(int, index);
     QFETCH(int, marker);
-    QCOMPARE(markerTypeForMenuIndex(index), marker);
+    QCOMPARE(markerTypeFromMenuIndex(index), marker);
 }
 
 void PlotSettingsTest::markerMenuIsAPermutation()
@@ -497,7 +497,7 @@ void PlotSettingsTest::markerMenuIsAPermutation()
     // Every marker type 0..59 sits at exactly one menu place.
     QSet<int> seen;
     for (int i = 0; i < 60; ++i)
-        seen.insert(markerTypeForMenuIndex(i));
+        seen.insert(markerTypeFromMenuIndex(i));
     QCOMPARE(seen.size(), 60);
     QCOMPARE(*std::min_element(seen.begin(), seen.end()), 0);
     QCOMPARE(*std::max_element(seen.begin(), seen.end()), 59);

@@ -1,0 +1,163 @@
+#include "plot/PlotMarkerSource.h"
+
+#include "app/core/GeometryHelpers.h"
+#include "app/core/PaletteHelpers.h"
+#include "app/core/StyleValues.h"
+#include "plot/MarkerSymbolPainter.h"
+#include "plot/PlotSettings.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Mark points of no variable are drawn in the X axis's colour.
+constexpr int kNoVariable = 99;
+
+QColor colourAt(const QVector<QColor> &palette, int index)
+{
+    return palette.isEmpty() ? QColor(Qt::black) : paletteColor(palette, index, 7);
+}
+
+// The loops' shared frame: the mapping, the pen, one symbol painter whose
+// style changes only when the variable (or size) does.
+class MarkerRun
+{
+public:
+    MarkerRun(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi)
+        : m_painter(painter), m_plot(plot), m_target(target),
+          m_internal(plot.settings.dimensions.internalRect()),
+          m_resolution(markerResolutionPercent(plot.settings.dimensions.pageRect, target))
+    {
+        m_painter.save();
+        QPen pen(QBrush(Qt::black), scaledWidthAtResolution(plot.settings.generalOptions.markerThickness, dpi),
+                 Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        m_painter.setPen(pen);
+        m_symbol.reset(new MarkerSymbolPainter(m_painter, pen, m_painter.brush()));
+    }
+    ~MarkerRun() { m_painter.restore(); }
+
+    QPointF map(const QPointF &internal) const { return mapPointBetweenRects(internal, m_internal, m_target); }
+
+    // Makes the style of a variable current; false for one that is not drawn.
+    bool useVariable(int variable, int size, bool markList)
+    {
+        if (variable == m_variable && size == m_size)
+            return true;
+        const QVector<VariableSettings> &vars = m_plot.settings.variables;
+        int type, line, fill;
+        if (variable >= 0 && variable < VariableSettings::MaxVariables && variable < vars.size()) {
+            const VariableSettings::Style &style = vars.at(variable).style;
+            type = style.markerType;
+            line = style.lineColor;
+            fill = style.fillColor;
+        } else if (markList && variable == kNoVariable) {
+            type = 16;
+            line = fill = m_plot.settings.axes.xAxis.position.axisColor;
+        } else {
+            return false;
+        }
+        m_symbol->setStyle(type, size, m_resolution, colourAt(m_plot.palette, line), colourAt(m_plot.palette, fill),
+                           Qt::white, false);
+        m_variable = variable;
+        m_size = size;
+        return true;
+    }
+
+    void draw(const QPointF &centre) { m_symbol->draw(centre); }
+
+private:
+    QPainter &m_painter;
+    const PlotMarkerSource &m_plot;
+    QRectF m_target;
+    QRectF m_internal;
+    int m_resolution;
+    std::unique_ptr<MarkerSymbolPainter> m_symbol;
+    int m_variable = -1;
+    int m_size = -1;
+};
+
+} // namespace
+
+PlotMarkerSource::PlotMarkerSource(const PlotSettings &settings_, const QVector<QColor> &palette_,
+                                   const QVector<PlotMarkPoint> &markPoints_,
+                                   const QVector<PlotPointEntry> &points_)
+    : settings(settings_), palette(palette_), markPoints(markPoints_), points(points_)
+{
+}
+
+int markerResolutionPercent(const QRectF &pageRect, const QRectF &target)
+{
+    const auto close = [](double a, double b) { return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b)); };
+    if (close(pageRect.width(), target.width()) && close(pageRect.height(), target.height()))
+        return 100;
+    double w = 100, h = 100;
+    scaleSizeBetweenRects(w, h, pageRect, target, true);
+    return qRound((w + h) / 2);
+}
+
+void drawPlotPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi)
+{
+    if (plot.points.isEmpty())
+        return;
+    MarkerRun run(painter, plot, target, dpi);
+    QPointF last;
+    int lastVariable = -1, lastSize = 0;
+    bool first = true;
+    for (const PlotPointEntry &e : plot.points) {
+        const QPointF at = run.map(e.position);
+        const int size = qRound(e.size);
+        if (!first && e.variable == lastVariable && size == lastSize && at == last)
+            continue;
+        if (!run.useVariable(e.variable, size, false))
+            continue;
+        run.draw(at);
+        first = false;
+        last = at;
+        lastVariable = e.variable;
+        lastSize = size;
+    }
+}
+
+void drawPlotMarkPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi)
+{
+    if (plot.markPoints.isEmpty())
+        return;
+    const QVector<VariableSettings> &vars = plot.settings.variables;
+    const auto sizeOf = [&](int variable) { return variable < vars.size() ? int(vars.at(variable).style.markerSize) : 0; };
+    MarkerRun run(painter, plot, target, dpi);
+    QPointF last;
+    int lastVariable = -1;
+    bool first = true;
+    for (const PlotMarkPoint &e : plot.markPoints) {
+        const QPointF at = run.map(QPointF(e.x, e.y));
+        if (!first && e.variable == lastVariable && at == last)
+            continue;
+        int size;
+        if (e.variable >= 0 && e.variable < VariableSettings::MaxVariables)
+            size = sizeOf(e.variable);
+        else if (e.variable == kNoVariable)
+            size = sizeOf(0);
+        else
+            continue;
+        if (!run.useVariable(e.variable, size, true))
+            continue;
+        run.draw(at);
+        first = false;
+        last = at;
+        lastVariable = e.variable;
+    }
+}
+
+QColor plotInteriorOrBackgroundColor(const PlotSettings &settings, const QVector<QColor> &palette)
+{
+    int index = settings.generalOptions.interiorColor;
+    if (index == -1)
+        index = settings.generalOptions.backgroundColor;
+    if (index == -1)
+        index = 0;
+    return palette.isEmpty() ? QColor(Qt::white) : paletteColor(palette, index, 0);
+}
