@@ -193,6 +193,11 @@ PrintLayout DataWindow::makePrintLayout(QPrinter &printer, const DataTableCellRa
 {
     const double scale = printer.resolution() / 72.0;
     QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    // The rectangle is given on the paper, but a painter on a printer that
+    // does not print the full page has its origin at the rectangle's corner
+    // already: taken as it stands, the margins would count twice.
+    if (!printer.fullPage())
+        page.moveTopLeft(QPointF(0, 0));
     page.setRight(page.right() - RightEdgeAllowance * scale);
 
     QVector<int> heights;
