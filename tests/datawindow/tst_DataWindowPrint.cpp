@@ -164,7 +164,6 @@ private:
 void DataWindowPrintTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-
 }
 
 void DataWindowPrintTest::init()
