@@ -76,6 +76,7 @@ private slots:
     void cleanup();
 
     void sheetShowsWhatTheScansExpect();
+    void cellTestMovesTheCurrentCellOnAMatch();
     void scan_data();
     void scan();
     void commaDecimalPointIsSearchedAsShown();
@@ -135,6 +136,17 @@ void DataWindowFindTest::sheetShowsWhatTheScansExpect()
     QCOMPARE(shown(*f.window, 4, 0), QStringLiteral("1.5"));
     QCOMPARE(shown(*f.window, 0, 2), QStringLiteral("1.50"));
     QCOMPARE(shown(*f.window, 4, 2), QStringLiteral("1.0e+20"));
+}
+
+void DataWindowFindTest::cellTestMovesTheCurrentCellOnAMatch()
+{
+    Fixture f(4, 6);
+    fillSheet(f.window);
+    QVERIFY(!f->cellMatches(0, 2, QStringLiteral("1.5"), true, true));
+    QVERIFY(!f->cellMatches(3, 0, QString(), true, false));
+    QCOMPARE(f->currentCell(), DataTableCell(0, 0));
+    QVERIFY(f->cellMatches(4, 0, QStringLiteral("1.5"), true, true));
+    QCOMPARE(f->currentCell(), DataTableCell(4, 0));
 }
 
 void DataWindowFindTest::scan_data()
