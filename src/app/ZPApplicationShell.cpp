@@ -9,6 +9,7 @@
 #include "app/core/FileTypes.h"
 #include "app/core/MenuStrings.h"
 #include "app/core/MiscStrings.h"
+#include "app/core/TextPageSettings.h"
 #include "app/core/ZPCursors.h"
 #include "app/core/ZPIcons.h"
 #include "calc/CalcEqnList.h"
@@ -38,6 +39,7 @@ void ZPApplication::lendServices()
     AppRecord<DataWindowDefaults>::lend(&dataWindowDefaults);
     AppRecord<PlotSettings>::lend(&plotSettings);
     AppRecord<ObjectAttributes>::lend(&objectAttributes);
+    lendTextPageSettings(&textPageSettings);
     setAppShell(this);
 }
 
@@ -59,6 +61,8 @@ void ZPApplication::takeBackServices()
         AppRecord<PlotSettings>::lend(nullptr);
     if (&AppRecord<ObjectAttributes>::get() == &objectAttributes)
         AppRecord<ObjectAttributes>::lend(nullptr);
+    if (&appTextPageSettings() == &textPageSettings)
+        lendTextPageSettings(nullptr);
 }
 
 WindowBase *ZPApplication::windowById(int kind, int id) const

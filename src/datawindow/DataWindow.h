@@ -11,6 +11,7 @@
 #include "data/ColumnDisplayFormat.h"
 #include "data/SeriesParameters.h"
 #include "datawindow/DataWindowLayout.h"
+#include "datawindow/PrintLayout.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -27,6 +28,9 @@ class DataTable;
 class DataToolScrollArea;
 class DataToolWidget;
 class editor_area;
+class QPainter;
+class QPrinter;
+class QRectF;
 class QSplitter;
 class QStatusBar;
 class QUndoStack;
@@ -539,8 +543,45 @@ public:
     bool insertClipboardBlock(const DataClipboardBlock &block, bool withTitles);
     // The text pasted as Paste pastes text, without an undo macro.
     bool pasteTextString(const QString &text, bool withTitles);
-    // Find on the cells; not built yet either.
+    // Find and printing of the cells (DataWindowFind.cpp, DataWindowPrint.cpp).
+    // Find: the Find dialog unless again repeats a known text, then the
+    // search from the current cell; a beep when nothing is found.
     void findInCells(bool again);
+    // Within a selection of more than one cell when withinSelection is set,
+    // else in the whole table; false when nothing matched.
+    bool findInWindow(const QString &text, bool caseSensitive, bool wholeWords, bool backward, bool wrap,
+                      bool withinSelection);
+    // The scan of CellSearch; -1 for lastRow or lastColumn is the last one.
+    // A match becomes the current cell.
+    bool findInRange(const QString &text, int startRow, int startColumn, bool caseSensitive, bool wholeWords,
+                     bool backward, bool wrap, int firstRow, int firstColumn, int lastRow, int lastColumn,
+                     bool skipStart);
+    // The test of one cell; a match becomes the current cell.
+    bool cellMatches(int row, int column, const QString &text, bool caseSensitive, bool wholeWords);
+    // The found cell becomes current and is scrolled to; a selection of more
+    // than one cell stays, any other is replaced by the cell.
+    void showFoundCell(const DataTableCell &cell);
+    // The cells printed: the selection (a single cell: the whole table)
+    // less the columns without any value at both ends and the rows without
+    // a value at both ends; false when nothing is left to print.
+    bool printRange(DataTableCellRange &range) const;
+    // Prints the print range on a printer already set up, page after page
+    // across first and then down; nothing at all when the range is empty.
+    bool printData(QPrinter &printer);
+    PrintLayout makePrintLayout(QPrinter &printer, const DataTableCellRange &range) const;
+    void drawPageHeader(QPainter &painter, double scale, const QRectF &band, int page, const QString &windowName) const;
+    void drawColumnHeaders(QPainter &painter, const PrintLayout &layout, const DataTableCellRange &page) const;
+    void drawRowNumbers(QPainter &painter, const PrintLayout &layout, const DataTableCellRange &page) const;
+    void drawCells(QPainter &painter, const PrintLayout &layout, const DataTableCellRange &page) const;
+    // The dialogs of Page Setup and Print, on a printer with the shared page
+    // settings; true when accepted. Tests put functions of their own in
+    // their place (empty ones bring the dialogs back), and a clock for the
+    // date in the page header.
+    using PrinterDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;
+    static void setPageSetupDialog(PrinterDialog dialog);
+    static void setPrintDialog(PrinterDialog dialog);
+    using PrintClock = std::function<QDateTime()>;
+    static void setPrintClock(PrintClock clock);
 
     // Whether the close may go ahead: asks the save question of a modified
     // window (not with Shift held outside the quit) and gives the current
@@ -588,6 +629,8 @@ public slots:
     void doClear(bool withTitles = false) override;
     void doFind(bool again = false) override;
     void doSelectAll() override;
+    void doPageSetup() override;
+    void doPrint() override;
     void receiveWindowPositionMove() override;
 
     void getEditAreaModified();

@@ -223,12 +223,6 @@ void DataWindow::doSelectAll()
         m_table->selectAll();
 }
 
-void DataWindow::findInCells(bool again)
-{
-    Q_UNUSED(again)
-    showNotImplementedMessage();
-}
-
 // Saving and closing ----------------------------------------------------------
 
 bool DataWindow::doSave()

@@ -274,9 +274,27 @@ QString appFontFamily(int n)
     return appFont(n).family();
 }
 
+namespace {
+
+std::function<void()> &beepHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
 void appBeep()
 {
-    QApplication::beep();
+    if (const std::function<void()> &hook = beepHook())
+        hook();
+    else
+        QApplication::beep();
+}
+
+void setAppBeepHook(std::function<void()> hook)
+{
+    beepHook() = std::move(hook);
 }
 
 AppFolders *appFolders()

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class PromptService;
 class QAction;
 class QComboBox;
@@ -51,6 +53,9 @@ QString appFontFamily(int n);
 // The Symbol-font character map (SymbolFontMap.h).
 const QHash<QChar, QChar> &appSymbolFontMap();
 void appBeep();
+// What appBeep sounds: the system beep unless a test puts a function of its
+// own in its place (an empty one brings the beep back).
+void setAppBeepHook(std::function<void()> hook);
 // The application's records; the pointers stay valid for the program's life.
 AppFolders *appFolders();
 TextSyntaxChars *textSyntaxChars();

@@ -1,5 +1,7 @@
 #include "app/core/FindText.h"
 
+#include "app/core/AppServices.h"
+#include "app/core/AppSettings.h"
 #include "app/core/FocusRestorer.h"
 
 #include <QCheckBox>
@@ -112,4 +114,24 @@ bool FindText::ask(FindSettings &settings, QWidget *parent)
 void FindText::setPrompt(Prompt prompt)
 {
     replacementPrompt() = std::move(prompt);
+}
+
+bool FindText::prepare(bool again, FindSettings &find, QWidget *parent)
+{
+    AppSettings &s = appSettings();
+    find.findText = s.findText;
+    find.caseSensitive = s.findCaseSensitive;
+    find.wholeWords = s.findWholeWords;
+    find.searchBackward = s.findBackward;
+    find.wrapSearch = s.findWrap;
+    if (again && !find.findText.isEmpty())
+        return true;
+    if (ask(find, parent)) {
+        s.findText = find.findText;
+        s.findCaseSensitive = find.caseSensitive;
+        s.findWholeWords = find.wholeWords;
+        s.findBackward = find.searchBackward;
+        s.findWrap = find.wrapSearch;
+    }
+    return !find.findText.isEmpty();
 }

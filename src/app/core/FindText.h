@@ -42,6 +42,13 @@ public:
     // An empty prompt brings the dialog back.
     static void setPrompt(Prompt prompt);
 
+    // The first steps of every Find command: find takes the application's
+    // find settings; unless again is set and a text is already known, the
+    // dialog edits them and, when accepted, they become the application's.
+    // Answers whether there is a text to search for (after Cancel, the
+    // previous search).
+    static bool prepare(bool again, FindSettings &find, QWidget *parent);
+
 private:
     FindSettings &m_settings;
     QLineEdit *m_findTextEdit = nullptr;

@@ -453,24 +453,9 @@ void editor_area::doPopCustomContextMenu(const QPoint &position)
 
 void editor_area::doFind(bool again)
 {
-    AppSettings &s = settings();
     FindSettings find;
-    find.findText = s.findText;
-    find.caseSensitive = s.findCaseSensitive;
-    find.wholeWords = s.findWholeWords;
-    find.searchBackward = s.findBackward;
-    find.wrapSearch = s.findWrap;
-    if (!again || find.findText.isEmpty()) {
-        if (FindText::ask(find, this)) {
-            s.findText = find.findText;
-            s.findCaseSensitive = find.caseSensitive;
-            s.findWholeWords = find.wholeWords;
-            s.findBackward = find.searchBackward;
-            s.findWrap = find.wrapSearch;
-        }
-        if (find.findText.isEmpty())
-            return;
-    }
+    if (!FindText::prepare(again, find, this))
+        return;
     if (!findText(find.findText, find.caseSensitive, find.wholeWords, find.searchBackward, find.wrapSearch))
         beep();
 }
