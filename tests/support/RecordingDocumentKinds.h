@@ -67,9 +67,10 @@ public:
         result = failed ? 18 : 0;
         return failed;
     }
-    bool importTextFile(int, const QString &path, bool, bool merge, bool, bool &) override
+    // The flag is whether the text format dialog is to be shown.
+    bool importTextFile(int, const QString &path, bool showImportDialog, bool merge, bool, bool &) override
     {
-        return open("importTextFile", path, merge);
+        return open(merge ? "mergeTextFile" : "importTextFile", path, showImportDialog);
     }
     bool importWorkbook(int, const QString &path, bool merge, bool &) override
     {
