@@ -13,8 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 namespace {
+
+// Each open request, for whoever needs to follow what the program was asked
+// to open (off unless the rules turn it on).
+Q_LOGGING_CATEGORY(documentFiles, "corvalumetry.files", QtWarningMsg)
 
 constexpr int TooManyDataWindowsMessage = 2;
 constexpr int ReadFailedMessage = 18;
@@ -161,6 +166,7 @@ bool openDocumentFiles(const QStringList &paths, bool printAfterOpen)
 
 bool openDocumentFile(const QString &path, bool showImportDialog, bool askIfNoSuffix, bool printAfterOpen)
 {
+    qCInfo(documentFiles).noquote() << "openDocumentFile" << (printAfterOpen ? "1" : "0") << path;
     if (path.isEmpty())
         return true;
     bool report = true;
