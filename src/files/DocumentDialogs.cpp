@@ -78,8 +78,10 @@ QStringList chooseFiles(int kind, bool useBaseFolder, bool multiple)
         if (chosenFolder != folders.openFolder)
             folders.setOpenFolder(chosenFolder);
     }
-    if (kind == DialogFilterKind::Documents)
-        folders.openFilter = selected;
+    if (kind == DialogFilterKind::Documents) {
+        const QStringList filters = fileDialogFilters(kind);
+        folders.openFilter = filters.value(selectedFilterIndex(filters, selected), selected);
+    }
     return paths;
 }
 

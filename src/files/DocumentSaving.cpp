@@ -81,10 +81,10 @@ bool askSavePath(WindowBase *window, const QStringList &filters, const QString &
                                                    filters.join(QStringLiteral(";;")), selected);
     if (path.isEmpty())
         return false;
-    path = withFilterSuffix(path, selected);
+    choice.filterIndex = selectedFilterIndex(filters, selected);
+    choice.filter = filters.value(choice.filterIndex, selected);
+    path = withFilterSuffix(path, choice.filter);
     choice.path = path;
-    choice.filter = selected;
-    choice.filterIndex = filterIndex(filters, selected);
     choice.fileKind = fileTypes().kindOfExtension(QFileInfo(path).suffix().toLower(), 0);
     return true;
 }

@@ -105,3 +105,17 @@ QStringList layoutSaveFilters()
     entries += {{205, {6}}, {204, {6}}};
     return filterTexts(entries);
 }
+
+int selectedFilterIndex(const QStringList &filters, const QString &selected)
+{
+    const int exact = filterIndex(filters, selected);
+    if (exact >= 0 || selected.isEmpty())
+        return exact;
+    for (int i = filters.size() - 1; i >= 0; --i) {
+        const QString &filter = filters.at(i);
+        const int patterns = filter.lastIndexOf(QStringLiteral(" ("));
+        if (patterns >= 0 && filter.leftRef(patterns) == selected)
+            return i;
+    }
+    return -1;
+}

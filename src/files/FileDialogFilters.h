@@ -31,3 +31,8 @@ QString allDocumentsFilter();
 QStringList dataSaveFilters();
 QStringList plotSaveFilters();
 QStringList layoutSaveFilters();
+
+// The position of the filter a dialog answered: its whole text, or its name
+// alone, which is what a dialog that hides the patterns may give back; the
+// last equal entry counts, -1 for none.
+int selectedFilterIndex(const QStringList &filters, const QString &selected);

@@ -178,7 +178,9 @@ void DocumentSavingTest::closeWithSaveWritesAndReopensEqual()
 void DocumentSavingTest::olderVersionKeepsAskingOnSave()
 {
     DataWindow *w = newDataWindow("old", 2);
-    dialogs()->answer(path("old.yda"), dataSaveFilters().at(5));
+    // The dialog hides the patterns and may answer the filter's name alone;
+    // the bare file name takes that filter's suffix.
+    dialogs()->answer(path("old"), QStringLiteral("Corvalumetry 4.x Data"));
     QVERIFY(!w->doSaveAs());
     QCOMPARE(fileVersion(path("old.yda")), qint16(13));
     QVERIFY(w->modified && w->hasFile && !w->canSaveInPlace);
