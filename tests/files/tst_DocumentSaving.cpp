@@ -89,6 +89,7 @@ private slots:
     void unmodifiedWindowWritesNothing();
     void closeWithSaveWritesAndReopensEqual();
     void olderVersionKeepsAskingOnSave();
+    void deletedFileGoesThroughSaveAs();
     void suffixDecidesFilterVaries_data();
     void suffixDecidesFilterVaries();
     void textExports();
@@ -191,6 +192,21 @@ void DocumentSavingTest::olderVersionKeepsAskingOnSave()
     QCOMPARE(dialogs()->shown.at(1).folder, path("old"));
     QCOMPARE(dialogs()->shown.at(1).selectedFilter, dataSaveFilters().at(5));
     QCOMPARE(prompts()->count(), 0);
+}
+
+void DocumentSavingTest::deletedFileGoesThroughSaveAs()
+{
+    DataWindow *w = newDataWindow("gone", 2);
+    dialogs()->answer(path("gone.yda"), dataSaveFilters().at(0));
+    QVERIFY(!w->doSaveAs());
+    QVERIFY(w->canSaveInPlace);
+    QVERIFY(QFile::remove(path("gone.yda")));
+    w->setModifiedFlag(true);
+    // Nothing to write in place: Save asks, and cancelling writes nothing.
+    QVERIFY(w->doSave());
+    QCOMPARE(dialogs()->shown.size(), 2);
+    QVERIFY(!QFile::exists(path("gone.yda")));
+    QVERIFY(w->modified);
 }
 
 void DocumentSavingTest::suffixDecidesFilterVaries_data()
