@@ -427,6 +427,16 @@ public:
     // that draws from the data window.
     void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind) override;
 
+    // What the document routines ask of the shell (ZPApplicationDocuments.cpp).
+    WindowBase *newDataWindow(int columns, int rows, bool show, bool report) override;
+    void addRecentDocument(const QString &path) override;
+    bool saveDocumentWindow(WindowBase *window, bool saveAs) override;
+
+public slots:
+    // Opening and merging documents (ZPApplicationDocuments.cpp).
+    void File_Open();
+    void File_MergeData();
+
 public slots:
     // Menu commands: each finds its target window and calls its operation.
     void File_NewDataWindow();

@@ -49,6 +49,7 @@ public slots:
     bool closeWindow(ZPWinSaveOptions option = WinSaveOption::AskWhenModified) override;
     bool doClose(bool withoutSaving = false) override;
     bool doSave() override;
+    bool doSaveAs() override;
     void adjustWindowPosition(bool restart = false) override;
     void receiveWindowPositionMove() override;
 
