@@ -5,6 +5,8 @@
 #include "commands/HelpPages.h"
 #include "commands/MenuLists.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/RenameDialog.h"
+#include "datawindow/SmallDialogRunner.h"
 #include "files/DocumentFiles.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
@@ -102,7 +104,14 @@ void ZPApplication::Windows_RenameWindow()
         beep();
         return;
     }
-    w->doRename();
+    QString name = w->name;
+    RenameDialog dialog(name, w);
+    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
+        return;
+    // A renamed document is a new one: its next Save asks for a file.
+    w->setWindowName(name);
+    w->setModifiedFlag(true);
+    w->forgetFilePath();
 }
 
 // Window lists ----------------------------------------------------------------

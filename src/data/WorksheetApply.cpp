@@ -1,6 +1,7 @@
 #include "data/Worksheet.h"
 
 #include <algorithm>
+#include <cmath>
 
 // What the block commands write: a filled series, mask bits, a transposed
 // block, permuted rows and slice columns. Each checks its arguments against
@@ -26,6 +27,9 @@ void Worksheet::applyFillSeries(const SeriesParameters &parameters, const DataTa
             // roundings.
             const double next = parameters.multiplier == 1.0 ? initial + double(k) * parameters.increment
                                                               : parameters.increment + parameters.multiplier * v;
+            // A series that leaves the range of numbers ends there.
+            if (!std::isfinite(next))
+                break;
             bool write = true;
             if (untilFinal) {
                 // Half a step of slack, so that a final value reached up to

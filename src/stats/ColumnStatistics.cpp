@@ -1,0 +1,280 @@
+#include "stats/ColumnStatistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ColumnStatistics;
+
+namespace {
+
+// Neumaier's compensated sum: the low-order digits that each addition
+// drops are carried beside the total.
+struct CompensatedSum
+{
+    double sum = 0.0;
+    double carry = 0.0;
+
+    void add(double x)
+    {
+        const double t = sum + x;
+        if (std::fabs(sum) >= std::fabs(x))
+            carry += (sum - t) + x;
+        else
+            carry += (x - t) + sum;
+        sum = t;
+    }
+    double value() const { return sum + carry; }
+};
+
+// One pass: extremes, the sum and the sum of squares.
+struct FirstPass
+{
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double sum = 0.0;
+    double sumOfSquares = 0.0;
+};
+
+FirstPass firstPass(const double *x, int n)
+{
+    FirstPass p;
+    CompensatedSum sum;
+    double squares = 0.0;
+    double lo = x[0];
+    double hi = x[0];
+    for (int i = 0; i < n; ++i) {
+        const double v = x[i];
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+        sum.add(v);
+        squares += v * v;
+    }
+    p.minimum = lo;
+    p.maximum = hi;
+    p.sum = sum.value();
+    p.sumOfSquares = squares;
+    return p;
+}
+
+// Second pass about the mean: the powers of d = x - mean, and the sum of d
+// itself, which corrects the variance for the rounding of the mean.
+struct Deviations
+{
+    double d1 = 0.0;
+    double d2 = 0.0;
+    double d3 = 0.0;
+    double d4 = 0.0;
+};
+
+Deviations deviations(const double *x, int n, double mean, bool higher)
+{
+    Deviations s;
+    double d1 = 0.0, d2 = 0.0, d3 = 0.0, d4 = 0.0;
+    if (higher) {
+        for (int i = 0; i < n; ++i) {
+            const double d = x[i] - mean;
+            const double dd = d * d;
+            d1 += d;
+            d2 += dd;
+            d3 += dd * d;
+            d4 += dd * dd;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const double d = x[i] - mean;
+            d1 += d;
+            d2 += d * d;
+        }
+    }
+    s.d1 = d1;
+    s.d2 = d2;
+    s.d3 = d3;
+    s.d4 = d4;
+    return s;
+}
+
+double sampleVariance(const Deviations &s, int n)
+{
+    return std::fabs((s.d2 - s.d1 * s.d1 / n) / (double(n) - 1.0));
+}
+
+// The spread about the mean without the rounding of the mean in it.
+double centredSquares(const Deviations &s, int n)
+{
+    return std::max(0.0, s.d2 - s.d1 * s.d1 / n);
+}
+
+double skewness(const Deviations &s, int n)
+{
+    const double m2 = centredSquares(s, n);
+    return s.d3 * std::sqrt(double(n)) / std::pow(m2, 1.5);
+}
+
+double kurtosis(const Deviations &s, int n)
+{
+    const double m2 = centredSquares(s, n);
+    return double(n) * s.d4 / (m2 * m2) - 3.0;
+}
+
+double finiteOrMissing(double x)
+{
+    return std::isfinite(x) ? x : kStatisticMissing;
+}
+
+// The median of values that may be reordered; sorted input is read as it is.
+double medianInPlace(double *x, int n, bool sortWhole)
+{
+    if (!std::is_sorted(x, x + n)) {
+        if (sortWhole) {
+            std::sort(x, x + n);
+        } else {
+            double *mid = x + n / 2;
+            std::nth_element(x, mid, x + n);
+            if (n % 2 == 0)
+                return (*std::max_element(x, mid) + *mid) / 2.0;
+            return *mid;
+        }
+    }
+    if (n % 2 == 1)
+        return x[n / 2];
+    return (x[n / 2 - 1] + x[n / 2]) / 2.0;
+}
+
+} // namespace
+
+bool columnStatistic(double *values, int n, double *out, int code)
+{
+    if (n < 1 || !values || !out)
+        return true;
+    bool failed = false;
+    double result = 0.0;
+    switch (code) {
+    case Minimum:
+    case Maximum:
+    case Sum:
+    case Mean:
+    case Rms: {
+        const FirstPass p = firstPass(values, n);
+        if (code == Minimum)
+            result = p.minimum;
+        else if (code == Maximum)
+            result = p.maximum;
+        else if (code == Sum)
+            result = p.sum;
+        else if (code == Mean)
+            result = p.sum / n;
+        else
+            result = std::sqrt(p.sumOfSquares / n);
+        break;
+    }
+    case Points:
+        result = n;
+        break;
+    case Median:
+        result = medianInPlace(values, n, true);
+        break;
+    case StdDeviation:
+    case Variance:
+    case StdError:
+    case Skewness:
+    case Kurtosis: {
+        if (n < 2) {
+            *out = kStatisticMissing;
+            return true;
+        }
+        const double mean = firstPass(values, n).sum / n;
+        const bool higher = code == Skewness || code == Kurtosis;
+        const Deviations s = deviations(values, n, mean, higher);
+        if (higher) {
+            if (centredSquares(s, n) == 0.0) {
+                *out = kStatisticMissing;
+                return true;
+            }
+            result = code == Skewness ? skewness(s, n) : kurtosis(s, n);
+        } else {
+            const double var = sampleVariance(s, n);
+            result = code == Variance ? var : code == StdDeviation ? std::sqrt(var) : std::sqrt(var / n);
+        }
+        break;
+    }
+    case FirstValue:
+        result = values[0];
+        break;
+    case LastValue:
+        result = values[n - 1];
+        break;
+    default:
+        return true;
+    }
+    *out = finiteOrMissing(result);
+    return failed;
+}
+
+bool columnStatisticOfColumn(QVector<double> &values, double *out, int code)
+{
+    if (values.isEmpty())
+        return true;
+    return columnStatistic(values.data(), values.size(), out, code);
+}
+
+bool pearsonCorrelation(const double *x, const double *y, int n, double *out)
+{
+    if (!out)
+        return true;
+    *out = 0.0;
+    if (n < 1 || !x || !y)
+        return true;
+    CompensatedSum sx, sy;
+    for (int i = 0; i < n; ++i) {
+        sx.add(x[i]);
+        sy.add(y[i]);
+    }
+    const double mx = sx.value() / n;
+    const double my = sy.value() / n;
+    double sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double dx = x[i] - mx;
+        const double dy = y[i] - my;
+        sxx += dx * dx;
+        syy += dy * dy;
+        sxy += dx * dy;
+    }
+    if (sxx == 0.0 || syy == 0.0)
+        return true;
+    // The root of each spread apart: their product can leave the range of
+    // a double when the values are very large or very small.
+    *out = finiteOrMissing(sxy / (std::sqrt(sxx) * std::sqrt(syy)));
+    return false;
+}
+
+std::array<double, SummaryCount> summaryStatistics(QVector<double> &values)
+{
+    std::array<double, SummaryCount> s;
+    s.fill(kStatisticMissing);
+    const int n = values.size();
+    s[Points] = n;
+    if (n < 1)
+        return s;
+    double *x = values.data();
+    const FirstPass p = firstPass(x, n);
+    const double mean = p.sum / n;
+    s[Minimum] = finiteOrMissing(p.minimum);
+    s[Maximum] = finiteOrMissing(p.maximum);
+    s[Sum] = finiteOrMissing(p.sum);
+    s[Mean] = finiteOrMissing(mean);
+    s[Rms] = finiteOrMissing(std::sqrt(p.sumOfSquares / n));
+    if (n >= 2) {
+        const Deviations d = deviations(x, n, mean, true);
+        const double var = sampleVariance(d, n);
+        s[Variance] = finiteOrMissing(var);
+        s[StdDeviation] = finiteOrMissing(std::sqrt(var));
+        s[StdError] = finiteOrMissing(std::sqrt(var / n));
+        if (centredSquares(d, n) != 0.0) {
+            s[Skewness] = finiteOrMissing(skewness(d, n));
+            s[Kurtosis] = finiteOrMissing(kurtosis(d, n));
+        }
+    }
+    // Last: the selection reorders the values.
+    s[Median] = finiteOrMissing(medianInPlace(x, n, false));
+    return s;
+}
