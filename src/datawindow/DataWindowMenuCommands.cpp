@@ -396,8 +396,10 @@ void transposeCommand(DataWindow *window)
 
     const SavedColumns copies = gatherColumns(w.worksheet(), selection.startRow, selection.endRow,
                                               selection.startColumn, selection.endColumn);
-    int blockType = AbstractDataColumn::FloatType;
-    for (int c = selection.startColumn; c <= selection.endColumn; ++c)
+    // From the first column's own type: starting from float would widen a
+    // block of integers to double.
+    int blockType = w.columnType(selection.startColumn);
+    for (int c = selection.startColumn + 1; c <= selection.endColumn; ++c)
         blockType = widenColumnType(blockType, w.columnType(c));
     for (int c = target.startColumn; c <= target.endColumn; ++c) {
         // A column right of the block keeps the values it holds outside the

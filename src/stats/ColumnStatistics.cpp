@@ -93,27 +93,46 @@ Deviations deviations(const double *x, int n, double mean, bool higher)
     return s;
 }
 
-double sampleVariance(const Deviations &s, int n)
+// The central moments about the true mean. The mean is rounded, so the
+// deviations are taken about it and then moved by delta = sum(d) / n, its
+// rounding error, with the binomial identities (sum(d) = n * delta).
+struct CentralMoments
 {
-    return std::fabs((s.d2 - s.d1 * s.d1 / n) / (double(n) - 1.0));
+    double m2 = 0.0;
+    double m3 = 0.0;
+    double m4 = 0.0;
+};
+
+CentralMoments centralMoments(const Deviations &s, int n)
+{
+    const double delta = s.d1 / n;
+    CentralMoments m;
+    m.m2 = std::max(0.0, s.d2 - s.d1 * delta);
+    m.m3 = s.d3 - 3.0 * delta * s.d2 + 2.0 * n * delta * delta * delta;
+    m.m4 = s.d4 - 4.0 * delta * s.d3 + 6.0 * delta * delta * s.d2 - 3.0 * n * delta * delta * delta * delta;
+    return m;
 }
 
-// The spread about the mean without the rounding of the mean in it.
+double sampleVariance(const Deviations &s, int n)
+{
+    return std::fabs(centralMoments(s, n).m2 / (double(n) - 1.0));
+}
+
 double centredSquares(const Deviations &s, int n)
 {
-    return std::max(0.0, s.d2 - s.d1 * s.d1 / n);
+    return centralMoments(s, n).m2;
 }
 
 double skewness(const Deviations &s, int n)
 {
-    const double m2 = centredSquares(s, n);
-    return s.d3 * std::sqrt(double(n)) / std::pow(m2, 1.5);
+    const CentralMoments m = centralMoments(s, n);
+    return m.m3 * std::sqrt(double(n)) / std::pow(m.m2, 1.5);
 }
 
 double kurtosis(const Deviations &s, int n)
 {
-    const double m2 = centredSquares(s, n);
-    return double(n) * s.d4 / (m2 * m2) - 3.0;
+    const CentralMoments m = centralMoments(s, n);
+    return double(n) * m.m4 / (m.m2 * m.m2) - 3.0;
 }
 
 double finiteOrMissing(double x)
