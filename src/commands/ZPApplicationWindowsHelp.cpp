@@ -5,8 +5,6 @@
 #include "commands/HelpPages.h"
 #include "commands/MenuLists.h"
 #include "datawindow/DataWindow.h"
-#include "datawindow/RenameDialog.h"
-#include "datawindow/SmallDialogRunner.h"
 #include "files/DocumentFiles.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
@@ -104,14 +102,7 @@ void ZPApplication::Windows_RenameWindow()
         beep();
         return;
     }
-    QString name = w->name;
-    RenameDialog dialog(name, w);
-    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
-        return;
-    // A renamed document is a new one: its next Save asks for a file.
-    w->setWindowName(name);
-    w->setModifiedFlag(true);
-    w->forgetFilePath();
+    w->doRename();
 }
 
 // Window lists ----------------------------------------------------------------

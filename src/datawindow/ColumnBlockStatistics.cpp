@@ -1,5 +1,9 @@
 #include "datawindow/ColumnBlockStatistics.h"
 
+#include "data/DoubleDataColumn.h"
+#include "data/FloatDataColumn.h"
+#include "data/LongDataColumn.h"
+#include "data/TimeDataColumn.h"
 #include "datawindow/DataWindow.h"
 #include "stats/ColumnStatistics.h"
 
@@ -35,6 +39,54 @@ int countValidCells(const DataWindow &w, int firstRow, int lastRow, int c)
         n += (status[r] & (AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit))
              == AbstractDataColumn::HasValueBit;
     return n;
+}
+
+// Writes the valid values of rows first..last to out, answers how many.
+template <typename Column>
+int copyValidValues(const Column &col, int first, int last, double *out)
+{
+    const auto *v = col.constValues();
+    const qint16 *status = col.statusWords().constData();
+    int n = 0;
+    for (int r = first; r <= last; ++r) {
+        if ((status[r] & (AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit))
+            == AbstractDataColumn::HasValueBit)
+            out[n++] = double(v[r]);
+    }
+    return n;
+}
+
+// The valid values of rows first..last of column c, read straight from
+// the column's array where its type allows; exactly as many as there are.
+QVector<double> validValues(const DataWindow &w, int first, int last, int c)
+{
+    QVector<double> values;
+    const DataColumnPtr col = w.column(c);
+    if (!col)
+        return values;
+    w.clampRow(first);
+    w.clampRow(last);
+    last = std::min(last, col->rowCount() - 1);
+    const int count = countValidCells(w, first, last, c);
+    if (count == 0)
+        return values;
+    values.resize(count);
+    double *out = values.data();
+    int n = -1;
+    if (const auto *d = dynamic_cast<const DoubleDataColumn *>(col.data()))
+        n = copyValidValues(*d, first, last, out);
+    else if (const auto *t = dynamic_cast<const TimeDataColumn *>(col.data()))
+        n = copyValidValues(*t, first, last, out);
+    else if (const auto *f = dynamic_cast<const FloatDataColumn *>(col.data()))
+        n = copyValidValues(*f, first, last, out);
+    else if (const auto *l = dynamic_cast<const LongDataColumn *>(col.data()))
+        n = copyValidValues(*l, first, last, out);
+    if (n < 0) {
+        values.clear();
+        values.reserve(count);
+        w.collectValidValues(values, first, last, c);
+    }
+    return values;
 }
 
 } // namespace
@@ -111,9 +163,7 @@ QVector<QVector<double>> summaryStatisticsOfRange(const DataWindow &window, cons
     for (int c = range.startColumn; c <= range.endColumn; ++c) {
         QVector<double> entry(SummaryCount, kStatisticMissing);
         if (window.isValidColumn(c) && !window.isTextColumn(c)) {
-            QVector<double> values;
-            values.reserve(countValidCells(window, range.startRow, range.endRow, c));
-            window.collectValidValues(values, range.startRow, range.endRow, c);
+            QVector<double> values = validValues(window, range.startRow, range.endRow, c);
             if (values.isEmpty()) {
                 entry.fill(-kStatisticMissing);
                 entry[Points] = 0.0;

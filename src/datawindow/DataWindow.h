@@ -595,6 +595,8 @@ public slots:
     void doFind(bool again = false) override;
     void doSelectAll() override;
     void receiveWindowPositionMove() override;
+    // Asks for a new name when newName is empty.
+    void doRename(QString newName = QString()) override;
 
     void getEditAreaModified();
     void getEditAreaCopyAvailable(bool available);

@@ -10,6 +10,7 @@
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowCommands.h"
 #include "datawindow/GoToCell.h"
+#include "datawindow/RenameDialog.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "datawindow/SummaryStats.h"
 
@@ -180,6 +181,11 @@ void DataWindow::fillSeries(const SeriesParameters &parameters, const DataTableC
     }
     pushFillSeries(parameters, range);
     pushSetSelectionRange(range, current, true);
+}
+
+void DataWindow::doRename(QString newName)
+{
+    renameWindow(*this, newName);
 }
 
 void addRowsCommand(DataWindow *window)

@@ -1,6 +1,8 @@
 #include "datawindow/RenameDialog.h"
 
 #include "app/core/DialogGeometry.h"
+#include "app/core/WindowBase.h"
+#include "datawindow/SmallDialogRunner.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -41,4 +43,18 @@ void RenameDialog::accept()
         m_name = m_edit->text();
     DialogGeometry::save(this);
     QDialog::accept();
+}
+
+void renameWindow(WindowBase &window, const QString &newName)
+{
+    QString name = newName;
+    if (name.isEmpty()) {
+        name = window.name;
+        RenameDialog dialog(name, &window);
+        if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
+            return;
+    }
+    window.setWindowName(name);
+    window.setModifiedFlag(true);
+    window.forgetFilePath();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLineEdit;
+class WindowBase;
 
 // A new name for a window. Accepting with a text replaces the caller's
 // name; an empty field leaves it, though the dialog is still accepted.
@@ -20,3 +21,9 @@ private:
     QString &m_name;
     QLineEdit *m_edit = nullptr;
 };
+
+// The Rename command of data, plot and layout windows: an empty newName
+// asks for one with RenameDialog (run by SmallDialogRunner). A renamed
+// window is marked modified and forgets its file, so its next Save asks
+// where to save.
+void renameWindow(WindowBase &window, const QString &newName);

@@ -17,6 +17,8 @@ public:
     void resetLayout();
 
     bool okToClose() override;
+    // Asks for a new name when newName is empty.
+    void doRename(QString newName = QString()) override;
 
 public slots:
     void paperSizeChanged();

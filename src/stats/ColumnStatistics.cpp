@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace ColumnStatistics;
 
@@ -140,19 +141,70 @@ double finiteOrMissing(double x)
     return std::isfinite(x) ? x : kStatisticMissing;
 }
 
-// The median of values that may be reordered; sorted input is read as it is.
-double medianInPlace(double *x, int n, bool sortWhole)
+// The middle order statistics (ranks (n - 1) / 2 and n / 2) by selection.
+double medianBySelection(double *x, int n)
 {
+    double *mid = x + n / 2;
+    std::nth_element(x, mid, x + n);
+    if (n % 2 == 0)
+        return (*std::max_element(x, mid) + *mid) / 2.0;
+    return *mid;
+}
+
+// The same for large arrays: a histogram over [lo, hi] finds the buckets
+// that hold the two middle ranks (the bucket of a value never decreases as
+// the value grows), and only their values are selected from. Values
+// outside the range (not-a-number among them) fall back to plain selection.
+double medianByBuckets(double *x, int n, double lo, double hi)
+{
+    constexpr int Buckets = 1 << 16;
+    const double scale = Buckets / (hi - lo);
+    if (!(hi > lo) || !std::isfinite(scale) || !std::isfinite(hi - lo))
+        return medianBySelection(x, n);
+    std::vector<int> counts(Buckets, 0);
+    std::vector<quint16> bucketOf(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double t = (x[i] - lo) * scale;
+        if (!(t >= 0.0 && t <= double(Buckets)))
+            return medianBySelection(x, n);
+        const int b = std::min(int(t), Buckets - 1);
+        bucketOf[size_t(i)] = quint16(b);
+        ++counts[size_t(b)];
+    }
+    const int low = (n - 1) / 2;
+    const int high = n / 2;
+    int below = 0;
+    int first = 0;
+    while (below + counts[size_t(first)] <= low)
+        below += counts[size_t(first++)];
+    int last = first;
+    int through = below + counts[size_t(first)];
+    while (through <= high)
+        through += counts[size_t(++last)];
+    std::vector<double> candidates;
+    candidates.reserve(size_t(through - below));
+    for (int i = 0; i < n; ++i) {
+        if (bucketOf[size_t(i)] >= first && bucketOf[size_t(i)] <= last)
+            candidates.push_back(x[i]);
+    }
+    auto lowAt = candidates.begin() + (low - below);
+    std::nth_element(candidates.begin(), lowAt, candidates.end());
+    const double a = *lowAt;
+    const double b = high == low ? a : *std::min_element(lowAt + 1, candidates.end());
+    return (a + b) / 2.0;
+}
+
+// The median of values that may be reordered; sorted input is read as it is.
+double medianInPlace(double *x, int n, bool sortWhole, double lo = 0.0, double hi = 0.0)
+{
+    constexpr int BucketsFrom = 1 << 14;
     if (!std::is_sorted(x, x + n)) {
-        if (sortWhole) {
+        if (sortWhole)
             std::sort(x, x + n);
-        } else {
-            double *mid = x + n / 2;
-            std::nth_element(x, mid, x + n);
-            if (n % 2 == 0)
-                return (*std::max_element(x, mid) + *mid) / 2.0;
-            return *mid;
-        }
+        else if (n >= BucketsFrom)
+            return medianByBuckets(x, n, lo, hi);
+        else
+            return medianBySelection(x, n);
     }
     if (n % 2 == 1)
         return x[n / 2];
@@ -294,6 +346,6 @@ std::array<double, SummaryCount> summaryStatistics(QVector<double> &values)
         }
     }
     // Last: the selection reorders the values.
-    s[Median] = finiteOrMissing(medianInPlace(x, n, false));
+    s[Median] = finiteOrMissing(medianInPlace(x, n, false, p.minimum, p.maximum));
     return s;
 }

@@ -372,7 +372,7 @@ void ActionTableTest::commandsNotBuiltYetSaySoAndKeepNoCheckMark()
     QVERIFY(!errorBars->isChecked());
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().text, QStringLiteral("This menu item is not yet implemented."));
-    app()->action(117)->trigger();   // Statistics...
+    app()->action(118)->trigger();   // Student t...
     QCOMPARE(prompts()->count(), 2);
 }
 

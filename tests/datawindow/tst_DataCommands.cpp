@@ -557,6 +557,30 @@ void DataCommandsTest::renameDialog()
     dialog.lineEdit()->setText(QStringLiteral("Run 7"));
     dialog.accept();
     QCOMPARE(name, QStringLiteral("Run 7"));
+
+    // The window's command: a new name makes a modified document without
+    // a file; Cancel leaves everything.
+    DataWindowFixture f(2, 100);
+    f->setFileName(QStringLiteral("/tmp/saved run.dat"));
+    f->setModifiedFlag(false);
+    {
+        DialogScript cancel([](QDialog &d) {
+            static_cast<RenameDialog &>(d).lineEdit()->setText(QStringLiteral("ignored"));
+        }, false);
+        f->doRename();
+    }
+    QCOMPARE(f->name, QStringLiteral("saved run"));
+    QVERIFY(!f->modified);
+    QVERIFY(f->hasFile);
+    {
+        DialogScript script([](QDialog &d) {
+            static_cast<RenameDialog &>(d).lineEdit()->setText(QStringLiteral("Run 8"));
+        });
+        f->doRename();
+    }
+    QCOMPARE(f->name, QStringLiteral("Run 8"));
+    QVERIFY(f->modified);
+    QVERIFY(!f->hasFile);
 }
 
 ZP_CORE_TEST_MAIN(DataCommandsTest)

@@ -2,7 +2,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace ColumnStatistics;
@@ -47,6 +49,7 @@ private slots:
     void smallArraysAndFailures();
     void medianSortsOnlyUnsortedArrays();
     void summaryMatchesCodes();
+    void medianOfLargeArrays();
     void correlation();
 };
 
@@ -150,6 +153,35 @@ void ColumnStatisticsTest::summaryMatchesCodes()
     const auto s = summaryStatistics(none);
     QCOMPARE(s[Points], 0.0);
     QCOMPARE(s[Mean], kStatisticMissing);
+}
+
+void ColumnStatisticsTest::medianOfLargeArrays()
+{
+    // Large arrays take their median from a histogram of the value range:
+    // spread, clustered, repeated and outlying values against a full sort.
+    std::mt19937 rng(11);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    auto check = [](QVector<double> values, const char *what) {
+        std::vector<double> sorted(values.begin(), values.end());
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        const double expected = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+        const auto s = summaryStatistics(values);
+        QVERIFY2(s[Median] == expected, what);
+    };
+    for (int n : {20000, 20001}) {
+        QVector<double> spread, repeated, outlier, steps;
+        for (int i = 0; i < n; ++i) {
+            spread << normal(rng);
+            repeated << double(int(rng() % 5));
+            outlier << (i == 7 ? 1e300 : normal(rng));
+            steps << (i % 2 ? 1.0 : 2.0);
+        }
+        check(spread, "spread");
+        check(repeated, "repeated");
+        check(outlier, "outlier");
+        check(steps, "two values");
+    }
 }
 
 void ColumnStatisticsTest::correlation()
