@@ -41,7 +41,10 @@ int countValidCells(const DataWindow &w, int firstRow, int lastRow, int c)
     return n;
 }
 
-// Writes the valid values of rows first..last to out, answers how many.
+// Writes the valid values of rows first..last to out, which has room for
+// one more than there are, and answers how many. Every value is written
+// to the next free place, which only a valid one keeps: no branch on the
+// status.
 template <typename Column>
 int copyValidValues(const Column &col, int first, int last, double *out)
 {
@@ -49,9 +52,9 @@ int copyValidValues(const Column &col, int first, int last, double *out)
     const qint16 *status = col.statusWords().constData();
     int n = 0;
     for (int r = first; r <= last; ++r) {
-        if ((status[r] & (AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit))
-            == AbstractDataColumn::HasValueBit)
-            out[n++] = double(v[r]);
+        out[n] = double(v[r]);
+        n += (status[r] & (AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit))
+             == AbstractDataColumn::HasValueBit;
     }
     return n;
 }
@@ -70,7 +73,7 @@ QVector<double> validValues(const DataWindow &w, int first, int last, int c)
     const int count = countValidCells(w, first, last, c);
     if (count == 0)
         return values;
-    values.resize(count);
+    values.resize(count + 1);
     double *out = values.data();
     int n = -1;
     if (const auto *d = dynamic_cast<const DoubleDataColumn *>(col.data()))
@@ -83,8 +86,9 @@ QVector<double> validValues(const DataWindow &w, int first, int last, int c)
         n = copyValidValues(*l, first, last, out);
     if (n < 0) {
         values.clear();
-        values.reserve(count);
         w.collectValidValues(values, first, last, c);
+    } else {
+        values.resize(n);
     }
     return values;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace ColumnStatistics;
@@ -151,58 +152,101 @@ double medianBySelection(double *x, int n)
     return *mid;
 }
 
-// The same for large arrays: a histogram over [lo, hi] finds the buckets
-// that hold the two middle ranks (the bucket of a value never decreases as
-// the value grows), and only their values are selected from. Values
-// outside the range (not-a-number among them) fall back to plain selection.
-double medianByBuckets(double *x, int n, double lo, double hi)
+// The median of a large array from a histogram of its range [lo, hi]:
+// the buckets that hold the two middle ranks are found from the counts
+// (the bucket of a value never decreases as the value grows), and only
+// their values are selected from. The counting rides along another pass
+// over the values; a value outside the range (not a number) spoils the
+// histogram, and plain selection is used instead.
+class MedianBuckets
 {
-    constexpr int Buckets = 1 << 16;
-    const double scale = Buckets / (hi - lo);
-    if (!(hi > lo) || !std::isfinite(scale) || !std::isfinite(hi - lo))
-        return medianBySelection(x, n);
-    std::vector<int> counts(Buckets, 0);
-    std::vector<quint16> bucketOf(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const double t = (x[i] - lo) * scale;
-        if (!(t >= 0.0 && t <= double(Buckets)))
+public:
+    static constexpr int Count = 4096;
+
+    MedianBuckets(double lo, double hi) : m_lo(lo), m_scale(Count / (hi - lo))
+    {
+        m_usable = hi > lo && std::isfinite(hi - lo) && std::isfinite(m_scale);
+    }
+    bool usable() const { return m_usable; }
+    void add(double v)
+    {
+        const double t = (v - m_lo) * m_scale;
+        if (!(t >= 0.0 && t <= double(Count))) {
+            m_usable = false;
+            return;
+        }
+        ++m_counts[bucket(t)];
+    }
+    double median(double *x, int n) const
+    {
+        if (!m_usable)
             return medianBySelection(x, n);
-        const int b = std::min(int(t), Buckets - 1);
-        bucketOf[size_t(i)] = quint16(b);
-        ++counts[size_t(b)];
+        const int low = (n - 1) / 2;
+        const int high = n / 2;
+        int below = 0;
+        int first = 0;
+        while (below + m_counts[first] <= low)
+            below += m_counts[first++];
+        int last = first;
+        int through = below + m_counts[first];
+        while (through <= high)
+            through += m_counts[++last];
+        // The candidates lie between the edges of those buckets, widened a
+        // little against rounding; the values below the lower edge are
+        // counted, so the ranks come out exact whatever the widening.
+        const double width = 1.0 / m_scale;
+        const double margin = 1e-9 * width * Count;
+        const double lower = m_lo + first * width - margin;
+        const double upper = m_lo + (last + 1) * width + margin;
+        // Written without a branch on the value: each one goes to the next
+        // free place, which only a candidate takes.
+        // The values go in chunks, with room for a whole chunk made before
+        // each, so that the inner loop calls nothing.
+        constexpr int Chunk = 4096;
+        std::vector<double> candidates(size_t(through - below) + Chunk + 1);
+        size_t taken = 0;
+        int under = 0;
+        for (int start = 0; start < n; start += Chunk) {
+            if (candidates.size() - taken < size_t(Chunk) + 1)
+                candidates.resize(candidates.size() * 2);
+            double *out = candidates.data() + taken;
+            const int end = std::min(n, start + Chunk);
+            int chunkUnder = 0;
+            size_t chunkTaken = 0;
+            for (int i = start; i < end; ++i) {
+                const double v = x[i];
+                chunkUnder += v < lower;
+                out[chunkTaken] = v;
+                chunkTaken += (v >= lower) & (v <= upper);
+            }
+            under += chunkUnder;
+            taken += chunkTaken;
+        }
+        candidates.resize(taken);
+        if (under > low || under + int(candidates.size()) <= high)
+            return medianBySelection(x, n);
+        const auto lowAt = candidates.begin() + (low - under);
+        std::nth_element(candidates.begin(), lowAt, candidates.end());
+        const double a = *lowAt;
+        const double b = high == low ? a : *std::min_element(lowAt + 1, candidates.end());
+        return (a + b) / 2.0;
     }
-    const int low = (n - 1) / 2;
-    const int high = n / 2;
-    int below = 0;
-    int first = 0;
-    while (below + counts[size_t(first)] <= low)
-        below += counts[size_t(first++)];
-    int last = first;
-    int through = below + counts[size_t(first)];
-    while (through <= high)
-        through += counts[size_t(++last)];
-    std::vector<double> candidates;
-    candidates.reserve(size_t(through - below));
-    for (int i = 0; i < n; ++i) {
-        if (bucketOf[size_t(i)] >= first && bucketOf[size_t(i)] <= last)
-            candidates.push_back(x[i]);
-    }
-    auto lowAt = candidates.begin() + (low - below);
-    std::nth_element(candidates.begin(), lowAt, candidates.end());
-    const double a = *lowAt;
-    const double b = high == low ? a : *std::min_element(lowAt + 1, candidates.end());
-    return (a + b) / 2.0;
-}
+
+private:
+    static int bucket(double t) { return std::min(int(t), Count - 1); }
+
+    double m_lo;
+    double m_scale;
+    bool m_usable = true;
+    int m_counts[Count] = {};
+};
 
 // The median of values that may be reordered; sorted input is read as it is.
-double medianInPlace(double *x, int n, bool sortWhole, double lo = 0.0, double hi = 0.0)
+double medianInPlace(double *x, int n, bool sortWhole)
 {
-    constexpr int BucketsFrom = 1 << 14;
     if (!std::is_sorted(x, x + n)) {
         if (sortWhole)
             std::sort(x, x + n);
-        else if (n >= BucketsFrom)
-            return medianByBuckets(x, n, lo, hi);
         else
             return medianBySelection(x, n);
     }
@@ -327,15 +371,69 @@ std::array<double, SummaryCount> summaryStatistics(QVector<double> &values)
     if (n < 1)
         return s;
     double *x = values.data();
-    const FirstPass p = firstPass(x, n);
-    const double mean = p.sum / n;
-    s[Minimum] = finiteOrMissing(p.minimum);
-    s[Maximum] = finiteOrMissing(p.maximum);
-    s[Sum] = finiteOrMissing(p.sum);
+
+    // First pass: extremes and plain sums, in four lanes so that the
+    // additions do not wait on each other. The rounding of the sum is
+    // mended below from the deviations.
+    double lo = x[0], hi = x[0];
+    double sum[4] = {0.0, 0.0, 0.0, 0.0};
+    double squares[4] = {0.0, 0.0, 0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            const double v = x[i + k];
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+            sum[k] += v;
+            squares[k] += v * v;
+        }
+    }
+    for (; i < n; ++i) {
+        const double v = x[i];
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+        sum[0] += v;
+        squares[0] += v * v;
+    }
+    const double roughMean = ((sum[0] + sum[1]) + (sum[2] + sum[3])) / n;
+    const double sumOfSquares = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+
+    // Second pass: the deviations from the rough mean, and the histogram
+    // of a large array for its median.
+    constexpr int BucketsFrom = 1 << 14;
+    const bool sorted = std::is_sorted(x, x + n);
+    const bool withBuckets = !sorted && n >= BucketsFrom;
+    std::unique_ptr<MedianBuckets> buckets;
+    if (withBuckets)
+        buckets.reset(new MedianBuckets(lo, hi));
+    Deviations d;
+    {
+        double d1 = 0.0, d2 = 0.0, d3 = 0.0, d4 = 0.0;
+        const bool counting = buckets && buckets->usable();
+        for (int j = 0; j < n; ++j) {
+            const double e = x[j] - roughMean;
+            const double ee = e * e;
+            d1 += e;
+            d2 += ee;
+            d3 += ee * e;
+            d4 += ee * ee;
+            if (counting)
+                buckets->add(x[j]);
+        }
+        d.d1 = d1;
+        d.d2 = d2;
+        d.d3 = d3;
+        d.d4 = d4;
+    }
+    // The mean moved by the mean deviation from it: what the rough sum
+    // rounded away.
+    const double mean = roughMean + d.d1 / n;
+    s[Minimum] = finiteOrMissing(lo);
+    s[Maximum] = finiteOrMissing(hi);
+    s[Sum] = finiteOrMissing(roughMean * n + d.d1);
     s[Mean] = finiteOrMissing(mean);
-    s[Rms] = finiteOrMissing(std::sqrt(p.sumOfSquares / n));
+    s[Rms] = finiteOrMissing(std::sqrt(sumOfSquares / n));
     if (n >= 2) {
-        const Deviations d = deviations(x, n, mean, true);
         const double var = sampleVariance(d, n);
         s[Variance] = finiteOrMissing(var);
         s[StdDeviation] = finiteOrMissing(std::sqrt(var));
@@ -345,7 +443,14 @@ std::array<double, SummaryCount> summaryStatistics(QVector<double> &values)
             s[Kurtosis] = finiteOrMissing(kurtosis(d, n));
         }
     }
-    // Last: the selection reorders the values.
-    s[Median] = finiteOrMissing(medianInPlace(x, n, false, p.minimum, p.maximum));
+    // Last: selection reorders the values.
+    double median = 0.0;
+    if (sorted)
+        median = n % 2 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2.0;
+    else if (buckets)
+        median = buckets->median(x, n);
+    else
+        median = medianBySelection(x, n);
+    s[Median] = finiteOrMissing(median);
     return s;
 }
