@@ -8,6 +8,7 @@
 #include "support/DataWindowFixture.h"
 #include "support/Fixtures.h"
 
+#include <QCheckBox>
 #include <QTableWidget>
 
 #include <cmath>
@@ -270,6 +271,26 @@ void BlockStatisticsTest::summaryStatsDialog()
     // Nothing changed, nothing recorded.
     QCOMPARE(f.allBytes(), before);
     QCOMPARE(f.stack()->count(), 0);
+
+    // Transposed is remembered through OK only; one column hides the
+    // right-hand table.
+    SummaryStats::setTransposedSetting(false);
+    {
+        SummaryStats dialog(QStringList{QStringLiteral("A")}, {QVector<double>(12, 1.0)});
+        QVERIFY(!dialog.rightTable()->isVisibleTo(&dialog));
+        dialog.transposedCheckBox()->setChecked(true);
+        dialog.reject();
+    }
+    QVERIFY(!SummaryStats::transposedSetting());
+    {
+        SummaryStats dialog(QStringList{QStringLiteral("A"), QStringLiteral("B")},
+                            {QVector<double>(12, 1.0), QVector<double>(12, 2.0)});
+        QVERIFY(dialog.rightTable()->isVisibleTo(&dialog));
+        dialog.transposedCheckBox()->setChecked(true);
+        dialog.accept();
+    }
+    QVERIFY(SummaryStats::transposedSetting());
+    SummaryStats::setTransposedSetting(false);
 }
 
 void BlockStatisticsTest::summaryStatsOfEmptyRows()
