@@ -50,6 +50,8 @@ public slots:
     bool doClose(bool withoutSaving = false) override;
     bool doSave() override;
     bool doSaveAs() override;
+    // Asks for a new name when newName is empty.
+    void doRename(QString newName = QString()) override;
     void adjustWindowPosition(bool restart = false) override;
     void receiveWindowPositionMove() override;
 
