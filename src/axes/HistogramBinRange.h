@@ -15,7 +15,7 @@ struct HistogramBinRange
     // centred: the bins are centred on the origin; before and after: empty
     // bins added below and above. A width of 0 or one that is not finite
     // counts as 1; a negative one by its size. Data without values (minimum
-    // above maximum) get one bin from the origin.
+    // above maximum) count as one value at the first bin edge.
     static HistogramBinRange cover(double origin, double width, double dataMin, double dataMax, bool centred,
                                    int before, int after);
 };
