@@ -163,6 +163,12 @@ void tst_AxisScaling::binsOfAFarOriginOrAnUnusableWidthFinish()
     QCOMPARE(r.start, 3.0);
     QCOMPARE(r.count, 5);
 
+    // Dates near 4e9 seconds binned by the second from the origin 0.
+    r = HistogramBinRange::cover(0, 1, 4e9 + 0.5, 4e9 + 3.5, false, 0, 0);
+    QCOMPARE(r.start, 4e9);
+    QCOMPARE(r.end, 4e9 + 4);
+    QCOMPARE(r.count, 4);
+
     // A width below the spacing of doubles at the data: 200 bins over it.
     r = HistogramBinRange::cover(4e9, 1e-9, 4e9 + 3, 4e9 + 7, false, 0, 0);
     QCOMPARE(r.count, HistogramBinRange::MaxBins);
@@ -197,6 +203,7 @@ void tst_AxisScaling::histogramBinsBySizeThroughTheDriver_data()
     // Mode 0 keeps the size the user typed.
     QTest::newRow("12..37 by 5") << 0 << 5.0 << 12.0 << 37.0 << 10.0 << 40.0 << 6 << 5.0;
     QTest::newRow("10..40 by 5") << 0 << 5.0 << 10.0 << 40.0 << 5.0 << 45.0 << 8 << 5.0;
+    QTest::newRow("dates by the second") << 0 << 1.0 << 4e9 + 0.5 << 4e9 + 3.5 << 4e9 << 4e9 + 4 << 4 << 1.0;
     QTest::newRow("cut to 200") << 0 << 0.1 << 0.0 << 100.0 << -0.1 << 100.1 << 200 << 0.501;
     // Mode 3 keeps a sensible size and replaces one that gives far too many bins.
     QTest::newRow("mode 3 keeps 5") << 3 << 5.0 << 0.0 << 100.0 << -5.0 << 105.0 << 22 << 5.0;

@@ -1,13 +1,18 @@
 #include "app/core/WindowBase.h"
 #include "axes/CategoryOptionsPrompt.h"
+#include "axes/AxisRebuildSteps.h"
 #include "axes/CategoryScaling.h"
+#include "axes/PlotRebuildHost.h"
 #include "axes/PlotRebuildWork.h"
 #include "data/AbstractDataColumn.h"
 #include "plot/PlotDataSelection.h"
+#include "plot/PlotItemList.h"
+#include "plot/PlotRebuildState.h"
 #include "plot/PlotSettings.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
 #include "support/FakeAppShell.h"
+#include "support/FakePlotItemHost.h"
 #include "support/Fixtures.h"
 
 #include <QtTest>
@@ -110,6 +115,36 @@ struct Rig
     int rows;
 };
 
+// The records of a plot for the recalculation steps; the window and the
+// application do nothing.
+class PlainHost : public PlotRebuildHost
+{
+public:
+    PlainHost(PlotSettings &s, PlotDataSelection &sel) : s(s), sel(sel) {}
+    PlotSettings &settings() override { return s; }
+    PlotDataSelection &selection() override { return sel; }
+    PlotItemList &items() override { return list; }
+    PlotRebuildState &state() override { return rebuild; }
+    void clearLabelLayoutMemory() override {}
+    void markWindowModified(bool) override {}
+    void setUpdatesEnabled(bool) override {}
+    void clearLinkedColumnFits(bool) override {}
+    void recalculateCurveFits(bool) override {}
+    void setFitTablesVisible(bool, int) override {}
+    int windowId() const override { return 1; }
+    void clearUndoStack() override {}
+    void resetWindowSize() override {}
+    void clearColumnLinkLists(bool) override {}
+    void updateLayoutForPlot(int) override {}
+    PlotFrameGeometry defaultLayoutForType(int) const override { return PlotFrameGeometry(); }
+
+    PlotSettings &s;
+    PlotDataSelection &sel;
+    FakePlotItemHost itemHost;
+    PlotItemList list{&itemHost};
+    PlotRebuildState rebuild;
+};
+
 } // namespace
 
 class tst_CategoryScaling : public QObject
@@ -123,6 +158,7 @@ private slots:
     void categoryAxisStepsAndZeroBaseline();
     void stacksAddPerSignAndForceALinearAxis();
     void aTextVariableOrAMissingWindowFails();
+    void recalculationStepsScaleAndClear();
 };
 
 void tst_CategoryScaling::duplicateNamesCombineAsTheReferenceGroupsThem()
@@ -342,6 +378,47 @@ void tst_CategoryScaling::aTextVariableOrAMissingWindowFails()
     double x = 0;
     double y = 0;
     QVERIFY(CategoryScaling::getCategoryPoint(gone.settings, 0, 0, x, y));
+}
+
+void tst_CategoryScaling::recalculationStepsScaleAndClear()
+{
+    Rig rig(10, 3, 1);
+    for (int r = 0; r < 3; ++r) {
+        rig.name(r, QStringLiteral("n%1").arg(r));
+        rig.value(r, 0, 10.0 * (r + 1));
+    }
+    PlainHost host(rig.settings, rig.selection);
+    AxisRebuildSteps steps;
+    PlotRebuildWork work(1);
+    work.rowCounts[0][0] = 3;
+    QVERIFY(!steps.scaleCategoryAxes(host, work, 0));
+    QCOMPARE(rig.settings.categories.categoryCount, 3);
+    QCOMPARE(rig.settings.axes.xAxis.limits.maximum, 3.0);
+    QVERIFY(rig.settings.axes.yAxis.limits.maximum >= 30);
+    QCOMPARE(rig.settings.axes.yAxis.limits.minimum, 0.0);
+    rig.settings.categories.rememberedChoice = 3;
+    steps.clearCategoryData(host);
+    QCOMPARE(rig.settings.categories.categoryCount, 0);
+    QVERIFY(rig.settings.categories.points.isEmpty());
+    QCOMPARE(rig.settings.categories.rememberedChoice, 3);
+
+    // A Polar plot of x and y: the radius from the corner points of |x|, |y|.
+    Rig polar(8, 3, 1, false);
+    for (int r = 0; r < 3; ++r) {
+        polar.name(r, -3.0 * (r + 1));
+        polar.value(r, 0, 4.0 * (r + 1));
+    }
+    polar.settings.generalOptions.polarGridType = 1;
+    PlainHost polarHost(polar.settings, polar.selection);
+    PlotRebuildWork polarWork(1);
+    polarWork.rowCounts[0][0] = 3;
+    QVERIFY(!steps.gatherAxisExtents(polarHost, polarWork, 2));
+    QCOMPARE(polarWork.extents.x.minimum, 3.0);
+    QVERIFY(!steps.scaleAxesForPlot(polarHost, polarWork, 0, false));
+    QVERIFY(polar.settings.axes.yAxis.limits.maximum >= 15);
+    QCOMPARE(polar.settings.axes.xAxis.limits.maximum, 360.0);
+    QCOMPARE(polar.settings.axes.xAxis.limits.majorStep, 30.0);
+    QCOMPARE(polar.settings.axes.xAxis.majorTics.count, 12);
 }
 
 ZP_CORE_TEST_MAIN(tst_CategoryScaling)
