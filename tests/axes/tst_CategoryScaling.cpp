@@ -1,6 +1,7 @@
 #include "app/core/WindowBase.h"
 #include "axes/CategoryOptionsPrompt.h"
 #include "axes/AxisRebuildSteps.h"
+#include "axes/CatOptionsDialog.h"
 #include "axes/CategoryScaling.h"
 #include "axes/PlotRebuildHost.h"
 #include "axes/PlotRebuildWork.h"
@@ -15,6 +16,7 @@
 #include "support/FakePlotItemHost.h"
 #include "support/Fixtures.h"
 
+#include <QRadioButton>
 #include <QtTest>
 
 #include <cmath>
@@ -159,6 +161,7 @@ private slots:
     void stacksAddPerSignAndForceALinearAxis();
     void aTextVariableOrAMissingWindowFails();
     void recalculationStepsScaleAndClear();
+    void dialogIsPresetAndAnswersTheChoice();
 };
 
 void tst_CategoryScaling::duplicateNamesCombineAsTheReferenceGroupsThem()
@@ -419,6 +422,19 @@ void tst_CategoryScaling::recalculationStepsScaleAndClear()
     QCOMPARE(polar.settings.axes.xAxis.limits.maximum, 360.0);
     QCOMPARE(polar.settings.axes.xAxis.limits.majorStep, 30.0);
     QCOMPARE(polar.settings.axes.xAxis.majorTics.count, 12);
+}
+
+void tst_CategoryScaling::dialogIsPresetAndAnswersTheChoice()
+{
+    CatOptionsDialog dialog(4);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Duplicate Category Names"));
+    QCOMPARE(dialog.choice(), 4);
+    const QList<QRadioButton *> buttons = dialog.findChildren<QRadioButton *>();
+    QCOMPARE(buttons.size(), 7);
+    QCOMPARE(buttons.at(6)->text(), QStringLiteral("counting the number of occurrences"));
+    buttons.at(1)->click();
+    QCOMPARE(dialog.choice(), 1);
+    QCOMPARE(CatOptionsDialog(42).choice(), 0);
 }
 
 ZP_CORE_TEST_MAIN(tst_CategoryScaling)
