@@ -2,7 +2,7 @@
 
 #include "app/core/AppServices.h"
 #include "axes/AxisAutoScale.h"
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "axes/HistogramBinRange.h"
 #include "axes/PlotRebuildWork.h"
 #include "axes/ScaleRules.h"
