@@ -237,7 +237,7 @@ void AxisTickValues::placeLinear(const Axis &axis, double length, bool majors, b
         const double below = date ? next - span * 1e-5 : next;
         const double d = date ? (capped ? stepLength / m : span / m) : step / m;
         const double slack = d * 1e-5;
-        for (int j = 1; j < m; ++j) {
+        for (int j = 1; j < m && minorValues.size() < MaxMarks; ++j) {
             const double w = v + j * d;
             if (!(w < below))
                 break;

@@ -2,6 +2,7 @@
 
 #include "app/core/ColorPalette.h"
 #include "axes/AxisLineRecorder.h"
+#include "axes/AxisTickValues.h"
 #include "axes/AxisTickRecorder.h"
 #include "plot/DisplayListPlayer.h"
 #include "plot/DisplayListPlotStyle.h"
@@ -123,6 +124,9 @@ private slots:
     void secondAxesAndEdges();
     void monthlyTicks();
     void polarTicks();
+    void polarFrame();
+    void degenerateAxes_data();
+    void degenerateAxes();
     void renderedFrame_data();
     void renderedFrame();
 };
@@ -545,6 +549,82 @@ void AxisTicksTest::polarTicks()
         up.append(F.bottom() - l.from.y());
     }
     compareValues(up, Values{R, R + 0.2 * R, R + 0.4 * R, R + 0.6 * R, R + 0.8 * R, 2 * R});
+}
+
+void AxisTicksTest::polarFrame()
+{
+    PlotSettings s = axisFrameSettings(PlotType::Polar);
+    const QRectF F = s.axisFrameRect();
+    const auto edges = [&](const DisplayListTrace &t, int color) {
+        QVector<QLineF> out;
+        for (const DisplayListTrace::Line &l : t.linesOfColor(color))
+            if (l.from.x() == l.to.x() ? std::fabs(l.from.y() - l.to.y()) > 100 : std::fabs(l.from.x() - l.to.x()) > 100)
+                out.append(QLineF(l.from, l.to));
+        return out;
+    };
+    // Square: the Y axis on the left and bottom, Y2 on the right and top.
+    DisplayListTrace t = DisplayListTrace::of(record(s, true));
+    QCOMPARE(edges(t, YLine), (QVector<QLineF>{{F.bottomLeft(), F.topLeft()}, {F.bottomLeft(), F.bottomRight()}}));
+    QCOMPARE(edges(t, Y2Line), (QVector<QLineF>{{F.bottomRight(), F.topRight()}, {F.topLeft(), F.topRight()}}));
+    QVERIFY(t.shapes.isEmpty());
+
+    // Circular: the circle and the upper half of the left edge.
+    s.generalOptions.polarGridType = 1;
+    t = DisplayListTrace::of(record(s, true));
+    QCOMPARE(t.shapes.size(), 1);
+    QCOMPARE(t.shapes[0].opcode, int(DisplayOp::FrameOval));
+    QCOMPARE(t.shapes[0].rect, F);
+    QCOMPARE(edges(t, YLine), (QVector<QLineF>{{QPointF(F.left(), F.center().y()), F.topLeft()}}));
+    s.axes.xAxis.setNoAxis();
+    QVERIFY(DisplayListTrace::of(record(s, true)).shapes.isEmpty());
+}
+
+void AxisTicksTest::degenerateAxes_data()
+{
+    QTest::addColumn<int>("scaleType");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("minorCount");
+    QTest::addColumn<int>("mostMajors");
+    QTest::newRow("step 0") << 0 << 0.0 << 10.0 << 0.0 << 5 << 0;
+    QTest::newRow("negative step") << 0 << 0.0 << 10.0 << -2.0 << 5 << 0;
+    QTest::newRow("equal limits") << 0 << 5.0 << 5.0 << 1.0 << 5 << 0;
+    QTest::newRow("not a number") << 0 << qQNaN() << 10.0 << 1.0 << 5 << 0;
+    QTest::newRow("log from 0") << 1 << 0.0 << 100.0 << 1.0 << 5 << 0;
+    QTest::newRow("log below 0") << 1 << -10.0 << 100.0 << 1.0 << 5 << 0;
+    // A step far too fine for the range, or a huge minor count, stops at
+    // a bound instead of hanging.
+    QTest::newRow("step far too small") << 0 << 0.0 << 1e6 << 1e-9 << 1 << AxisTickValues::MaxMarks + 1;
+    QTest::newRow("huge minor count") << 0 << 0.0 << 10.0 << 2.0 << 2000000000 << 6;
+}
+
+void AxisTicksTest::degenerateAxes()
+{
+    QFETCH(int, scaleType);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, step);
+    QFETCH(int, minorCount);
+    QFETCH(int, mostMajors);
+    PlotSettings s = axisFrameSettings(LinePlot);
+    Axis &x = s.axes.xAxis;
+    x.position.scaleType = qint16(scaleType);
+    x.limits.minimum = minimum;
+    x.limits.maximum = maximum;
+    x.limits.majorStep = step;
+    x.minorTics.count = minorCount;
+    x.minorTics.outsideTicks = true;
+    const DisplayListTrace t = DisplayListTrace::of(record(s));
+    const int majors = t.linesOfColor(MajorX).size();
+    QVERIFY2(majors <= mostMajors, qPrintable(QString::number(majors)));
+    if (mostMajors == 0)
+        QVERIFY(t.linesOfColor(MinorX).isEmpty());
+    QVERIFY(t.linesOfColor(MinorX).size() <= AxisTickValues::MaxMarks);
+    for (const DisplayListTrace::Line &l : t.lines)
+        QVERIFY(std::isfinite(l.from.x()) && std::isfinite(l.to.x()));
+    // The other axes are drawn as ever.
+    QCOMPARE(t.linesOfColor(MajorY).size(), 6);
 }
 
 void AxisTicksTest::renderedFrame_data()
