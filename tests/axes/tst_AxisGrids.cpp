@@ -2,6 +2,12 @@
 
 #include "app/core/ColorPalette.h"
 #include "axes/AxisGridRecorder.h"
+#include "axes/AxisRebuildSteps.h"
+#include "axes/PlotRebuildHost.h"
+#include "axes/PlotRebuildWork.h"
+#include "plot/PlotDataSelection.h"
+#include "plot/PlotItemList.h"
+#include "plot/PlotRebuildState.h"
 #include "plot/DisplayListPlayer.h"
 #include "plot/DisplayListPlotStyle.h"
 #include "plot/PlotDisplayList.h"
@@ -50,6 +56,35 @@ void breakAxis(Axis &a)
     a.breakInfo.postBreakMinorCount = 1;
 }
 
+// A plot as plain records, with a palette of its own.
+class FrameHost : public PlotRebuildHost
+{
+public:
+    PlotSettings &settings() override { return plotSettings; }
+    PlotDataSelection &selection() override { return dataSelection; }
+    PlotItemList &items() override { return itemList; }
+    PlotRebuildState &state() override { return rebuildState; }
+    void clearLabelLayoutMemory() override {}
+    void markWindowModified(bool) override {}
+    void setUpdatesEnabled(bool) override {}
+    void clearLinkedColumnFits(bool) override {}
+    void recalculateCurveFits(bool) override {}
+    void setFitTablesVisible(bool, int) override {}
+    int windowId() const override { return 1; }
+    void clearUndoStack() override {}
+    void resetWindowSize() override {}
+    void clearColumnLinkLists(bool) override {}
+    void updateLayoutForPlot(int) override {}
+    PlotFrameGeometry defaultLayoutForType(int) const override { return PlotFrameGeometry(); }
+    QVector<QColor> palette() const override { return colors; }
+
+    PlotSettings plotSettings = axisFrameSettings(PlotType::Line);
+    PlotDataSelection dataSelection;
+    PlotItemList itemList{nullptr};
+    PlotRebuildState rebuildState;
+    QVector<QColor> colors = ::palette();
+};
+
 } // namespace
 
 class AxisGridsTest : public QObject
@@ -63,6 +98,7 @@ private slots:
     void secondAxisGrids_data();
     void secondAxisGrids();
     void polarGrid();
+    void frameStepsRecordIntoThePlot();
 };
 
 void AxisGridsTest::interiorFill_data()
@@ -283,6 +319,46 @@ void AxisGridsTest::polarGrid()
     const QVector<DisplayListTrace::Line> turned = t.linesOfColor(YGrid);
     QVERIFY(std::fabs(angleOf(turned[0].to) - 30) < 0.05);
     QVERIFY(std::fabs(angleOf(turned[1].to) - 0) < 0.05);   // 30 clockwise of that
+}
+
+
+void AxisGridsTest::frameStepsRecordIntoThePlot()
+{
+    FrameHost host;
+    host.plotSettings.axes.yAxis.majorTics.grid = 1;
+    host.plotSettings.generalOptions.interiorColor = 4;
+    host.colors[4] = host.colors[0];   // this plot's colour 4 is white
+    AxisRebuildSteps steps;
+    PlotRebuildWork work(0);
+    PlotDisplayList &list = host.rebuildState.displayList;
+    list.beginRecording(host.plotSettings.dimensions.internalRect());
+    steps.recordGrids(host, work);
+    const int gridBytes = list.writePosition();
+    steps.recordAxisLines(host, work);
+    list.endRecording();
+
+    const DisplayListTrace t = DisplayListTrace::of(list);
+    QCOMPARE(t.shapes.size(), 1);
+    QCOMPARE(t.shapes[0].opcode, int(DisplayOp::EraseRect));   // white by the plot's palette
+    QCOMPARE(t.linesOfColor(YGrid).size(), 6);
+    // The grid first, then the ticks, and the frame edges last of all.
+    int lastGrid = -1, firstTick = -1, lastTick = -1, firstEdge = -1;
+    for (int i = 0; i < t.lines.size(); ++i) {
+        const int c = t.lines[i].color;
+        if (c == YGrid)
+            lastGrid = i;
+        if (c >= 20 && c < 30) {
+            if (firstTick < 0)
+                firstTick = i;
+            lastTick = i;
+        }
+        if (c >= 10 && c < 20 && firstEdge < 0)
+            firstEdge = i;
+    }
+    QVERIFY(lastGrid >= 0 && firstTick >= 0 && firstEdge >= 0);
+    QVERIFY(lastGrid < firstTick);
+    QVERIFY(lastTick < firstEdge);
+    QVERIFY(list.writePosition() == 0 && gridBytes > 0);
 }
 
 ZP_CORE_TEST_MAIN(AxisGridsTest)
