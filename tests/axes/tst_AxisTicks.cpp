@@ -119,6 +119,7 @@ private slots:
     void probabilityTicks_data();
     void probabilityTicks();
     void brokenAxis();
+    void brokenLogAxis();
     void breakMarkStyles_data();
     void breakMarkStyles();
     void secondAxesAndEdges();
@@ -355,6 +356,33 @@ void AxisTicksTest::brokenAxis()
     QCOMPARE(std::max(redge[0].from.y(), redge[0].to.y()), F.top() + lowerLength);
     QCOMPARE(redge[1].from.y(), F.top() + lowerLength);
     QCOMPARE(redge[2].from.y(), F.top() + upperStart);
+}
+
+void AxisTicksTest::brokenLogAxis()
+{
+    // Linear 0 .. 10 by 2 below the gap, log10 50 .. 1000 above it: the
+    // upper part's decades run from its working minimum 10, so 100 and
+    // 1000 are majors and 50 is not.
+    PlotSettings s = axisFrameSettings(LinePlot);
+    Axis &y = s.axes.yAxis;
+    y.limits.maximum = 1000;
+    ABreakInfo &b = y.breakInfo;
+    b.breakOn = true;
+    b.omitFrom = 10;
+    b.omitTo = 50;
+    b.gapWidth = 10;
+    b.postBreakScaleType = 1;
+    b.postBreakMajorStep = 1;
+    b.postBreakWorkingMinimum = 10;
+    const QRectF F = s.axisFrameRect();
+    const double upperStart = F.height() / 2 + 50;
+    const double upperLength = F.height() - upperStart;
+    Values expected;
+    for (double v : range(0, 10, 2))
+        expected.append(snapped((F.height() / 2 - 50) * v / 10, F.height() / 2 - 50));
+    for (double v : {100.0, 1000.0})
+        expected.append(upperStart + snapped(upperLength * std::log10(v / 50) / std::log10(1000.0 / 50), upperLength));
+    compareValues(leftPositions(DisplayListTrace::of(record(s)), MajorY, F), expected);
 }
 
 void AxisTicksTest::breakMarkStyles_data()
