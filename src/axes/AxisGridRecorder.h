@@ -10,7 +10,7 @@ class PlotSettings;
 
 // Records the interior fill of a plot's axes frame and its grid lines into
 // the display list, before everything else is drawn over them: lines where
-// the ticks sit, across the whole frame, clipped to each piece of it when
+// the ticks sit, across the whole frame, clipped to each part of it when
 // an axis is broken; circles and spokes on a circular Polar plot.
 class AxisGridRecorder
 {
