@@ -3,7 +3,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/GeometryHelpers.h"
 #include "app/core/PaletteHelpers.h"
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "axes/AxisTickRecorder.h"
 #include "axes/AxisTickValues.h"
 #include "axes/BrokenAxis.h"

@@ -1,6 +1,6 @@
 #include "axes/AxisLineRecorder.h"
 
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "axes/BrokenAxis.h"
 #include "plot/PlotDisplayList.h"
 #include "plot/PlotSettings.h"

@@ -1,7 +1,7 @@
 #include "axes/AxisTickRecorder.h"
 
 #include "app/core/AppServices.h"
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "axes/AxisTickValues.h"
 #include "axes/BrokenAxis.h"
 #include "plot/PlotDisplayList.h"

@@ -1,6 +1,6 @@
 #include "axes/AxisTickValues.h"
 
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "axes/TimeUnits.h"
 #include "plot/Axis.h"
 #include "plot/PlotSettings.h"

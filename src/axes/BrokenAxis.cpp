@@ -1,6 +1,6 @@
 #include "axes/BrokenAxis.h"
 
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "plot/PlotSettings.h"
 
 #include <cmath>
