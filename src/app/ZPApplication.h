@@ -427,6 +427,15 @@ public:
     // that draws from the data window.
     void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind) override;
 
+    // What plot windows read and ask of the application (ZPApplicationPlotWindowShell.cpp).
+    bool usesMetricUnits() const override { return metricUnits; }
+    bool isAutoRefreshOn() const override { return autoLink; }
+    bool isDataChangedSinceRefresh() const override { return dataChangedSinceRefresh; }
+    PageSettings &plotPageSetup() override { return plotPageSettings; }
+    void announcePlotUpdate() override;
+    bool isOleItemClosing(int plotWindowId) const override;
+    void requestOleItemClose(int plotWindowId) override;
+
 public slots:
     // Menu commands: each finds its target window and calls its operation.
     void File_NewDataWindow();

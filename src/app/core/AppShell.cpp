@@ -8,6 +8,12 @@ AppShell *s_shell = nullptr;
 
 AppShell::~AppShell() = default;
 
+PageSettings &AppShell::plotPageSetup()
+{
+    static PageSettings settings;
+    return settings;
+}
+
 AppShell *appShell()
 {
     return s_shell;
