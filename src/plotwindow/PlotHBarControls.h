@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QAction;
+class QMenu;
 class QFrame;
 class QHBoxLayout;
 class QSpinBox;

@@ -1,6 +1,7 @@
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotHBarControls.h"
 #include "plotwindow/PlotScrollArea.h"
+#include "plotwindow/PlotVBarControls.h"
 #include "plotwindow/PlotToolScrollArea.h"
 #include "plotwindow/PlotWindow.h"
 #include "plotwindow/PlotWindowPlacement.h"
@@ -11,6 +12,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPrinter>
+#include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -35,6 +37,7 @@ public:
     void announcePlotUpdate() override { ++plotUpdates; }
     bool isAutoRefreshOn() const override { return autoRefresh; }
     bool isDataChangedSinceRefresh() const override { return dataChanged; }
+    int plotWindowIdFromTop(int number) const override { return fromTop.value(number, -1); }
 
     bool oleItem = false;
     bool oleClosing = false;
@@ -45,6 +48,7 @@ public:
     QVector<int> unregistered;
     PageSettings page;
     int plotUpdates = 0;
+    QVector<int> fromTop;
 };
 
 // A plot window whose save succeeds or fails as a test says.
@@ -174,6 +178,8 @@ private slots:
     void printsToPdf();
     void pageSetupFollowsIntoPrinting();
     void refreshFollowsTheSettings();
+    void extractButtonShowsTheSources();
+    void layoutBackgroundInsetByItsLine();
 
 private:
     std::unique_ptr<PlotShell> m_shell;
@@ -646,6 +652,65 @@ void PlotWindowShellTest::refreshFollowsTheSettings()
     plot->settings.plotType = 6;   // a pie rebuilds in mode 3
     w.doUpdatePlotNow();
     QCOMPARE(rebuilds.last().at(0).toInt(), 3);
+}
+
+void PlotWindowShellTest::extractButtonShowsTheSources()
+{
+    // A data window and a plot window of the register, each in a hidden frame.
+    QWidget dataFrame, plotFrame;
+    auto *data = new WindowBase(&dataFrame, WindowKind::Data);
+    Open<> shown = newPlotWindow();
+    shown->setParent(&plotFrame);
+    m_shell->add(WindowKind::Data, 5, data);
+    m_shell->add(WindowKind::Plot, shown->plotWindowId, shown.get());
+
+    Open<> w = newPlotWindow();
+    w->plot()->dataSelection.appendEntry(5);
+    w->plot()->dataSelection.appendEntry(6);   // gone: skipped
+    emit w->extractBar()->extractDataClicked();
+    QVERIFY(!dataFrame.isHidden());
+    QVERIFY(plotFrame.isHidden());
+
+    // The layout's button shows the plot windows that its items name.
+    LayoutWindow layout;
+    layout.plot()->layoutPlotNumbers = {0, -1};
+    m_shell->fromTop = {shown->plotWindowId};
+    emit layout.extractBar()->extractDataClicked();
+    QVERIFY(!plotFrame.isHidden());
+    m_shell->fromTop.clear();
+    m_shell->remove(WindowKind::Data, 5);
+    m_shell->remove(WindowKind::Plot, shown->plotWindowId);
+    shown->setParent(nullptr);
+}
+
+void PlotWindowShellTest::layoutBackgroundInsetByItsLine()
+{
+    LayoutWindow layout;
+    QCOMPARE(layout.layoutBackground.lineStyle, 8);   // no line by default
+    QCOMPARE(layout.layoutBackground.foreColor, 1);
+    // A black 5-point solid line, no fill.
+    layout.layoutBackground.lineWidth = 9;
+    layout.layoutBackground.lineStyle = 0;
+    layout.layoutBackground.foreColor = 7;
+    const QRectF page = layout.plot()->settings.dimensions.pageRect;
+    const QRectF target(QPointF(0, 0), page.size());
+    QImage image(target.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        layout.drawLayoutBackground(painter, page, target, 72, 0);
+    }
+    const int y = image.height() / 2;
+    const int right = image.width() - 1;
+    const auto isDark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    // 1 point in at the left, 2 at the right, the line's width inside that.
+    QVERIFY(!isDark(0, y));
+    QVERIFY(isDark(2, y) && isDark(5, y));
+    QVERIFY(!isDark(8, y));
+    QVERIFY(!isDark(right, y) && !isDark(right - 1, y));
+    QVERIFY(isDark(right - 4, y) && isDark(right - 6, y));
+    QVERIFY(!isDark(right - 10, y));
+    QVERIFY(!isDark(image.width() / 2, y));   // no fill
 }
 
 ZP_CORE_TEST_MAIN(PlotWindowShellTest)
