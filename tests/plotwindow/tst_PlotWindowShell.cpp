@@ -179,6 +179,7 @@ private slots:
     void pageSetupFollowsIntoPrinting();
     void refreshFollowsTheSettings();
     void extractButtonShowsTheSources();
+    void resizeMarksOnlyAShownWindow();
     void layoutBackgroundInsetByItsLine();
 
 private:
@@ -681,6 +682,32 @@ void PlotWindowShellTest::extractButtonShowsTheSources()
     m_shell->remove(WindowKind::Data, 5);
     m_shell->remove(WindowKind::Plot, shown->plotWindowId);
     shown->setParent(nullptr);
+}
+
+void PlotWindowShellTest::resizeMarksOnlyAShownWindow()
+{
+    PlotWindow::resetPlacement();
+    QWidget area;
+    area.resize(1200, 900);
+    auto *frame = new Frame;
+    frame->setParent(&area);
+    auto *w = frame->hold(new PlotWindow(PlotSettings(1), GeneralFitTable(), 1));
+    w->setFileName(QStringLiteral("/tmp/Some plot.ypc"));
+    w->setWindowName(QStringLiteral("Other"));
+    frame->resize(500, 400);
+    QCoreApplication::processEvents();
+    QVERIFY(!w->modified);
+
+    area.show();
+    // The first show takes the name from the file again.
+    QCOMPARE(w->name, QStringLiteral("Some plot"));
+    QVERIFY(!w->modified);
+    frame->resize(520, 420);
+    QCoreApplication::processEvents();
+    QVERIFY(w->modified);
+    w->setModifiedFlag(false);
+    QVERIFY(w->closeWindow(WinSaveOption::CloseWithoutSaving));
+    PlotWindow::resetPlacement();
 }
 
 void PlotWindowShellTest::layoutBackgroundInsetByItsLine()
