@@ -20,9 +20,6 @@
 
 namespace {
 
-using CommandTargets::frontWindow;
-using CommandTargets::frontWindowOfKind;
-
 void setActionsVisible(const ZPApplication &app, std::initializer_list<int> ids, bool visible)
 {
     for (int id : ids) {
@@ -66,31 +63,31 @@ void ZPApplication::File_NewDataWindow()
 
 void ZPApplication::File_Close()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doClose(false);
 }
 
 void ZPApplication::File_CloseNoSave()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doClose(true);
 }
 
 void ZPApplication::File_Save()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doSave();
 }
 
 void ZPApplication::File_SaveAs()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doSaveAs();
 }
 
 void ZPApplication::File_PageSetup()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doPageSetup();
 }
 
@@ -101,7 +98,7 @@ void ZPApplication::File_NewLayout()
 
 void ZPApplication::File_Print()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doPrint();
 }
 
@@ -109,14 +106,14 @@ void ZPApplication::File_UpdateObject()
 {
     // Only an embedded plot has anything to update; the bridge cannot update
     // an embedding program yet.
-    const auto *plot = qobject_cast<PlotWindow *>(frontWindowOfKind(*this, WindowKind::Plot));
+    const auto *plot = qobject_cast<PlotWindow *>(CommandTargets::frontWindowOfKind(*this, WindowKind::Plot));
     if (plot && plot->isOleItem())
         notYetAction();
 }
 
 void ZPApplication::File_UpdateReturn()
 {
-    const auto *plot = qobject_cast<PlotWindow *>(frontWindowOfKind(*this, WindowKind::Plot));
+    const auto *plot = qobject_cast<PlotWindow *>(CommandTargets::frontWindowOfKind(*this, WindowKind::Plot));
     if (plot && plot->isOleItem())
         notYetAction();
 }
@@ -151,7 +148,7 @@ void ZPApplication::prepareFileMenu(bool shiftHeld)
     fileMenuWindowKind = activeWindowKind();
 
     const auto *plot = fileMenuWindowKind == WindowKind::Plot
-                           ? qobject_cast<PlotWindow *>(frontWindow(WindowKind::Plot, true, false))
+                           ? qobject_cast<PlotWindow *>(CommandTargets::frontWindow(WindowKind::Plot, true, false))
                            : nullptr;
     if (plot && plot->isOleItem()) {
         setActionsVisible(*this, {8, 9, 10}, false);
@@ -209,81 +206,81 @@ void ZPApplication::File_ShowSaveWindow(bool visible)
 
 void ZPApplication::Edit_EditorUndo()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doEditorAreaUndo();
 }
 
 void ZPApplication::Edit_EditorRedo()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doEditorAreaRedo();
 }
 
 void ZPApplication::ToolBarUndo()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doUndo();
 }
 
 void ZPApplication::ToolBarRedo()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doRedo();
 }
 
 void ZPApplication::Edit_Cut()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doCut(false);
 }
 
 void ZPApplication::Edit_CutTitles()
 {
-    if (WindowBase *w = frontWindowOfKind(*this, WindowKind::Data))
+    if (WindowBase *w = CommandTargets::frontWindowOfKind(*this, WindowKind::Data))
         w->doCut(true);
 }
 
 void ZPApplication::Edit_Copy()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doCopy(false);
 }
 
 void ZPApplication::Edit_CopyTitles()
 {
-    if (WindowBase *w = frontWindowOfKind(*this, WindowKind::Data))
+    if (WindowBase *w = CommandTargets::frontWindowOfKind(*this, WindowKind::Data))
         w->doCopy(true);
 }
 
 void ZPApplication::Edit_Paste()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doPaste(false);
 }
 
 void ZPApplication::Edit_PasteTitles()
 {
-    if (WindowBase *w = frontWindowOfKind(*this, WindowKind::Data))
+    if (WindowBase *w = CommandTargets::frontWindowOfKind(*this, WindowKind::Data))
         w->doPaste(true);
 }
 
 void ZPApplication::Edit_Clear()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doClear(false);
 }
 
 void ZPApplication::Edit_ClearTitles()
 {
     // Any kind: the windows without titles clear as they always do.
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doClear(true);
 }
 
 void ZPApplication::Edit_ClearData()
 {
     // The same operation as the Delete key on the grid.
-    clearDataCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false)));
+    clearDataCommand(qobject_cast<DataWindow *>(CommandTargets::frontWindow(WindowKind::Data, true, false)));
 }
 
 void ZPApplication::Edit_ToggleBinaryTextMode(bool)
@@ -295,19 +292,19 @@ void ZPApplication::Edit_ToggleBinaryTextMode(bool)
 
 void ZPApplication::Edit_Find()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doFind(false);
 }
 
 void ZPApplication::Edit_FindAgain()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doFind(true);
 }
 
 void ZPApplication::Edit_SelectAll()
 {
-    if (WindowBase *w = frontWindow(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doSelectAll();
 }
 
@@ -327,7 +324,7 @@ void ZPApplication::prepareEditMenu(bool shiftHeld)
     switch (editMenuWindowKind) {
     case WindowKind::Data:
     case WindowKind::ColumnFormat: {
-        const auto *data = qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false));
+        const auto *data = qobject_cast<DataWindow *>(CommandTargets::frontWindow(WindowKind::Data, true, false));
         const editor_area *note = data ? data->noteEditor() : nullptr;
         if (note && note->isVisible() && note->editorHasFocus())
             editMenuEditorMode = true;
@@ -340,7 +337,7 @@ void ZPApplication::prepareEditMenu(bool shiftHeld)
         break;
     }
     case WindowKind::Plot:
-        if (const auto *plot = qobject_cast<PlotWindow *>(frontWindow(WindowKind::Plot, true, false))) {
+        if (const auto *plot = qobject_cast<PlotWindow *>(CommandTargets::frontWindow(WindowKind::Plot, true, false))) {
             Edit_SetCopyPlotText(false, plotHasSelection(plot), false);
             changed = true;
         }
@@ -386,7 +383,7 @@ void ZPApplication::Edit_AboutToHide()
         }
         break;
     case WindowKind::Plot:
-        if (frontWindow(WindowKind::Plot, true, false))
+        if (CommandTargets::frontWindow(WindowKind::Plot, true, false))
             Edit_SetCopyPlotText(true);
         break;
     case WindowKind::Layout:
