@@ -148,7 +148,7 @@ void ZPApplication::prepareFileMenu(bool shiftHeld)
     fileMenuWindowKind = activeWindowKind();
 
     const auto *plot = fileMenuWindowKind == WindowKind::Plot
-                           ? qobject_cast<PlotWindow *>(CommandTargets::frontWindow(WindowKind::Plot, true, false))
+                           ? qobject_cast<PlotWindow *>(frontWindow(WindowKind::Plot, true, false))
                            : nullptr;
     if (plot && plot->isOleItem()) {
         setActionsVisible(*this, {8, 9, 10}, false);
@@ -280,7 +280,7 @@ void ZPApplication::Edit_ClearTitles()
 void ZPApplication::Edit_ClearData()
 {
     // The same operation as the Delete key on the grid.
-    clearDataCommand(qobject_cast<DataWindow *>(CommandTargets::frontWindow(WindowKind::Data, true, false)));
+    clearDataCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false)));
 }
 
 void ZPApplication::Edit_ToggleBinaryTextMode(bool)
@@ -324,7 +324,7 @@ void ZPApplication::prepareEditMenu(bool shiftHeld)
     switch (editMenuWindowKind) {
     case WindowKind::Data:
     case WindowKind::ColumnFormat: {
-        const auto *data = qobject_cast<DataWindow *>(CommandTargets::frontWindow(WindowKind::Data, true, false));
+        const auto *data = qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false));
         const editor_area *note = data ? data->noteEditor() : nullptr;
         if (note && note->isVisible() && note->editorHasFocus())
             editMenuEditorMode = true;
@@ -337,7 +337,7 @@ void ZPApplication::prepareEditMenu(bool shiftHeld)
         break;
     }
     case WindowKind::Plot:
-        if (const auto *plot = qobject_cast<PlotWindow *>(CommandTargets::frontWindow(WindowKind::Plot, true, false))) {
+        if (const auto *plot = qobject_cast<PlotWindow *>(frontWindow(WindowKind::Plot, true, false))) {
             Edit_SetCopyPlotText(false, plotHasSelection(plot), false);
             changed = true;
         }
@@ -383,7 +383,7 @@ void ZPApplication::Edit_AboutToHide()
         }
         break;
     case WindowKind::Plot:
-        if (CommandTargets::frontWindow(WindowKind::Plot, true, false))
+        if (frontWindow(WindowKind::Plot, true, false))
             Edit_SetCopyPlotText(true);
         break;
     case WindowKind::Layout:
