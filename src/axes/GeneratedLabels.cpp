@@ -48,8 +48,8 @@ void captureTickGroup(PlotRebuildHost &host, int group, const QPointF &axisRefer
     items.deleteGroupMembers(group);
 }
 
-// A legend's place: the united bounds of what it holds (its box and its
-// entries). A legend without a box is placed by its entries alone.
+// A legend's place: its box, or for a legend without a box the place of
+// its entries (never an empty box at the origin).
 void captureLegend(PlotRebuildHost &host, int group, int style, bool &placed, QRectF &rect)
 {
     PlotItemList &items = host.items();
@@ -58,10 +58,30 @@ void captureLegend(PlotRebuildHost &host, int group, int style, bool &placed, QR
     const int first = firstLabelItem(items, group);
     if (first >= 0) {
         items.recalcGroupFrame(group);
-        const QRectF page = items.itemsBoundingRect(items.firstChildOf(group), AbstractPObject::Covered);
-        if (!page.isEmpty()) {
+        // The box's own rectangle: its drawn bounds are wider by the line
+        // and would move the legend a little on every rebuild.
+        const int head = items.firstChildOf(group);
+        QRectF box = items.itemKind(head) == AbstractPObject::LegendBox ? items.legendBoxRect(head) : QRectF();
+        if (box.isEmpty()) {
+            // A legend without a box: the rectangle a box around its
+            // entries would have.
+            QRectF page;
+            int steps = 0;
+            for (int c = head; c > 0 && c < items.order.size() && steps++ <= items.order.size();
+                 c = items.order.at(c).next) {
+                const PListObject &e = items.order.at(c);
+                if (e.itemType != PListObject::LabelItem || !e.isVisible())
+                    continue;
+                const QRectF b = items.labelPageBounds(e.itemIndex, PlotLabel::NoMargin);
+                if (!b.isEmpty())
+                    page = page.isEmpty() ? b : page.united(b);
+            }
+            if (!page.isEmpty())
+                box = items.mapPageToPlotRect(page.adjusted(-8, -5, 5, 3));
+        }
+        if (!box.isEmpty()) {
             placed = true;
-            rect = items.mapPageToPlotRect(page);
+            rect = box;
         }
         workingLabelStyle(host.state().workingLabelStyles, style)
             = items.labels.at(items.order.at(first).itemIndex).attributes();

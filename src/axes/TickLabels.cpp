@@ -324,7 +324,13 @@ private:
             return;
         }
         const bool everyTick = xAxis && isOneOf(t, {4, 9, 10, 12, 14, 15, 22, 23, 24, 25});
-        const int n = interval(inside.size(), everyTick);
+        // The ticks at the limits do not count towards the interval, so
+        // that ten intervals still label every tick.
+        int count = 0;
+        for (double v : inside)
+            if (v > lim.minimum + slack && v < lim.maximum - slack)
+                ++count;
+        const int n = interval(count, everyTick);
         // Phase: the tick at 0 carries a label.
         long long zero = 0;
         if (!calendar)
