@@ -210,6 +210,9 @@ private slots:
     void noLabelsModeLeavesNoGroup();
     void categoryMiddles_data();
     void categoryMiddles();
+    void dateLabelsFollowTheCalendar();
+    void polarAngleLabels_data();
+    void polarAngleLabels();
     void probabilityLabels_data();
     void probabilityLabels();
     void movedTickLabelsAreKept();
@@ -226,7 +229,9 @@ private slots:
     void retitleRenewsTheLegend();
     void hiddenLegendIsInvisible();
     void legendWithoutBoxKeepsItsPlace();
+    void bubbleSizeLegend();
     void legendBoxRecord();
+    void legendBoxDrawing();
     void titledFrameIsPainted();
 };
 
@@ -359,6 +364,71 @@ void GeneratedLabelsTest::categoryMiddles()
     QCOMPARE(got.mid(0, 2), QStringList({QString(), QString()}));
     QCOMPARE(got.mid(2), labels);
     QVERIFY(qAbs(rig.groupLabels(XTicksGroup).at(2)->position.x() - firstX) < 1e-6);
+}
+
+void GeneratedLabelsTest::dateLabelsFollowTheCalendar()
+{
+    Rig rig;
+    rig.data->changeColumnTypeRaw(0, AbstractDataColumn::TimeType, false);
+    const QDate epoch(1904, 1, 1);
+    const auto seconds = [&](int month) { return double(epoch.daysTo(QDate(2000, month, 1))) * 86400; };
+    Axis &x = rig.s().axes.xAxis;
+    Rig::scale(x, seconds(1), seconds(7), 1);
+    x.limits.stepUnit = ALimits::Months;
+    x.limits.anchor = seconds(1);
+    QVERIFY(!rig.run(1));
+    const QVector<const PlotLabel *> labels = rig.groupLabels(XTicksGroup);
+    QCOMPARE(labels.size(), 2 + 7);
+    QStringList texts;
+    for (int i = 2; i < labels.size(); ++i) {
+        QVERIFY(!labels.at(i)->text.text().isEmpty());
+        texts.append(labels.at(i)->text.text());
+    }
+    QCOMPARE(texts.removeDuplicates(), 0);
+    // January has 31 days, February 29 in 2000: the labels are a day's
+    // share apart per day.
+    const double total = double(QDate(2000, 1, 1).daysTo(QDate(2000, 7, 1)));
+    const auto gap = [&](int i) { return labels.at(i + 1)->position.x() - labels.at(i)->position.x(); };
+    QVERIFY(qAbs(gap(2) - 4000 * 31 / total) < 1e-6);
+    QVERIFY(qAbs(gap(3) - 4000 * 29 / total) < 1e-6);
+}
+
+void GeneratedLabelsTest::polarAngleLabels_data()
+{
+    QTest::addColumn<bool>("yHidden");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("gap for the radius labels") << false << 0
+                                               << numbers({0, 30, 60, 90, 120, 210, 240, 270, 300, 330});
+    QTest::newRow("clockwise gap") << false << 1 << numbers({0, 30, 60, 90, 120, 150, 240, 270, 300, 330});
+    QTest::newRow("no Y axis, no gap") << true << 0
+                                       << numbers({0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330});
+}
+
+void GeneratedLabelsTest::polarAngleLabels()
+{
+    QFETCH(bool, yHidden);
+    QFETCH(int, direction);
+    QFETCH(QStringList, labels);
+
+    Rig rig;
+    rig.setType(PlotType::Polar);
+    rig.s().generalOptions.polarGridType = 1;
+    rig.s().generalOptions.polarDirection = qint16(direction);
+    Rig::scale(rig.s().axes.xAxis, 0, 360, 30);
+    if (yHidden)
+        rig.s().axes.yAxis.position.axisFlags = AxisPosition::NoAxis;
+    QVERIFY(!rig.run(1));
+    QVERIFY(rig.host.rebuildState.labelLayout.polarAngleLabels);
+    // No end labels: the angles alone.
+    QCOMPARE(rig.texts(XTicksGroup), labels);
+    // 1.2 radii (the frame is 4000 across) from the centre: 0 degrees to
+    // the right, 90 up, or down when the angles run clockwise.
+    const QVector<const PlotLabel *> l = rig.groupLabels(XTicksGroup);
+    const QPointF at0 = l.at(0)->position, at90 = l.at(3)->position;
+    const QPointF centre = at0 - QPointF(2400, 0);
+    QVERIFY(qAbs(centre.x() - 3200) < 1e-6);
+    QVERIFY((at90 - (centre + QPointF(0, direction == 1 ? 2400 : -2400))).manhattanLength() < 1e-6);
 }
 
 void GeneratedLabelsTest::probabilityLabels_data()
@@ -765,6 +835,39 @@ void GeneratedLabelsTest::legendWithoutBoxKeepsItsPlace()
     QVERIFY(rig.items().legendBoxRect(box).contains(moved));
 }
 
+void GeneratedLabelsTest::bubbleSizeLegend()
+{
+    Rig rig;
+    rig.setType(PlotType::Bubble);
+    rig.select({0, 1, 2}, {0, 0, 1});
+    rig.host.rebuildState.bubbleLegendValues = {0, 20, 40};
+    CountingSteps steps;
+    steps.n = 1;
+    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QCOMPARE(rig.texts(LegendGroup), QStringList({"Speed"}));
+    QCOMPARE(rig.texts(Y2LegendGroup), numbers({0, 20, 40}));
+    for (const PlotLabel *l : rig.groupLabels(Y2LegendGroup)) {
+        QCOMPARE(l->kind, qint16(7));
+        QCOMPARE(l->variable, qint16(0));
+    }
+    // Every rebuild renews the sizes, in reverse along a reversed axis; a
+    // size no longer listed goes.
+    rig.s().axes.y2Axis.position.reverseDirection = true;
+    rig.host.rebuildState.bubbleLegendValues = {25, 50};
+    QVERIFY(!recalculatePlot(rig.host, steps, 0, false, false, false, 0));
+    QCOMPARE(rig.texts(Y2LegendGroup), numbers({50, 25}));
+    // The size diameters follow the bubble size rule.
+    qint16 d = 0;
+    rig.s().generalOptions.bubbleMaximumSize = 40;
+    rig.s().generalOptions.bubbleScale = 1;
+    QVERIFY(!PlotLegend::bubbleDiameter(rig.s(), 0, 100, 25, d));
+    QCOMPARE(d, qint16(20));
+    rig.s().generalOptions.bubbleScale = 0;
+    QVERIFY(!PlotLegend::bubbleDiameter(rig.s(), 0, 100, 25, d));
+    QCOMPARE(d, qint16(10));
+    QVERIFY(PlotLegend::bubbleDiameter(rig.s(), 0, 100, 101, d));
+}
+
 void GeneratedLabelsTest::legendBoxRecord()
 {
     ObjectAttributes a;
@@ -785,6 +888,45 @@ void GeneratedLabelsTest::legendBoxRecord()
     QCOMPARE(read.kind, qint16(AbstractPObject::LegendBox));
     QCOMPARE(read.rect, QRectF(100, 200, 300, 400));
     QCOMPARE(read.attributes.fillPattern, qint16(3));
+}
+
+void GeneratedLabelsTest::legendBoxDrawing()
+{
+    LabelHost host;
+    const auto draw = [&](const ObjectAttributes &a, bool selected) {
+        LegendBoxObject box(QRectF(1000, 1000, 2000, 1000), a);
+        QImage image(600, 600, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        box.draw(p, host.list, 72, 1, QRectF(0, 0, 600, 600), selected ? 1 : 0, true, 0, false);
+        return image;
+    };
+    const auto dark = [](const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    ObjectAttributes a;
+    a.fillPattern = 0;
+    a.penPattern = 1;
+    // An outline, nothing inside: box (100, 100)-(300, 200) on the page.
+    QImage image = draw(a, false);
+    QVERIFY(dark(image, 200, 100) && dark(image, 100, 150));
+    QVERIFY(!dark(image, 200, 150));
+    // Line style 8: the fill without an outline.
+    a.fillPattern = 1;
+    a.foreColor = 7;
+    a.lineStyle = 8;
+    image = draw(a, false);
+    QVERIFY(dark(image, 200, 150));
+    QVERIFY(!dark(image, 200, 98) && !dark(image, 98, 150));
+    // Neither fill nor pen: nothing, but the handles when selected.
+    a.fillPattern = 0;
+    a.penPattern = 0;
+    image = draw(a, false);
+    int ink = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x)
+            ink += dark(image, x, y);
+    QCOMPARE(ink, 0);
+    image = draw(a, true);
+    QVERIFY(image != draw(a, false));
 }
 
 void GeneratedLabelsTest::titledFrameIsPainted()
