@@ -685,7 +685,39 @@ void makeTickLabels(PlotRebuildHost &host, int mode)
         run.valueType = valueTypeOf(host, plan.id, run.axis);
         run.logarithmic = run.axis.isLogarithmic() && AxisFrame::axisHasValueScale(s, plan.id);
 
-        AxisLabeller(host, run).label(true, angles);
+        const ABreakInfo &gap = run.axis.breakInfo;
+        if (!polar && gap.breakOn && AxisFrame::hasAxisBreak(s)) {
+            // The parts below and above the gap are labelled apart, each
+            // over its own stretch of the frame by its own scale.
+            QRectF before, after;
+            AxisFrame::splitAxisAtBreak(s, frame, before, after, plan.id, run.side, false);
+            AxisRun low = run, high = run;
+            low.axis.limits.maximum = low.axis.limits.workingMaximum = gap.omitFrom;
+            ALimits &h = high.axis.limits;
+            h.minimum = h.workingMinimum = gap.omitTo;
+            h.anchor = gap.omitTo;
+            h.majorStep = gap.postBreakMajorStep;
+            h.intervalCount = qint16(gap.postBreakMajorCount);
+            h.stepUnit = gap.postBreakStepUnit;
+            h.flags = qint16(h.flags & ~ALimits::WorkingMinOverridden);
+            high.axis.position.scaleType = gap.postBreakScaleType;
+            high.logarithmic = isLogScaleType(gap.postBreakScaleType) && AxisFrame::axisHasValueScale(s, plan.id);
+            const auto fit = [&](AxisRun &part, const QRectF &r) {
+                part.left = r.left();
+                part.top = r.top();
+                part.length = vertical ? r.height() : r.width();
+            };
+            fit(low, before);
+            fit(high, after);
+            const bool reversed = run.axis.position.reverseDirection;
+            AxisLabeller(host, reversed ? high : low).label(true, false);
+            AxisRun &second = reversed ? low : high;
+            second.failed = (reversed ? high : low).failed;
+            AxisLabeller(host, second).label(false, false);
+            run.failed = second.failed;
+        } else {
+            AxisLabeller(host, run).label(true, angles);
+        }
 
         if (items.isEmptyGroup(run.group))
             items.deleteOrderListItem(run.group);

@@ -207,6 +207,7 @@ private slots:
     void linearTickLabels();
     void tickLabelPositions();
     void reversedAxisPutsTheMinimumAtTheFarEnd();
+    void brokenAxisIsLabelledInTwoParts();
     void noLabelsModeLeavesNoGroup();
     void categoryMiddles_data();
     void categoryMiddles();
@@ -322,6 +323,30 @@ void GeneratedLabelsTest::reversedAxisPutsTheMinimumAtTheFarEnd()
     QCOMPARE(x.at(2)->text.text(), QStringLiteral("0"));
     QCOMPARE(x.at(2)->position.x(), 5200.0);
     QCOMPARE(x.at(12)->position.x(), 1200.0);
+}
+
+void GeneratedLabelsTest::brokenAxisIsLabelledInTwoParts()
+{
+    Rig rig;
+    ABreakInfo &b = rig.s().axes.yAxis.breakInfo;
+    b.breakOn = true;
+    b.omitFrom = 40;
+    b.omitTo = 60;
+    b.postBreakMajorStep = 20;
+    b.postBreakMajorCount = 2;
+    b.gapWidth = 10;
+    Rig::scale(rig.s().axes.yAxis, 0, 100, 10);
+    QVERIFY(!rig.run(0));
+    QStringList expected{QString(), QString()};
+    expected += numbers({0, 10, 20, 30, 40});
+    expected += QString();
+    expected += numbers({60, 80, 100});
+    QCOMPARE(rig.texts(YTicksGroup), expected);
+    // 40 ends the lower part, 60 starts the upper one above the gap.
+    const QVector<const PlotLabel *> l = rig.groupLabels(YTicksGroup);
+    QVERIFY(l.at(6)->position.y() > l.at(9)->position.y());
+    QCOMPARE(l.at(2)->position.y(), l.at(0)->position.y());
+    QCOMPARE(l.at(11)->position.y(), l.at(0)->position.y() - 4000);
 }
 
 void GeneratedLabelsTest::noLabelsModeLeavesNoGroup()
@@ -481,8 +506,16 @@ void GeneratedLabelsTest::movedTickLabelsAreKept()
     QCOMPARE(firstX(), defaultX + 100);
     QCOMPARE(rig.texts(YTicksGroup).size(), 13);
     // A font the user gave the labels survives the update.
+    {
+        const int g = findGroup(rig.items(), rig.items().findMainGroup(), YTicksGroup);
+        for (int c = rig.items().firstChildOf(g); c > 0; c = rig.items().order.at(c).next)
+            rig.items().labels[rig.items().order.at(c).itemIndex].setStyleFlags(LAttributes::Bold);
+    }
     QVERIFY(!rig.run(2));
     QCOMPARE(firstX(), defaultX + 100);
+    for (const PlotLabel *l : rig.groupLabels(YTicksGroup))
+        QCOMPARE(l->attributes().styleFlags, qint16(LAttributes::Bold));
+    QCOMPARE(rig.groupLabels(XTicksGroup).at(3)->attributes().styleFlags, qint16(0));
 
     // Far off the page the memory is ignored.
     moveY(20000);
