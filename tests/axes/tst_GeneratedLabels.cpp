@@ -344,9 +344,9 @@ void GeneratedLabelsTest::brokenAxisIsLabelledInTwoParts()
     QCOMPARE(rig.texts(YTicksGroup), expected);
     // 40 ends the lower part, 60 starts the upper one above the gap.
     const QVector<const PlotLabel *> l = rig.groupLabels(YTicksGroup);
-    QVERIFY(l.at(6)->position.y() > l.at(9)->position.y());
+    QVERIFY(l.at(6)->position.y() > l.at(8)->position.y() + 100);
     QCOMPARE(l.at(2)->position.y(), l.at(0)->position.y());
-    QCOMPARE(l.at(11)->position.y(), l.at(0)->position.y() - 4000);
+    QCOMPARE(l.at(10)->position.y(), l.at(0)->position.y() - 4000);
 }
 
 void GeneratedLabelsTest::noLabelsModeLeavesNoGroup()
