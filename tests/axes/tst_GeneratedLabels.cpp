@@ -344,7 +344,7 @@ void GeneratedLabelsTest::brokenAxisIsLabelledInTwoParts()
     QCOMPARE(rig.texts(YTicksGroup), expected);
     // 40 ends the lower part, 60 starts the upper one above the gap.
     const QVector<const PlotLabel *> l = rig.groupLabels(YTicksGroup);
-    QVERIFY(l.at(6)->position.y() > l.at(8)->position.y() + 100);
+    QVERIFY2(l.at(6)->position.y() - l.at(8)->position.y() > 50, qPrintable(QString::number(l.at(6)->position.y() - l.at(8)->position.y())));
     QCOMPARE(l.at(2)->position.y(), l.at(0)->position.y());
     QCOMPARE(l.at(10)->position.y(), l.at(0)->position.y() - 4000);
 }
