@@ -227,6 +227,8 @@ private slots:
     void legendWords_data();
     void legendWords();
     void doubleYSplitsTheLegend();
+    void pieLegendListsCategoriesWithValues();
+    void valueLabelStyleIsRemembered();
     void retitleRenewsTheLegend();
     void hiddenLegendIsInvisible();
     void legendWithoutBoxKeepsItsPlace();
@@ -797,6 +799,51 @@ void GeneratedLabelsTest::doubleYSplitsTheLegend()
     const int g = findGroup(rig.items(), rig.items().findMainGroup(), Y2LegendGroup);
     const QRectF box = rig.items().legendBoxRect(rig.items().firstChildOf(g));
     QVERIFY2(qAbs(box.right() - 5900) < 1e-6, qPrintable(QString::number(box.right())));
+}
+
+void GeneratedLabelsTest::pieLegendListsCategoriesWithValues()
+{
+    Rig rig;
+    rig.setType(PlotType::Pie);
+    rig.select({4, 1});
+    rig.data->column(1)->clearStatus(1);
+    CountingSteps steps;
+    steps.n = 11;
+    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QStringList texts;
+    QVector<int> words;
+    for (int k = 0; k < 12; ++k)
+        if (k != 1) {
+            texts.append(QStringLiteral("c%1").arg(k));
+            words.append(k - 99);
+        }
+    QCOMPARE(rig.texts(LegendGroup), texts);
+    QVector<int> got;
+    for (const PlotLabel *l : rig.groupLabels(LegendGroup))
+        got.append(l->variable);
+    QCOMPARE(got, words);
+}
+
+void GeneratedLabelsTest::valueLabelStyleIsRemembered()
+{
+    Rig rig;
+    QVERIFY(!rig.run(1));
+    // A value label the user made bold, in its variable's group.
+    const int main = rig.items().findMainGroup();
+    const int values = rig.items().addGroupItem(main, -1, ValueLabelsGroup, -1);
+    const int perVariable = rig.items().addGroupItem(values, -1, 50, -1);
+    PlotLabel label;
+    label.kind = 9;
+    label.setText(QStringLiteral("12"));
+    label.setStyleFlags(LAttributes::Bold);
+    QVERIFY(rig.items().addNewLabelItem(label, perVariable, -1, -1, false) >= 0);
+    QVERIFY(!rig.run(0));
+    const LabelLayoutMemory &memory = rig.host.rebuildState.labelLayout;
+    QVERIFY(memory.valueLabelsStyled);
+    QCOMPARE(rig.host.rebuildState.workingLabelStyles.at(9).styleFlags, qint16(LAttributes::Bold));
+    // Not re-used by a builder, the stale label went.
+    const int g = findGroup(rig.items(), rig.items().findMainGroup(), ValueLabelsGroup);
+    QVERIFY(g < 0 || firstLabelItem(rig.items(), findGroup(rig.items(), g, 50)) < 0);
 }
 
 void GeneratedLabelsTest::retitleRenewsTheLegend()
