@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QVector>
 
 class LAttributes;
 class PlotItemList;
@@ -9,7 +10,6 @@ class PlotRebuildHost;
 class PlotSettings;
 struct PlotFrameGeometry;
 struct PlotRebuildState;
-template <typename T> class QVector;
 
 // The labels a recalculation makes itself (titles, tick labels, legend
 // entries, value labels, the pie label): how one is created, and the

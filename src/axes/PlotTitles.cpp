@@ -184,7 +184,6 @@ void makePlotTitle(PlotRebuildHost &host, int mainGroup, int mode)
 
 void makePieLabel(PlotRebuildHost &host, int mainGroup)
 {
-    PlotSettings &s = host.settings();
     if (!host.selection().windowOf(0))
         return;
     const QString text = columnNameOf(host, 0, 1);
@@ -209,7 +208,6 @@ void makePieLabel(PlotRebuildHost &host, int mainGroup)
     }
     items.labels[slot].alignment = 2;
     items.recalcGroupFrame(group);
-    Q_UNUSED(s)
 }
 
 void reseatAxisTitles(PlotRebuildHost &host)
@@ -218,7 +216,7 @@ void reseatAxisTitles(PlotRebuildHost &host)
     if (keepsPlacesOnSwap(s.plotType) || s.plotType == PlotType::Pie)
         return;
     const PlotFrameGeometry g = host.defaultLayoutForType(qBound(1, int(s.plotType), 29));
-    const bool swapped = s.axes.axesSwapped;
+    const bool swapped = AxisFrame::axesSwapped(s);
     PlotItemList &items = host.items();
     for (int i = 0; i < items.labels.size(); ++i) {
         if (!items.isLabelSlotUsed(i))

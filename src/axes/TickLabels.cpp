@@ -19,6 +19,7 @@
 #include "stats/NormalDistribution.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -520,7 +521,11 @@ QPointF defaultTickLabelOffset(PlotRebuildHost &host, int code, int style)
     LAttributes &a = workingLabelStyle(host.state().workingLabelStyles, style);
     PlotLabel probe;
     probe.applyAttributes(a, 2);
-    const QFontMetricsF metrics(probe.text.styleRunAt(0).font);
+    // Measured on a 72 dpi device, so that the metrics are in points.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(72 / 0.0254));
+    device.setDotsPerMeterY(qRound(72 / 0.0254));
+    const QFontMetricsF metrics(probe.text.styleRunAt(0).font, &device);
     double ax = metrics.ascent(), ay = ax, dx = metrics.descent(), dy = dx;
     double tx = 1.5 * s.axes.majorOutsideTickLength, ty = tx;
     const QRectF page = s.dimensions.pageRect, internal = s.dimensions.internalRect();
