@@ -214,6 +214,7 @@ private slots:
     void dateLabelsFollowTheCalendar();
     void polarAngleLabels_data();
     void polarAngleLabels();
+    void polarRadiusLabelsAreMirrored();
     void probabilityLabels_data();
     void probabilityLabels();
     void movedTickLabelsAreKept();
@@ -456,6 +457,29 @@ void GeneratedLabelsTest::polarAngleLabels()
     const QPointF centre = at0 - QPointF(2400, 0);
     QVERIFY(qAbs(centre.x() - 3200) < 1e-6);
     QVERIFY((at90 - (centre + QPointF(0, direction == 1 ? 2400 : -2400))).manhattanLength() < 1e-6);
+}
+
+void GeneratedLabelsTest::polarRadiusLabelsAreMirrored()
+{
+    Rig rig;
+    rig.setType(PlotType::Polar);
+    Rig::scale(rig.s().axes.yAxis, 0, 10, 5);
+    QVERIFY(!rig.run(1));
+    // Along X the radius scale of Y, from the centre both ways, negated on
+    // the far side; the end labels span the diameter.
+    const QStringList expected{QString(), QString(), "0", "5", "-5", "10", "-10"};
+    QCOMPARE(rig.texts(XTicksGroup), expected);
+    const QVector<const PlotLabel *> x = rig.groupLabels(XTicksGroup);
+    QCOMPARE(x.at(1)->position.x() - x.at(0)->position.x(), 4000.0);
+    QCOMPARE(x.at(2)->position.x(), 3200.0);
+    QCOMPARE(x.at(3)->position.x() + x.at(4)->position.x(), 6400.0);
+    QCOMPARE(x.at(5)->position.x(), 5200.0);
+    QVERIFY(!rig.host.rebuildState.labelLayout.polarAngleLabels);
+
+    // Radius and angle data show the same value on both sides.
+    rig.s().generalOptions.polarDataType = 1;
+    QVERIFY(!rig.run(0));
+    QCOMPARE(rig.texts(XTicksGroup).mid(2), QStringList({"0", "5", "5", "10", "10"}));
 }
 
 void GeneratedLabelsTest::probabilityLabels_data()
