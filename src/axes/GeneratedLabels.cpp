@@ -228,7 +228,9 @@ void captureGeneratedLabels(PlotRebuildHost &host, int mode, int mainGroup)
     if (values >= 0) {
         // The first value label may sit in a per-variable group.
         int first = firstLabelItem(items, values);
-        for (int c = items.firstChildOf(values); first < 0 && c > 0 && c < items.order.size();
+        int steps = 0;
+        for (int c = items.firstChildOf(values); first < 0 && c > 0 && c < items.order.size()
+             && steps++ <= items.order.size();
              c = items.order.at(c).next)
             if (items.isGroupItem(c))
                 first = firstLabelItem(items, c);
