@@ -103,6 +103,9 @@ struct Rig
         scale(host.settingsRecord.axes.yAxis, 0, 100, 10);
         scale(host.settingsRecord.axes.y2Axis, 0, 100, 10);
         scale(host.settingsRecord.axes.x2Axis, 0, 100, 10);
+        // Black lines, so that legend texts taking their colour show.
+        for (VariableSettings &v : host.settingsRecord.variables)
+            v.style.lineColor = 7;
         RecordingPromptService::installed()->clear();
     }
 
@@ -892,8 +895,11 @@ void GeneratedLabelsTest::retitleRenewsTheLegend()
     // A variable added shows up on a retitle, not on an update.
     rig.select({0, 1, 2, 3});
     steps.n = 3;
+    rig.s().variables[1].style.lineColor = 3;
     QVERIFY(!recalculatePlot(rig.host, steps, 2, false, false, false, 0));
     QCOMPARE(rig.texts(LegendGroup).size(), 2);
+    // An update only follows the variables' colours.
+    QCOMPARE(int(rig.groupLabels(LegendGroup).at(1)->text.styleRunAt(0).color), 3);
     QVERIFY(!recalculatePlot(rig.host, steps, 3, false, false, false, 0));
     QCOMPARE(rig.texts(LegendGroup), QStringList({"Velocity", "Force", "Heat"}));
     // A variable removed goes with the retitle.
@@ -1061,6 +1067,8 @@ void GeneratedLabelsTest::titledFrameIsPainted()
     // The Y title runs up the left edge; the inside of the frame stays blank
     // (the stand-in builder draws nothing).
     QVERIFY(inkIn(QRect(30, 290, 20, 60)) > 5);
+    // The legend's entries right of their samples inside the box.
+    QVERIFY(inkIn(QRect(446, 34, 50, 36)) > 10);
     QCOMPARE(inkIn(QRect(150, 200, 200, 250)), 0);
 }
 
