@@ -78,6 +78,39 @@ public:
     PlotFrameGeometry layout;
 };
 
+// The program's label steps alone: extents, scaling and the recorded frame
+// keep their stand-ins, so that the axes keep the limits a test gives them.
+class LabelSteps : public AxisRebuildSteps
+{
+public:
+    bool gatherAxisExtents(PlotRebuildHost &h, PlotRebuildWork &w, int m) override
+    {
+        return PlotRebuildSteps::gatherAxisExtents(h, w, m);
+    }
+    bool scaleAxesForPlot(PlotRebuildHost &h, PlotRebuildWork &w, int m, bool t) override
+    {
+        return PlotRebuildSteps::scaleAxesForPlot(h, w, m, t);
+    }
+    bool scaleCategoryAxes(PlotRebuildHost &h, PlotRebuildWork &w, int m) override
+    {
+        return PlotRebuildSteps::scaleCategoryAxes(h, w, m);
+    }
+    bool gatherPieData(PlotRebuildHost &h, PlotRebuildWork &w, int m) override
+    {
+        return PlotRebuildSteps::gatherPieData(h, w, m);
+    }
+    bool gatherFillData(PlotRebuildHost &h, PlotRebuildWork &w) override
+    {
+        return PlotRebuildSteps::gatherFillData(h, w);
+    }
+    void clearCategoryData(PlotRebuildHost &h) override { PlotRebuildSteps::clearCategoryData(h); }
+    void recordGrids(PlotRebuildHost &h, PlotRebuildWork &w) override { PlotRebuildSteps::recordGrids(h, w); }
+    void recordAxisLines(PlotRebuildHost &h, PlotRebuildWork &w) override
+    {
+        PlotRebuildSteps::recordAxisLines(h, w);
+    }
+};
+
 // A data window of named columns (0 X 0..11, 1 Y1, 2 Y2, 3 Y3, 4 text
 // categories "c0".."c11") and a plot of it.
 struct Rig
@@ -178,17 +211,17 @@ struct Rig
     FakeAppShell shell;
     DataWindowFixture data;
     LabelHost host;
-    AxisRebuildSteps steps;
+    LabelSteps steps;
 };
 
 // Steps that hand the legend a fixed variable count, as the builders would.
-class CountingSteps : public AxisRebuildSteps
+class CountingSteps : public LabelSteps
 {
 public:
     int n = 0;
     void makeLegend(PlotRebuildHost &h, PlotRebuildWork &w, int, int mode, int main) override
     {
-        AxisRebuildSteps::makeLegend(h, w, n, mode, main);
+        LabelSteps::makeLegend(h, w, n, mode, main);
     }
 };
 
