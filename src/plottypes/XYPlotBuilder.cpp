@@ -109,15 +109,18 @@ int XYPlotBuilder::drawVariables(const QRectF &frame, int axisBits, int &counter
     const auto xValue = [normalX](double limit) { return normalX ? normalCdf(limit) * 100 : limit; };
 
     const PlotDataSelection &sel = m_ctx.selection;
+    // No variable beyond the styles the settings hold (99, fewer in a
+    // damaged document): a counter already there draws nothing.
+    const int maxVariables = std::min<int>(VariableSettings::MaxVariables, s.variables.size());
     int stop = 0;
-    for (int e = 0; e < sel.count() && counter < VariableSettings::MaxVariables; ++e) {
+    for (int e = 0; e < sel.count() && counter < maxVariables; ++e) {
         const DataWindow *w = sel.windowOf(e);
         const PlotDataSelectionEntry &entry = sel.entries[e];
         const int columns = entry.usedColumns();
         if (!w || columns < 2)
             continue;
         const AbstractDataColumn *xc = columnAt(*w, entry.columns[0]);
-        for (int k = 1; k < columns && counter < VariableSettings::MaxVariables; ++k) {
+        for (int k = 1; k < columns && counter < maxVariables; ++k) {
             Variable v;
             v.number = counter;
             v.useY2 = secondY && sel.columnFlag(e, k);

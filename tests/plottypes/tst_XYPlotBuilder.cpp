@@ -1,5 +1,6 @@
 #include "app/core/ColorPalette.h"
 #include "axes/PlotRebuildWork.h"
+#include "data/ColumnCurveFit.h"
 #include "plot/DisplayBytes.h"
 #include "plot/DisplayCommandCursor.h"
 #include "plot/PlotMarkerSource.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -130,7 +132,9 @@ private slots:
     void stepTypes_data();
     void stepTypes();
     void lineChoicesByType();
+    void atMost99Variables();
     void dropLines();
+    void fittedCurves();
     void barMarkers();
     void rasterOfThreeScatterPoints();
 };
@@ -431,6 +435,30 @@ void XYPlotBuilderTest::lineChoicesByType()
     }
 }
 
+// 40 entries of 4 columns: 99 variables drawn, the other 21 dropped; a
+// counter that starts at 99 draws nothing.
+void XYPlotBuilderTest::atMost99Variables()
+{
+    Rig rig(PlotType::Scatter, 1, 4);
+    for (int c = 0; c < 4; ++c)
+        rig.set(0, c, 50);
+    for (int e = 0; e < 40; ++e)
+        rig.select({1, 2, 3});
+    rig.build();
+    QCOMPARE(rig.work.variableCounter, 99);
+    QCOMPARE(rig.state.markPoints.size(), 99);
+    QCOMPARE(rig.state.markPoints.last().variable, qint16(98));
+
+    Rig late(PlotType::Scatter, 1, 2);
+    late.set(0, 0, 50);
+    late.set(0, 1, 50);
+    late.select({1});
+    late.work.variableCounter = 99;
+    late.build();
+    QVERIFY(late.state.markPoints.isEmpty());
+    QCOMPARE(late.work.variableCounter, 99);
+}
+
 // Drop lines fall to the variable's own axes: Y2 variables to the X maximum.
 void XYPlotBuilderTest::dropLines()
 {
@@ -447,6 +475,41 @@ void XYPlotBuilderTest::dropLines()
     QCOMPARE(rig.commands(false), (QStringList{"begin", "M 3100,4200", "L 1200,4200", "end",   // var 0, Y drop
                                                "begin", "M 3100,4200", "L 3100,5200", "end",   // var 1, X drop
                                                "begin", "M 3100,4200", "L 5000,4200", "end"}));
+}
+
+// A straight fit on linear axes records its two ends; on a log axis, or
+// another kind of fit, every computed point.
+void XYPlotBuilderTest::fittedCurves()
+{
+    struct Case
+    {
+        int kind;
+        bool logY;
+        int lineTos;
+    };
+    for (const Case &c : {Case{0, false, 1}, Case{0, true, 99}, Case{5, false, 99}}) {
+        Rig rig(PlotType::Scatter, 1, 2);
+        rig.set(0, 0, 50);
+        rig.set(0, 1, 50);
+        ColumnCurveFit fit(c.kind);
+        for (int i = 0; i < 100; ++i) {
+            fit.resultX << 1 + i * 0.5;
+            fit.resultY << 2 + i * 0.25;
+        }
+        rig.data->column(1)->curveFits.append(fit);
+        if (c.logY) {
+            rig.settings.axes.yAxis.position.scaleType = 1;
+            rig.work.extents.y.minimum = 1;
+        }
+        rig.select({1});
+        rig.build();
+        const QStringList cmds = rig.commands();
+        QVERIFY(!cmds.isEmpty());
+        QVERIFY(cmds.first().startsWith("M 1240,"));
+        QCOMPARE(int(cmds.size()) - 1, c.lineTos);
+        QCOMPARE(cmds.last(), c.logY ? QStringLiteral("L 3220,%1").arg(5200 - qRound(std::log10(26.75) * 2000))
+                                     : QStringLiteral("L 3220,%1").arg(5200 - qRound(26.75 * 40)));
+    }
 }
 
 void XYPlotBuilderTest::barMarkers()
