@@ -5,7 +5,8 @@
 // columns, maps each point into the image linearly and draws the same
 // marker with the same symbol routine, then saves the same PNG. Target:
 // the plot within 2x of the baseline. Counters: the process's peak memory
-// (VmHWM) after the plot's run, beside the 16 MB of raw column data.
+// (VmHWM) the plot's run adds to the process, beside the 16 MB of raw
+// column data.
 //
 // The axis scaling is not part of this measure: the extents step here
 // takes the columns' minimum and maximum, which is what auto-scaling
@@ -39,15 +40,26 @@ constexpr int MarkerType = 1;
 constexpr int MarkerSize = 4;
 const QRectF Target(0, 0, 800, 600);
 
-double peakMegabytes()
+// A field of /proc/self/status in MB (VmHWM: the peak, VmRSS: now).
+double statusMegabytes(const char *field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray key(field);
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
+}
+
+// Starts the peak anew from the present size, so that it measures what
+// comes next and not the runs before.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 DataWindow *sourceWindow()
@@ -89,6 +101,9 @@ std::unique_ptr<Plot> scatterPlot()
     e.appendColumn(1);
     e.lastRow = Rows - 1;
     plot->dataSelection.entries.append(e);
+    // Markers only, as the baseline draws them: no drop lines.
+    plot->settings.variables[0].xDropStyle = 8;
+    plot->settings.variables[0].yDropStyle = 8;
     VariableSettings::Style &st = plot->settings.variables[0].style;
     st.markerType = MarkerType;
     st.markerSize = MarkerSize;
@@ -135,6 +150,9 @@ BENCHMARK(BM_Baseline_MapDrawSave)->Unit(benchmark::kMillisecond);
 
 void plotRun(benchmark::State &state, int mode)
 {
+    sourceWindow();
+    resetPeak();
+    const double before = statusMegabytes("VmRSS:");
     std::unique_ptr<Plot> plot = scatterPlot();
     ColumnExtentsSteps steps;
     for (auto _ : state) {
@@ -151,7 +169,8 @@ void plotRun(benchmark::State &state, int mode)
         benchmark::DoNotOptimize(savePng(image).size());
     }
     state.counters["markPoints"] = plot->markPoints.size();
-    state.counters["peakMB"] = peakMegabytes();
+    // What the plot's run added to the process at its peak.
+    state.counters["plotPeakMB"] = statusMegabytes("VmHWM:") - before;
     state.counters["rawColumnsMB"] = 2.0 * Rows * sizeof(double) / (1024 * 1024);
 }
 
