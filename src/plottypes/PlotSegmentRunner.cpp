@@ -45,9 +45,9 @@ bool isBroken(PlotSettings &s, int axis)
     return axisRecord(s, axis).breakInfo.breakOn;
 }
 
-// One piece: its rectangle and which part (0 whole, 1 before, 2 after the
+// One segment: its rectangle and which part (0 whole, 1 before, 2 after the
 // break) of each axis it shows.
-struct Piece
+struct Segment
 {
     QRectF rect;
     int xPart = 0;
@@ -113,20 +113,20 @@ int PlotSegmentRunner::runPass(PlotBuildContext &ctx, const Worker &worker, int 
     if (yBroken)
         AxisFrame::splitAxisAtBreak(s, frame, y1, y2, yAxis, splitSide(s, yAxis), false);
 
-    QVector<Piece> pieces;
+    QVector<Segment> segments;
     if (xBroken && yBroken) {
-        pieces = {{x1 & y1, 1, 1}, {x1 & y2, 1, 2}, {x2 & y1, 2, 1}, {x2 & y2, 2, 2}};
+        segments = {{x1 & y1, 1, 1}, {x1 & y2, 1, 2}, {x2 & y1, 2, 1}, {x2 & y2, 2, 2}};
     } else if (xBroken) {
-        pieces = {{x1, 1, 0}, {x2, 2, 0}};
+        segments = {{x1, 1, 0}, {x2, 2, 0}};
     } else if (yBroken) {
-        pieces = {{y1, 0, 1}, {y2, 0, 2}};
+        segments = {{y1, 0, 1}, {y2, 0, 2}};
     } else {
-        pieces = {{frame, 0, 0}};
+        segments = {{frame, 0, 0}};
     }
 
     int stop = 0;
-    for (int i = 0; i < pieces.size() && !stop; ++i) {
-        const Piece &p = pieces.at(i);
+    for (int i = 0; i < segments.size() && !stop; ++i) {
+        const Segment &p = segments.at(i);
         axisRecord(s, xAxis) = savedX;
         axisRecord(s, yAxis) = savedY;
         ctx.work.extents = savedExtents;

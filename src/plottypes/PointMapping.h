@@ -6,7 +6,7 @@
 
 class PlotSettings;
 
-// How one variable's data values fall into the frame of the current piece:
+// How one variable's data values fall into the frame of the current segment:
 // the minimums and factors of its two axes and which axes it is drawn
 // against (PlotTransforms flags). Filled per variable by a builder's worker
 // and handed to the code drawing around its points.

@@ -45,7 +45,7 @@ double roundHalfUp(double v)
 
 } // namespace
 
-// One variable as a piece draws it.
+// One variable as a segment draws it.
 struct XYPlotBuilder::Variable
 {
     int number = 0;

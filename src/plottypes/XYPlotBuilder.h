@@ -36,10 +36,10 @@ private:
     void drawFittedCurves(const Variable &v);
 
     PlotBuildContext &m_ctx;
-    // The factors of the current piece.
+    // The factors of the current segment.
     double m_xFactor = 1, m_yFactor = 1, m_x2Factor = 1, m_y2Factor = 1;
     int m_barBase = 1;
-    // Set once a stop was requested in this piece: no more marker points.
+    // Set once a stop was requested in this segment: no more marker points.
     bool m_stopRequested = false;
     QVector<QPointF> m_barPoints;
 };

@@ -120,9 +120,9 @@ class XYPlotBuilderTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void pieces_data();
-    void pieces();
-    void doubleYKeepsNumberingAcrossPieces();
+    void segments_data();
+    void segments();
+    void doubleYKeepsNumberingAcrossSegments();
     void mapping_data();
     void mapping();
     void markerModes_data();
@@ -139,7 +139,7 @@ private slots:
     void rasterOfThreeScatterPoints();
 };
 
-void XYPlotBuilderTest::pieces_data()
+void XYPlotBuilderTest::segments_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("breakX");
@@ -152,7 +152,7 @@ void XYPlotBuilderTest::pieces_data()
     QTest::newRow("Double Y, X broken")
         << int(PlotType::DoubleY) << true << false << 0
         << QStringList{"11 x0-40/0 y0-100", "11 x60-100/2 y0-100", "21 x0-40/0 y0-100", "21 x60-100/2 y0-100"} << 0;
-    QTest::newRow("both broken, stop in piece 2")
+    QTest::newRow("both broken, stop in segment 2")
         << 1 << true << true << 2 << QStringList{"11 x0-40/0 y0-30", "11 x0-40/0 y50-100"} << 7;
     QTest::newRow("both broken") << 1 << true << true << 0
                                  << QStringList{"11 x0-40/0 y0-30", "11 x0-40/0 y50-100", "11 x60-100/2 y0-30",
@@ -160,8 +160,8 @@ void XYPlotBuilderTest::pieces_data()
                                  << 0;
 }
 
-// The pieces a worker runs over, the limits it sees in each and the stop.
-void XYPlotBuilderTest::pieces()
+// The segments a worker runs over, the limits it sees in each and the stop.
+void XYPlotBuilderTest::segments()
 {
     QFETCH(int, type);
     QFETCH(bool, breakX);
@@ -185,12 +185,12 @@ void XYPlotBuilderTest::pieces()
                     .arg(rig.settings.axes.xAxis.position.scaleType)
                     .arg(e.y.minimum)
                     .arg(e.y.maximum);
-        // The axis records follow the extents, and the frame values the piece.
+        // The axis records follow the extents, and the frame values the segment.
         const PlotDimensions &d = rig.settings.dimensions;
         if (rig.settings.axes.xAxis.limits.maximum != e.x.maximum && e.x.maximum == 40)
             got << "axis limit not set";
         if (d.frameLeft != qRound(frame.left()) || d.frameTop != qRound(frame.top()))
-            got << "frame values not the piece's";
+            got << "frame values not the segment's";
         frames << frame;
         counter += 3;
         return got.size() == stopAt ? 7 : 0;
@@ -199,7 +199,7 @@ void XYPlotBuilderTest::pieces()
     QCOMPARE(got, runs);
     QTEST(result, "result");
     QCOMPARE(rig.work.variableCounter, 3);
-    // Pieces lie inside the frame and do not overlap.
+    // Segments lie inside the frame and do not overlap.
     const QRectF whole = rig.settings.axisFrameRect();
     for (int i = 0; i < frames.size(); ++i) {
         QVERIFY(whole.contains(frames[i]));
@@ -214,13 +214,13 @@ void XYPlotBuilderTest::pieces()
     QCOMPARE(rig.settings.dimensions.xAxisLength, qRound(whole.width()) * 1.0);
 }
 
-// Variables keep their numbers in every piece and pass; each pass draws
+// Variables keep their numbers in every segment and pass; each pass draws
 // only the variables of its axes.
-void XYPlotBuilderTest::doubleYKeepsNumberingAcrossPieces()
+void XYPlotBuilderTest::doubleYKeepsNumberingAcrossSegments()
 {
     Rig rig(PlotType::DoubleY, 4, 3);
     for (int r = 0; r < 4; ++r) {
-        rig.set(r, 0, r * 30);   // 0, 30 in the first piece; 60, 90 after the break
+        rig.set(r, 0, r * 30);   // 0, 30 in the first segment; 60, 90 after the break
         rig.set(r, 1, 10);
         rig.set(r, 2, 90);
     }
