@@ -1,6 +1,6 @@
 #include "plottypes/PlotSegmentRunner.h"
 
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "plot/PlotTypes.h"
 #include "plottypes/PlotBuildContext.h"
 

@@ -67,3 +67,13 @@ PlotFrameGeometry PlotWidgetRebuildHost::defaultLayoutForType(int plotType) cons
 {
     return Plot::defaultFrameGeometry(plotType);
 }
+
+QVector<QColor> PlotWidgetRebuildHost::palette() const
+{
+    return m_plot.colorPalette.isEmpty() ? PlotRebuildHost::palette() : m_plot.colorPalette;
+}
+
+void PlotWidgetRebuildHost::clearLabelLayoutMemory()
+{
+    m_plot.rebuildState.labelLayout.clear();
+}

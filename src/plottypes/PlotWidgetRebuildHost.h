@@ -7,7 +7,7 @@ class Plot;
 // The recalculation's view of a live plot widget: its records, its owning
 // window and the application as far as the application is running.
 // Curve-fit recalculation and the fit tables are left alone until curve
-// fitting exists; the label layout memory belongs to the label steps.
+// fitting exists.
 class PlotWidgetRebuildHost : public PlotRebuildHost
 {
 public:
@@ -17,8 +17,10 @@ public:
     PlotDataSelection &selection() override;
     PlotItemList &items() override;
     PlotRebuildState &state() override;
+    // The plot's own colours, which the interior fill is tested against.
+    QVector<QColor> palette() const override;
 
-    void clearLabelLayoutMemory() override {}
+    void clearLabelLayoutMemory() override;
     void markWindowModified(bool modified) override;
     void setUpdatesEnabled(bool on) override;
     void clearLinkedColumnFits(bool removeDrawnItems) override;
