@@ -427,6 +427,16 @@ public:
     // that draws from the data window.
     void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind) override;
 
+    // What the document routines ask of the shell (ZPApplicationDocuments.cpp).
+    WindowBase *newDataWindow(int columns, int rows, bool show, bool report) override;
+    void addRecentDocument(const QString &path) override;
+    bool saveDocumentWindow(WindowBase *window, bool saveAs) override;
+
+public slots:
+    // Opening and merging documents (ZPApplicationDocuments.cpp).
+    void File_Open();
+    void File_MergeData();
+
 public slots:
     // Menu commands: each finds its target window and calls its operation.
     void File_NewDataWindow();
@@ -486,6 +496,31 @@ public slots:
     void Function_AscendingSort();
     void Function_DescendingSort();
     void Function_Slice();
+
+    // Data and Function menu commands on the front data window
+    // (commands/ZPApplicationDataCommands.cpp).
+    void Data_OverwriteMode();
+    void Data_InsertMode();
+    void Data_AppendColumns();
+    void Data_InsertColumn();
+    void Data_DeleteColumn();
+    void Data_InsertRow();
+    void Data_DeleteRow();
+    void Data_AddRows();
+    void Data_CompressRows();
+    void Data_GoToCell();
+    void Function_CreateSeries();
+    void Function_Transpose();
+    void Function_SummaryStats();
+    void Function_Mask();
+    void Function_Unmask();
+    void Function_InvertMask();
+    void Function_BinData();
+    void Function_StudentT();
+    void Function_Anova();
+    void Function_Wilcoxon();
+    void Function_KW();
+    void Function_Friedman();
 
     void Windows_ShowHideClipboard();
     void Windows_ShowHideMacroCalc();

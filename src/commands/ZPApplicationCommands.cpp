@@ -354,10 +354,10 @@ void ZPApplication::receiveOpenFileEvent(bool printFiles)
     unreadablePaths.clear();
     filesPending = false;
     openScheduled = false;
-    // The files that are there open first; then one message for the rest of
-    // the batch.
+    // The files that are there open first; then one message names the paths
+    // that name no file.
     if (!paths.isEmpty())
         openDocumentFiles(paths, printFiles);
     if (!unreadable.isEmpty())
-        showErrorMessageArg(18, unreadable.join(QStringLiteral("\", \"")));
+        showErrorMessageArg(96, unreadable.join(QStringLiteral(", ")));
 }

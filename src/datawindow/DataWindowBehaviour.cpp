@@ -230,16 +230,23 @@ bool DataWindow::doSave()
     if (!modified)
         return false;
     storePostedNoteText();
-    // Data documents cannot be written yet: the document stays unsaved.
-    showNotImplementedMessage();
-    return true;
+    AppShell *app = appShell();
+    if (!app) {
+        showNotImplementedMessage();
+        return true;
+    }
+    return app->saveDocumentWindow(this, false);
 }
 
 bool DataWindow::doSaveAs()
 {
     storePostedNoteText();
-    showNotImplementedMessage();
-    return true;
+    AppShell *app = appShell();
+    if (!app) {
+        showNotImplementedMessage();
+        return true;
+    }
+    return app->saveDocumentWindow(this, true);
 }
 
 bool DataWindow::okToClose()

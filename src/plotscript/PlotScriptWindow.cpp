@@ -1,6 +1,7 @@
 #include "plotscript/PlotScriptWindow.h"
 
 #include "app/core/AppShell.h"
+#include "files/DocumentFiles.h"
 
 PlotScriptWindow::PlotScriptWindow(QWidget *parent)
     : WindowBase(parent, WindowKind::PlotScript)
@@ -21,4 +22,14 @@ bool PlotScriptWindow::okToClose()
     if (AppShell *shell = appShell())
         shell->showHideToolWindow(WindowKind::PlotScript, false);
     return false;
+}
+
+bool PlotScriptWindow::doSave()
+{
+    return savePlotScriptWindow(this);
+}
+
+bool PlotScriptWindow::doSaveAs()
+{
+    return savePlotScriptWindowAs(this);
 }

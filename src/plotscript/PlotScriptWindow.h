@@ -18,6 +18,8 @@ public:
     void setTemplateWindowId(int plotWindowId) { m_templateWindowId = plotWindowId; }
 
     bool okToClose() override;
+    bool doSave() override;
+    bool doSaveAs() override;
 
 private:
     int m_templateWindowId = -1;

@@ -139,9 +139,22 @@ bool PlotWindow::doSave()
 {
     if (!modified)
         return false;
-    // Plot documents cannot be written yet: the document stays unsaved.
-    showNotImplementedMessage();
-    return true;
+    AppShell *app = appShell();
+    if (!app) {
+        showNotImplementedMessage();
+        return true;
+    }
+    return app->saveDocumentWindow(this, false);
+}
+
+bool PlotWindow::doSaveAs()
+{
+    AppShell *app = appShell();
+    if (!app) {
+        showNotImplementedMessage();
+        return true;
+    }
+    return app->saveDocumentWindow(this, true);
 }
 
 void PlotWindow::closeEvent(QCloseEvent *event)

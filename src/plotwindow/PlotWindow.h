@@ -49,6 +49,9 @@ public slots:
     bool closeWindow(ZPWinSaveOptions option = WinSaveOption::AskWhenModified) override;
     bool doClose(bool withoutSaving = false) override;
     bool doSave() override;
+    bool doSaveAs() override;
+    // Asks for a new name when newName is empty.
+    void doRename(QString newName = QString()) override;
     void adjustWindowPosition(bool restart = false) override;
     void receiveWindowPositionMove() override;
 

@@ -1,6 +1,6 @@
 #include "app/InstanceMessage.h"
 #include "app/ZPApplication.h"
-#include "files/DocumentFileLog.h"
+#include "support/RecordingDocumentKinds.h"
 #include "support/RecordingPromptService.h"
 #include "support/ZPTestMain.h"
 
@@ -30,7 +30,7 @@ QByteArray bytesOf(const std::function<void(QDataStream &)> &write)
     return bytes;
 }
 
-DocumentFileLog &files() { return DocumentFileLog::instance(); }
+RecordingDocumentKinds &files() { return RecordingDocumentKinds::instance(); }
 
 } // namespace
 
@@ -70,7 +70,7 @@ private:
 void CommandLineTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_a = m_dir.filePath(QStringLiteral("a.yda"));
+    m_a = m_dir.filePath(QStringLiteral("a.ypc"));
     m_b = m_dir.filePath(QStringLiteral("b c.ypc"));
     m_quoted = m_dir.filePath(QStringLiteral("it's.ypl"));
     for (const QString &path : {m_a, m_b, m_quoted}) {
@@ -128,14 +128,14 @@ void CommandLineTest::arguments_data()
     QTest::newRow("/OLE later") << QStringList{"%a", "/OLE", "/p"} << true << false << false << QStringList{"%a"} 
         << QStringList{"/OLE", "/p"};
     QTest::newRow("double quotes") << QStringList{"\"%b\""} << true << false << false << QStringList{"%b"} << QStringList();
-    QTest::newRow("quotes inside") << QStringList{"%d/\"a\".yda"} << true << false << false << QStringList{"%a"} << QStringList();
+    QTest::newRow("quotes inside") << QStringList{"%d/\"a\".ypc"} << true << false << false << QStringList{"%a"} << QStringList();
     QTest::newRow("single quotes") << QStringList{"'%a'"} << true << false << false << QStringList{"%a"} << QStringList();
     QTest::newRow("single quote in a name") << QStringList{"%q"} << true << false << false << QStringList{"%q"} << QStringList();
     QTest::newRow("one single quote") << QStringList{"'%a"} << true << false << false << QStringList()
                                       << QStringList{"'%a"};
     QTest::newRow("missing file") << QStringList{"%d/missing.yda", "%a"} << true << false << false << QStringList{"%a"} << QStringList{"%d/missing.yda"};
     QTest::newRow("empty argument") << QStringList{"", "\"\"", "''"} << true << false << false << QStringList() << QStringList();
-    QTest::newRow("relative path") << QStringList{"a.yda", "./b c.ypc"} << true << false << false
+    QTest::newRow("relative path") << QStringList{"a.ypc", "./b c.ypc"} << true << false << false
                                    << QStringList{"%a", "%b"} << QStringList();
     QTest::newRow("folder") << QStringList{"%d", "%a"} << true << false << false << QStringList{"%a"}
                             << QStringList{"%d"};
@@ -216,7 +216,7 @@ void CommandLineTest::hostileMessages_data()
             out << QString();
     });
     QTest::newRow("fewer strings than counted") << bytesOf([](QDataStream &out) {
-        out << qint32(3) << QString("prog") << QString("a.yda");
+        out << qint32(3) << QString("prog") << QString("a.ypc");
     });
     QTest::newRow("string cut short") << bytesOf([](QDataStream &out) {
         out << qint32(1) << quint32(8) << quint16('a');
@@ -248,7 +248,7 @@ void CommandLineTest::secondStartSendsAbsolutePaths()
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
     const QStringList sent = InstanceMessage::argumentsToSend(
-        {"prog", "/p", "a.yda", "\"b c.ypc\"", "'a.yda'", "missing.yda", m_b});
+        {"prog", "/p", "a.ypc", "\"b c.ypc\"", "'a.ypc'", "missing.yda", m_b});
     QDir::setCurrent(cwd);
     QCOMPARE(sent, QStringList({"prog", "/p", m_a, m_b, m_a, "missing.yda", m_b}));
     // A switch is a switch only first; later it names a file of the folder
@@ -265,10 +265,10 @@ void CommandLineTest::messageOpensItsPathsHalfASecondLater()
     clock.start();
     app()->receivedMessage(1, InstanceMessage::encode({"prog", m_a, m_b}));
     QVERIFY(app()->openScheduled);
-    QCOMPARE(files().count("openDocumentFile"), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(files().count("openDocumentFile"), 2, 5000);
+    QCOMPARE(files().count("openPlotFile"), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(files().count("openPlotFile"), 2, 5000);
     QVERIFY2(clock.elapsed() >= 490, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(files().paths("openDocumentFile"), QStringList({m_a, m_b}));
+    QCOMPARE(files().paths("openPlotFile"), QStringList({m_a, m_b}));
     QVERIFY(!files().requests().at(0).flag);
     QVERIFY(!app()->openScheduled);
     QVERIFY(!app()->filesPending);
@@ -282,10 +282,10 @@ void CommandLineTest::twoQuickMessagesShareOneOpen()
     QTest::qWait(0);
     app()->receivedMessage(2, InstanceMessage::encode({"prog", m_b}));
     // Both are opened by the first message's run: they arrive together.
-    QTRY_VERIFY_WITH_TIMEOUT(files().count("openDocumentFile") > 0, 5000);
-    QCOMPARE(files().paths("openDocumentFile"), QStringList({m_a, m_b}));
+    QTRY_VERIFY_WITH_TIMEOUT(files().count("openPlotFile") > 0, 5000);
+    QCOMPARE(files().paths("openPlotFile"), QStringList({m_a, m_b}));
     QTest::qWait(150);
-    QCOMPARE(files().count("openDocumentFile"), 2);
+    QCOMPARE(files().count("openPlotFile"), 2);
 
     // A message without documents opens nothing.
     files().clear();
@@ -301,11 +301,11 @@ void CommandLineTest::messageSwitches()
     // "/OLE" from a second start never turns the running program into one
     // started for embedding; "/p" prints.
     app()->receivedMessage(1, InstanceMessage::encode({"prog", "/OLE", m_a}));
-    QTRY_COMPARE_WITH_TIMEOUT(files().count("openDocumentFile"), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(files().count("openPlotFile"), 1, 5000);
     QVERIFY(!app()->oleStart);
     QVERIFY(!files().requests().at(0).flag);
     app()->receivedMessage(2, InstanceMessage::encode({"prog", "/p", m_b}));
-    QTRY_COMPARE_WITH_TIMEOUT(files().count("openDocumentFile"), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(files().count("openPlotFile"), 2, 5000);
     QVERIFY(files().requests().at(1).flag);
     QCOMPARE(files().requests().at(1).path, m_b);
 }
@@ -316,11 +316,11 @@ void CommandLineTest::messageBeforeStartUpEndsWaits()
     // until start-up opens them.
     app()->receivedMessage(1, InstanceMessage::encode({"prog", m_a}));
     QTest::qWait(250);
-    QCOMPARE(files().count("openDocumentFile"), 0);
+    QCOMPARE(files().count("openPlotFile"), 0);
     QCOMPARE(pending(), QStringList{m_a});
     app()->started = true;
     app()->receiveOpenFileEvent(false);
-    QCOMPARE(files().paths("openDocumentFile"), QStringList{m_a});
+    QCOMPARE(files().paths("openPlotFile"), QStringList{m_a});
 }
 
 void CommandLineTest::fileOpenEvent()
@@ -339,8 +339,8 @@ void CommandLineTest::fileOpenEvent()
     QFileOpenEvent late(m_b);
     QVERIFY(QCoreApplication::sendEvent(app(), &late));
     QVERIFY(app()->openScheduled);
-    QTRY_COMPARE_WITH_TIMEOUT(files().count("openDocumentFile"), 2, 5000);
-    QCOMPARE(files().paths("openDocumentFile"), QStringList({m_a, m_b}));
+    QTRY_COMPARE_WITH_TIMEOUT(files().count("openPlotFile"), 2, 5000);
+    QCOMPARE(files().paths("openPlotFile"), QStringList({m_a, m_b}));
 }
 
 void CommandLineTest::defaultMacroLibraryCopy()
@@ -373,12 +373,11 @@ void CommandLineTest::unreadablePathsGiveOneMessagePerBatch()
     // A second start names a missing file and a folder among real files:
     // one message names both, and the files that are there still open.
     app()->receivedMessage(1, InstanceMessage::encode({"prog", missing, m_a, m_dir.path(), m_b}));
-    QTRY_VERIFY_WITH_TIMEOUT(files().count("openDocumentFile") > 0, 5000);
-    QCOMPARE(files().paths("openDocumentFile"), QStringList({m_a, m_b}));
-    QCOMPARE(prompts()->numbers(), QVector<int>{18});
-    QCOMPARE(prompts()->last().text,
-             QStringLiteral("Warning, an error occurred while attempting to read the file: \"%1\", \"%2\"")
-                 .arg(missing, QFileInfo(m_dir.path()).absoluteFilePath()));
+    QTRY_VERIFY_WITH_TIMEOUT(files().count("openPlotFile") > 0, 5000);
+    QCOMPARE(files().paths("openPlotFile"), QStringList({m_a, m_b}));
+    QCOMPARE(prompts()->numbers(), QVector<int>{96});
+    QCOMPARE(prompts()->last().text, QStringLiteral("Bad File Path: %1, %2")
+                                         .arg(missing, QFileInfo(m_dir.path()).absoluteFilePath()));
     QVERIFY(app()->unreadablePaths.isEmpty());
 
     // Dropped paths meet the same test; a batch of only unreadable paths
@@ -386,8 +385,8 @@ void CommandLineTest::unreadablePathsGiveOneMessagePerBatch()
     files().clear();
     prompts()->clear();
     app()->openDroppedFiles({m_dir.path(), missing});
-    QCOMPARE(prompts()->numbers(), QVector<int>{18});
-    QCOMPARE(files().count("openDocumentFile"), 0);
+    QCOMPARE(prompts()->numbers(), QVector<int>{96});
+    QCOMPARE(files().count("openPlotFile"), 0);
     QVERIFY(app()->pendingFiles.isEmpty());
 }
 

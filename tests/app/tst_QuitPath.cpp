@@ -3,10 +3,10 @@
 #include "app/ZPApplication.h"
 #include "commands/PreferencesFile.h"
 #include "datawindow/DataWindow.h"
-#include "files/DocumentFileLog.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/RecordingDocumentKinds.h"
 #include "support/ScriptedExitPrompt.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
@@ -22,7 +22,7 @@ namespace {
 
 ZPApplication *app() { return ZPApplication::instance(); }
 RecordingPromptService *prompts() { return RecordingPromptService::installed(); }
-DocumentFileLog &files() { return DocumentFileLog::instance(); }
+RecordingDocumentKinds &files() { return RecordingDocumentKinds::instance(); }
 
 // The saves the quit path asked for, in order.
 QStringList g_saves;
@@ -47,14 +47,15 @@ public:
 using SavingDataWindow = SavingWindow<DataWindow>;
 using SavingPlotWindow = SavingWindow<PlotWindow>;
 
-// The document saves the stand-in routines were asked for, by kind.
+// The document saves the writers of the layout, the script, the macro
+// library and the style were asked for, by kind.
 QStringList documentSaves()
 {
     QStringList saves;
-    for (const DocumentFileLog::Request &r : files().requests()) {
-        if (r.operation == "saveLayoutWindow")
+    for (const RecordingDocumentKinds::Request &r : files().requests()) {
+        if (r.operation == "saveLayoutFile")
             saves << "layout";
-        else if (r.operation == "savePlotScriptWindow")
+        else if (r.operation == "savePlotScript")
             saves << "script";
         else if (r.operation == "saveMacroFile")
             saves << "macros";
@@ -231,12 +232,12 @@ void QuitPathTest::quitTable()
         app()->appFolders.exitSaveChoices[i] = qint16(choices.at(i));
     app()->oleStart = ole;
     g_failing = failing;
-    for (const char *op : {"saveLayoutWindow", "savePlotScriptWindow", "saveMacroFile", "saveStyleFile"})
+    for (const char *op : {"saveLayoutFile", "savePlotScript", "saveMacroFile", "saveStyleFile"})
         files().setFailure(op, false);
     if (failing.contains("layout"))
-        files().setFailure("saveLayoutWindow", true);
+        files().setFailure("saveLayoutFile", true);
     if (failing.contains("script"))
-        files().setFailure("savePlotScriptWindow", true);
+        files().setFailure("savePlotScript", true);
     if (failing.contains("macros"))
         files().setFailure("saveMacroFile", true);
     if (failing.contains("style"))
@@ -252,6 +253,16 @@ void QuitPathTest::quitTable()
     app()->createNewPlotScriptWin(false);
     PlotScriptWindow *script = app()->plotScriptWindow();
     QVERIFY(layout && script);
+    // Both have documents of their own, which Save writes in place.
+    QTemporaryDir documents;
+    for (WindowBase *w : {static_cast<WindowBase *>(layout), static_cast<WindowBase *>(script)}) {
+        const QString path = documents.filePath(w == layout ? "quit.ypl" : "quit.ysc");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        w->setFileName(path);
+        w->canSaveInPlace = true;
+    }
     data->setModifiedFlag(modified[0]);
     plot->setModifiedFlag(modified[1]);
     layout->setModifiedFlag(modified[2]);

@@ -4,10 +4,10 @@
 #include "calc/MacroCalculator.h"
 #include "datawindow/DataWindow.h"
 #include "exchange/ClipboardWindow.h"
-#include "files/DocumentFileLog.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/RecordingDocumentKinds.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -21,7 +21,7 @@
 namespace {
 
 ZPApplication *app() { return ZPApplication::instance(); }
-DocumentFileLog &files() { return DocumentFileLog::instance(); }
+RecordingDocumentKinds &files() { return RecordingDocumentKinds::instance(); }
 
 QTemporaryDir &configFolder()
 {
@@ -101,7 +101,7 @@ void StartupStepsTest::startupDocumentsAreOpened()
     QCOMPARE(files().paths("openScriptFile"), QStringList{startupFile("ZP Script.ysc")});
     // The macro library replaces the one in memory; the style is not laid
     // on a plot; the layout and the script are read without being shown.
-    for (const DocumentFileLog::Request &r : files().requests())
+    for (const RecordingDocumentKinds::Request &r : files().requests())
         QVERIFY2(!r.flag, qPrintable(r.operation));
     // An opened layout joins the recent layouts.
     QCOMPARE(app()->recentLayouts.count(), 1);

@@ -296,13 +296,13 @@ void WindowCreationTest::closeWindowOptions_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QVector<int>>("prompts");
 
-    // The data window cannot write its document yet, so each save fails
-    // with the not-implemented message (-1) and the window stays open.
+    // An untitled window's save asks for a name; the dialog is cancelled,
+    // so the save fails without a word and the window stays open.
     QTest::newRow("unmodified, ask") << false << 0 << 0 << true << QVector<int>{};
     QTest::newRow("ask, discard") << true << 0 << int(QMessageBox::Discard) << true << QVector<int>{153};
     QTest::newRow("ask, cancel") << true << 0 << int(QMessageBox::Cancel) << false << QVector<int>{153};
-    QTest::newRow("ask, save fails") << true << 0 << int(QMessageBox::Save) << false << QVector<int>{153, -1};
-    QTest::newRow("save without asking fails") << true << 1 << 0 << false << QVector<int>{-1};
+    QTest::newRow("ask, save fails") << true << 0 << int(QMessageBox::Save) << false << QVector<int>{153};
+    QTest::newRow("save without asking fails") << true << 1 << 0 << false << QVector<int>{};
     QTest::newRow("close without saving") << true << 2 << 0 << true << QVector<int>{};
 }
 

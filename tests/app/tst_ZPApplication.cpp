@@ -232,7 +232,7 @@ void ZPApplicationTest::menusByNumber()
 
 void ZPApplicationTest::commandsNotBuiltYetSaySo()
 {
-    app()->action(7)->trigger();
+    app()->action(184)->trigger();   // "Plot Update", which stays a stand-in
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().kind, Kind::Message);
     QCOMPARE(prompts()->last().number, -1);

@@ -8,7 +8,7 @@
 #include "calc/Calculator.h"
 #include "calc/MacroCompiler.h"
 #include "calc/MacroListing.h"
-#include "files/DocumentFileLog.h"
+#include "support/RecordingDocumentKinds.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
@@ -76,7 +76,7 @@ void ImportExportCommandsTest::init()
 {
     QVERIFY(m_dir.isValid());
     setTextFileDialogProvider(std::make_unique<FixedDialogs>(&m_openPath, &m_savePath));
-    DocumentFileLog::instance().clear();
+    RecordingDocumentKinds::instance().clear();
     prompts()->clear();
     app()->setLibraryModified(false);
     app()->calculator->setProgram(CProgramData(Calculator::ProgramSteps, Calculator::ProgramStrings));
@@ -85,7 +85,7 @@ void ImportExportCommandsTest::init()
 void ImportExportCommandsTest::cleanupTestCase()
 {
     setTextFileDialogProvider(nullptr);
-    DocumentFileLog::instance().clear();
+    RecordingDocumentKinds::instance().clear();
 }
 
 void ImportExportCommandsTest::writeFile(const QString &path, const QByteArray &bytes)
@@ -117,7 +117,7 @@ void ImportExportCommandsTest::documentsReachTheirRoutines()
     m_openPath = m_dir.filePath(QStringLiteral("chosen.doc"));
     writeFile(m_openPath, "x");
     app()->action(action)->trigger();
-    const QVector<DocumentFileLog::Request> &log = DocumentFileLog::instance().requests();
+    const QVector<RecordingDocumentKinds::Request> &log = RecordingDocumentKinds::instance().requests();
     QCOMPARE(log.size(), 1);
     QCOMPARE(log.at(0).operation, operation);
     QCOMPARE(log.at(0).path, m_openPath);
@@ -129,9 +129,9 @@ void ImportExportCommandsTest::documentsReachTheirRoutines()
     // An append that fails leaves the library as it was.
     if (action == 22) {
         app()->setLibraryModified(false);
-        DocumentFileLog::instance().setFailure(operation, true);
+        RecordingDocumentKinds::instance().setFailure(operation, true);
         app()->action(action)->trigger();
-        DocumentFileLog::instance().setFailure(operation, false);
+        RecordingDocumentKinds::instance().setFailure(operation, false);
         QVERIFY(!app()->appFolders.macroLibraryModified);
     }
 }
@@ -141,7 +141,7 @@ void ImportExportCommandsTest::cancelledDialogOpensNothing()
     m_openPath.clear();
     for (int id : {21, 22, 23, 24})
         app()->action(id)->trigger();
-    QVERIFY(DocumentFileLog::instance().requests().isEmpty());
+    QVERIFY(RecordingDocumentKinds::instance().requests().isEmpty());
     QCOMPARE(prompts()->count(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "datawindow/DataWindow.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/RecordingDocumentKinds.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -234,8 +235,11 @@ void WindowListsTest::showLayoutAndRecentLayouts()
     QCOMPARE(show->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
     show->trigger();
     QVERIFY(layout->isVisible());
-    // An opened layout is no longer recent.
+    // An opened layout is no longer recent (read by a recording reader).
+    RecordingDocumentKinds &readers = RecordingDocumentKinds::instance();
     app()->menu(25)->actions().at(2)->trigger();
+    QCOMPARE(readers.paths("openLayoutFile"), QStringList{dir.filePath("one.ypl")});
+    setDocumentKindHandlers(nullptr);
     QCOMPARE(app()->recentLayouts.count(), 1);
     QCOMPARE(app()->recentLayouts.entries().at(0).fileName, QStringLiteral("two.ypl"));
     app()->Windows_AboutToShow();

@@ -66,6 +66,12 @@ struct AppFolders
     QString preferencesFileFolder;
     QString scriptFolder;
     QString sparePaths[4];
+    // The filter the document Open dialog remembers, and whether that dialog
+    // starts with "All Documents" instead; the filter last chosen in the Save
+    // As of data, plot and layout windows (by window kind 0 to 2).
+    QString openFilter;
+    bool openWithAllDocuments = false;
+    QString saveFilters[3];
     QString separator;
 
 private:

@@ -1,5 +1,7 @@
 #include "app/core/AppShell.h"
 
+#include "app/core/WindowBase.h"
+
 namespace {
 
 AppShell *s_shell = nullptr;
@@ -7,6 +9,21 @@ AppShell *s_shell = nullptr;
 } // namespace
 
 AppShell::~AppShell() = default;
+
+WindowBase *AppShell::newDataWindow(int, int, bool, bool)
+{
+    return nullptr;
+}
+
+void AppShell::addRecentDocument(const QString &)
+{
+}
+
+bool AppShell::saveDocumentWindow(WindowBase *, bool)
+{
+    showNotImplementedMessage();
+    return true;
+}
 
 AppShell *appShell()
 {

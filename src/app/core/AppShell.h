@@ -87,6 +87,20 @@ public:
     // text (binary mode) or the text alone.
     virtual bool isBinaryClipboardMode() const { return true; }
 
+    // Documents ------------------------------------------------------------
+    // What the document routines ask of the shell; a shell without them
+    // (the tests of lower libraries) makes no windows, keeps no recent list
+    // and saves nothing.
+
+    // A new registered data window of that size; null at the window limit
+    // (ErrorStrings 2 when report).
+    virtual WindowBase *newDataWindow(int columns, int rows, bool show, bool report);
+    // Puts an existing file at the head of the recent-document list.
+    virtual void addRecentDocument(const QString &path);
+    // Save (saveAs false) or Save As of a document window; true when the
+    // document was not saved.
+    virtual bool saveDocumentWindow(WindowBase *window, bool saveAs);
+
     // The busy state of a long operation -------------------------------
 
     virtual void setBusy(bool on) = 0;

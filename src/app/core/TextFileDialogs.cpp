@@ -57,16 +57,6 @@ QString kindExtension(int kind)
     return appFileTypeExtension(kind);
 }
 
-QString extensionPatterns(const QVector<int> &kinds)
-{
-    QStringList patterns;
-    for (int kind : kinds) {
-        const QString extension = kindExtension(kind);
-        patterns.append(extension.isEmpty() ? QStringLiteral("*") : QStringLiteral("*.") + extension);
-    }
-    return QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
 QStringList encodingFilters(const QVector<int> &kinds)
 {
     const QString patterns = extensionPatterns(kinds);
@@ -74,12 +64,6 @@ QStringList encodingFilters(const QVector<int> &kinds)
     for (int i = 0; i < 3; ++i)
         filters.append(appText(DefaultEncodingText + i) + patterns);
     return filters;
-}
-
-// The position of the selected filter; the last equal entry counts.
-int filterIndex(const QStringList &filters, const QString &selected)
-{
-    return selected.isEmpty() ? -1 : filters.lastIndexOf(selected);
 }
 
 QTextCodec *codecOfFilter(int index)
@@ -160,6 +144,21 @@ bool writeWholeTextFile(const QString &path, const QString &text, QTextCodec *co
 }
 
 } // namespace
+
+QString extensionPatterns(const QVector<int> &kinds)
+{
+    QStringList patterns;
+    for (int kind : kinds) {
+        const QString extension = kindExtension(kind);
+        patterns.append(extension.isEmpty() ? QStringLiteral("*") : QStringLiteral("*.") + extension);
+    }
+    return QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+int filterIndex(const QStringList &filters, const QString &selected)
+{
+    return selected.isEmpty() ? -1 : filters.lastIndexOf(selected);
+}
 
 TextFileDialogProvider::~TextFileDialogProvider() = default;
 

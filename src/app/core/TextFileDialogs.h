@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -32,6 +33,13 @@ public:
 // Replaces the provider of the file dialogs; null restores QFileDialog.
 void setTextFileDialogProvider(std::unique_ptr<TextFileDialogProvider> provider);
 TextFileDialogProvider *textFileDialogProvider();
+
+// " (*.txt *.csv)" for those file kinds, "*" for a kind without an
+// extension: the patterns that follow a filter's name.
+QString extensionPatterns(const QVector<int> &kinds);
+// The position of a selected filter in a list, the last equal entry
+// counting; -1 for an empty text or none.
+int filterIndex(const QStringList &filters, const QString &selected);
 
 // The filters of the text dialogs, by encoding: the default encoding (the
 // application's current text encoding), UTF-8 and UTF-16. The open dialog

@@ -1,0 +1,56 @@
+// Opening, merging and saving documents: the File menu's Open and Merge,
+// and the shell's side of the document routines.
+
+#include "app/ZPApplication.h"
+
+#include "datawindow/DataWindow.h"
+#include "files/DocumentDialogs.h"
+#include "files/DocumentFiles.h"
+#include "files/FileDialogFilters.h"
+#include "plotwindow/LayoutWindow.h"
+
+void ZPApplication::File_Open()
+{
+    const QStringList paths = chooseOpenFileNames(DialogFilterKind::Documents, false);
+    if (!paths.isEmpty())
+        openDocumentFiles(paths, false);
+}
+
+void ZPApplication::File_MergeData()
+{
+    const QString path = chooseOpenFileName(DialogFilterKind::Data, false);
+    if (!path.isEmpty())
+        mergeDataFile(path, true);
+}
+
+WindowBase *ZPApplication::newDataWindow(int columns, int rows, bool show, bool report)
+{
+    return createDataWindow(columns, rows, show, report);
+}
+
+void ZPApplication::addRecentDocument(const QString &path)
+{
+    recentFiles.addFile(RecentFile::fromPath(path));
+}
+
+bool ZPApplication::saveDocumentWindow(WindowBase *window, bool saveAs)
+{
+    if (!window)
+        return true;
+    switch (window->kind) {
+    case WindowKind::Data: {
+        auto *data = qobject_cast<DataWindow *>(window);
+        return saveAs ? saveDataWindowAs(data) : saveDataWindow(data);
+    }
+    case WindowKind::Plot:
+        return saveAs ? savePlotWindowAs(window) : savePlotWindow(window);
+    case WindowKind::Layout: {
+        auto *layout = qobject_cast<LayoutWindow *>(window);
+        return saveAs ? saveLayoutWindowAs(layout) : saveLayoutWindow(layout);
+    }
+    case WindowKind::PlotScript:
+        return saveAs ? savePlotScriptWindowAs(window) : savePlotScriptWindow(window);
+    default:
+        return AppShell::saveDocumentWindow(window, saveAs);
+    }
+}

@@ -1,0 +1,105 @@
+#include "files/DocumentKindHandlers.h"
+
+#include "app/core/WindowBase.h"
+
+namespace {
+
+std::unique_ptr<DocumentKindHandlers> &current()
+{
+    static std::unique_ptr<DocumentKindHandlers> handlers = std::make_unique<DocumentKindHandlers>();
+    return handlers;
+}
+
+} // namespace
+
+DocumentKindHandlers::~DocumentKindHandlers() = default;
+
+bool DocumentKindHandlers::notYetImplemented(bool *report)
+{
+    showNotImplementedMessage();
+    if (report)
+        *report = false;
+    return true;
+}
+
+bool DocumentKindHandlers::openMacroFile(const QString &, bool, bool)
+{
+    return notYetImplemented();
+}
+
+bool DocumentKindHandlers::openStyleFile(const QString &, bool, bool)
+{
+    return notYetImplemented();
+}
+
+bool DocumentKindHandlers::openLayoutFile(const QString &, bool &report, int &result, bool)
+{
+    result = 18;
+    return notYetImplemented(&report);
+}
+
+bool DocumentKindHandlers::openScriptFile(const QString &, bool &report, bool)
+{
+    return notYetImplemented(&report);
+}
+
+bool DocumentKindHandlers::openPlotFile(const QString &, bool &report, int &result, bool)
+{
+    result = 18;
+    return notYetImplemented(&report);
+}
+
+bool DocumentKindHandlers::importTextFile(int, const QString &, bool, bool, bool, bool &report)
+{
+    return notYetImplemented(&report);
+}
+
+bool DocumentKindHandlers::importWorkbook(int, const QString &, bool, bool &report)
+{
+    return notYetImplemented(&report);
+}
+
+bool DocumentKindHandlers::placePicture(int, const QString &, WindowBase *, bool &report)
+{
+    return notYetImplemented(&report);
+}
+
+bool DocumentKindHandlers::savePlotFile(WindowBase *, const QString &, int, bool)
+{
+    return notYetImplemented();
+}
+
+bool DocumentKindHandlers::saveLayoutFile(WindowBase *, const QString &, int, bool)
+{
+    return notYetImplemented();
+}
+
+bool DocumentKindHandlers::exportPicture(WindowBase *, const QString &, int)
+{
+    return notYetImplemented();
+}
+
+bool DocumentKindHandlers::savePlotScript(WindowBase *, const QString &)
+{
+    return notYetImplemented();
+}
+
+bool DocumentKindHandlers::saveMacroFile(bool)
+{
+    return notYetImplemented();
+}
+
+bool DocumentKindHandlers::saveStyleFile(bool)
+{
+    return notYetImplemented();
+}
+
+void setDocumentKindHandlers(std::unique_ptr<DocumentKindHandlers> handlers)
+{
+    current() = handlers ? std::move(handlers) : std::make_unique<DocumentKindHandlers>();
+}
+
+DocumentKindHandlers *documentKindHandlers()
+{
+    return current().get();
+}

@@ -1,0 +1,311 @@
+#include "files/DocumentFiles.h"
+
+#include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
+#include "app/core/AppShell.h"
+#include "app/core/DocumentHeader.h"
+#include "app/core/FileTypes.h"
+#include "app/core/TextCodecList.h"
+#include "app/core/TextFileDialogs.h"
+#include "app/core/TextSyntaxChars.h"
+#include "app/core/WindowBase.h"
+#include "datawindow/DataDocument.h"
+#include "datawindow/DataWindow.h"
+#include "files/DocumentDialogs.h"
+#include "files/DocumentKindHandlers.h"
+#include "files/FileDialogFilters.h"
+#include "files/SaveAsPlan.h"
+#include "plotwindow/LayoutWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <QTextStream>
+
+namespace {
+
+constexpr int SaveTitleText = 159;
+constexpr int SaveFailedMessage = 19;
+constexpr int CurrentDataVersion = 14;
+constexpr int CurrentPlotVersion = 23;
+constexpr int CurrentLayoutVersion = 20;
+
+const FileTypes &fileTypes()
+{
+    static const FileTypes types;
+    return types;
+}
+
+bool savesInPlace(const WindowBase *window)
+{
+    return window->hasFile && window->canSaveInPlace && QFileInfo::exists(window->filePath);
+}
+
+QString proposedPath(const WindowBase *window, const QString &folder)
+{
+    if (window->hasFile && !window->filePath.isEmpty()) {
+        const QFileInfo info(window->filePath);
+        return QDir(info.absolutePath()).filePath(info.completeBaseName());
+    }
+    return QDir(folder).filePath(sanitizeFileName(window->name));
+}
+
+// A name typed without a suffix takes the one of the selected filter, as a
+// platform dialog would give it: the suffix decides what is written, and a
+// bare name would otherwise become a text file.
+QString withFilterSuffix(const QString &path, const QString &filter)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^ )]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? path + QLatin1Char('.') + match.captured(1) : path;
+}
+
+struct SaveChoice
+{
+    QString path;
+    int fileKind = 0;
+    int filterIndex = -1;
+    QString filter;
+};
+
+// The Save dialog; false when it was cancelled.
+bool askSavePath(WindowBase *window, const QStringList &filters, const QString &rememberedFilter,
+                 const QString &startFolder, SaveChoice &choice)
+{
+    QString selected = rememberedFilter;
+    QString path = documentDialogs()->saveFileName(window, appText(SaveTitleText), proposedPath(window, startFolder),
+                                                   filters.join(QStringLiteral(";;")), selected);
+    if (path.isEmpty())
+        return false;
+    choice.filterIndex = selectedFilterIndex(filters, selected);
+    choice.filter = filters.value(choice.filterIndex, selected);
+    path = withFilterSuffix(path, choice.filter);
+    choice.path = path;
+    choice.fileKind = fileTypes().kindOfExtension(QFileInfo(path).suffix().toLower(), 0);
+    return true;
+}
+
+void rememberSaveFolder(const QString &path)
+{
+    AppFolders &folders = *appFolders();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder != folders.currentFolder)
+        folders.setCurrentFolder(folder);
+}
+
+void addRecent(const QString &path)
+{
+    if (AppShell *shell = appShell())
+        shell->addRecentDocument(path);
+}
+
+QTextCodec *codecOf(SaveAsPlan::Encoding encoding)
+{
+    TextCodecList *list = TextCodecList::applicationList();
+    if (encoding == SaveAsPlan::Utf8) {
+        if (list && list->utf8Index() >= 0)
+            return list->codecAt(list->utf8Index());
+        return QTextCodec::codecForName("UTF-8");
+    }
+    if (encoding == SaveAsPlan::Utf16) {
+        if (list && list->utf16Index() >= 0)
+            return list->codecAt(list->utf16Index());
+        return QTextCodec::codecForName("UTF-16");
+    }
+    return TextCodecList::applicationCodec();
+}
+
+// Writes what the plan says; true on failure.
+bool writePlanned(WindowBase *window, const SaveAsPlan &plan, const QString &path)
+{
+    DocumentKindHandlers *handlers = documentKindHandlers();
+    if (plan.action == SaveAsPlan::Picture)
+        return handlers->exportPicture(window, path, plan.pictureKind);
+    if (window->kind == WindowKind::Data) {
+        auto *data = qobject_cast<DataWindow *>(window);
+        if (!data)
+            return true;
+        if (plan.action == SaveAsPlan::Text) {
+            const QChar delimiter = plan.groupSeparator ? textSyntaxChars()->groupSeparator : QChar('\t');
+            return exportTextFile(data, path, delimiter, codecOf(plan.encoding), true) != DocumentResult::Ok;
+        }
+        return writeDataFile(data, path, plan.version, true) != DocumentResult::Ok;
+    }
+    if (window->kind == WindowKind::Plot)
+        return handlers->savePlotFile(window, path, plan.version, plan.includeData);
+    return handlers->saveLayoutFile(window, path, plan.version, plan.group);
+}
+
+// Save As of data, plot and layout windows (window kinds 0 to 2).
+bool saveWindowAs(WindowBase *window, const QStringList &filters)
+{
+    if (!window || window->kind < WindowKind::Data || window->kind > WindowKind::Layout)
+        return true;
+    AppFolders &folders = *appFolders();
+    QString &remembered = folders.saveFilters[window->kind];
+    SaveChoice choice;
+    if (!askSavePath(window, filters, remembered, folders.currentFolder, choice))
+        return true;
+    rememberSaveFolder(choice.path);
+
+    const SaveAsPlan plan = SaveAsPlan::choose(window->kind, choice.fileKind, choice.filterIndex);
+    if (plan.action == SaveAsPlan::Refuse)
+        return true;
+    if (writePlanned(window, plan, choice.path))
+        return true;
+
+    remembered = choice.filter;
+    if (plan.action == SaveAsPlan::Picture)
+        return false;
+    window->setFileName(choice.path);
+    window->canSaveInPlace = plan.isCurrentVersion();
+    if (window->kind != WindowKind::Layout)
+        addRecent(choice.path);
+    return false;
+}
+
+} // namespace
+
+QString sanitizeFileName(const QString &name)
+{
+    QString result = name;
+    for (QChar &c : result) {
+        switch (c.unicode()) {
+        case ':': case '/': case '\\': case '?': case '<': case '>': case '*': case '|': case '"':
+            c = QLatin1Char('_');
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+int exportTextFile(DataWindow *window, const QString &path, QChar delimiter, QTextCodec *codec, bool report)
+{
+    if (!window)
+        return DocumentResult::WriteFailed;
+    int result = DocumentResult::Ok;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result = DocumentResult::CannotOpen;
+    } else {
+        QTextStream out(&file);
+        if (codec)
+            out.setCodec(codec);
+        // A UTF-16 file carries its byte order, so any reader can tell it.
+        out.setGenerateByteOrderMark(codec && codec->mibEnum() >= 1013 && codec->mibEnum() <= 1015);
+        result = writeDataWindowText(out, window, delimiter);
+        out.flush();
+        if (result == DocumentResult::Ok && out.status() != QTextStream::Ok)
+            result = DocumentResult::WriteFailed;
+        if (result == DocumentResult::Ok && !file.commit())
+            result = DocumentResult::WriteFailed;
+        if (result != DocumentResult::Ok)
+            file.cancelWriting();
+    }
+    if (result != DocumentResult::Ok && report)
+        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+    return result;
+}
+
+bool saveDataWindow(DataWindow *window)
+{
+    if (!window || !window->modified)
+        return !window;
+    window->storePostedNoteText();
+    if (!savesInPlace(window))
+        return saveDataWindowAs(window);
+    if (writeDataFile(window, window->filePath, CurrentDataVersion, true) != DocumentResult::Ok)
+        return true;
+    addRecent(window->filePath);
+    return false;
+}
+
+bool saveDataWindowAs(DataWindow *window)
+{
+    if (!window)
+        return true;
+    window->storePostedNoteText();
+    return saveWindowAs(window, dataSaveFilters());
+}
+
+bool savePlotWindow(WindowBase *window)
+{
+    if (!window || !window->modified)
+        return !window;
+    if (!savesInPlace(window))
+        return savePlotWindowAs(window);
+    return documentKindHandlers()->savePlotFile(window, window->filePath, CurrentPlotVersion, true);
+}
+
+bool savePlotWindowAs(WindowBase *window)
+{
+    return saveWindowAs(window, plotSaveFilters());
+}
+
+bool saveLayoutWindow(LayoutWindow *window)
+{
+    if (!window || !window->modified)
+        return !window;
+    if (!savesInPlace(window))
+        return saveLayoutWindowAs(window);
+    if (documentKindHandlers()->saveLayoutFile(window, window->filePath, CurrentLayoutVersion, false)) {
+        // The next Save asks where to write.
+        window->canSaveInPlace = false;
+        return true;
+    }
+    return false;
+}
+
+bool saveLayoutWindowAs(LayoutWindow *window)
+{
+    return saveWindowAs(window, layoutSaveFilters());
+}
+
+bool savePlotScriptWindow(WindowBase *window)
+{
+    if (!window || !window->modified)
+        return !window;
+    if (!savesInPlace(window))
+        return savePlotScriptWindowAs(window);
+    if (documentKindHandlers()->savePlotScript(window, window->filePath)) {
+        window->canSaveInPlace = false;
+        return true;
+    }
+    window->setModifiedFlag(false);
+    return false;
+}
+
+bool savePlotScriptWindowAs(WindowBase *window)
+{
+    if (!window)
+        return true;
+    AppFolders &folders = *appFolders();
+    const QStringList filters = fileDialogFilters(DialogFilterKind::PlotScript);
+    SaveChoice choice;
+    if (!askSavePath(window, filters, QString(), folders.scriptFolder, choice))
+        return true;
+    if (documentKindHandlers()->savePlotScript(window, choice.path))
+        return true;
+    window->setModifiedFlag(false);
+    window->setFileName(choice.path);
+    window->canSaveInPlace = true;
+    folders.setScriptFolder(QFileInfo(choice.path).absolutePath());
+    addRecent(choice.path);
+    return false;
+}
+
+bool saveMacroFile(bool forceDialog)
+{
+    return documentKindHandlers()->saveMacroFile(forceDialog);
+}
+
+bool saveStyleFile(bool forceDialog)
+{
+    return documentKindHandlers()->saveStyleFile(forceDialog);
+}

@@ -1,0 +1,411 @@
+#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
+#include "app/core/TextSyntaxChars.h"
+#include "datawindow/DataDocument.h"
+#include "datawindow/DataWindow.h"
+#include "files/DocumentFiles.h"
+#include "files/FileDialogFilters.h"
+#include "plot/PlotSettings.h"
+#include "plotwindow/PlotWindow.h"
+#include "support/RecordingDocumentKinds.h"
+#include "support/RecordingPromptService.h"
+#include "support/ScriptedDocumentDialogs.h"
+#include "support/ScriptedExitPrompt.h"
+#include "support/WindowFixture.h"
+#include "support/ZPTestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+ZPApplication *app() { return ZPApplication::instance(); }
+RecordingPromptService *prompts() { return RecordingPromptService::installed(); }
+ScriptedDocumentDialogs *dialogs() { return ScriptedDocumentDialogs::installed(); }
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint16 fileVersion(const QString &path)
+{
+    const QByteArray b = readBytes(path);
+    return b.size() < 2 ? -1 : qint16((uchar(b[0]) << 8) | uchar(b[1]));
+}
+
+QString cellText(DataWindow *w)
+{
+    QString text;
+    QTextStream out(&text);
+    writeDataWindowText(out, w, QLatin1Char('\t'));
+    out.flush();
+    return text;
+}
+
+DataWindow *newDataWindow(const QString &name, double seed)
+{
+    DataWindow *w = ZPApplication::instance()->createDataWindow(3, 20, true, false);
+    if (!w)
+        return nullptr;
+    w->setWindowName(name);
+    for (int r = 0; r < 5; ++r) {
+        w->setCellValue(r, 0, seed + r);
+        w->setCellValue(r, 2, seed * r - 0.25);
+    }
+    w->setModifiedFlag(true);
+    return w;
+}
+
+// Fails the nth data document written from now on, as a full disk would.
+void failNthWrite(int n)
+{
+    auto count = std::make_shared<int>(0);
+    setDataFileWriteFault([count, n](QDataStream &out) {
+        if (++*count == n)
+            out.setStatus(QDataStream::WriteFailed);
+    });
+}
+
+} // namespace
+
+// Save and Save As of document windows: what is written where, what the
+// window becomes, and that a failed write loses nothing.
+class DocumentSavingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void unmodifiedWindowWritesNothing();
+    void closeWithSaveWritesAndReopensEqual();
+    void olderVersionKeepsAskingOnSave();
+    void deletedFileGoesThroughSaveAs();
+    void suffixDecidesFilterVaries_data();
+    void suffixDecidesFilterVaries();
+    void textExports();
+    void proposedNames();
+    void failedSaveKeepsTheOldFile();
+    void quitStopsAtTheFailedSave();
+    void plotWindows();
+    void kindsWithoutWritersSayOnce();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+};
+
+void DocumentSavingTest::init()
+{
+    QVERIFY(m_dir.isValid());
+    prompts()->clear();
+    dialogs()->clear();
+    app()->recentFiles.setEntries({});
+    app()->appFolders = AppFolders();
+    app()->appFolders.currentFolder = m_dir.path();
+    app()->quitting = false;
+    m_fixture = std::make_unique<MainWindowFixture>();
+}
+
+void DocumentSavingTest::cleanup()
+{
+    setDataFileWriteFault(nullptr);
+    setDocumentKindHandlers(nullptr);
+    m_fixture.reset();
+    app()->quitting = false;
+    app()->setExitPrompt(nullptr);
+}
+
+void DocumentSavingTest::unmodifiedWindowWritesNothing()
+{
+    DataWindow *w = newDataWindow("quiet", 1);
+    w->setModifiedFlag(false);
+    QVERIFY(!w->doSave());
+    QCOMPARE(dialogs()->shown.size(), 0);
+    QCOMPARE(prompts()->count(), 0);
+}
+
+void DocumentSavingTest::closeWithSaveWritesAndReopensEqual()
+{
+    DataWindow *w = newDataWindow("Results", 3.5);
+    const QString before = cellText(w);
+    // Save in the question; the dialog gets a name without a suffix, which
+    // takes the data filter's.
+    prompts()->answerWith(QMessageBox::Save);
+    dialogs()->answer(path("closed"), dataSaveFilters().at(0));
+    QPointer<DataWindow> guard(w);
+    QVERIFY(w->doClose(false));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+    const QString file = path("closed.yda");
+    QCOMPARE(fileVersion(file), qint16(14));
+    QCOMPARE(dialogs()->shown.at(0).title, QStringLiteral("Save"));
+    QCOMPARE(dialogs()->shown.at(0).folder, path("Results"));
+    QCOMPARE(app()->recentFiles.entries().value(0).filePath(), file);
+    QCOMPARE(app()->appFolders.saveFilters[0], dataSaveFilters().at(0));
+
+    // From the recent list, as a user would.
+    app()->File_OpenRecentFile(0);
+    auto *again = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    QVERIFY(again);
+    QCOMPARE(again->name, QStringLiteral("closed"));
+    QCOMPARE(cellText(again), before);
+    QVERIFY(!again->modified);
+    QCOMPARE(prompts()->numbers(), QVector<int>{153});
+
+    // A change is saved in place, without a dialog.
+    again->setCellValue(9, 1, 42);
+    again->setModifiedFlag(true);
+    QVERIFY(!again->doSave());
+    QCOMPARE(dialogs()->shown.size(), 1);
+    QVERIFY(!again->modified);
+    QVERIFY(!openDocumentFile(file, true, true, false));
+    auto *third = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    QVERIFY(third && third != again);
+    QCOMPARE(cellText(third), cellText(again));
+}
+
+void DocumentSavingTest::olderVersionKeepsAskingOnSave()
+{
+    DataWindow *w = newDataWindow("old", 2);
+    // The dialog hides the patterns and may answer the filter's name alone;
+    // the bare file name takes that filter's suffix.
+    dialogs()->answer(path("old"), QStringLiteral("Corvalumetry 4.x Data"));
+    QVERIFY(!w->doSaveAs());
+    QCOMPARE(fileVersion(path("old.yda")), qint16(13));
+    QVERIFY(w->modified && w->hasFile && !w->canSaveInPlace);
+    QCOMPARE(w->filePath, path("old.yda"));
+    // Save asks again, proposing the file's own name, with the filter last used.
+    QVERIFY(w->doSave());
+    QCOMPARE(dialogs()->shown.size(), 2);
+    QCOMPARE(dialogs()->shown.at(1).folder, path("old"));
+    QCOMPARE(dialogs()->shown.at(1).selectedFilter, dataSaveFilters().at(5));
+    QCOMPARE(prompts()->count(), 0);
+}
+
+void DocumentSavingTest::deletedFileGoesThroughSaveAs()
+{
+    DataWindow *w = newDataWindow("gone", 2);
+    dialogs()->answer(path("gone.yda"), dataSaveFilters().at(0));
+    QVERIFY(!w->doSaveAs());
+    QVERIFY(w->canSaveInPlace);
+    QVERIFY(QFile::remove(path("gone.yda")));
+    w->setModifiedFlag(true);
+    // Nothing to write in place: Save asks, and cancelling writes nothing.
+    QVERIFY(w->doSave());
+    QCOMPARE(dialogs()->shown.size(), 2);
+    QVERIFY(!QFile::exists(path("gone.yda")));
+    QVERIFY(w->modified);
+}
+
+void DocumentSavingTest::suffixDecidesFilterVaries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("version");   // of the file written, 0 for text, -1 for none
+    QTest::addColumn<bool>("native");
+
+    QTest::newRow("yda under the comma filter") << "results.yda" << 2 << 14 << true;
+    QTest::newRow("yda under the 4.x filter") << "older.yda" << 5 << 13 << false;
+    QTest::newRow("dat refused") << "data.dat" << 1 << -1 << false;
+    QTest::newRow("png refused") << "data.png" << 0 << -1 << false;
+    QTest::newRow("unknown suffix is text") << "data.foo" << 0 << 0 << false;
+}
+
+void DocumentSavingTest::suffixDecidesFilterVaries()
+{
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    QFETCH(int, version);
+    QFETCH(bool, native);
+    DataWindow *w = newDataWindow("w", 1);
+    dialogs()->answer(path(name), dataSaveFilters().at(filter));
+    QCOMPARE(w->doSaveAs(), version < 0);
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(QFile::exists(path(name)), version >= 0);
+    if (version > 0)
+        QCOMPARE(fileVersion(path(name)), qint16(version));
+    QCOMPARE(w->canSaveInPlace, native);
+    QCOMPARE(w->modified, !native);
+    // A refused name changes nothing.
+    QCOMPARE(w->hasFile, version >= 0);
+    QCOMPARE(w->name, version >= 0 ? QFileInfo(name).completeBaseName() : QStringLiteral("w"));
+    QCOMPARE(app()->appFolders.saveFilters[0].isEmpty(), version < 0);
+}
+
+void DocumentSavingTest::textExports()
+{
+    DataWindow *w = newDataWindow("t", 1);
+    const QString expected = cellText(w);
+
+    dialogs()->answer(path("tab.txt"), dataSaveFilters().at(1));
+    QVERIFY(!w->doSaveAs());
+    QCOMPARE(QString::fromLocal8Bit(readBytes(path("tab.txt"))), expected);
+
+    // UTF-16 carries its byte-order mark; the reader of the file gets the
+    // same text back.
+    dialogs()->answer(path("wide.txt"), dataSaveFilters().at(4));
+    QVERIFY(!w->doSaveAs());
+    const QByteArray wide = readBytes(path("wide.txt"));
+    QVERIFY(wide.startsWith("\xff\xfe") || wide.startsWith("\xfe\xff"));
+    QFile f(path("wide.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QTextStream in(&f);
+    QCOMPARE(in.readAll(), expected);
+
+    // The comma filter separates cells with the group separator.
+    dialogs()->answer(path("comma.csv"), dataSaveFilters().at(2));
+    QVERIFY(!w->doSaveAs());
+    QString commas = expected;
+    commas.replace(QLatin1Char('\t'), textSyntaxChars()->groupSeparator);
+    QCOMPARE(QString::fromLocal8Bit(readBytes(path("comma.csv"))), commas);
+    // Text is no document of the window: it stays modified.
+    QVERIFY(w->modified && !w->canSaveInPlace);
+    QCOMPARE(app()->recentFiles.entries().value(0).filePath(), path("comma.csv"));
+}
+
+void DocumentSavingTest::proposedNames()
+{
+    DataWindow *w = newDataWindow("A/B: run?", 1);
+    QVERIFY(w->doSaveAs());   // cancelled: nothing said
+    QCOMPARE(dialogs()->shown.at(0).folder, path("A_B_ run_"));
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(!w->hasFile);
+}
+
+void DocumentSavingTest::failedSaveKeepsTheOldFile()
+{
+    DataWindow *w = newDataWindow("keep", 1);
+    dialogs()->answer(path("keep.yda"), dataSaveFilters().at(0));
+    QVERIFY(!w->doSaveAs());
+    const QByteArray saved = readBytes(path("keep.yda"));
+    QVERIFY(saved.size() > 512);
+
+    w->setCellValue(12, 1, 7);
+    w->setModifiedFlag(true);
+    failNthWrite(1);
+    QVERIFY(w->doSave());
+    QCOMPARE(prompts()->numbers(), QVector<int>{19});
+    QCOMPARE(prompts()->last().text,
+             QStringLiteral("Warning, an error occurred while attempting to save the file: \"keep.yda\""));
+    QCOMPARE(readBytes(path("keep.yda")), saved);
+    QVERIFY(w->modified);
+    // No stray temporary file beside it.
+    QCOMPARE(QDir(m_dir.path()).entryList({"keep*"}, QDir::Files), QStringList{"keep.yda"});
+}
+
+void DocumentSavingTest::quitStopsAtTheFailedSave()
+{
+    ScriptedExitPrompt::install();
+    app()->appFolders.exitSaveChoices[0] = 0;   // data windows saved without asking
+    QTemporaryDir locked;
+    // The later window is closed first; the earlier one lives in a folder
+    // that cannot be written.
+    DataWindow *second = newDataWindow("second", 5);
+    DataWindow *first = newDataWindow("first", 1);
+    for (DataWindow *w : {second, first}) {
+        const QString file = (w == second ? locked.path() : m_dir.path()) + "/" + w->name + ".yda";
+        dialogs()->answer(file, dataSaveFilters().at(0));
+        QVERIFY(!w->doSaveAs());
+        w->setCellValue(15, 1, 99);
+        w->setModifiedFlag(true);
+    }
+    const QString firstFile = first->filePath;
+    const QString secondFile = second->filePath;
+    const QByteArray secondBefore = readBytes(secondFile);
+    const QString firstText = cellText(first);
+    const QString secondText = cellText(second);
+
+    QVERIFY(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool folderRefuses = !QFile(locked.filePath("probe")).open(QIODevice::WriteOnly);
+    if (!folderRefuses)
+        failNthWrite(2);   // the folder lets this user write anyway: the disk fails instead
+
+    QPointer<DataWindow> firstGuard(first);
+    const int exits = app()->exitRequests();
+    app()->quitApplication(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    // The first was written and closed; the second said so and stays, with
+    // its changes and its old file; the program runs on.
+    QVERIFY(!firstGuard);
+    QCOMPARE(prompts()->numbers(), QVector<int>{19});
+    QCOMPARE(app()->exitRequests(), exits);
+    QVERIFY(!app()->quitting);
+    QCOMPARE(app()->dataWindowById(second->dataWindowId), second);
+    QVERIFY(second->modified);
+    QCOMPARE(cellText(second), secondText);
+    QCOMPARE(readBytes(secondFile), secondBefore);
+    QVERIFY(!openDocumentFile(firstFile, true, true, false));
+    auto *reopened = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    QVERIFY(reopened && reopened != second);
+    QCOMPARE(cellText(reopened), firstText);
+}
+
+void DocumentSavingTest::plotWindows()
+{
+    RecordingDocumentKinds &kinds = RecordingDocumentKinds::instance();
+    kinds.setFailure("savePlotFile", false);
+    kinds.setFailure("exportPicture", false);
+    auto *plot = new PlotWindow(PlotSettings(1), GeneralFitTable(), 1);
+    app()->addWindow(plot, true);
+    plot->setWindowName("Graph");
+    plot->setModifiedFlag(true);
+
+    // A picture export leaves the window's file alone.
+    dialogs()->answer(path("graph.png"), plotSaveFilters().at(4));
+    QVERIFY(!plot->doSaveAs());
+    QCOMPARE(kinds.paths("exportPicture"), QStringList{path("graph.png")});
+    QVERIFY(!plot->hasFile && plot->modified);
+    QCOMPARE(app()->appFolders.saveFilters[1], plotSaveFilters().at(4));
+
+    // The picture filter writes the plot without its data, as the window's
+    // own file (one is there already: the recording writer writes none).
+    QFile existing(path("graph.ypc"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    dialogs()->answer(path("graph.ypc"), plotSaveFilters().at(1));
+    QVERIFY(!plot->doSaveAs());
+    QCOMPARE(kinds.paths("savePlotFile"), QStringList{path("graph.ypc")});
+    QVERIFY(!kinds.requests().last().flag);
+    QCOMPARE(plot->filePath, path("graph.ypc"));
+    QVERIFY(plot->canSaveInPlace);
+    QCOMPARE(app()->recentFiles.entries().value(0).filePath(), path("graph.ypc"));
+
+    // A plot named with a data suffix is refused without a word.
+    plot->setModifiedFlag(true);
+    dialogs()->answer(path("graph.yda"), plotSaveFilters().at(0));
+    QVERIFY(plot->doSaveAs());
+    QCOMPARE(kinds.requests().size(), 2);
+    QCOMPARE(prompts()->count(), 0);
+}
+
+void DocumentSavingTest::kindsWithoutWritersSayOnce()
+{
+    setDocumentKindHandlers(nullptr);
+    auto *plot = new PlotWindow(PlotSettings(1), GeneralFitTable(), 1);
+    app()->addWindow(plot, true);
+    plot->setModifiedFlag(true);
+    dialogs()->answer(path("nothing.ypc"), plotSaveFilters().at(0));
+    QVERIFY(plot->doSave());
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().text, QStringLiteral("This action is not yet implemented."));
+    QVERIFY(plot->modified && !plot->hasFile);
+    QVERIFY(!QFile::exists(path("nothing.ypc")));
+    QCOMPARE(app()->appFolders.saveFilters[1], QString());
+}
+
+ZP_TEST_MAIN(DocumentSavingTest)
+#include "tst_DocumentSaving.moc"
