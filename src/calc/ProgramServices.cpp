@@ -1,5 +1,7 @@
 #include "calc/ProgramServices.h"
 
+#include "datawindow/ColumnBlockStatistics.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -43,16 +45,16 @@ void ProgramServices::waitMs(int ms)
     loop.exec();
 }
 
-bool ProgramServices::blockStatistic(double *out, int, const DataWindow *, int, int, int, int)
+bool ProgramServices::blockStatistic(double *out, int code, const DataWindow *window, int firstColumn,
+                                     int lastColumn, int firstRow, int lastRow)
 {
-    *out = 0.0;
-    return true;
+    return cellBlockStatistic(out, code, window, firstColumn, lastColumn, firstRow, lastRow, false);
 }
 
-bool ProgramServices::correlation(double *out, const DataWindow *, int, int, int, int)
+bool ProgramServices::correlation(double *out, const DataWindow *window, int columnA, int columnB, int firstRow,
+                                  int lastRow)
 {
-    *out = 0.0;
-    return true;
+    return columnCorrelation(out, window, columnA, columnB, firstRow, lastRow);
 }
 
 ProgramServices *programServices()

@@ -12,7 +12,7 @@ class QWidget;
 // and the column statistics. The application installs its own; tests put a
 // scripted one in its place. Without one installed, the defaults below
 // answer: dialogs as if cancelled, no document opens, no script runs, the
-// trace waits on the event loop.
+// trace waits on the event loop, the statistics are the data window's.
 class ProgramServices
 {
 public:
@@ -36,7 +36,8 @@ public:
     virtual void waitMs(int ms);
 
     // The statistic code (0-11) over the valid cells of a block, and the
-    // correlation of two columns over rows; true when they failed.
+    // correlation of two columns over rows (cellBlockStatistic and
+    // columnCorrelation); true when they failed.
     virtual bool blockStatistic(double *out, int code, const DataWindow *window, int firstColumn, int lastColumn,
                                 int firstRow, int lastRow);
     virtual bool correlation(double *out, const DataWindow *window, int columnA, int columnB, int firstRow,
