@@ -147,6 +147,26 @@ void ProgramEvaluator::decode(const CProgramData &program)
         ++line;
     }
     m_program = program;
+    // What each step's operand check needs: 0 nothing, a message that its
+    // own operand always gives, or -1 a check of a register's content when
+    // it runs.
+    m_checks.fill(0, n);
+    for (int i = 0; i <= m_last; ++i) {
+        switch (m_ops.at(i)) {
+        case 32: case 33: case 41: case 42: case 43: case 50: case 57: case 59: case 60: case 62: case 63:
+        case 69: case 78: case 79: case 80: case 81:
+            m_checks[i] = qint8(StepOperands::checkStep(program, i, nullptr));
+            break;
+        case 82: case 83: case 84: case 85: case 91: case 92:
+            m_checks[i] = -1;
+            break;
+        case CProgramData::DoubleLowOpcode:
+            ++i;
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 bool ProgramEvaluator::run()
@@ -617,17 +637,15 @@ int ProgramEvaluator::execute(int pos)
 
     // Operands that index the registers, the string registers or the string
     // table are checked before they index anything (labels go by the scan's
-    // table below).
-    switch (op) {
-    case 32: case 33: case 41: case 42: case 43: case 50: case 57: case 59: case 60: case 62: case 63:
-    case 69: case 78: case 79: case 80: case 81: case 82: case 83: case 84: case 85: case 91: case 92:
-        if (const int message = StepOperands::checkStep(m_program, pos, m_calc.registers)) {
+    // table below): those in the step once, those held in a register when
+    // the step runs.
+    if (m_checks[pos] != 0) {
+        const int message =
+            m_checks[pos] > 0 ? m_checks[pos] : StepOperands::checkStep(m_program, pos, m_calc.registers);
+        if (message) {
             fail(message);
             return next;
         }
-        break;
-    default:
-        break;
     }
 
     const int n = StepOperands::operandIndex(operand);

@@ -97,6 +97,7 @@ private:
     QVector<float> m_operands;
     QVector<double> m_doubles;
     QVector<int> m_lines;
+    QVector<qint8> m_checks;
     CProgramData m_program;
     int m_last = 0;
 
