@@ -129,12 +129,14 @@ void ProgramEvaluator::decode(const CProgramData &program)
     const int n = m_last + 2;
     m_ops.resize(n);
     m_operands.resize(n);
+    m_indexes.resize(n);
     m_doubles.resize(n);
     m_lines.resize(n);
     int line = 0;
     for (int i = 0; i < n; ++i) {
         m_ops[i] = std::uint8_t(program.opcodeAt(i));
         m_operands[i] = program.operandAt(i);
+        m_indexes[i] = StepOperands::operandIndex(m_operands[i]);
         m_lines[i] = line;
         if (m_ops[i] == CProgramData::DoubleLowOpcode) {
             m_doubles[i] = program.doubleAt(i);
@@ -245,11 +247,11 @@ void ProgramEvaluator::setUp()
 bool ProgramEvaluator::scanColumn(int operand, bool numericOnly)
 {
     int c = 0;
-    if (!columnOffset(operand, c) || !columnExists(c)) {
+    if (!columnOffset(StepOperands::operandIndex(operand), c) || !columnExists(c)) {
         fail(UnallocatedColumn);
         return false;
     }
-    if (numericOnly && m_window->isTextColumn(c)) {
+    if (numericOnly && isText(c)) {
         fail(TextColumn);
         return false;
     }
@@ -342,7 +344,7 @@ bool ProgramEvaluator::beginUndoStep()
         const int op = m_ops.at(pos);
         if (op == 6 || op == 61 || op == 68) {
             int c = 0;
-            if (columnOffset(m_operands.at(pos), c))
+            if (columnOffset(m_indexes.at(pos), c))
                 needed = std::max(needed, c);
         } else if (op == CProgramData::DoubleLowOpcode) {
             ++pos;
@@ -545,9 +547,13 @@ AbstractDataColumn *ProgramEvaluator::columnAt(int c) const
     return m_window->columnList().at(c).data();
 }
 
-bool ProgramEvaluator::columnOffset(float operand, int &c) const
+bool ProgramEvaluator::isText(int c) const
 {
-    const int n = StepOperands::operandIndex(operand);
+    return columnAt(c)->type() == AbstractDataColumn::TextType;
+}
+
+bool ProgramEvaluator::columnOffset(int n, int &c) const
+{
     if (n < 0 || qint64(n) + m_state.firstColumn >= DataWindow::MaxColumns)
         return false;
     c = m_state.firstColumn + n;
@@ -648,7 +654,7 @@ int ProgramEvaluator::execute(int pos)
         }
     }
 
-    const int n = StepOperands::operandIndex(operand);
+    const int n = m_indexes[pos];
     switch (op) {
     case 0:
     case 36:
@@ -1021,12 +1027,12 @@ int ProgramEvaluator::executeData(int op, int pos, float operand)
 {
     DataWindow *w = m_window.data();
     const int next = pos + 1;
-    const int n = StepOperands::operandIndex(operand);
+    const int n = m_indexes[pos];
     int c = 0;
     switch (op) {
     case 6:
     case 68: {
-        if (!columnOffset(operand, c)) {
+        if (!columnOffset(n, c)) {
             fail(IllegalPosition);
             return next;
         }
@@ -1034,7 +1040,7 @@ int ProgramEvaluator::executeData(int op, int pos, float operand)
             return next;
         if (op == 68)
             w->pushPgmClearCell(m_row, c);
-        else if (w->isTextColumn(c))
+        else if (isText(c))
             w->pushPgmSetStringValue(m_row, c, m_calc.alpha);
         else
             w->pushPgmSetDataValue(m_row, c, m_calc.x());
@@ -1042,7 +1048,7 @@ int ProgramEvaluator::executeData(int op, int pos, float operand)
         return next;
     }
     case 7: {
-        if (!columnOffset(operand, c) || !columnExists(c)) {
+        if (!columnOffset(n, c) || !columnExists(c)) {
             fail(UnallocatedColumn);
             return next;
         }
@@ -1052,14 +1058,14 @@ int ProgramEvaluator::executeData(int op, int pos, float operand)
             return next;
         }
         push(col->value(m_row));
-        if (w->isTextColumn(c))
+        if (isText(c))
             m_calc.alpha = col->text(m_row);
         return next;
     }
     case 61:
         if (!firstRowOrSection())
             return next;
-        if (!columnOffset(operand, c)) {
+        if (!columnOffset(n, c)) {
             fail(IllegalPosition);
             return next;
         }
@@ -1087,7 +1093,7 @@ int ProgramEvaluator::executeData(int op, int pos, float operand)
             return next;
         if (op == 69)
             w->pushPgmClearCell(int(row), int(column));
-        else if (w->isTextColumn(int(column)))
+        else if (isText(int(column)))
             w->pushPgmSetStringValue(int(row), int(column), m_calc.alpha);
         else
             w->pushPgmSetDataValue(int(row), int(column), m_calc.x());
@@ -1118,7 +1124,7 @@ int ProgramEvaluator::executeData(int op, int pos, float operand)
         m_state.testFlags[2] = masked;
         if (!has)
             m_state.testFlags[0] = true;
-        const bool text = w->isTextColumn(int(column));
+        const bool text = isText(int(column));
         if (op == 125 && (!has || masked)) {
             if (m_state.usesRows) {
                 endPass();
@@ -1142,7 +1148,7 @@ int ProgramEvaluator::executeData(int op, int pos, float operand)
             if (!isNonzero(x))
                 return next;
         }
-        if (!columnOffset(operand, c) || !columnExists(c)) {
+        if (!columnOffset(n, c) || !columnExists(c)) {
             fail(UnallocatedColumn);
             return next;
         }
@@ -1179,11 +1185,11 @@ int ProgramEvaluator::executeData(int op, int pos, float operand)
         return next;
     case 124:
     case 133: {
-        if (!columnOffset(operand, c) || !columnExists(c)) {
+        if (!columnOffset(n, c) || !columnExists(c)) {
             fail(UnallocatedColumn);
             return next;
         }
-        if (op == 133 && w->isTextColumn(c)) {
+        if (op == 133 && isText(c)) {
             fail(TextColumn);
             return next;
         }
@@ -1214,7 +1220,7 @@ int ProgramEvaluator::executeData(int op, int pos, float operand)
             fail(UnallocatedColumn);
             return next;
         }
-        if (w->isTextColumn(int(xc)) || w->isTextColumn(int(yc))) {
+        if (isText(int(xc)) || isText(int(yc))) {
             fail(TextColumn);
             return next;
         }
@@ -1272,7 +1278,7 @@ int ProgramEvaluator::executeData(int op, int pos, float operand)
         break;
     }
     // Fits: X becomes the column's fit at X.
-    if (!columnOffset(operand, c) || !columnExists(c)) {
+    if (!columnOffset(n, c) || !columnExists(c)) {
         fail(UnallocatedColumn);
         return next;
     }

@@ -72,7 +72,10 @@ private:
     // Cells.
     bool columnExists(int c) const;
     AbstractDataColumn *columnAt(int c) const;
-    bool columnOffset(float operand, int &c) const;
+    // c must be a column of the window.
+    bool isText(int c) const;
+    // The column of an operand index; false when it lies beyond the limit.
+    bool columnOffset(int n, int &c) const;
     // Appends columns so that column c exists; false (an error) when not.
     bool ensureColumn(int c);
     bool ensureRow(int r);
@@ -95,6 +98,8 @@ private:
     // The program, decoded once.
     QVector<std::uint8_t> m_ops;
     QVector<float> m_operands;
+    // The operands as indexes (StepOperands::operandIndex).
+    QVector<int> m_indexes;
     QVector<double> m_doubles;
     QVector<int> m_lines;
     QVector<qint8> m_checks;

@@ -46,6 +46,8 @@ public:
     bool scriptFails = false;
     // Called for every wait: a pause between steps (10 ms) or the trace's.
     std::function<void(int)> onWait;
+    std::function<void()> onPrompt;
+    int statistics = 0;
 
     QStringList asked;
     QVector<int> waits;
@@ -53,6 +55,8 @@ public:
     bool prompt(QWidget *, const QString &title, const QString &label, double &value) override
     {
         asked.append(QStringLiteral("prompt %1 %2 %3").arg(title, label).arg(value));
+        if (onPrompt)
+            onPrompt();
         value = promptAnswer;
         return promptAccepts;
     }
@@ -79,6 +83,12 @@ public:
     {
         asked.append(QStringLiteral("script"));
         return scriptFails;
+    }
+    bool blockStatistic(double *out, int code, const DataWindow *window, int firstColumn, int lastColumn,
+                        int firstRow, int lastRow) override
+    {
+        ++statistics;
+        return ProgramServices::blockStatistic(out, code, window, firstColumn, lastColumn, firstRow, lastRow);
     }
     void waitMs(int ms) override
     {
@@ -347,6 +357,7 @@ private slots:
         QTest::newRow("divide by zero register") << "4|sto 2|0|div 2|rcl 2" << false << -1
                                                  << Calculator::ErrorValue;
         QTest::newRow("int frac") << "-2.75|int|-2.75|frac|+" << false << -1 << -2.75;
+        QTest::newRow("size") << "size|*" << false << -1 << 15.0;
         QTest::newRow("norm and inorm") << "97.5|norm|inorm" << false << -1 << 97.5;
     }
 
@@ -601,6 +612,56 @@ private slots:
         if (expected != Calculator::ErrorValue)
             QCOMPARE(calc.y(), 77.0);
         QCOMPARE(calc.runState.testFlags[0], expected == Calculator::ErrorValue);
+    }
+
+    // A statistic of a whole column is computed once per run while its
+    // cells stay as they are, and again after every write into them.
+    void statisticsOnceWhileUnchanged()
+    {
+        DataWindowFixture f(3, 1000);
+        f.unrecorded([](DataWindow *w) {
+            makeDouble(w);
+            for (int r = 0; r < 1000; ++r)
+                setCell(w, 0, r, r % 17);
+        });
+        ScriptedServices services;
+        Calculator calc;
+        QVERIFY(!run(calc, f.window, QStringLiteral("-1000000|1000000|0|0|median|stov 1")));
+        QCOMPARE(services.statistics, 1);
+        QCOMPARE(f->column(1)->value(999), 8.0);
+        services.statistics = 0;
+        QVERIFY(!run(calc, f.window, QStringLiteral("-1000000|1000000|1|0|csum|stov 2|rclv 0|stov 1")));
+        QCOMPARE(services.statistics, 1000);
+    }
+
+    // ncol names a column in the first row only, appending up to it; the
+    // run undoes to the table as it was.
+    void namingAppendsColumns()
+    {
+        DataWindowFixture f(3, 4);
+        f.unrecorded(makeDouble);
+        const QByteArray before = f.bytes();
+        Calculator calc;
+        QVERIFY(!run(calc, f.window, QStringLiteral("\"Title\"|ncol 6|index|stov 5"), 1));
+        QCOMPARE(f->columnCount(), 7);
+        QCOMPARE(f->columnName(6), QStringLiteral("Title"));
+        QCOMPARE(f->column(5)->value(3), 3.0);
+        QCOMPARE(f.stack()->count(), 1);
+        f.stack()->undo();
+        QVERIFY(f.bytes() == before);
+    }
+
+    // A window closed by a dialog during the run ends it with an error at
+    // the next step, and nothing touches the window afterwards.
+    void windowClosedDuringRun()
+    {
+        auto *w = new DataWindow(2, 3);
+        ScriptedServices services;
+        services.onPrompt = [w] { delete w; };
+        Calculator calc;
+        QVERIFY(run(calc, w, QStringLiteral("prmt 1|index|stov 1"), 1));
+        QVERIFY(!calc.running);
+        QCOMPARE(beeps, 1);
     }
 
     // Without a data window nothing runs.
