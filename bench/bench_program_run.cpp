@@ -4,7 +4,10 @@
 // in the same run; and a counting loop of ISG and GTO steps, whose every
 // jump polls the abort check.
 //
-// Figures: ns_per_row for the three row loops, steps_per_s for the loop.
+// Two more row loops look at the whole table on every row: the mean of a
+// column and a table lookup; they must stay linear in the rows.
+//
+// Figures: ns_per_row for the row loops, steps_per_s for the loop.
 
 #include "app/core/AbortCheck.h"
 #include "calc/CProgramData.h"
@@ -83,6 +86,36 @@ void Program_FormulaUndo(benchmark::State &state)
     runFormula(state, 1);
 }
 
+// Per-row steps that look at the whole table: the mean of column 1 written
+// beside every row, and a table lookup of each c2 in the pairs (c1, c2).
+void runWholeTable(benchmark::State &state, const char *source)
+{
+    auto w = filledWindow();
+    const CProgramData program = compiled(source);
+    Calculator calc;
+    double total = 0;
+    for (auto _ : state) {
+        AbortCheck abort(500);
+        abort.begin();
+        const auto t = std::chrono::steady_clock::now();
+        if (calc.runProgram(w.get(), program, &abort, 0, 2))
+            state.SkipWithError("the run failed");
+        total += seconds(t);
+        abort.end();
+    }
+    state.counters["ns_per_row"] = total / double(state.iterations()) / kRows * 1e9;
+}
+
+void Program_ColumnMean(benchmark::State &state)
+{
+    runWholeTable(state, "-1000000\n1000000\n0\n0\nmean\nstov 2\n");
+}
+
+void Program_TableLookup(benchmark::State &state)
+{
+    runWholeTable(state, "rclv 1\n1\n0\ntbl\nstov 2\n");
+}
+
 void Program_FormulaNoUndo(benchmark::State &state)
 {
     runFormula(state, 2);
@@ -109,6 +142,7 @@ void Program_PlainLoop(benchmark::State &state)
     state.counters["ns_per_row"] = total / double(state.iterations()) / kRows * 1e9;
 }
 
+// withAbortCheck 0 runs without any abort check: the cost of the polls.
 void Program_IsgLoop(benchmark::State &state)
 {
     DataWindow w(2, 10);
@@ -119,7 +153,7 @@ void Program_IsgLoop(benchmark::State &state)
         AbortCheck abort(500);
         abort.begin();
         const auto t = std::chrono::steady_clock::now();
-        calc.runProgram(&w, program, &abort, 0, 2);
+        calc.runProgram(&w, program, state.range(0) ? &abort : nullptr, 0, 2);
         total += seconds(t);
         abort.end();
         if (calc.registers[1] != kLoops + 1)
@@ -134,6 +168,8 @@ void Program_IsgLoop(benchmark::State &state)
 BENCHMARK(Program_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(Program_FormulaNoUndo)->Unit(benchmark::kMillisecond);
 BENCHMARK(Program_FormulaUndo)->Unit(benchmark::kMillisecond);
-BENCHMARK(Program_IsgLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(Program_ColumnMean)->Unit(benchmark::kMillisecond);
+BENCHMARK(Program_TableLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(Program_IsgLoop)->ArgName("withAbortCheck")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 ZP_BENCH_MAIN_WITH_APPLICATION()

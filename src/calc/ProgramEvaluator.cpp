@@ -626,8 +626,13 @@ void ProgramEvaluator::tableChanged()
 int ProgramEvaluator::jumpTo(int label, int pos)
 {
     Q_UNUSED(pos)
-    if (pollAbort())
-        return m_last + 1;
+    // A tight loop of jumps asks the abort check on every JumpPollEvery-th
+    // jump only: the ask itself costs as much as a step.
+    if (--m_jumpPolls <= 0) {
+        m_jumpPolls = JumpPollEvery;
+        if (pollAbort())
+            return m_last + 1;
+    }
     if (label < 0 || label >= ProgramRunState::LabelCount || m_state.labels[label] < 0) {
         fail(73);
         return m_last + 1;

@@ -37,7 +37,7 @@ public:
     int waitForStep(int step, int mode);
 
 private:
-    enum : int { MaxReturns = 20 };
+    enum : int { MaxReturns = 20, JumpPollEvery = 16 };
 
     void decode(const CProgramData &program);
     void setUp();
@@ -114,6 +114,7 @@ private:
     double m_runningSum = 0.0;
     int m_returns[MaxReturns] = {};
     int m_returnCount = 0;
+    int m_jumpPolls = 1;
 
     bool m_recording = false;
     bool m_appended = false;

@@ -664,6 +664,21 @@ private slots:
         QCOMPARE(beeps, 1);
     }
 
+    // An endless loop of jumps stops soon after the user asks to abort.
+    void abortInLoop()
+    {
+        DataWindowFixture f(2, 2);
+        ScriptedServices services;
+        services.onPrompt = [&] {
+            if (services.asked.size() == 5)
+                shell.abort = true;
+        };
+        Calculator calc;
+        QVERIFY(run(calc, f.window, QStringLiteral("lbl 1|prmt 1|gto 1")));
+        QVERIFY(services.asked.size() >= 5 && services.asked.size() <= 5 + 16);
+        QCOMPARE(beeps, 1);
+    }
+
     // Without a data window nothing runs.
     void noWindow()
     {
