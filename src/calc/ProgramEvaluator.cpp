@@ -623,9 +623,8 @@ void ProgramEvaluator::tableChanged()
 
 // Steps --------------------------------------------------------------------
 
-int ProgramEvaluator::jumpTo(int label, int pos)
+int ProgramEvaluator::jumpTo(int label)
 {
-    Q_UNUSED(pos)
     // A tight loop of jumps asks the abort check on every JumpPollEvery-th
     // jump only: the ask itself costs as much as a step.
     if (--m_jumpPolls <= 0) {
@@ -681,7 +680,7 @@ int ProgramEvaluator::execute(int pos)
         m_calc.alpha = m_calc.stringRegisters[n];
         return next;
     case 37:
-        return jumpTo(n, pos);
+        return jumpTo(n);
     case 38:
     case 47: {
         if (n < 0 || n >= Calculator::RegisterCount) {
@@ -691,14 +690,14 @@ int ProgramEvaluator::execute(int pos)
         const double target = m_calc.registers[n];
         const int label = target >= 0.0 && target < ProgramRunState::LabelCount ? int(target) : -1;
         if (op == 38)
-            return jumpTo(label, pos);
+            return jumpTo(label);
         if (m_returnCount >= MaxReturns) {
             fail(TooManyXeq);
             return next;
         }
         if (pos < m_last)
             m_returns[m_returnCount++] = next;
-        return jumpTo(label, pos);
+        return jumpTo(label);
     }
     case 46:
         if (m_returnCount >= MaxReturns) {
@@ -707,7 +706,7 @@ int ProgramEvaluator::execute(int pos)
         }
         if (pos < m_last)
             m_returns[m_returnCount++] = next;
-        return jumpTo(n, pos);
+        return jumpTo(n);
     case 48:
         return m_returnCount == 0 ? next : m_returns[--m_returnCount];
     case 39: case 40: case 66: case 67: case 52: case 51: {
@@ -864,12 +863,12 @@ int ProgramEvaluator::execute(int pos)
     case 6: case 7: case 42: case 43: case 44: case 55: case 61: case 63: case 64: case 68: case 69:
     case 93: case 94: case 95: case 96: case 97: case 101: case 102: case 106: case 107: case 109:
     case 124: case 125: case 126: case 133:
-        return executeData(op, pos, operand);
+        return executeData(op, pos);
     default:
         break;
     }
     if (isFitOpcode(op))
-        return executeData(op, pos, operand);
+        return executeData(op, pos);
     // Every other opcode is an operation of the calculator itself; those
     // without one do nothing.
     if (const int message = m_calc.doCalculatorOperation(op, n, m_lift))
@@ -1028,7 +1027,7 @@ bool ProgramEvaluator::tableLookup(int xColumn, int yColumn, double x, double &y
     return true;
 }
 
-int ProgramEvaluator::executeData(int op, int pos, float operand)
+int ProgramEvaluator::executeData(int op, int pos)
 {
     DataWindow *w = m_window.data();
     const int next = pos + 1;

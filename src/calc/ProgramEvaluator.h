@@ -50,10 +50,12 @@ private:
     void runPass(int pos);
     // Executes the step at pos; answers the step to go on with.
     int execute(int pos);
-    int executeData(int op, int pos, float operand);
+    int executeData(int op, int pos);
     int executeStatistic(int op, int pos);
     int executeProbability(int op, int pos);
-    int jumpTo(int label, int pos);
+    // The step of a label, after the abort poll of jumps; past the end on
+    // an abort or an undefined label (message 73).
+    int jumpTo(int label);
 
     // Failures.
     void fail(int message = -1);
