@@ -244,10 +244,10 @@ void ProgramEvaluator::setUp()
     m_state.lastSelectedRow = m_state.lastRow;
 }
 
-bool ProgramEvaluator::scanColumn(int operand, bool numericOnly)
+bool ProgramEvaluator::scanColumn(int index, bool numericOnly)
 {
     int c = 0;
-    if (!columnOffset(StepOperands::operandIndex(operand), c) || !columnExists(c)) {
+    if (!columnOffset(index, c) || !columnExists(c)) {
         fail(UnallocatedColumn);
         return false;
     }
@@ -292,16 +292,16 @@ bool ProgramEvaluator::scan()
             break;
         case 7:
             m_state.usesRows = true;
-            scanColumn(operand, false);
+            scanColumn(m_indexes.at(pos), false);
             break;
         case 93: case 94: case 106: case 107:
             m_state.usesRows = true;
             m_state.writesCells = true;
-            scanColumn(operand, false);
+            scanColumn(m_indexes.at(pos), false);
             break;
         case 124: case 133:
             m_state.usesRows = true;
-            scanColumn(operand, true);
+            scanColumn(m_indexes.at(pos), true);
             break;
         case 44:
             m_state.usesRows = true;
@@ -318,7 +318,7 @@ bool ProgramEvaluator::scan()
             break;
         default:
             if (isFitOpcode(op))
-                scanColumn(operand, true);
+                scanColumn(m_indexes.at(pos), true);
             break;
         }
     }

@@ -43,7 +43,8 @@ private:
     void setUp();
     // False after a message when the program cannot run.
     bool scan();
-    bool scanColumn(int operand, bool numericOnly);
+    // The column of an operand index must exist (and hold no text).
+    bool scanColumn(int index, bool numericOnly);
     bool beginUndoStep();
     void finishRun();
     void runRow(int row);
