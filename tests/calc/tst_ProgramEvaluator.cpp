@@ -526,6 +526,8 @@ private slots:
         QTest::newRow("mi outside the table") << 95 << 0.0 << 3.5 << 76 << true;
         QTest::newRow("stov NaN column") << 6 << kNaN << 0.0 << 79 << true;
         QTest::newRow("rclv column not allocated") << 7 << 500.0 << 0.0 << 75 << true;
+        QTest::newRow("rclv NaN column") << 7 << kNaN << 0.0 << 75 << true;
+        QTest::newRow("diff column 1e30") << 133 << 1e30 << 0.0 << 75 << true;
         QTest::newRow("rsum column -1") << 124 << -1.0 << 0.0 << 75 << true;
         QTest::newRow("bool 9") << 104 << 9.0 << 0.0 << 63 << true;
         QTest::newRow("gto 150") << 37 << 150.0 << 0.0 << 73 << true;
