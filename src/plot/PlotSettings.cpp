@@ -8,6 +8,7 @@
 #include "data/ColumnStream.h"
 #include "plot/DefaultLabelAttributes.h"
 #include "plot/PlotFrameGeometry.h"
+#include "plot/PlotTypes.h"
 
 #include <QDataStream>
 
@@ -22,26 +23,12 @@ constexpr int PolarPlot = 8;
 constexpr int TextPlot = 16;
 constexpr int DoubleXYPlot = 19;
 
-// Whether the plot draws its X axis vertically: the swap flag or a
-// horizontal bar type, never for the types whose frames cannot turn.
-bool drawsAxesSwapped(const PlotSettings &s)
-{
-    switch (s.plotType) {
-    case 6: case 7: case 8: case 9: case 10: case 18: case 19: case 22: case 26: case 29:
-        return false;
-    case 14: case 15: case 23: case 27:
-        return true;
-    default:
-        return s.axes.axesSwapped;
-    }
-}
-
 // The axes frame in internal units of a plot with these dimensions.
 QRectF axisFrameFor(const PlotSettings &s, const PlotDimensions &d)
 {
     const QRectF start(1200, 1200, 4000, 4000);
     const QRectF r = mapRectBetweenRects(start, d.plotUnitRect, d.innerRectInternal());
-    const bool swapped = drawsAxesSwapped(s);
+    const bool swapped = plotAxesSwapped(s);
     double a = r.width();
     double b = r.height();
     if (s.plotType == PiePlot || s.plotType == TextPlot) {
@@ -245,7 +232,7 @@ void PlotSettings::setFrameValues(const QRectF &frame)
     dimensions.frameTop = roundToInt(frame.top());
     const double w = roundToInt(frame.width());
     const double h = roundToInt(frame.height());
-    const bool swapped = drawsAxesSwapped(*this);
+    const bool swapped = plotAxesSwapped(*this);
     dimensions.xAxisLength = swapped ? h : w;
     dimensions.yAxisLength = swapped ? w : h;
 }
