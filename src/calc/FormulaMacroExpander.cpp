@@ -145,7 +145,7 @@ bool FormulaMacroExpander::readLibrary()
     }
 }
 
-bool FormulaMacroExpander::readDefinition(const QString &name)
+bool FormulaMacroExpander::readDefinition(QString name)
 {
     QVector<QString> parameters;
     int parameterChars = 0;

@@ -50,7 +50,7 @@ private:
     ushort nextToken();
     void skipLine();
     bool readLibrary();
-    bool readDefinition(const QString &name);
+    bool readDefinition(QString name);
     // Expands the input into m_output; stops at a call of a macro whose
     // body is stopBody (when not null) and stores its name.
     void run(const QString *stopBody, QString *stopName);
