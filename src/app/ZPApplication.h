@@ -432,6 +432,15 @@ public:
     void addRecentDocument(const QString &path) override;
     bool saveDocumentWindow(WindowBase *window, bool saveAs) override;
 
+    // What plot windows read and ask of the application (ZPApplicationPlotWindowShell.cpp).
+    bool usesMetricUnits() const override { return metricUnits; }
+    bool isAutoRefreshOn() const override { return autoLink; }
+    bool isDataChangedSinceRefresh() const override { return dataChangedSinceRefresh; }
+    PageSettings &plotPageSetup() override { return plotPageSettings; }
+    void announcePlotUpdate() override;
+    bool isOleItemClosing(int plotWindowId) const override;
+    void requestOleItemClose(int plotWindowId) override;
+
 public slots:
     // Opening and merging documents (ZPApplicationDocuments.cpp).
     void File_Open();
@@ -496,6 +505,31 @@ public slots:
     void Function_AscendingSort();
     void Function_DescendingSort();
     void Function_Slice();
+
+    // Data and Function menu commands on the front data window
+    // (commands/ZPApplicationDataCommands.cpp).
+    void Data_OverwriteMode();
+    void Data_InsertMode();
+    void Data_AppendColumns();
+    void Data_InsertColumn();
+    void Data_DeleteColumn();
+    void Data_InsertRow();
+    void Data_DeleteRow();
+    void Data_AddRows();
+    void Data_CompressRows();
+    void Data_GoToCell();
+    void Function_CreateSeries();
+    void Function_Transpose();
+    void Function_SummaryStats();
+    void Function_Mask();
+    void Function_Unmask();
+    void Function_InvertMask();
+    void Function_BinData();
+    void Function_StudentT();
+    void Function_Anova();
+    void Function_Wilcoxon();
+    void Function_KW();
+    void Function_Friedman();
 
     void Windows_ShowHideClipboard();
     void Windows_ShowHideMacroCalc();

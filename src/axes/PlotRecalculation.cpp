@@ -1,7 +1,7 @@
 #include "axes/PlotRecalculation.h"
 
 #include "app/core/AppServices.h"
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "axes/MinorTicks.h"
 #include "axes/PlotDataGathering.h"
 #include "axes/PlotRebuildHost.h"
@@ -384,7 +384,7 @@ bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int modeArg
         const QRectF frame = s.dimensions.internalRect();
         scope.beginDrawing(mainGroup);
         if (mode != 1)
-            steps.rememberGeneratedLabels(host);
+            steps.rememberGeneratedLabels(host, mode);
 
         scope.beginRecording(frame);
         PlotDisplayList &list = state.displayList;

@@ -1,5 +1,7 @@
 #include "calc/Calculator.h"
 
+#include "calc/ProgramEvaluator.h"
+
 #include <cmath>
 
 bool nearlyEqual(double a, double b)
@@ -282,4 +284,13 @@ void Calculator::setPopStack()
 {
     if (running)
         popStackRequested = true;
+}
+
+bool Calculator::runProgram(DataWindow *window, const CProgramData &program, AbortCheck *abortCheck, int mode,
+                            int runKind)
+{
+    if (!window)
+        return true;
+    ProgramEvaluator evaluator(*this, window, program, abortCheck, mode, runKind);
+    return evaluator.run();
 }

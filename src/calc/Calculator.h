@@ -3,10 +3,14 @@
 #include "calc/CProgramData.h"
 #include "calc/CStackElement.h"
 #include "calc/Drand48Generator.h"
+#include "calc/ProgramRunState.h"
 
 #include <QObject>
 #include <QString>
 #include <QVector>
+
+class AbortCheck;
+class DataWindow;
 
 // True when a and b agree to about twelve digits:
 // |a - b| x 1e12 <= min(|a|, |b|), so 0 equals only 0.
@@ -76,6 +80,22 @@ public:
     double nextRandom() { return m_random.next(); }
 
     static void polarToRect(double &r, double &angle, bool degreeMode);
+
+    // Runs program once per row of the window's selection (ProgramEvaluator).
+    // mode: 0 no pauses, 1 pause at every step, 2 trace. runKind: 1 set up,
+    // scan and record the run as one undo step; 2 set up and scan without
+    // undo; 0 reuse the previous run's set-up, without undo. True when the
+    // run ended by an error or an abort; true at once without a window.
+    bool runProgram(DataWindow *window, const CProgramData &program, AbortCheck *abortCheck, int mode,
+                    int runKind);
+
+    // What the previous run set up (run kind 0 reuses it).
+    ProgramRunState runState;
+
+    // The evaluator's announcements, as this object's signals.
+    void announceStep(int line) { emit ShowCurrentStep(line); }
+    void announcePopStack() { emit doPopStack(); }
+    void announceStackModified() { emit StackModified(); }
 
 signals:
     void StackModified();

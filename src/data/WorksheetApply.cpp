@@ -7,6 +7,7 @@
 #include "data/TimeDataColumn.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -34,6 +35,9 @@ void Worksheet::applyFillSeries(const SeriesParameters &parameters, const DataTa
             // roundings.
             const double next = parameters.multiplier == 1.0 ? initial + double(k) * parameters.increment
                                                               : parameters.increment + parameters.multiplier * v;
+            // A series that leaves the range of numbers ends there.
+            if (!std::isfinite(next))
+                break;
             bool write = true;
             if (untilFinal) {
                 // Half a step of slack, so that a final value reached up to

@@ -302,6 +302,12 @@ public:
     // where skip is true stay empty.
     void appendValueColumns(const QVector<QString> &names, const QVector<QVector<double>> &values,
                             const QVector<QVector<bool>> &skip, int textId);
+    // Create Series as one undo step: the series down the selection, or,
+    // with a final value, from its first row to the row of the last value
+    // within the final value (the rows grow when it needs them); the grid
+    // then selects the filled range.
+    void fillSeries(const SeriesParameters &parameters, const DataTableCellRange &selection,
+                    const DataTableCell &current);
 
     // The column format window's apply on the selection; clears the format's
     // change mask afterwards.
@@ -632,6 +638,8 @@ public slots:
     void doPageSetup() override;
     void doPrint() override;
     void receiveWindowPositionMove() override;
+    // Asks for a new name when newName is empty.
+    void doRename(QString newName = QString()) override;
 
     void getEditAreaModified();
     void getEditAreaCopyAvailable(bool available);

@@ -3,6 +3,7 @@
 #include "app/core/WindowBase.h"
 #include "fit/GeneralFitTable.h"
 #include "objects/ObjectAttributes.h"
+#include "objects/PlotAreaHost.h"
 #include "plot/PlotCoordinateMapper.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotDisplayList.h"
@@ -11,6 +12,7 @@
 #include "plot/PlotItemList.h"
 #include "plot/PlotMarkPoint.h"
 #include "plot/PlotPointList.h"
+#include "plot/PlotRebuildState.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTransforms.h"
 
@@ -46,7 +48,7 @@ struct PlotFitItem
 // Painting only replays what the last rebuild recorded. A rebuild runs when
 // rebuildThePlot is emitted, through the recalculation installed with
 // setRecalculator.
-class Plot : public QWidget, public PlotItemHost
+class Plot : public QWidget, public PlotItemHost, public PlotAreaHost
 {
     Q_OBJECT
 public:
@@ -255,6 +257,30 @@ public:
     void markWindowModified(bool on) override;
     void repaintPageRect(const QRectF &pageRect) override;
     bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode) override;
+    PlotAreaHost *plotArea() const override { return const_cast<Plot *>(this); }
+
+    // PlotAreaHost (PlotArea.cpp) ------------------------------------------
+
+    QRectF axisFrameOnPage() const override;
+    bool plotAxesSwapped() const override;
+    bool isPiePlot() const override;
+    bool offsetAxisBand(QRectF &band, int axis) const override;
+    void uniteAxisLines(QRectF &frame) const override;
+    bool isAxisVertical(int axis) const override;
+    bool moveAxisOffset(int axis, const QPointF &pageOffset) override;
+    void rememberPlotSettingsAsDefaults() override { rememberSettingsAsDefaults(); }
+    QRectF innerRectOnPage() const override { return settings.dimensions.innerRect; }
+    void setInnerRectOnPage(const QRectF &rect) override { settings.dimensions.innerRect = rect; }
+    void fitLegendBoxes() override;
+    void rebuildPlot() override { emit rebuildThePlot(); }
+    QPointF mapPageToWidget(const QPointF &p) const override { return mapPageToWidgetPoint(p); }
+    QRectF mapPageToWidget(const QRectF &r) const override { return mapPageToWidgetRect(r); }
+    int pieSliceCount() const override;
+    QRectF pieRectOnPage() const override;
+    QRectF pieSliceRectOnPage(int slice) const override;
+    double pieSliceStart(int slice) const override;
+    double pieSliceSweep(int slice) const override;
+    QPolygonF pieSliceMarks(int slice) const override;
 
 public slots:
     void ChangePlotResolution(double value);
@@ -278,21 +304,25 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 public:
+    // What a recalculation rebuilds. The members below that name its parts
+    // (fresh, frameGeometry, displayList, pointList, markPoints,
+    // recalculating and the two pictures) refer into it.
+    PlotRebuildState rebuildState;
     // Made by the new-plot constructor; cleared by the recalculation when
     // it rebuilds the item lists; stored in the plot document.
-    bool fresh = true;
+    bool &fresh = rebuildState.fresh;
     PlotSettings settings;
     GeneralFitTable generalFits;
     ObjectAttributes drawingAttributes;
     PlotDataSelection dataSelection;
     // The plot's own 72 colours; the settings' colour indexes index it.
     QVector<QColor> colorPalette;
-    PlotFrameGeometry frameGeometry;
+    PlotFrameGeometry &frameGeometry = rebuildState.frameGeometry;
     // Data, axes and grids as the last rebuild recorded them.
-    PlotDisplayList displayList;
+    PlotDisplayList &displayList = rebuildState.displayList;
     // Markers drawn at paint time.
-    PlotPointList pointList;
-    QVector<PlotMarkPoint> markPoints;
+    PlotPointList &pointList = rebuildState.points;
+    QVector<PlotMarkPoint> &markPoints = rebuildState.markPoints;
     // The plot-window number each layout item shows, -1 for none.
     QVector<qint32> layoutPlotNumbers;
     QVector<PlotFitItem> fitItems;
@@ -307,11 +337,11 @@ public:
     // library stay with it.
     bool selfContained = false;
     // Re-entry guard of the recalculation.
-    bool recalculating = false;
+    bool &recalculating = rebuildState.rebuildInProgress;
     // QuickDraw pictures of older documents, drawn under and over the
     // markers, into the inner frame when picturesInFrame is set.
-    QByteArray pictureUnderMarkers;
-    QByteArray pictureOverMarkers;
+    QByteArray &pictureUnderMarkers = rebuildState.legacyPicture;
+    QByteArray &pictureOverMarkers = rebuildState.legacyInnerPicture;
     bool picturesInFrame = false;
     qint32 arrowStyle = 0;
     qint32 currentTool = 0;

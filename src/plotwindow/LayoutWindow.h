@@ -17,6 +17,8 @@ public:
     void resetLayout();
 
     bool okToClose() override;
+    // Asks for a new name when newName is empty.
+    void doRename(QString newName = QString()) override;
 
     // The Layout menu commands. The layout items they act on are not there
     // yet: each says it is not implemented. (PlotWindowCommands.cpp)

@@ -372,9 +372,11 @@ void ActionTableTest::commandsNotBuiltYetSaySoAndKeepNoCheckMark()
     errorBars->trigger();
     QVERIFY(!errorBars->isChecked());
     QCOMPARE(prompts()->count(), 0);
-    app()->action(117)->trigger();   // Statistics...
+    app()->action(184)->trigger();   // Plot Update of the context menu
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().text, QStringLiteral("This menu item is not yet implemented."));
+    app()->action(118)->trigger();   // Student t...
+    QCOMPARE(prompts()->count(), 2);
 }
 
 void ActionTableTest::binaryModeIsNoCheckMark()

@@ -1,0 +1,1299 @@
+#include "calc/ProgramEvaluator.h"
+
+#include "app/core/AbortCheck.h"
+#include "app/core/AppServices.h"
+#include "calc/CProgramData.h"
+#include "calc/Calculator.h"
+#include "calc/ProgramServices.h"
+#include "calc/StepOperands.h"
+#include "data/AbstractDataColumn.h"
+#include "datawindow/DataWindow.h"
+#include "stats/DunnettDistribution.h"
+#include "stats/FDistribution.h"
+#include "stats/GammaDistribution.h"
+#include "stats/NormalDistribution.h"
+#include "stats/RankDistributions.h"
+#include "stats/SpecialFunctions.h"
+#include "stats/StudentizedRange.h"
+#include "stats/TDistribution.h"
+
+#include <QScopedValueRollback>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kErr = Calculator::ErrorValue;
+constexpr int FormulaTextId = 146;
+
+// Messages of the evaluator (ErrorStrings).
+enum Message : int {
+    UndefinedBoolean = 63,
+    TextColumn = 64,
+    NegativeMaskAddress = 66,
+    InvalidAddress = 67,
+    TooManyXeq = 68,
+    NegativeStoreAddress = 69,
+    NegativeRecallAddress = 70,
+    UnallocatedColumn = 75,
+    UnallocatedPosition = 76,
+    InvalidRegister = 78,
+    IllegalPosition = 79
+};
+
+// An offset or address far beyond any table stays far beyond it.
+constexpr double OffsetLimit = 4.0e9;
+
+qint64 truncOffset(double v)
+{
+    if (std::isnan(v))
+        return qint64(-OffsetLimit);
+    return qint64(std::trunc(std::max(-OffsetLimit, std::min(OffsetLimit, v))));
+}
+
+bool isNonzero(double v)
+{
+    return v != 0.0;   // NaN counts as nonzero
+}
+
+// Steps that leave the lift flag as it was; "enter" clears it, every other
+// step sets it.
+bool keepsLift(int op)
+{
+    switch (op) {
+    case 0: case 30: case 34: case 35: case 36:
+    case 58: case 59: case 60: case 61: case 62: case 63: case 64:
+    case 88: case 89: case 90: case 97: case 98:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Steps that pause before they execute (they may jump, show or wait);
+// every other step pauses after.
+bool pausesBefore(int op)
+{
+    switch (op) {
+    case 37: case 38: case 39: case 40: case 41: case 46: case 47: case 48: case 50:
+    case 51: case 52: case 57: case 59: case 60: case 62: case 64: case 65: case 66:
+    case 67: case 88: case 89: case 90: case 97: case 101: case 102:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFitOpcode(int op)
+{
+    switch (op) {
+    case 70: case 71: case 72: case 73: case 74: case 75: case 86: case 87: case 103: case 108: case 127:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The column's fit kind of a fit opcode; -1 for the general fits.
+int fitKind(int op)
+{
+    switch (op) {
+    case 70: return 0;   // linear
+    case 71: return 1;   // polynomial
+    case 73: return 2;   // exponential
+    case 72: return 3;   // logarithmic
+    case 74: return 4;   // power
+    case 103: return 5;  // smooth
+    case 75: return 6;   // weighted
+    case 86: return 8;   // cubic spline
+    case 108: return 9;  // interpolate
+    default: return -1;
+    }
+}
+
+} // namespace
+
+ProgramEvaluator::ProgramEvaluator(Calculator &calculator, DataWindow *window, const CProgramData &program,
+                                   AbortCheck *abortCheck, int mode, int runKind)
+    : m_calc(calculator), m_state(calculator.runState), m_services(*programServices()), m_window(window),
+      m_abort(abortCheck), m_mode(mode), m_runKind(runKind)
+{
+    decode(program);
+}
+
+void ProgramEvaluator::decode(const CProgramData &program)
+{
+    m_last = program.lastStep();
+    const int n = m_last + 2;
+    m_ops.resize(n);
+    m_operands.resize(n);
+    m_indexes.resize(n);
+    m_doubles.resize(n);
+    m_lines.resize(n);
+    int line = 0;
+    for (int i = 0; i < n; ++i) {
+        m_ops[i] = std::uint8_t(program.opcodeAt(i));
+        m_operands[i] = program.operandAt(i);
+        m_indexes[i] = StepOperands::operandIndex(m_operands[i]);
+        m_lines[i] = line;
+        if (m_ops[i] == CProgramData::DoubleLowOpcode) {
+            m_doubles[i] = program.doubleAt(i);
+            if (i + 1 < n) {
+                m_lines[i + 1] = line;
+                m_ops[i + 1] = std::uint8_t(program.opcodeAt(i + 1));
+                ++i;
+            }
+        }
+        ++line;
+    }
+    m_program = program;
+    // What each step's operand check needs: 0 nothing, a message that its
+    // own operand always gives, or -1 a check of a register's content when
+    // it runs.
+    m_checks.fill(0, n);
+    for (int i = 0; i <= m_last; ++i) {
+        switch (m_ops.at(i)) {
+        case 32: case 33: case 41: case 42: case 43: case 50: case 57: case 59: case 60: case 62: case 63:
+        case 69: case 78: case 79: case 80: case 81:
+            m_checks[i] = qint8(StepOperands::checkStep(program, i, nullptr));
+            break;
+        case 82: case 83: case 84: case 85: case 91: case 92:
+            m_checks[i] = -1;
+            break;
+        case CProgramData::DoubleLowOpcode:
+            ++i;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool ProgramEvaluator::run()
+{
+    DataWindow *w = m_window.data();
+    if (!w)
+        return true;
+    m_calc.running = true;
+    m_calc.singleStepRequested = false;
+    m_calc.runStopRequested = false;
+    m_calc.endRunRequested = false;
+    m_calc.popStackRequested = false;
+    m_savedUndoOff = w->undoRecordingOff;
+    m_lift = true;
+    m_runningSum = 0.0;
+
+    // Edits from outside the run (event processing in polls, pauses and
+    // dialogs) make every cached answer stale.
+    const QMetaObject::Connection edited =
+        QObject::connect(w, &DataWindow::DWinDataModified, [this](int, int, int, int) { m_cache.clear(); });
+
+    if (m_runKind != 0) {
+        setUp();
+        if (scan())
+            m_recording = beginUndoStep();
+    }
+    if (!m_recording)
+        w->undoRecordingOff = true;
+
+    if (!m_error) {
+        for (int row = m_state.firstRow; row <= m_state.lastRow; ++row) {
+            if (m_error || pollAbort())
+                break;
+            runRow(row);
+        }
+    }
+    QObject::disconnect(edited);
+    finishRun();
+    return m_error || m_aborted;
+}
+
+void ProgramEvaluator::setUp()
+{
+    DataWindow *w = m_window.data();
+    m_state.testFlags.fill(false);
+    m_state.entryPending = false;
+    m_state.exitPending = false;
+    m_state.entryStep = -1;
+    m_state.exitStep = -1;
+    m_state.section = 0;
+    m_state.labels.fill(-1);
+    m_state.usesRows = false;
+    m_state.writesCells = false;
+    m_state.namesColumns = false;
+    m_state.threeDigitColumns = false;
+
+    DataTableCellRange s = w->selectionRange();
+    m_savedSelection = s;
+    m_savedCell = w->currentCell();
+    w->clampRange(s);
+    m_singleCellSelection = s.startRow == s.endRow && s.startColumn == s.endColumn;
+    if (m_singleCellSelection) {
+        m_state.firstRow = 0;
+        m_state.lastRow = w->rowCount() - 1;
+        m_state.firstColumn = 0;
+        m_state.lastColumn = w->columnCount() - 1;
+    } else {
+        m_state.firstRow = s.startRow;
+        m_state.lastRow = s.endRow;
+        m_state.firstColumn = s.startColumn;
+        m_state.lastColumn = s.endColumn;
+    }
+    m_state.lastSelectedRow = m_state.lastRow;
+}
+
+bool ProgramEvaluator::scanColumn(int index, bool numericOnly)
+{
+    int c = 0;
+    if (!columnOffset(index, c) || !columnExists(c)) {
+        fail(UnallocatedColumn);
+        return false;
+    }
+    if (numericOnly && isText(c)) {
+        fail(TextColumn);
+        return false;
+    }
+    return true;
+}
+
+bool ProgramEvaluator::scan()
+{
+    for (int pos = 0; pos <= m_last && !m_error; ++pos) {
+        const int op = m_ops.at(pos);
+        const float operand = m_operands.at(pos);
+        switch (op) {
+        case 36: {
+            const int n = StepOperands::operandIndex(operand);
+            if (n >= 0 && n < ProgramRunState::LabelCount)
+                m_state.labels[n] = pos;
+            break;
+        }
+        case 88:
+            m_state.entryStep = pos;
+            m_state.entryPending = true;
+            break;
+        case 89:
+            m_state.exitStep = pos;
+            m_state.exitPending = true;
+            break;
+        case 6:
+        case 68:
+            m_state.usesRows = true;
+            m_state.writesCells = true;
+            break;
+        case 61:
+            m_state.writesCells = true;
+            m_state.namesColumns = true;
+            break;
+        case 42: case 69: case 95: case 96: case 126:
+            m_state.writesCells = true;
+            break;
+        case 7:
+            m_state.usesRows = true;
+            scanColumn(m_indexes.at(pos), false);
+            break;
+        case 93: case 94: case 106: case 107:
+            m_state.usesRows = true;
+            m_state.writesCells = true;
+            scanColumn(m_indexes.at(pos), false);
+            break;
+        case 124: case 133:
+            m_state.usesRows = true;
+            scanColumn(m_indexes.at(pos), true);
+            break;
+        case 44:
+            m_state.usesRows = true;
+            break;
+        case 104:
+            if (!(operand < 8.0f) || operand < 0.0f)
+                fail(UndefinedBoolean);
+            break;
+        case 129:
+            m_state.threeDigitColumns = true;
+            break;
+        case CProgramData::DoubleLowOpcode:
+            ++pos;
+            break;
+        default:
+            if (isFitOpcode(op))
+                scanColumn(m_indexes.at(pos), true);
+            break;
+        }
+    }
+    if (m_error)
+        return false;
+    if (!m_state.usesRows)
+        m_state.lastRow = m_state.firstRow;
+    return true;
+}
+
+bool ProgramEvaluator::beginUndoStep()
+{
+    DataWindow *w = m_window.data();
+    if (m_runKind != 1 || !(m_state.writesCells || m_state.namesColumns) || w->undoRecordingOff)
+        return false;
+    w->beginUndoMacro(FormulaTextId);
+    w->pushAutoRefreshUndo();
+    w->pushSaveSelectionRange(w->selectionRange(), w->currentCell());
+    w->pushHeaderRestored(0, w->columnCount() - 1);
+    w->pushDataRestored(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+    int needed = -1;
+    for (int pos = 0; pos <= m_last; ++pos) {
+        const int op = m_ops.at(pos);
+        if (op == 6 || op == 61 || op == 68) {
+            int c = 0;
+            if (columnOffset(m_indexes.at(pos), c))
+                needed = std::max(needed, c);
+        } else if (op == CProgramData::DoubleLowOpcode) {
+            ++pos;
+        }
+    }
+    if (needed >= w->columnCount()) {
+        if (w->appendColumns(needed + 1 - w->columnCount()) != 0)
+            m_error = true;
+        m_appended = true;
+    }
+    return true;
+}
+
+void ProgramEvaluator::finishRun()
+{
+    DataWindow *w = m_window.data();
+    if (m_error || m_aborted)
+        appBeep();
+    if (w) {
+        if (m_appended) {
+            // Appending moved the grid's selection; put back what was selected.
+            if (m_singleCellSelection)
+                w->pushSetCurrentCell(m_savedCell, true, true);
+            else
+                w->pushSetSelectionRange(m_savedSelection, m_savedCell, true);
+        }
+        if (m_state.writesCells || m_state.namesColumns) {
+            w->setModifiedFlag(true);
+            if (m_state.namesColumns)
+                w->pushHeaderModified(0, w->columnCount() - 1);
+            if (m_state.writesCells)
+                w->pushDataModified(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+        }
+        if (m_recording) {
+            w->pushAutoRefresh();
+            w->endUndoMacro();
+        }
+        w->undoRecordingOff = m_savedUndoOff;
+    }
+    m_calc.running = false;
+    m_calc.announceStackModified();
+}
+
+bool ProgramEvaluator::pollAbort()
+{
+    if (m_abort && m_abort->checkAbort()) {
+        m_aborted = true;
+        m_error = true;
+        return true;
+    }
+    return false;
+}
+
+void ProgramEvaluator::fail(int message)
+{
+    m_error = true;
+    if (message > 0)
+        showErrorMessage(message, m_window.data());
+}
+
+void ProgramEvaluator::runRow(int row)
+{
+    m_row = row;
+    m_returnCount = 0;
+    int start = 0;
+    m_state.section = 0;
+    if (m_state.entryPending && m_state.entryStep >= 0) {
+        start = m_state.entryStep;
+        m_state.section = 1;
+    }
+    runPass(start);
+    if (!m_error && m_state.exitPending && m_state.exitStep >= 0 && row == m_state.lastRow) {
+        m_state.section = 2;
+        m_returnCount = 0;
+        runPass(m_state.exitStep);
+    }
+}
+
+void ProgramEvaluator::runPass(int pos)
+{
+    m_passEnded = false;
+    while (pos <= m_last && !m_error && !m_passEnded) {
+        if (!m_window) {
+            m_error = true;
+            break;
+        }
+        const int op = m_ops[pos];
+        if (op == 30 || op == 255)
+            break;
+        if (m_mode != 0 && pausesBefore(op)) {
+            if (op == 57) {
+                // peek shows the register in X while it pauses.
+                const int n = StepOperands::operandIndex(m_operands[pos]);
+                if (n < 0 || n >= Calculator::RegisterCount) {
+                    fail(InvalidRegister);
+                    break;
+                }
+                const double x = m_calc.x();
+                m_calc.top->value = m_calc.registers[n];
+                m_mode = waitForStep(pos, m_mode);
+                m_calc.top->value = x;
+            } else {
+                m_mode = waitForStep(pos, m_mode);
+            }
+            if (m_mode < 0) {
+                m_aborted = true;
+                m_error = true;
+                break;
+            }
+        }
+        const int next = execute(pos);
+        if (op == 1)
+            m_lift = false;
+        else if (!keepsLift(op))
+            m_lift = true;
+        if (m_mode != 0 && !pausesBefore(op) && op != 58 && !m_error) {
+            m_mode = waitForStep(pos, m_mode);
+            if (m_mode < 0) {
+                m_aborted = true;
+                m_error = true;
+                break;
+            }
+        }
+        pos = next;
+    }
+}
+
+int ProgramEvaluator::waitForStep(int step, int mode)
+{
+    m_calc.announceStep(step >= 0 && step < m_lines.size() ? m_lines.at(step) : step);
+    if (m_abort && (mode == 1 || mode == 2))
+        m_abort->setInterval(10);
+    do {
+        if (m_abort && m_abort->checkAbort(true))
+            return -1;
+        if (m_calc.singleStepRequested) {
+            m_calc.singleStepRequested = false;
+            return 1;
+        }
+        if (m_calc.runStopRequested) {
+            m_calc.runStopRequested = false;
+            mode = mode == 1 ? 2 : 1;
+        } else if (m_calc.endRunRequested) {
+            m_calc.endRunRequested = false;
+            return 0;
+        } else if (m_calc.popStackRequested) {
+            m_calc.popStackRequested = false;
+            m_calc.announcePopStack();
+        }
+        if (mode == 1)
+            m_services.waitMs(10);
+        if (!m_window)
+            return -1;
+    } while (mode == 1);
+    if (mode == 2) {
+        m_services.waitMs(400);
+        return 2;
+    }
+    return mode;
+}
+
+// Stack -------------------------------------------------------------------
+
+double ProgramEvaluator::stackAt(int depth) const
+{
+    return m_calc.stackValueAt(depth);
+}
+
+void ProgramEvaluator::push(double v)
+{
+    m_calc.pushValue(v, m_lift);
+}
+
+void ProgramEvaluator::drop(int n)
+{
+    for (int i = 0; i < n; ++i)
+        m_calc.dropStack();
+}
+
+void ProgramEvaluator::dropBelowX(int n, double x)
+{
+    drop(n);
+    m_calc.top->value = x;
+}
+
+void ProgramEvaluator::setX(double v)
+{
+    m_calc.top->value = v;
+}
+
+// Cells --------------------------------------------------------------------
+
+bool ProgramEvaluator::columnExists(int c) const
+{
+    return m_window && m_window->isValidColumn(c);
+}
+
+AbstractDataColumn *ProgramEvaluator::columnAt(int c) const
+{
+    return m_window->columnList().at(c).data();
+}
+
+bool ProgramEvaluator::isText(int c) const
+{
+    return columnAt(c)->type() == AbstractDataColumn::TextType;
+}
+
+bool ProgramEvaluator::columnOffset(int n, int &c) const
+{
+    if (n < 0 || qint64(n) + m_state.firstColumn >= DataWindow::MaxColumns)
+        return false;
+    c = m_state.firstColumn + n;
+    return true;
+}
+
+bool ProgramEvaluator::ensureColumn(int c)
+{
+    DataWindow *w = m_window.data();
+    if (c < w->columnCount())
+        return true;
+    m_appended = true;
+    tableChanged();
+    if (w->appendColumns(c + 1 - w->columnCount()) != 0 || c >= w->columnCount()) {
+        fail();
+        return false;
+    }
+    return true;
+}
+
+bool ProgramEvaluator::ensureRow(int r)
+{
+    DataWindow *w = m_window.data();
+    if (r < w->rowCount())
+        return true;
+    m_appended = true;
+    tableChanged();
+    if (w->appendRows(r + 1 - w->rowCount()) != 0 || r >= w->rowCount()) {
+        fail();
+        return false;
+    }
+    return true;
+}
+
+bool ProgramEvaluator::decodeAddress(double v, qint64 &row, qint64 &column) const
+{
+    if (!(v >= 0.0))
+        return false;
+    if (v >= OffsetLimit) {
+        row = qint64(OffsetLimit);
+        column = 0;
+        return true;
+    }
+    const double whole = std::trunc(v);
+    const double fraction = v - whole;
+    row = qint64(whole) + m_state.firstRow;
+    column = m_state.threeDigitColumns ? qint64(std::trunc((fraction + 0.0001) * 1000.0))
+                                       : qint64(std::trunc((fraction + 0.001) * 100.0));
+    column += m_state.firstColumn;
+    return true;
+}
+
+bool ProgramEvaluator::firstRowOrSection() const
+{
+    return m_row == m_state.firstRow || m_state.section != 0;
+}
+
+void ProgramEvaluator::columnWritten(int c)
+{
+    m_cache.columnWritten(c);
+}
+
+void ProgramEvaluator::tableChanged()
+{
+    m_cache.clear();
+}
+
+// Steps --------------------------------------------------------------------
+
+int ProgramEvaluator::jumpTo(int label)
+{
+    // A tight loop of jumps asks the abort check on every JumpPollEvery-th
+    // jump only: the ask itself costs as much as a step.
+    if (--m_jumpPolls <= 0) {
+        m_jumpPolls = JumpPollEvery;
+        if (pollAbort())
+            return m_last + 1;
+    }
+    if (label < 0 || label >= ProgramRunState::LabelCount || m_state.labels[label] < 0) {
+        fail(73);
+        return m_last + 1;
+    }
+    return m_state.labels[label];
+}
+
+int ProgramEvaluator::execute(int pos)
+{
+    const int op = m_ops[pos];
+    const float operand = m_operands[pos];
+    int next = pos + 1;
+
+    // Operands that index the registers, the string registers or the string
+    // table are checked before they index anything (labels go by the scan's
+    // table below): those in the step once, those held in a register when
+    // the step runs.
+    if (m_checks[pos] != 0) {
+        const int message =
+            m_checks[pos] > 0 ? m_checks[pos] : StepOperands::checkStep(m_program, pos, m_calc.registers);
+        if (message) {
+            fail(message);
+            return next;
+        }
+    }
+
+    const int n = m_indexes[pos];
+    switch (op) {
+    case 0:
+    case 36:
+    case 111:
+        return next;
+    case 29:
+        push(double(operand));
+        return next;
+    case CProgramData::DoubleLowOpcode:
+        push(m_doubles[pos]);
+        return pos + 2;
+    case 59:
+        m_calc.alpha = m_program.strings.at(n);
+        return next;
+    case 60:
+        m_calc.stringRegisters[n] = m_calc.alpha;
+        return next;
+    case 62:
+        m_calc.alpha = m_calc.stringRegisters[n];
+        return next;
+    case 37:
+        return jumpTo(n);
+    case 38:
+    case 47: {
+        if (n < 0 || n >= Calculator::RegisterCount) {
+            fail(InvalidRegister);
+            return next;
+        }
+        const double target = m_calc.registers[n];
+        const int label = target >= 0.0 && target < ProgramRunState::LabelCount ? int(target) : -1;
+        if (op == 38)
+            return jumpTo(label);
+        if (m_returnCount >= MaxReturns) {
+            fail(TooManyXeq);
+            return next;
+        }
+        if (pos < m_last)
+            m_returns[m_returnCount++] = next;
+        return jumpTo(label);
+    }
+    case 46:
+        if (m_returnCount >= MaxReturns) {
+            fail(TooManyXeq);
+            return next;
+        }
+        if (pos < m_last)
+            m_returns[m_returnCount++] = next;
+        return jumpTo(n);
+    case 48:
+        return m_returnCount == 0 ? next : m_returns[--m_returnCount];
+    case 39: case 40: case 66: case 67: case 52: case 51: {
+        const double x = m_calc.x();
+        const double y = m_calc.y();
+        bool holds = false;
+        switch (op) {
+        case 39: holds = x > y; break;
+        case 40: holds = x <= y; break;
+        case 66: holds = x >= y; break;
+        case 67: holds = x < y; break;
+        case 52: holds = nearlyEqual(x, y); break;
+        default: holds = !nearlyEqual(x, y); break;
+        }
+        return holds ? next : next + (m_ops.value(next) == CProgramData::DoubleLowOpcode ? 2 : 1);
+    }
+    case 41:
+    case 50: {
+        double &r = m_calc.registers[n];
+        r += op == 41 ? -1.0 : 1.0;
+        const bool skip = op == 41 ? r <= m_calc.x() : r > m_calc.x();
+        if (!skip)
+            return next;
+        return next + (m_ops.value(next) == CProgramData::DoubleLowOpcode ? 2 : 1);
+    }
+    case 65: {
+        const bool set = n >= 0 && n < ProgramRunState::FlagCount ? m_state.testFlags[n] : true;
+        if (set)
+            return next;
+        return next + (m_ops.value(next) == CProgramData::DoubleLowOpcode ? 2 : 1);
+    }
+    case 98:
+        m_error = true;
+        return next;
+    case 88:
+        m_state.entryPending = false;
+        return next;
+    case 89:
+        m_state.exitPending = false;
+        return next;
+    case 90:
+        if (m_state.section == 1) {
+            m_state.section = 0;
+            return 0;
+        }
+        if (m_state.section == 2)
+            m_passEnded = true;
+        return next;
+    case 57:
+        return next;
+    case 58: {
+        if (m_mode < 0)
+            return next;
+        const int mode = waitForStep(pos, 1);
+        if (mode < 0) {
+            m_aborted = true;
+            m_error = true;
+        } else {
+            m_mode = mode;
+        }
+        return next;
+    }
+    case 78: case 79: case 80: case 81: case 82: case 83: case 84: case 85: {
+        const int target = op >= 82 ? int(m_calc.registers[n]) : n;
+        double &r = m_calc.registers[target];
+        const double x = m_calc.x();
+        switch ((op - 78) % 4) {
+        case 0: r += x; break;
+        case 1: r -= x; break;
+        case 2: r *= x; break;
+        default: r = x == 0.0 ? kErr : r / x; break;
+        }
+        return next;
+    }
+    case 91:
+    case 92:
+        m_calc.doCalculatorOperation(op == 91 ? 32 : 33, int(m_calc.registers[n]), m_lift);
+        return next;
+    case 53:
+        setX(std::trunc(m_calc.x()));
+        return next;
+    case 54: {
+        const double x = m_calc.x();
+        setX(x - std::trunc(x));
+        return next;
+    }
+    case 99:
+        setX(normalQuantile(m_calc.x() / 100.0));
+        return next;
+    case 100:
+        setX(100.0 * normalCdf(m_calc.x()));
+        return next;
+    case 104: {
+        const double x = m_calc.x();
+        const double y = m_calc.y();
+        bool r = false;
+        switch (n) {
+        case 0: r = y > x; break;
+        case 1: r = y >= x; break;
+        case 2: r = x > y; break;
+        case 3: r = x >= y; break;
+        case 4: r = nearlyEqual(x, y); break;
+        case 5: r = !nearlyEqual(x, y); break;
+        case 6: r = isNonzero(x) || isNonzero(y); break;
+        case 7: r = isNonzero(x) && isNonzero(y); break;
+        default:
+            fail(UndefinedBoolean);
+            return next;
+        }
+        drop(2);
+        push(r ? 1.0 : 0.0);
+        return next;
+    }
+    case 105: {
+        const double x = m_calc.x();
+        const double y = m_calc.y();
+        const double z = stackAt(2);
+        drop(3);
+        push(isNonzero(z) ? y : x);
+        return next;
+    }
+    case 128:
+        push(500.0);
+        return next;
+    case 130:
+    case 131: {
+        quint16 err = 0;
+        const double x = m_calc.x();
+        double v = op == 130 ? errorFunction(x, &err) : complementaryErrorFunction(x, &err);
+        if (err) {
+            v = kErr;
+            m_state.testFlags[0] = true;
+        }
+        setX(v);
+        return next;
+    }
+    case 132: {
+        quint16 err = 0;
+        const qint64 k = truncOffset(m_calc.x());
+        const double v = factorialCached(qint16(quint16(quint64(k) & 0xFFFFu)), &err);
+        if (err)
+            m_state.testFlags[0] = true;
+        setX(v);
+        return next;
+    }
+    default:
+        break;
+    }
+    if (op >= 134 && op <= 147)
+        return executeProbability(op, pos);
+    if ((op >= 112 && op <= 123) || op == 148 || op == 149)
+        return executeStatistic(op, pos);
+    switch (op) {
+    case 6: case 7: case 42: case 43: case 44: case 55: case 61: case 63: case 64: case 68: case 69:
+    case 93: case 94: case 95: case 96: case 97: case 101: case 102: case 106: case 107: case 109:
+    case 124: case 125: case 126: case 133:
+        return executeData(op, pos);
+    default:
+        break;
+    }
+    if (isFitOpcode(op))
+        return executeData(op, pos);
+    // Every other opcode is an operation of the calculator itself; those
+    // without one do nothing.
+    if (const int message = m_calc.doCalculatorOperation(op, n, m_lift))
+        fail(message);
+    return next;
+}
+
+int ProgramEvaluator::executeProbability(int op, int pos)
+{
+    const double x = stackAt(0);
+    const double y = stackAt(1);
+    const double z = stackAt(2);
+    const double t = stackAt(3);
+    quint16 err = 0;
+    qint32 status = 0;
+    double v = 0.0;
+    int arguments = 4;
+    const auto flag = [](double f) { return qint16(std::max(-32768.0, std::min(32767.0, std::trunc(f)))); };
+    switch (op) {
+    case 134: v = pstud(x, 1.0, y, z, flag(t), 0, &err); break;
+    case 135: v = qstud(x, 1.0, y, z, flag(t), 0, &err); break;
+    case 136: v = ptdist(x, y, flag(z), 0, &err); arguments = 3; break;
+    case 137: v = qtdist(x, y, flag(z), 0, &err); arguments = 3; break;
+    case 138: v = pdunn(x, y, z, flag(t), 0.0, &status); break;
+    case 139: v = qdunn(x, y, z, flag(t), 0.0, &status); break;
+    case 140: v = prsign(x, y, flag(z), 0, &err); arguments = 3; break;
+    case 141: v = qrsign(x, y, flag(z), 0, &err); arguments = 3; break;
+    case 142: v = prsum(x, y, z, flag(t), 0, &err); break;
+    case 143: v = qrsum(x, y, z, flag(t), 0, &err); break;
+    case 144: v = pchisq(x, y, flag(z), 0, &err); arguments = 3; break;
+    case 145: v = qchisq(x, y, flag(z), 0, &err); arguments = 3; break;
+    case 146: v = pfdist(x, y, z, flag(t), 0, &err); break;
+    default: v = qfdist(x, y, z, flag(t), 0, &err); break;
+    }
+    if (err || status || !std::isfinite(v)) {
+        v = kErr;
+        m_state.testFlags[0] = true;
+    }
+    dropBelowX(arguments - 1, v);
+    return pos + 1;
+}
+
+void ProgramEvaluator::statisticFailed()
+{
+    if (m_state.usesRows)
+        endPass();
+    else
+        m_error = true;
+}
+
+bool ProgramEvaluator::blockStatistic(int code, int firstColumn, int lastColumn, int firstRow, int lastRow,
+                                      double &out)
+{
+    bool failed = false;
+    if (m_cache.findStatistic(code, firstColumn, lastColumn, firstRow, lastRow, out, failed))
+        return failed;
+    failed = m_services.blockStatistic(&out, code, m_window.data(), firstColumn, lastColumn, firstRow, lastRow);
+    m_cache.storeStatistic(code, firstColumn, lastColumn, firstRow, lastRow, out, failed);
+    return failed;
+}
+
+int ProgramEvaluator::executeStatistic(int op, int pos)
+{
+    DataWindow *w = m_window.data();
+    const int next = pos + 1;
+    const qint64 a = truncOffset(stackAt(0)) + m_state.firstColumn;
+    const qint64 b = truncOffset(stackAt(1)) + m_state.firstColumn;
+    const qint64 c1 = std::max<qint64>(std::min(a, b), 0);
+    const qint64 c2 = std::min<qint64>(std::max(a, b), w->columnCount() - 1);
+    double result = 0.0;
+    if (op == 149) {
+        drop(2);
+        if (a < 0 || b < 0 || a >= w->columnCount() || b >= w->columnCount()
+            || m_services.correlation(&result, w, int(b), int(a), m_state.firstRow, m_state.lastSelectedRow)) {
+            m_error = true;
+            return next;
+        }
+        push(result);
+        return next;
+    }
+    m_state.testFlags[3] = true;
+    if (op == 148) {
+        drop(2);
+        const int k = StepOperands::operandIndex(m_operands[pos]);
+        if (k < 0 || k > 11) {
+            m_error = true;
+            return next;
+        }
+        if (c1 > c2 || m_row < m_state.firstRow || m_row > m_state.lastRow
+            || blockStatistic(k, int(c1), int(c2), m_row, m_row, result)) {
+            statisticFailed();
+            return next;
+        }
+    } else {
+        const qint64 z = truncOffset(stackAt(2)) + m_row;
+        const qint64 t = truncOffset(stackAt(3)) + m_row;
+        drop(4);
+        const qint64 r1 = std::max<qint64>(std::min(z, t), m_state.firstRow);
+        const qint64 r2 = std::min<qint64>(std::max(z, t), m_state.lastSelectedRow);
+        if (c1 > c2 || r1 > r2 || blockStatistic(op - 112, int(c1), int(c2), int(r1), int(r2), result)) {
+            statisticFailed();
+            return next;
+        }
+    }
+    m_state.testFlags[3] = false;
+    push(result);
+    return next;
+}
+
+bool ProgramEvaluator::tableLookup(int xColumn, int yColumn, double x, double &y)
+{
+    const ProgramRunCache::Pairs *pairs = m_cache.findPairs(xColumn, yColumn);
+    if (!pairs) {
+        ProgramRunCache::Pairs p;
+        p.xColumn = xColumn;
+        p.yColumn = yColumn;
+        const AbstractDataColumn *cx = columnAt(xColumn);
+        const AbstractDataColumn *cy = columnAt(yColumn);
+        const int rows = m_window->rowCount();
+        for (int r = 0; r < rows; ++r) {
+            if (cx->isValidValue(r) && cy->isValidValue(r)) {
+                p.x.append(cx->value(r));
+                p.y.append(cy->value(r));
+            }
+        }
+        pairs = &m_cache.storePairs(std::move(p));
+    }
+    const QVector<double> &xs = pairs->x;
+    const QVector<double> &ys = pairs->y;
+    const int count = xs.size();
+    if (count < 2)
+        return false;
+    const bool ascending = xs.last() >= xs.first();
+    const auto before = [ascending](double u, double v) { return ascending ? u < v : u > v; };
+    // lo is the last point not past x, clamped so that [lo, lo + 1] is a
+    // pair of the table: the ends extrapolate from their two points.
+    int lo = 0;
+    int hi = count - 1;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (before(x, xs.at(mid)))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    if (nearlyEqual(x, xs.at(lo))) {
+        y = ys.at(lo);
+        return true;
+    }
+    if (nearlyEqual(x, xs.at(hi))) {
+        y = ys.at(hi);
+        return true;
+    }
+    const double dx = xs.at(hi) - xs.at(lo);
+    y = dx == 0.0 ? ys.at(lo) : ys.at(lo) + (x - xs.at(lo)) * (ys.at(hi) - ys.at(lo)) / dx;
+    return true;
+}
+
+int ProgramEvaluator::executeData(int op, int pos)
+{
+    DataWindow *w = m_window.data();
+    const int next = pos + 1;
+    const int n = m_indexes[pos];
+    int c = 0;
+    switch (op) {
+    case 6:
+    case 68: {
+        if (!columnOffset(n, c)) {
+            fail(IllegalPosition);
+            return next;
+        }
+        if (!ensureColumn(c))
+            return next;
+        if (op == 68)
+            w->pushPgmClearCell(m_row, c);
+        else if (isText(c))
+            w->pushPgmSetStringValue(m_row, c, m_calc.alpha);
+        else
+            w->pushPgmSetDataValue(m_row, c, m_calc.x());
+        columnWritten(c);
+        return next;
+    }
+    case 7: {
+        if (!columnOffset(n, c) || !columnExists(c)) {
+            fail(UnallocatedColumn);
+            return next;
+        }
+        const AbstractDataColumn *col = columnAt(c);
+        if (!col->isValidValue(m_row)) {
+            endPass();
+            return next;
+        }
+        push(col->value(m_row));
+        if (isText(c))
+            m_calc.alpha = col->text(m_row);
+        return next;
+    }
+    case 61:
+        if (!firstRowOrSection())
+            return next;
+        if (!columnOffset(n, c)) {
+            fail(IllegalPosition);
+            return next;
+        }
+        if (ensureColumn(c))
+            w->pushSetColumnName(c, m_calc.alpha);
+        return next;
+    case 42:
+    case 69:
+    case 126: {
+        qint64 row = 0;
+        qint64 column = 0;
+        if (op == 126) {
+            row = truncOffset(stackAt(2)) + m_state.firstRow;
+            column = truncOffset(stackAt(1)) + m_state.firstColumn;
+            dropBelowX(2, m_calc.x());
+        } else if (!decodeAddress(m_calc.registers[n], row, column)) {
+            fail(NegativeStoreAddress);
+            return next;
+        }
+        if (row < 0 || column < 0 || row >= DataWindow::MaxRows || column >= DataWindow::MaxColumns) {
+            fail(IllegalPosition);
+            return next;
+        }
+        if (!ensureColumn(int(column)) || !ensureRow(int(row)))
+            return next;
+        if (op == 69)
+            w->pushPgmClearCell(int(row), int(column));
+        else if (isText(int(column)))
+            w->pushPgmSetStringValue(int(row), int(column), m_calc.alpha);
+        else
+            w->pushPgmSetDataValue(int(row), int(column), m_calc.x());
+        columnWritten(int(column));
+        return next;
+    }
+    case 43:
+    case 125: {
+        qint64 row = 0;
+        qint64 column = 0;
+        if (op == 125) {
+            column = truncOffset(stackAt(0)) + m_state.firstColumn;
+            row = truncOffset(stackAt(1)) + m_state.firstRow;
+            drop(2);
+        } else if (!decodeAddress(m_calc.registers[n], row, column)) {
+            fail(NegativeRecallAddress);
+            return next;
+        }
+        if (row < 0 || column < 0 || row >= w->rowCount() || column >= w->columnCount()) {
+            fail(UnallocatedPosition);
+            return next;
+        }
+        const AbstractDataColumn *col = columnAt(int(column));
+        const int r = int(row);
+        const bool has = col->hasValue(r);
+        const bool masked = col->isMasked(r);
+        m_state.testFlags[1] = !has;
+        m_state.testFlags[2] = masked;
+        if (!has)
+            m_state.testFlags[0] = true;
+        const bool text = isText(int(column));
+        if (op == 125 && (!has || masked)) {
+            if (m_state.usesRows) {
+                endPass();
+                return next;
+            }
+            push(0.0);
+            if (text)
+                m_calc.alpha.clear();
+            return next;
+        }
+        push(has ? col->value(r) : 0.0);
+        if (text)
+            m_calc.alpha = has ? col->text(r) : QString();
+        return next;
+    }
+    case 93: case 94: case 106: case 107: {
+        bool mask = op == 93 || op == 106;
+        if (op >= 106) {
+            const double x = m_calc.x();
+            drop(1);
+            if (!isNonzero(x))
+                return next;
+        }
+        if (!columnOffset(n, c) || !columnExists(c)) {
+            fail(UnallocatedColumn);
+            return next;
+        }
+        w->pushPgmSetMaskBit(m_row, c, mask);
+        columnWritten(c);
+        return next;
+    }
+    case 95:
+    case 96: {
+        if (n < 0 || n >= Calculator::RegisterCount) {
+            fail(InvalidRegister);
+            return next;
+        }
+        qint64 row = 0;
+        qint64 column = 0;
+        if (!decodeAddress(m_calc.registers[n], row, column)) {
+            fail(NegativeMaskAddress);
+            return next;
+        }
+        if (row >= w->rowCount() || column >= w->columnCount()) {
+            fail(UnallocatedPosition);
+            return next;
+        }
+        w->pushPgmSetMaskBit(int(row), int(column), op == 95);
+        columnWritten(int(column));
+        return next;
+    }
+    case 44:
+        push(double(m_row - m_state.firstRow));
+        return next;
+    case 55:
+        push(double(m_state.lastColumn - m_state.firstColumn + 1));
+        m_calc.pushValue(double(m_state.lastSelectedRow - m_state.firstRow + 1), true);
+        return next;
+    case 124:
+    case 133: {
+        if (!columnOffset(n, c) || !columnExists(c)) {
+            fail(UnallocatedColumn);
+            return next;
+        }
+        if (op == 133 && isText(c)) {
+            fail(TextColumn);
+            return next;
+        }
+        const AbstractDataColumn *col = columnAt(c);
+        if (!col->isValidValue(m_row)) {
+            endPass();
+            return next;
+        }
+        if (op == 124) {
+            m_runningSum += col->value(m_row);
+            push(m_runningSum);
+            return next;
+        }
+        for (int r = m_row + 1; r <= m_state.lastRow; ++r) {
+            if (col->isValidValue(r)) {
+                push(col->value(r) - col->value(m_row));
+                return next;
+            }
+        }
+        endPass();
+        return next;
+    }
+    case 109: {
+        const qint64 xc = truncOffset(stackAt(0)) + m_state.firstColumn;
+        const qint64 yc = truncOffset(stackAt(1)) + m_state.firstColumn;
+        const double z = stackAt(2);
+        if (xc < 0 || yc < 0 || xc >= w->columnCount() || yc >= w->columnCount()) {
+            fail(UnallocatedColumn);
+            return next;
+        }
+        if (isText(int(xc)) || isText(int(yc))) {
+            fail(TextColumn);
+            return next;
+        }
+        double y = 0.0;
+        if (!tableLookup(int(xc), int(yc), z, y)) {
+            m_error = true;
+            return next;
+        }
+        dropBelowX(2, y);
+        return next;
+    }
+    case 63: {
+        if (!firstRowOrSection())
+            return next;
+        double value = m_calc.registers[n];
+        if (!m_services.prompt(w, m_calc.alpha, m_calc.stringRegisters[n], value)) {
+            m_error = true;
+            return next;
+        }
+        m_calc.registers[n] = value;
+        tableChanged();
+        return next;
+    }
+    case 97:
+    case 64: {
+        if (!firstRowOrSection())
+            return next;
+        const int count = std::min(std::max(n, 0), int(Calculator::RegisterCount));
+        QStringList labels;
+        QVector<double> values;
+        for (int i = 0; i < count; ++i) {
+            labels.append(i < Calculator::StringRegisterCount ? m_calc.stringRegisters[i] : QString());
+            values.append(m_calc.registers[i]);
+        }
+        if (op == 64) {
+            m_services.view(w, m_calc.alpha, labels, values);
+        } else if (!m_services.input(w, m_calc.alpha, labels, values)) {
+            m_error = true;
+        } else {
+            for (int i = 0; i < count && i < values.size(); ++i)
+                m_calc.registers[i] = values.at(i);
+        }
+        tableChanged();
+        return next;
+    }
+    case 101:
+    case 102: {
+        const bool failed = op == 101 ? m_services.openDocument(m_calc.alpha) : m_services.runPlotScript();
+        tableChanged();
+        if (failed)
+            m_error = true;
+        return next;
+    }
+    default:
+        break;
+    }
+    // Fits: X becomes the column's fit at X.
+    if (!columnOffset(n, c) || !columnExists(c)) {
+        fail(UnallocatedColumn);
+        return next;
+    }
+    double y = 0.0;
+    const QString name = op == 127 ? m_calc.alpha : QString();
+    const int answer = w->evaluateColumnFit(c, fitKind(op), m_calc.x(), &y, name);
+    if (answer < 0)
+        m_error = true;
+    else if (answer == 0)
+        endPass();
+    else
+        setX(y);
+    return next;
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "calc/CProgramData.h"
+#include "calc/ProgramRunCache.h"
+#include "data/DataTableCell.h"
+#include "data/DataTableCellRange.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+class AbortCheck;
+class AbstractDataColumn;
+class Calculator;
+class DataWindow;
+class ProgramServices;
+struct ProgramRunState;
+
+// One run of a compiled program over a data window (Calculator::runProgram):
+// the scan that finds labels, sections and what the program touches, the
+// loop over the rows, the steps themselves, the pauses between them and
+// the undo step that the run's writes make. Built for one run and thrown
+// away; what later runs reuse lives in the calculator's ProgramRunState.
+class ProgramEvaluator
+{
+public:
+    ProgramEvaluator(Calculator &calculator, DataWindow *window, const CProgramData &program,
+                     AbortCheck *abortCheck, int mode, int runKind);
+
+    // True when the run ended by an error or an abort.
+    bool run();
+
+    // The pause between steps: shows the step, then waits for the user's
+    // request; answers the next mode, or -1 on an abort.
+    int waitForStep(int step, int mode);
+
+private:
+    enum : int { MaxReturns = 20, JumpPollEvery = 16 };
+
+    void decode(const CProgramData &program);
+    void setUp();
+    // False after a message when the program cannot run.
+    bool scan();
+    // The column of an operand index must exist (and hold no text).
+    bool scanColumn(int index, bool numericOnly);
+    bool beginUndoStep();
+    void finishRun();
+    void runRow(int row);
+    void runPass(int pos);
+    // Executes the step at pos; answers the step to go on with.
+    int execute(int pos);
+    int executeData(int op, int pos);
+    int executeStatistic(int op, int pos);
+    int executeProbability(int op, int pos);
+    // The step of a label, after the abort poll of jumps; past the end on
+    // an abort or an undefined label (message 73).
+    int jumpTo(int label);
+
+    // Failures.
+    void fail(int message = -1);
+    void endPass() { m_passEnded = true; }
+    void statisticFailed();
+    bool pollAbort();
+
+    // Stack.
+    double stackAt(int depth) const;
+    void push(double v);
+    void drop(int n);
+    // Removes n values below X, keeping X.
+    void dropBelowX(int n, double x);
+    void setX(double v);
+
+    // Cells.
+    bool columnExists(int c) const;
+    AbstractDataColumn *columnAt(int c) const;
+    // c must be a column of the window.
+    bool isText(int c) const;
+    // The column of an operand index; false when it lies beyond the limit.
+    bool columnOffset(int n, int &c) const;
+    // Appends columns so that column c exists; false (an error) when not.
+    bool ensureColumn(int c);
+    bool ensureRow(int r);
+    bool decodeAddress(double v, qint64 &row, qint64 &column) const;
+    bool firstRowOrSection() const;
+    void columnWritten(int c);
+    void tableChanged();
+
+    bool blockStatistic(int code, int firstColumn, int lastColumn, int firstRow, int lastRow, double &out);
+    bool tableLookup(int xColumn, int yColumn, double x, double &y);
+
+    Calculator &m_calc;
+    ProgramRunState &m_state;
+    ProgramServices &m_services;
+    QPointer<DataWindow> m_window;
+    AbortCheck *m_abort;
+    int m_mode;
+    int m_runKind;
+
+    // The program, decoded once.
+    QVector<std::uint8_t> m_ops;
+    QVector<float> m_operands;
+    // The operands as indexes (StepOperands::operandIndex).
+    QVector<int> m_indexes;
+    QVector<double> m_doubles;
+    QVector<int> m_lines;
+    QVector<qint8> m_checks;
+    CProgramData m_program;
+    int m_last = 0;
+
+    int m_row = 0;
+    bool m_lift = true;
+    bool m_error = false;
+    bool m_aborted = false;
+    bool m_passEnded = false;
+    double m_runningSum = 0.0;
+    int m_returns[MaxReturns] = {};
+    int m_returnCount = 0;
+    int m_jumpPolls = 1;
+
+    bool m_recording = false;
+    bool m_appended = false;
+    bool m_singleCellSelection = false;
+    bool m_savedUndoOff = false;
+    DataTableCellRange m_savedSelection;
+    DataTableCell m_savedCell;
+    ProgramRunCache m_cache;
+};
