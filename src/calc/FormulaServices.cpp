@@ -48,6 +48,7 @@ bool runFormulaProgram(Calculator *calculator, DataWindow *window, const CProgra
 {
     if (services().runner)
         return services().runner(calculator, window, program, abortCheck);
-    // No evaluator installed: nothing can run.
-    return true;
+    if (!calculator)
+        return true;
+    return calculator->runProgram(window, program, &abortCheck, 0, 1);
 }

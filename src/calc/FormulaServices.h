@@ -16,7 +16,8 @@ Calculator *formulaCalculator();
 CalcEqnList *formulaMacroList();
 
 // Runs a compiled formula over a data window with run kind 1 (one undo
-// step); true = error or abort.
+// step) on the calculator's evaluator, or on the runner a test installed;
+// true = error or abort.
 using FormulaProgramRunner =
     std::function<bool(Calculator *, DataWindow *, const CProgramData &, AbortCheck &)>;
 void setFormulaProgramRunner(FormulaProgramRunner runner);

@@ -261,10 +261,10 @@ private slots:
         QCOMPARE(c.steps.join(QLatin1Char(' ')), QStringLiteral("#1 1 #4 2 6:2 30"));
         QCOMPARE(compile(QStringLiteral("npts(c1)"), w.window, false).steps.first(), QStringLiteral("#4"));
 
-        // A text column has no statistic: 84 and result 3.
-        w.unrecorded([](DataWindow *win) { win->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false); });
+        // An empty column has no mean, and c7 is no column: 84, result 3.
         QCOMPARE(compile(QStringLiteral("mean(c2)"), w.window, false).result, int(FormulaStatisticFailed));
-        QCOMPARE(messages(), QVector<int>{84});
+        QCOMPARE(compile(QStringLiteral("1 + median(c7)"), w.window, true).result, int(FormulaStatisticFailed));
+        QCOMPARE(messages(), (QVector<int>{84, 84}));
 
         // Without a window: 0 for a check, failure for a run.
         RecordingPromptService::installed()->clear();
