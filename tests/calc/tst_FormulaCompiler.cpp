@@ -183,6 +183,14 @@ private slots:
     {
         QFETCH(bool, comma);
         CommaMode mode(comma);
+        // Column and register numbers end at 999 and 99.
+        QCOMPARE(compile(QStringLiteral("c999 = m99")).result, int(FormulaCompiled));
+        const Compiled column = compile(QStringLiteral("c1000 = 1"));
+        QCOMPARE(column.result, int(FormulaFailed));
+        QCOMPARE(column.errorPosition, 5);
+        QCOMPARE(compile(QStringLiteral("c1 = m100")).errorPosition, 9);
+        QVERIFY(messages().isEmpty());
+
         // 24 pending values fit the calculator's stack, 25 do not.
         auto nested = [](int n) {
             QString text;
