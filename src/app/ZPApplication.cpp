@@ -15,6 +15,8 @@
 #include "app/core/ZPIcons.h"
 #include "app/ZPSplash.h"
 #include "calc/CalcEqnList.h"
+#include "calc/FormulaLibrary.h"
+#include "calc/FormulaServices.h"
 #include "calc/Calculator.h"
 #include "calc/CalculatorEqn.h"
 #include "commands/MenuCmdKeys.h"
@@ -196,6 +198,11 @@ void ZPApplication::initApplication()
     installEventFilter(this);
 
     connect(calcEqnList, &CalcEqnList::runEqn, this, &ZPApplication::Macros_RunAMacro);
+    // Formulas reach the calculator, the macro list and the macro runs.
+    setFormulaServices(calculator, calcEqnList);
+    calcEqnList->setMacroRunner([this](int which) { return doRunAMacro(which); });
+    calcEqnList->setLibraryText(defaultFormulaLibraryText());
+    calcEqnList->rebuildMenu();
     connect(this, &ZPApplication::doUpdateLayout, this, &ZPApplication::receiveUpdateLayout);
     connect(this, &ZPApplication::sendOpenStartupFiles, this, &ZPApplication::openStartupFiles,
             Qt::QueuedConnection);

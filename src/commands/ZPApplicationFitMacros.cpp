@@ -3,6 +3,7 @@
 
 #include "app/ZPApplication.h"
 
+#include "app/core/AbortCheck.h"
 #include "app/core/FocusRestorer.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
@@ -118,12 +119,14 @@ bool ZPApplication::doRunAMacro(int which)
     if (!target || !calculator)
         return true;
     const bool degrees = calculator->degrees;
+    const CalculatorEqn &macro = calcEqnList->macroAt(which);
+    calculator->setDegreeMode(macro.degreeMode != 0);
     DataWindowOperation run(target, MacroAbortIntervalMs);
     run.begin();
-    // The calculator cannot run a macro over a data window yet; the run
-    // holds its window through the operation, which stops when it goes.
-    showNotImplementedMessage();
-    const bool failed = true;
+    AbortCheck abortCheck(MacroAbortIntervalMs);
+    abortCheck.begin();
+    const bool failed = calculator->runProgram(target, macro, &abortCheck, 0, 1);
+    abortCheck.end();
     run.end();
     calculator->setDegreeMode(degrees);
     return failed;

@@ -82,7 +82,9 @@ void MenusTest::menuContents_data()
     QTest::newRow("12") << 12 << 0 << "Data" << "98 99 | 100 101 102 103 104 105 106 107 | 108 109 110";
     QTest::newRow("13") << 13 << 0 << "Functions"
                         << "111 112 | 113 | 114 115 116 117 118 119 120 121 122 | 123 124 125";
-    QTest::newRow("14") << 14 << 0 << "Macros" << "126 127 |";
+    // The macro list adds its items after the fixed ones: with no macros
+    // the one disabled "Empty Menu".
+    QTest::newRow("14") << 14 << 0 << "Macros" << "126 127 | ?";
     QTest::newRow("15") << 15 << 0 << "Object" << ">16 | 136 137 | 138 139 | 140 141 | 142 143 144";
     QTest::newRow("16") << 16 << 15 << "Align" << "130 131 132 133 134 135";
     QTest::newRow("17") << 17 << 0 << "Curve Fit" << ">18 | 148 149 150 151 152 | 153 154 155 156 | 157 158";

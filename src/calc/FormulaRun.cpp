@@ -1,0 +1,169 @@
+#include "calc/FormulaRun.h"
+
+#include "app/core/AbortCheck.h"
+#include "app/core/AppServices.h"
+#include "app/core/AppShell.h"
+#include "app/core/TextSyntaxChars.h"
+#include "calc/CProgramData.h"
+#include "calc/CalcEqnList.h"
+#include "calc/Calculator.h"
+#include "calc/FormulaCompiler.h"
+#include "calc/FormulaMacroExpander.h"
+#include "calc/FormulaServices.h"
+#include "datawindow/DataWindow.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr int kAbortIntervalMs = 500;
+
+// The opcodes after which a statement has stored what it computed.
+bool storesItsValue(int opcode)
+{
+    switch (opcode) {
+    case 6:     // stov
+    case 32:    // sto
+    case 61:    // ncol
+    case 101:   // sload
+    case 102:   // srun
+    case 106:   // bmv
+    case 107:   // buv
+    case 126:   // setcell
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Replaces the final "stop" by steps that show X in the view dialog with
+// register 0 borrowed and given back. Only when every step and both texts
+// fit: a tail cut short would leave register 0 holding the value.
+void appendResultView(CProgramData &program)
+{
+    constexpr int kTailSteps = 11;
+    int freeStrings = 0;
+    for (const QString &s : qAsConst(program.strings))
+        freeStrings += s.isNull() ? 1 : 0;
+    const int position = emittedSteps() - 1;
+    if (freeStrings < 2 || position + kTailSteps > program.maxSteps - 1)
+        return;
+    dropSteps(1);
+    emitStep(33, 0);    // rcl 0
+    emitStep(8, 0);     // x<>y
+    emitStep(32, 0);    // sto 0
+    emitStringStep(appText(456));
+    emitStep(60, 0);    // stoa 0
+    emitStringStep(appText(455));
+    emitStep(64, 1);    // view 1
+    emitStep(8, 0);
+    emitStep(32, 0);
+    emitStep(8, 0);
+    emitStep(30, 0);    // stop
+}
+
+DataWindow *dataWindowById(int id)
+{
+    AppShell *shell = appShell();
+    return shell ? qobject_cast<DataWindow *>(shell->windowById(0, id)) : nullptr;
+}
+
+} // namespace
+
+QString formulaErrorExcerpt(const QString &text, int errorPosition)
+{
+    const int last = qMin(errorPosition - 1, text.size() - 1);
+    if (last < 0)
+        return QString();
+    const int first = qMax(0, errorPosition - 11);
+    const QString before = text.mid(first, qMax(0, last - first));
+    return before.toHtmlEscaped() + QStringLiteral("<i>%1</i>").arg(QString(text.at(last)).toHtmlEscaped(), 0);
+}
+
+void reportFormulaError(int result, int errorPosition, const QString &text, bool showPosition, bool report)
+{
+    if (!report || result == FormulaStatisticFailed) {
+        appBeep();
+        return;
+    }
+    if (errorPosition != -1 && showPosition) {
+        showErrorMessageArg(85, formulaErrorExcerpt(text, errorPosition));
+        return;
+    }
+    showErrorMessage(86);
+}
+
+bool checkFormulaSyntax(DataWindow *dataWindow, const QString &text, bool showPosition, bool report)
+{
+    CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
+    int errorPosition = -1;
+    beginFormula(text, dataWindow, &program, &errorPosition, true);
+    const int result = parseFormula();
+    if (result == FormulaCompiled || result == FormulaMacroCall)
+        return false;
+    reportFormulaError(result, errorPosition, text, showPosition, report);
+    return true;
+}
+
+bool checkFormulaSyntax(const QString &text, bool showPosition, bool report)
+{
+    return checkFormulaSyntax(nullptr, text, showPosition, report);
+}
+
+bool runFormulaStatement(DataWindow *dataWindow, const QString &text, bool showPosition, bool report,
+                         bool storeInCalculator)
+{
+    if (!dataWindow)
+        return true;
+    CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
+    int errorPosition = -1;
+    beginFormula(text, dataWindow, &program, &errorPosition, false);
+    const int result = parseFormula();
+    if (result == FormulaCompiled) {
+        const int stopStep = emittedSteps() - 1;
+        if (stopStep >= 1) {
+            // The step before "stop"; a double constant's 111 half stands
+            // for its pair.
+            const int last = program.opcodeAt(stopStep - 1);
+            if (!storesItsValue(last))
+                appendResultView(program);
+        }
+        Calculator *calculator = formulaCalculator();
+        if (storeInCalculator && calculator)
+            calculator->setProgram(program);
+        AbortCheck abortCheck(kAbortIntervalMs);
+        abortCheck.begin();
+        const bool failed = runFormulaProgram(calculator, dataWindow, program, abortCheck);
+        abortCheck.end();
+        return failed;
+    }
+    if (result == FormulaMacroCall) {
+        if (emittedSteps() == 1 && program.opcodeAt(0) == 0) {
+            CalcEqnList *list = formulaMacroList();
+            const int which = int(program.operandAt(0));
+            return list ? list->runMacro(which) : true;
+        }
+        return true;
+    }
+    reportFormulaError(result, errorPosition, text, showPosition, report);
+    return true;
+}
+
+bool runFormulaEntry(int dataWindowId, const QString &text, int depth, bool showPosition, bool report)
+{
+    Q_UNUSED(depth);
+    QPointer<DataWindow> window = dataWindowById(dataWindowId);
+    CalcEqnList *list = formulaMacroList();
+    FormulaMacroExpander expander(list ? list->libraryText() : QString());
+    const QString expanded = expander.expand(text.trimmed());
+    if (expanded.isEmpty())
+        return false;
+    const QChar separator = textSyntaxChars()->semicolon;
+    for (const QString &line : expanded.split(QLatin1Char('\n'))) {
+        for (const QString &statement : FormulaMacroExpander::splitTrimmedPieces(line, separator)) {
+            if (runFormulaStatement(window.data(), statement, showPosition, report, true))
+                return true;
+        }
+    }
+    return false;
+}
