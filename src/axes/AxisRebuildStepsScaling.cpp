@@ -1,23 +1,38 @@
 #include "axes/AxisRebuildSteps.h"
 
-// Until the axis scaling exists these steps keep the stand-ins' behaviour.
+#include "axes/AxisAutoScale.h"
+#include "axes/AxisScalingDriver.h"
+#include "axes/CategoryScaling.h"
+#include "axes/PlotRebuildHost.h"
+#include "axes/PlotRebuildWork.h"
+#include "plot/PlotSettings.h"
+#include "plot/PlotTypes.h"
 
 bool AxisRebuildSteps::gatherAxisExtents(PlotRebuildHost &host, PlotRebuildWork &work, int extentsMode)
 {
-    return PlotRebuildSteps::gatherAxisExtents(host, work, extentsMode);
+    note(QStringLiteral("gatherAxisExtents %1").arg(extentsMode));
+    const PlotSettings &s = host.settings();
+    const bool absolute = s.plotType == PlotType::Polar && s.generalOptions.polarDataType == 0;
+    AxisAutoScale::gatherAxisExtents(host.selection(), work.rowCounts, extentsMode, work.extents, absolute);
+    return false;
 }
 
 bool AxisRebuildSteps::scaleAxesForPlot(PlotRebuildHost &host, PlotRebuildWork &work, int mode, bool isTemplate)
 {
-    return PlotRebuildSteps::scaleAxesForPlot(host, work, mode, isTemplate);
+    note(QStringLiteral("scaleAxesForPlot"));
+    // The plot types' own extents routines come with their builders.
+    PlotExtentsRoutines routines;
+    return ::scaleAxesForPlot(host.settings(), host.selection(), work, mode, isTemplate, routines);
 }
 
 bool AxisRebuildSteps::scaleCategoryAxes(PlotRebuildHost &host, PlotRebuildWork &work, int mode)
 {
-    return PlotRebuildSteps::scaleCategoryAxes(host, work, mode);
+    note(QStringLiteral("scaleCategoryAxes"));
+    return CategoryScaling::scaleCategoryAxes(host.settings(), host.selection(), work, mode);
 }
 
 void AxisRebuildSteps::clearCategoryData(PlotRebuildHost &host)
 {
-    PlotRebuildSteps::clearCategoryData(host);
+    note(QStringLiteral("clearCategoryData"));
+    host.settings().categories.clear();
 }

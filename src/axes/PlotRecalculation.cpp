@@ -1,7 +1,7 @@
 #include "axes/PlotRecalculation.h"
 
 #include "app/core/AppServices.h"
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "axes/MinorTicks.h"
 #include "axes/PlotDataGathering.h"
 #include "axes/PlotRebuildHost.h"

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRectF>
 
+class PlotAreaHost;
 class QPainter;
 
 // What a drawing object needs of the plot or layout that holds it: the
@@ -65,4 +66,7 @@ public:
     // covers nothing of the target; a host without recorded graphics draws
     // nothing.
     virtual bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode);
+    // The plot whose area the plot-data item is; null for a host without
+    // one (a layout page, a test's plain page).
+    virtual PlotAreaHost *plotArea() const { return nullptr; }
 };

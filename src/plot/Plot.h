@@ -3,6 +3,7 @@
 #include "app/core/WindowBase.h"
 #include "fit/GeneralFitTable.h"
 #include "objects/ObjectAttributes.h"
+#include "objects/PlotAreaHost.h"
 #include "plot/PlotCoordinateMapper.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotDisplayList.h"
@@ -46,7 +47,7 @@ struct PlotFitItem
 // Painting only replays what the last rebuild recorded. A rebuild runs when
 // rebuildThePlot is emitted, through the recalculation installed with
 // setRecalculator.
-class Plot : public QWidget, public PlotItemHost
+class Plot : public QWidget, public PlotItemHost, public PlotAreaHost
 {
     Q_OBJECT
 public:
@@ -255,6 +256,30 @@ public:
     void markWindowModified(bool on) override;
     void repaintPageRect(const QRectF &pageRect) override;
     bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode) override;
+    PlotAreaHost *plotArea() const override { return const_cast<Plot *>(this); }
+
+    // PlotAreaHost (PlotArea.cpp) ------------------------------------------
+
+    QRectF axisFrameOnPage() const override;
+    bool plotAxesSwapped() const override;
+    bool isPiePlot() const override;
+    bool offsetAxisBand(QRectF &band, int axis) const override;
+    void uniteAxisLines(QRectF &frame) const override;
+    bool isAxisVertical(int axis) const override;
+    bool moveAxisOffset(int axis, const QPointF &pageOffset) override;
+    void rememberPlotSettingsAsDefaults() override { rememberSettingsAsDefaults(); }
+    QRectF innerRectOnPage() const override { return settings.dimensions.innerRect; }
+    void setInnerRectOnPage(const QRectF &rect) override { settings.dimensions.innerRect = rect; }
+    void fitLegendBoxes() override;
+    void rebuildPlot() override { emit rebuildThePlot(); }
+    QPointF mapPageToWidget(const QPointF &p) const override { return mapPageToWidgetPoint(p); }
+    QRectF mapPageToWidget(const QRectF &r) const override { return mapPageToWidgetRect(r); }
+    int pieSliceCount() const override;
+    QRectF pieRectOnPage() const override;
+    QRectF pieSliceRectOnPage(int slice) const override;
+    double pieSliceStart(int slice) const override;
+    double pieSliceSweep(int slice) const override;
+    QPolygonF pieSliceMarks(int slice) const override;
 
 public slots:
     void ChangePlotResolution(double value);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QRectF>
 
+class PlotAreaHost;
 class QPainter;
 
 // What a plot's item lists need of the plot beyond its labels' host: the
@@ -39,4 +40,6 @@ public:
 
     // The plot-data item's drawing (PObjectHost::drawPlotData).
     virtual bool drawPlotData(QPainter &, const QRectF &, double, int) { return false; }
+    // The plot-data item's plot (PObjectHost::plotArea).
+    virtual PlotAreaHost *plotArea() const { return nullptr; }
 };

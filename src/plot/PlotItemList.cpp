@@ -1057,6 +1057,11 @@ void PlotItemList::arrangeLegendLabels(const QRectF &rect, int group)
     }
 }
 
+PlotAreaHost *PlotItemList::plotArea() const
+{
+    return m_host ? m_host->plotArea() : nullptr;
+}
+
 bool PlotItemList::drawPlotData(QPainter &painter, const QRectF &target, double res, int outputMode)
 {
     return m_host && m_host->drawPlotData(painter, target, res, outputMode);

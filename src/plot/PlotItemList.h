@@ -170,6 +170,7 @@ public:
                                  const QRectF &page) override;
     void arrangeLegendLabels(const QRectF &pageRect, int group) override;
     bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode) override;
+    PlotAreaHost *plotArea() const override;
 
     QVector<PListObject> order;
     // Never shared with another vector: objects are changed in place.

@@ -3,6 +3,7 @@
 #include "objects/ArrowHeadSpec.h"
 #include "objects/ObjectAttributes.h"
 #include "plot/AxisOptions.h"
+#include "plot/CategoryData.h"
 #include "plot/EBar.h"
 #include "plot/FitWorkArea.h"
 #include "plot/FrameSizes.h"
@@ -109,6 +110,7 @@ public:
     FitWorkArea fitWork;                          // not stored
     QVector<EBar> errorBars;                      // 99, by variable number
     PieInfo pie;
+    CategoryData categories;                      // not stored: rebuilt by every recalculation
     bool zoomed = false;                          // preZoomLimits holds a saved copy
     Limits preZoomLimits;
     qint32 fitPointCount = 100;                   // 2..1000000

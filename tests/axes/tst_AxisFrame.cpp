@@ -1,4 +1,4 @@
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "plot/PlotSettings.h"
 
 #include <QtTest>

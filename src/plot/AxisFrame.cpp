@@ -1,4 +1,4 @@
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 
 #include "app/core/GeometryHelpers.h"
 #include "plot/PlotSettings.h"

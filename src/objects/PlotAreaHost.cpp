@@ -1,0 +1,3 @@
+#include "objects/PlotAreaHost.h"
+
+PlotAreaHost::~PlotAreaHost() = default;
