@@ -1,13 +1,19 @@
 #include "axes/AxisRebuildSteps.h"
 
-// Until the frame drawing exists these steps keep the stand-ins' behaviour.
+#include "axes/AxisGridRecorder.h"
+#include "axes/AxisLineRecorder.h"
+#include "axes/AxisTickRecorder.h"
+#include "axes/PlotRebuildHost.h"
+#include "plot/PlotRebuildState.h"
 
-void AxisRebuildSteps::recordGrids(PlotRebuildHost &host, PlotRebuildWork &work)
+void AxisRebuildSteps::recordGrids(PlotRebuildHost &host, PlotRebuildWork &)
 {
-    PlotRebuildSteps::recordGrids(host, work);
+    AxisGridRecorder::drawGrids(host.state().displayList, host.settings(), host.palette());
 }
 
-void AxisRebuildSteps::recordAxisLines(PlotRebuildHost &host, PlotRebuildWork &work)
+void AxisRebuildSteps::recordAxisLines(PlotRebuildHost &host, PlotRebuildWork &)
 {
-    PlotRebuildSteps::recordAxisLines(host, work);
+    PlotDisplayList &list = host.state().displayList;
+    AxisTickRecorder::drawAxes(list, host.settings());
+    AxisLineRecorder::drawAxisLines(list, host.settings());
 }

@@ -1,6 +1,7 @@
 #include "axes/PlotRebuildHost.h"
 
 #include "app/core/AppServices.h"
+#include "app/core/ColorPalette.h"
 #include "plot/PlotItemList.h"
 #include "plot/PlotSettings.h"
 
@@ -38,4 +39,11 @@ void PlotRebuildHost::showDeferredWarnings()
         showMessage(LabelsFullMessage);
     list.objectsFull = false;
     list.labelsFull = false;
+}
+
+QVector<QColor> PlotRebuildHost::palette() const
+{
+    QVector<QColor> colors;
+    initColorPalette(colors);
+    return colors;
 }

@@ -2,6 +2,9 @@
 
 #include "plot/PlotFrameGeometry.h"
 
+#include <QColor>
+#include <QVector>
+
 class PlotDataSelection;
 class PlotItemList;
 class PlotSettings;
@@ -48,4 +51,8 @@ public:
     virtual void updateLayoutForPlot(int plotWindowId) = 0;
     // The application's layout of a plot type (1..29).
     virtual PlotFrameGeometry defaultLayoutForType(int plotType) const = 0;
+
+    // The plot's 72 colours (the grids tell a white interior by them); the
+    // program's built-in palette unless the host knows the plot's.
+    virtual QVector<QColor> palette() const;
 };

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QVector>
+
+class Axis;
+class PlotSettings;
+
+// Where the major and minor ticks of one axis fall: values and their
+// distances from the axis's low end over its length (internal units).
+// Ticks, grid lines and polar circles use the same placement; they differ
+// only in whether the ends of the axis take a mark.
+class AxisTickValues
+{
+public:
+    // What the marks are for. Ticks keep values up to the maximum, grid
+    // lines stop short of it on a logarithmic axis, circles keep only
+    // values strictly inside the range.
+    enum class Use { Ticks, Grid, Circles };
+
+    // The probability percentages of the probability axes, and of their
+    // tick labels.
+    static constexpr int ProbabilityValueCount = 17;
+    static const double ProbabilityPercents[ProbabilityValueCount];
+
+    // axisId picks the placement rule (0 and 3 can be probability axes,
+    // valueScaleAxisId whether a logarithmic axis shows values or
+    // categories: the record's own id where a slot draws another axis).
+    // Majors and minors are placed only when asked for; the count of
+    // majors placed decides whether a sparse logarithmic axis gets tenths.
+    static AxisTickValues place(const PlotSettings &s, const Axis &axis, int axisId, int valueScaleAxisId,
+                                double length, bool majors, bool minors, Use use);
+
+    // The kind of scale the marks were placed on.
+    enum class Scale { Probability, Logarithmic, Linear };
+    Scale scale = Scale::Linear;
+    // The limits step was 0 (the caller beeps); nothing was placed.
+    bool zeroStep = false;
+    QVector<double> majorValues;
+    QVector<double> majorPositions;
+    QVector<double> minorValues;
+    QVector<double> minorPositions;
+
+    // The most marks of one kind an axis gets: a step far too small for
+    // its range stops here instead of hanging the program.
+    static constexpr int MaxMarks = 200000;
+
+private:
+    void placeProbability(const PlotSettings &s, const Axis &axis, double length, bool majors);
+    void placeLogarithmic(const Axis &axis, double length, bool majors, bool minors, Use use);
+    void placeLinear(const Axis &axis, double length, bool majors, bool minors, Use use);
+    void addMajor(double value, double position);
+    void addMinor(double value, double position);
+};
