@@ -201,7 +201,10 @@ bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, bool mayReuse,
     const bool failed = recalculate(*window->plot(), mode, fits) != 0;
     if (!window)
         return true;
-    if (failed && !replacing) {
+    if (failed) {
+        // A replaced plot keeps its new selection; a new one goes again.
+        if (replacing)
+            return false;
         discardNewPlot(window);
         return true;
     }
