@@ -7,6 +7,8 @@
 #include "plot/DisplayListPlotStyle.h"
 #include "plot/PlotDisplayList.h"
 
+#include "BenchQtMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -200,15 +202,4 @@ BENCHMARK(BM_DrawPolylineBaseline)->Arg(72)->Arg(300)->Unit(benchmark::kMillisec
 BENCHMARK(BM_PlayDashed)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawDashedPolylineBaseline)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZP_BENCH_MAIN_WITH_QT(QGuiApplication)

@@ -5,6 +5,8 @@
 #include "plot/PlotMarkerSource.h"
 #include "plot/PlotSettings.h"
 
+#include "BenchQtMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -112,15 +114,4 @@ BENCHMARK(BM_PlainQPainterLoop)->Arg(6)->Arg(7)->Arg(26)->Unit(benchmark::kMilli
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZP_BENCH_MAIN_WITH_QT(QGuiApplication)

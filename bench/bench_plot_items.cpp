@@ -9,6 +9,8 @@
 #include "plot/PlotItemHost.h"
 #include "plot/PlotItemList.h"
 
+#include "BenchQtMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -170,15 +172,4 @@ BENCHMARK(BM_DeleteLabels_PlainBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZP_BENCH_MAIN_WITH_QT(QGuiApplication)

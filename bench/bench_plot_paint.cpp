@@ -8,6 +8,8 @@
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 
+#include "BenchQtMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -138,15 +140,4 @@ BENCHMARK(BM_PlotFullPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotPaintAfterScroll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPaintBaseline)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZP_BENCH_MAIN_WITH_QT(QApplication)

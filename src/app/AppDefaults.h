@@ -3,7 +3,6 @@
 #include <QSize>
 #include <QVector>
 
-struct ObjectAttributes;
 struct PlotFrameGeometry;
 
 // The default frame geometry of each plot type, exactly 29 entries: entry i
@@ -11,7 +10,3 @@ struct PlotFrameGeometry;
 // that size.
 constexpr int PlotFrameDefaultCount = 29;
 void initPlotFrameDefaults(QVector<PlotFrameGeometry> &defaults, const QSize &availableSize);
-
-// The layout window's drawing attributes for new objects: fill 0, pen
-// pattern 1, fore colour 1, back colour 0, line width 0, no line (8).
-void initLayoutObjectAttributes(ObjectAttributes &attributes);

@@ -432,6 +432,15 @@ public:
     void addRecentDocument(const QString &path) override;
     bool saveDocumentWindow(WindowBase *window, bool saveAs) override;
 
+    // What plot windows read and ask of the application (ZPApplicationPlotWindowShell.cpp).
+    bool usesMetricUnits() const override { return metricUnits; }
+    bool isAutoRefreshOn() const override { return autoLink; }
+    bool isDataChangedSinceRefresh() const override { return dataChangedSinceRefresh; }
+    PageSettings &plotPageSetup() override { return plotPageSettings; }
+    void announcePlotUpdate() override;
+    bool isOleItemClosing(int plotWindowId) const override;
+    void requestOleItemClose(int plotWindowId) override;
+
 public slots:
     // Opening and merging documents (ZPApplicationDocuments.cpp).
     void File_Open();

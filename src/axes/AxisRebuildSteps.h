@@ -23,7 +23,7 @@ public:
     void recordAxisLines(PlotRebuildHost &host, PlotRebuildWork &work) override;
 
     // Generated labels (AxisRebuildStepsLabels.cpp).
-    void rememberGeneratedLabels(PlotRebuildHost &host) override;
+    void rememberGeneratedLabels(PlotRebuildHost &host, int mode) override;
     void reseatAxisTitles(PlotRebuildHost &host) override;
     void makePieLabel(PlotRebuildHost &host, int mode) override;
     void makeTickLabels(PlotRebuildHost &host, PlotRebuildWork &work, int mode) override;

@@ -1,38 +1,46 @@
 #include "axes/AxisRebuildSteps.h"
 
-// Until the generated labels exist these steps keep the stand-ins' behaviour.
+#include "axes/GeneratedLabels.h"
+#include "axes/PlotLegend.h"
+#include "axes/PlotRebuildHost.h"
+#include "axes/PlotTitles.h"
+#include "axes/TickLabels.h"
+#include "plot/PlotItemList.h"
+#include "plot/PlotRebuildState.h"
 
-void AxisRebuildSteps::rememberGeneratedLabels(PlotRebuildHost &host)
+void AxisRebuildSteps::rememberGeneratedLabels(PlotRebuildHost &host, int mode)
 {
-    PlotRebuildSteps::rememberGeneratedLabels(host);
+    GeneratedLabels::captureGeneratedLabels(host, mode, host.items().findMainGroup());
 }
 
 void AxisRebuildSteps::reseatAxisTitles(PlotRebuildHost &host)
 {
-    PlotRebuildSteps::reseatAxisTitles(host);
+    PlotTitles::reseatAxisTitles(host);
 }
 
 void AxisRebuildSteps::makePieLabel(PlotRebuildHost &host, int mode)
 {
-    PlotRebuildSteps::makePieLabel(host, mode);
+    if (mode == 1)
+        host.state().labelLayout.clear();
+    PlotTitles::makePieLabel(host, host.items().findMainGroup());
 }
 
-void AxisRebuildSteps::makeTickLabels(PlotRebuildHost &host, PlotRebuildWork &work, int mode)
+void AxisRebuildSteps::makeTickLabels(PlotRebuildHost &host, PlotRebuildWork &, int mode)
 {
-    PlotRebuildSteps::makeTickLabels(host, work, mode);
+    TickLabels::makeTickLabels(host, mode);
 }
 
-void AxisRebuildSteps::makeAxisTitles(PlotRebuildHost &host, int mode)
+void AxisRebuildSteps::makeAxisTitles(PlotRebuildHost &host, int)
 {
-    PlotRebuildSteps::makeAxisTitles(host, mode);
+    PlotTitles::makeAxisTitles(host);
 }
 
 void AxisRebuildSteps::makePlotTitle(PlotRebuildHost &host, int mode)
 {
-    PlotRebuildSteps::makePlotTitle(host, mode);
+    PlotTitles::makePlotTitle(host, host.items().findMainGroup(), mode);
 }
 
 void AxisRebuildSteps::makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mode, int mainGroup)
 {
-    PlotRebuildSteps::makeLegend(host, work, count, mode, mainGroup);
+    PlotLegend::makeLegend(host, work, count, mode, mainGroup);
 }

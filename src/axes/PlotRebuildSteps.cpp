@@ -43,7 +43,7 @@ void PlotRebuildSteps::clearCategoryData(PlotRebuildHost &)
     note(QStringLiteral("clearCategoryData"));
 }
 
-void PlotRebuildSteps::rememberGeneratedLabels(PlotRebuildHost &)
+void PlotRebuildSteps::rememberGeneratedLabels(PlotRebuildHost &, int)
 {
     note(QStringLiteral("rememberGeneratedLabels"));
 }

@@ -29,7 +29,7 @@ public:
     virtual void clearCategoryData(PlotRebuildHost &host);
 
     // Generated labels and recorded frame parts.
-    virtual void rememberGeneratedLabels(PlotRebuildHost &host);
+    virtual void rememberGeneratedLabels(PlotRebuildHost &host, int mode);
     virtual void reseatAxisTitles(PlotRebuildHost &host);
     virtual void makePieLabel(PlotRebuildHost &host, int mode);
     virtual void recordGrids(PlotRebuildHost &host, PlotRebuildWork &work);

@@ -384,7 +384,7 @@ bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int modeArg
         const QRectF frame = s.dimensions.internalRect();
         scope.beginDrawing(mainGroup);
         if (mode != 1)
-            steps.rememberGeneratedLabels(host);
+            steps.rememberGeneratedLabels(host, mode);
 
         scope.beginRecording(frame);
         PlotDisplayList &list = state.displayList;

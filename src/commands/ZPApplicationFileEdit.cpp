@@ -6,6 +6,7 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/editor_area.h"
+#include "commands/CommandTargets.h"
 #include "commands/MenuLists.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowClipboard.h"
@@ -18,20 +19,6 @@
 #include <QMenu>
 
 namespace {
-
-// The front-most visible document window other than the column format and
-// undo history windows.
-WindowBase *frontTarget(const ZPApplication &app)
-{
-    return app.findWindow(0, WindowKind::AnyKind, true, true);
-}
-
-// The front window, only when it is of that kind.
-WindowBase *frontTargetOfKind(const ZPApplication &app, int kind)
-{
-    WindowBase *w = frontTarget(app);
-    return w && w->kind == kind ? w : nullptr;
-}
 
 void setActionsVisible(const ZPApplication &app, std::initializer_list<int> ids, bool visible)
 {
@@ -76,31 +63,31 @@ void ZPApplication::File_NewDataWindow()
 
 void ZPApplication::File_Close()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doClose(false);
 }
 
 void ZPApplication::File_CloseNoSave()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doClose(true);
 }
 
 void ZPApplication::File_Save()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doSave();
 }
 
 void ZPApplication::File_SaveAs()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doSaveAs();
 }
 
 void ZPApplication::File_PageSetup()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doPageSetup();
 }
 
@@ -111,7 +98,7 @@ void ZPApplication::File_NewLayout()
 
 void ZPApplication::File_Print()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doPrint();
 }
 
@@ -119,14 +106,14 @@ void ZPApplication::File_UpdateObject()
 {
     // Only an embedded plot has anything to update; the bridge cannot update
     // an embedding program yet.
-    const auto *plot = qobject_cast<PlotWindow *>(frontTargetOfKind(*this, WindowKind::Plot));
+    const auto *plot = qobject_cast<PlotWindow *>(CommandTargets::frontWindowOfKind(*this, WindowKind::Plot));
     if (plot && plot->isOleItem())
         notYetAction();
 }
 
 void ZPApplication::File_UpdateReturn()
 {
-    const auto *plot = qobject_cast<PlotWindow *>(frontTargetOfKind(*this, WindowKind::Plot));
+    const auto *plot = qobject_cast<PlotWindow *>(CommandTargets::frontWindowOfKind(*this, WindowKind::Plot));
     if (plot && plot->isOleItem())
         notYetAction();
 }
@@ -219,74 +206,74 @@ void ZPApplication::File_ShowSaveWindow(bool visible)
 
 void ZPApplication::Edit_EditorUndo()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doEditorAreaUndo();
 }
 
 void ZPApplication::Edit_EditorRedo()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doEditorAreaRedo();
 }
 
 void ZPApplication::ToolBarUndo()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doUndo();
 }
 
 void ZPApplication::ToolBarRedo()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doRedo();
 }
 
 void ZPApplication::Edit_Cut()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doCut(false);
 }
 
 void ZPApplication::Edit_CutTitles()
 {
-    if (WindowBase *w = frontTargetOfKind(*this, WindowKind::Data))
+    if (WindowBase *w = CommandTargets::frontWindowOfKind(*this, WindowKind::Data))
         w->doCut(true);
 }
 
 void ZPApplication::Edit_Copy()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doCopy(false);
 }
 
 void ZPApplication::Edit_CopyTitles()
 {
-    if (WindowBase *w = frontTargetOfKind(*this, WindowKind::Data))
+    if (WindowBase *w = CommandTargets::frontWindowOfKind(*this, WindowKind::Data))
         w->doCopy(true);
 }
 
 void ZPApplication::Edit_Paste()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doPaste(false);
 }
 
 void ZPApplication::Edit_PasteTitles()
 {
-    if (WindowBase *w = frontTargetOfKind(*this, WindowKind::Data))
+    if (WindowBase *w = CommandTargets::frontWindowOfKind(*this, WindowKind::Data))
         w->doPaste(true);
 }
 
 void ZPApplication::Edit_Clear()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doClear(false);
 }
 
 void ZPApplication::Edit_ClearTitles()
 {
     // Any kind: the windows without titles clear as they always do.
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doClear(true);
 }
 
@@ -305,19 +292,19 @@ void ZPApplication::Edit_ToggleBinaryTextMode(bool)
 
 void ZPApplication::Edit_Find()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doFind(false);
 }
 
 void ZPApplication::Edit_FindAgain()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doFind(true);
 }
 
 void ZPApplication::Edit_SelectAll()
 {
-    if (WindowBase *w = frontTarget(*this))
+    if (WindowBase *w = CommandTargets::frontWindow(*this))
         w->doSelectAll();
 }
 

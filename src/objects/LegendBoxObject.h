@@ -10,6 +10,10 @@ public:
     LegendBoxObject(const QRectF &plotRect, const ObjectAttributes &attributes);
 
     AbstractPObject *clone() const override { return new LegendBoxObject(*this); }
+    // The filled and outlined box. Unlike a box object it shows no outline
+    // while it is being made: a legend box without one stays without.
+    void draw(QPainter &painter, PObjectHost &plot, double resolution, double textScale, const QRectF &pageRect,
+              int selectionMode, bool onScreen, int outputMode, bool beingDrawn) override;
     QDataStream &write(QDataStream &out, int writeMode) const override;
     QDataStream &read(QDataStream &in) override;
 };

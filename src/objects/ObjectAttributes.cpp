@@ -46,3 +46,13 @@ QDataStream &operator>>(QDataStream &in, ObjectAttributes &a)
     a = r;
     return in;
 }
+
+void initLayoutObjectAttributes(ObjectAttributes &attributes)
+{
+    attributes.fillPattern = 0;
+    attributes.penPattern = 1;
+    attributes.foreColor = 1;
+    attributes.backColor = 0;
+    attributes.lineWidth = 0;
+    attributes.lineStyle = 8;
+}

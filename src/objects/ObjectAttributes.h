@@ -28,6 +28,11 @@ struct ObjectAttributes
     bool operator!=(const ObjectAttributes &o) const { return !(*this == o); }
 };
 
+// The layout window's drawing attributes for new objects and its page
+// background: fill 0, pen pattern 1, fore colour 1, back colour 0, line
+// width 0, no line (8).
+void initLayoutObjectAttributes(ObjectAttributes &attributes);
+
 // The tagged record: tag, version 1, the six values in field order. The
 // reader throws on another tag or version and then leaves the record as it was.
 QDataStream &operator<<(QDataStream &out, const ObjectAttributes &a);

@@ -155,6 +155,18 @@ void PlotDataSelection::captureSourceRanges()
     }
 }
 
+void PlotDataSelection::refreshWholeRowRanges()
+{
+    for (int i = 0; i < count(); ++i) {
+        const DataWindow *w = windowOf(i);
+        PlotDataSelectionEntry &e = entries[i];
+        if (!w || e.rangeFromSelection)
+            continue;
+        e.firstRow = 0;
+        e.lastRow = w->rowCount() - 1;
+    }
+}
+
 QVector<PlotVariableSlot> PlotDataSelection::plottedVariables(int plotType) const
 {
     QVector<PlotVariableSlot> out;

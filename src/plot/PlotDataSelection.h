@@ -83,6 +83,9 @@ public:
     // Each entry whose window exists takes its rows (and columns) from the
     // window's multi-cell selection, else all the window's rows.
     void captureSourceRanges();
+    // Each entry whose window exists and that is not bound to a selection
+    // takes all the window's rows.
+    void refreshWholeRowRanges();
 
     // The plotted variables in number order (at most 99) for a plot type:
     // slot 0 of each entry is the X column of the types that take X

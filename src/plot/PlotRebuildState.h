@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/LAttributes.h"
+#include "plot/LabelLayoutMemory.h"
 #include "plot/PlotDisplayList.h"
 #include "plot/PlotFrameGeometry.h"
 #include "plot/PlotMarkPoint.h"
@@ -29,6 +30,9 @@ struct PlotRebuildState
     PlotFrameGeometry frameGeometry;
     // The label styles generated labels take during this rebuild, by kind.
     QVector<LAttributes> workingLabelStyles = QVector<LAttributes>(LabelStyleCount);
+    // Where the user had put the generated labels; cleared by the host's
+    // clearLabelLayoutMemory at the start of every rebuild.
+    LabelLayoutMemory labelLayout;
     // Set while recalculation runs: a nested request does nothing.
     bool rebuildInProgress = false;
     // Set on a plot constructed anew, clear in copies and after a rebuild.

@@ -5,9 +5,8 @@
 #include <QCloseEvent>
 
 LayoutWindow::LayoutWindow(QWidget *parent)
-    : PlotWindow(parent, WindowKind::Layout)
+    : PlotWindow(true, parent)
 {
-    kind = WindowKind::Layout;
     setWindowName(QStringLiteral("Layout"));
     resize(600, 500);
 }

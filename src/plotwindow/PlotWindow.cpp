@@ -1,63 +1,215 @@
 #include "plotwindow/PlotWindow.h"
 
+#include "app/core/AppRecord.h"
 #include "app/core/AppServices.h"
 #include "app/core/AppShell.h"
+#include "app/core/CascadePlacement.h"
+#include "app/core/PageSettings.h"
+#include "app/core/StyleValues.h"
+#include "objects/BoxObject.h"
+#include "plot/PlotTypes.h"
+#include "plotwindow/PlotHBarControls.h"
+#include "plotwindow/PlotScrollArea.h"
+#include "plotwindow/PlotToolScrollArea.h"
+#include "plotwindow/PlotVBarControls.h"
+#include "plotwindow/PlotWindowPlacement.h"
+#include "plotwindow/RulerWidget.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 int PlotWindow::liveCount = 0;
 qint32 PlotWindow::s_lastId = 0;
-CascadePlacement PlotWindow::s_cascade;
+QPoint PlotWindow::s_lastPosition;
+bool PlotWindow::s_placeAtFirstPosition = true;
+
+namespace {
+
+constexpr int PlotNameText = 0;       // "Plot %1"
+constexpr int SaveChangesText = 153;  // "Save changes in "%1" before closing?"
+constexpr int PrintPlotText = 25;     // "Print Plot"
+constexpr int UndoButton = 13;
+constexpr int RedoButton = 14;
+constexpr int HistogramPlot = 3;
+constexpr int PiePlot = 6;
+
+PlotWindow::ModifierQuery &modifierQuery()
+{
+    static PlotWindow::ModifierQuery query;
+    return query;
+}
+
+PlotWindow::PrintDialogRunner &printDialogRunner()
+{
+    static PlotWindow::PrintDialogRunner runner;
+    return runner;
+}
+
+bool runPrintDialog(QPrinter &printer, QWidget *parent, bool pageSetup)
+{
+    if (const PlotWindow::PrintDialogRunner &runner = printDialogRunner())
+        return runner(printer, parent, pageSetup);
+    if (pageSetup) {
+        QPageSetupDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(appText(PrintPlotText));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+// Construction ----------------------------------------------------------------
 
 PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType,
                        QWidget *parent)
     : WindowBase(parent, WindowKind::Plot)
 {
-    setPlot(new Plot(settings, fits, plotType, this));
-    plotWindowId = ++s_lastId;
-    m_plot->ownerPlotWindowId = plotWindowId;
-    ++liveCount;
-    setWindowName(QStringLiteral("Plot %1").arg(plotWindowId));
-    resize(500, 400);
+    initImageExportOptions(oleSettings, 0);
+    build(new Plot(settings, fits, plotType, this), false);
 }
 
 PlotWindow::PlotWindow(const PlotWindow &source, QWidget *parent)
     : WindowBase(parent, WindowKind::Plot)
 {
-    setPlot(new Plot(*source.m_plot, this));
-    plotWindowId = ++s_lastId;
-    m_plot->ownerPlotWindowId = plotWindowId;
-    ++liveCount;
-    setWindowName(QStringLiteral("Plot %1").arg(plotWindowId));
+    oleSettings = source.oleSettings;
+    build(new Plot(*source.m_plot, this), source.layoutMode);
+    if (!source.toolsVisible)
+        setPlotToolVisible(false, false);
+    {
+        // The copy shows the source's scale without marking itself changed.
+        const QSignalBlocker blocker(hBar);
+        hBar->setScaleValue(source.plotScalePercent());
+    }
+    m_plot->ChangePlotResolution(source.m_plot->resolution());
     resize(source.size());
+    if (const QWidget *frame = windowFrameWidget(&source))
+        resizeWindowFrame(this, frame->size());
+    setModifiedFlag(false);
 }
 
-PlotWindow::PlotWindow(QWidget *parent, int kind)
-    : WindowBase(parent, kind)
+PlotWindow::PlotWindow(bool layout, QWidget *parent)
+    : WindowBase(parent, WindowKind::Layout)
 {
-    setPlot(new Plot(PlotSettings(), GeneralFitTable(), 0, this));
-    plotWindowId = ++s_lastId;
+    initImageExportOptions(oleSettings, 0);
+    build(new Plot(AppRecord<PlotSettings>::get(), GeneralFitTable(), 0, this), layout);
 }
 
 PlotWindow::~PlotWindow() = default;
 
-void PlotWindow::setPlot(Plot *plot)
+void PlotWindow::build(Plot *plot, bool layout)
 {
     m_plot = plot;
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_plot);
-    setLayout(layout);
+    plotWindowId = ++s_lastId;
+    m_plot->ownerPlotWindowId = kind == WindowKind::Plot ? plotWindowId : -1;
+
+    scrollArea = new PlotScrollArea(this);
+    layoutMode = layout;
+    if (layoutMode)
+        initLayoutObjectAttributes(layoutBackground);
+    m_undoStack = new QUndoStack(this);
+    undoMacroDepth = 0;
+    undoRecordingOff = true;
+
+    hBar = new PlotHBarControls;
+    vBar = new PlotVBarControls;
+    cornerRuler = new RulerWidget(m_plot, RulerWidget::Corner);
+    leftRuler = new RulerWidget(m_plot, RulerWidget::Left);
+    topRuler = new RulerWidget(m_plot, RulerWidget::Top);
+
+    auto *outer = new QHBoxLayout;
+    auto *column = new QVBoxLayout;
+    auto *topRow = new QHBoxLayout;
+    auto *plotRow = new QHBoxLayout;
+    for (QBoxLayout *box : {static_cast<QBoxLayout *>(outer), static_cast<QBoxLayout *>(column),
+                            static_cast<QBoxLayout *>(topRow), static_cast<QBoxLayout *>(plotRow)}) {
+        box->setSpacing(0);
+        box->setContentsMargins(0, 0, 0, 0);
+    }
+    topRow->addWidget(cornerRuler);
+    topRow->addWidget(topRuler);
+    plotRow->addWidget(leftRuler);
+    plotRow->addWidget(scrollArea);
+    column->addLayout(topRow);
+    column->addLayout(plotRow);
+
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    if (kind == WindowKind::Plot) {
+        ++liveCount;
+        // The layout window takes the first number, so plot windows count
+        // from one below their number.
+        setWindowName(appText(PlotNameText).arg(plotWindowId - 1));
+    }
+
+    m_plot->setFocusPolicy(Qt::ClickFocus);
+    scrollArea->setWidget(m_plot);
+    scrollArea->show();
+    scrollArea->addScrollBarWidget(hBar, Qt::AlignLeft);
+    scrollArea->addScrollBarWidget(vBar, Qt::AlignTop);
+
+    toolScrollArea = new PlotToolScrollArea(m_plot, this);
+    outer->addWidget(toolScrollArea);
+    outer->addLayout(column);
+    toolScrollArea->setVisible(toolsVisible);
+
+    connect(hBar, &PlotHBarControls::togglePlotToolsClicked, this, &PlotWindow::togglePlotTools);
+    connect(hBar, &PlotHBarControls::plotScaleChanged, this, &PlotWindow::setPlotZoom);
+    connect(vBar, &PlotVBarControls::extractDataClicked, this, &PlotWindow::extractDataClicked);
+    connect(m_plot, &Plot::selectionChanged, this, &PlotWindow::adjustMenuState);
+    connect(scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, topRuler, &RulerWidget::offsetChanged);
+    connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, leftRuler, &RulerWidget::offsetChanged);
+    connect(m_plot, &Plot::plotRulersChanged, topRuler, &RulerWidget::rulersChanged);
+    connect(m_plot, &Plot::plotRulersChanged, leftRuler, &RulerWidget::rulersChanged);
+    connect(m_plot, &Plot::showRulersChanged, this, &PlotWindow::setRulersVisible);
+
+    setLayout(outer);
+
+    // The shell adds the stack to the application's undo group when it
+    // registers the window (WindowBase::undoStack).
+    connect(m_undoStack, &QUndoStack::canUndoChanged, this, &PlotWindow::undoAvailChanged);
+    connect(m_undoStack, &QUndoStack::canRedoChanged, this, &PlotWindow::redoAvailChanged);
+
+    scrollArea->installEventFilter(this);
+
+    cornerRuler->setVisible(m_plot->showRulers);
+    leftRuler->setVisible(m_plot->showRulers);
+    topRuler->setVisible(m_plot->showRulers);
+
+    // The frame is not there yet: the window takes the inner size, which
+    // the frame keeps when it wraps the window.
+    const QSize preferred = preferredWindowSize(false);
+    resize(preferred - FrameChrome);
+    resizeWindowFrame(this, preferred);
+    setModifiedFlag(false);
+
+    undoRecordingOff = false;
+    m_undoStack->clear();
+    undoMacroDepth = 0;
 }
 
-bool PlotWindow::canCreate(int extra)
+bool PlotWindow::canOpenAnother(int allowance)
 {
-    return liveCount < MaxLive + extra;
+    return liveCount < MaxLive + allowance;
 }
 
 bool PlotWindow::isOleItem() const
 {
+    if (layoutMode)
+        return false;
     const AppShell *shell = appShell();
     return shell && shell->isOleWindow(plotWindowId);
 }
@@ -66,73 +218,243 @@ void PlotWindow::updateGalleryShortcut()
 {
 }
 
-void PlotWindow::auto_refresh(int a, int b, int c)
+QUndoStack *PlotWindow::undoStack() const
 {
-    Q_UNUSED(a);
-    Q_UNUSED(b);
-    Q_UNUSED(c);
-    update();
+    return m_undoStack;
 }
 
-bool PlotWindow::okToClose()
+void PlotWindow::clearUndoStack()
 {
-    AppShell *app = appShell();
-    if (isOleItem()) {
-        // An embedded plot only hides; the embedding program closes it.
-        if (app)
-            app->hideWindow(this);
-        return false;
-    }
-    bool shift = false;
-    if (app && !app->isQuitting()) {
-        bool keys[4];
-        queryModifierKeys(keys);
-        shift = keys[0];
-    }
-
-    bool result = true;
-    if (modified && !shift) {
-        if (closeOption == WinSaveOption::AskWhenModified) {
-            const int answer = askSaveDiscardCancel(153, name, this);
-            if (answer == 1)
-                result = false;
-            else if (answer == 0)
-                result = !doSave();
-        } else if (closeOption != WinSaveOption::CloseWithoutSaving) {
-            result = !doSave();
-        }
-    }
-
-    bool wasFront = false;
-    bool nextIsData = false;
-    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this) {
-        wasFront = true;
-        WindowBase *next = app->findWindow(1, WindowKind::AnyKind, true, true);
-        nextIsData = next && next->kind == WindowKind::Data;
-    }
-    if (result) {
-        showWindowNormal(this);
-        if (wasFront)
-            app->updateColumnFormatWindow(nextIsData);
-    }
-    return result;
+    m_undoStack->clear();
+    undoMacroDepth = 0;
 }
 
-bool PlotWindow::closeWindow(ZPWinSaveOptions option)
+void PlotWindow::setActiveUndoStack()
+{
+    m_undoStack->setActive(true);
+}
+
+void PlotWindow::setArrowToolStyle(int style)
+{
+    // The palette keeps it once it exists; until then the plot does.
+    m_plot->arrowStyle = style;
+}
+
+void PlotWindow::setModifierQuery(ModifierQuery query)
+{
+    modifierQuery() = std::move(query);
+}
+
+void PlotWindow::setPrintDialogRunner(PrintDialogRunner runner)
+{
+    printDialogRunner() = std::move(runner);
+}
+
+Qt::KeyboardModifiers PlotWindow::currentModifiers() const
+{
+    const ModifierQuery &query = modifierQuery();
+    return query ? query() : QGuiApplication::queryKeyboardModifiers();
+}
+
+void PlotWindow::receiveWindowChanged(bool value)
+{
+    if (modified != value)
+        setModifiedFlag(value);
+}
+
+// Scale, size and placement ---------------------------------------------------
+
+int PlotWindow::scalePercentForResolution(double dpi)
+{
+    return std::clamp(roundToInt(dpi / BaseResolution * 100), MinScalePercent, MaxScalePercent);
+}
+
+double PlotWindow::resolutionForScale(int percent)
+{
+    return percent / 100.0 * BaseResolution;
+}
+
+int PlotWindow::plotScalePercent() const
+{
+    return scalePercentForResolution(m_plot->resolution());
+}
+
+void PlotWindow::setPlotZoom(int value)
+{
+    value = std::clamp(value, MinScalePercent, MaxScalePercent);
+    m_plot->ChangePlotResolution(resolutionForScale(value));
+    if (hBar->scaleValue() != value) {
+        const QSignalBlocker blocker(hBar);
+        hBar->setScaleValue(value);
+    }
+    scrollArea->updateGeometry();
+    m_plot->markWindowModified(true);
+    if (!isWindowMaximized(this)) {
+        resizeWindowFrame(this, preferredWindowSize(true));
+        fitWindowToScreen(this);
+    }
+}
+
+void PlotWindow::setPlotScaleControlDPI(double dpi)
+{
+    // The spin box passes a changed value on to setPlotZoom.
+    hBar->setScaleValue(scalePercentForResolution(dpi));
+    m_plot->markWindowModified(true);
+}
+
+QSize PlotWindow::preferredWindowSize(bool rescale) const
+{
+    QSize size = rescale ? m_plot->pageRectInWidget().toAlignedRect().size() + QSize(15, 15)
+                         : m_plot->settings.dimensions.pageRect.toRect().size();
+    if (toolsVisible)
+        size.rwidth() += toolScrollArea->sizeHint().width();
+    if (m_plot->showRulers)
+        size += QSize(RulerWidget::Thickness, RulerWidget::Thickness);
+    return size + FrameChrome;
+}
+
+QRectF PlotWindow::marginAdjustedRect(const QRectF &rect, bool grow)
+{
+    const double d = grow ? 15 : -15;
+    return rect.adjusted(0, 0, d, d);
+}
+
+void PlotWindow::resetWindowSize(bool rescaleWindow)
+{
+    resizeWindowFrame(this, preferredWindowSize(rescaleWindow));
+}
+
+void PlotWindow::setPlotToolVisible(bool value, bool adjustMenus)
+{
+    if (value == toolsVisible)
+        return;
+    toolsVisible = value;
+    toolScrollArea->setVisible(value);
+    hBar->setToolsShown(value);
+    resizeWindowFrame(this, preferredWindowSize(false));
+    if (adjustMenus)
+        adjustMenuState();
+}
+
+void PlotWindow::togglePlotTools()
+{
+    setPlotToolVisible(!toolsVisible, false);
+    adjustMenuState();
+}
+
+void PlotWindow::setRulersVisible(bool value)
+{
+    cornerRuler->setVisible(value);
+    leftRuler->setVisible(value);
+    topRuler->setVisible(value);
+    resizeWindowFrame(this, preferredWindowSize(false));
+}
+
+QSize PlotWindow::plotAreaSize(const QSize &windowSize) const
+{
+    QSize size = windowSize;
+    if (toolsVisible)
+        size.rwidth() -= toolScrollArea->sizeHint().width();
+    if (m_plot->showRulers)
+        size -= QSize(RulerWidget::Thickness, RulerWidget::Thickness);
+    return size;
+}
+
+void PlotWindow::resizeEvent(QResizeEvent *event)
+{
+    WindowBase::resizeEvent(event);
+    m_plot->setViewRect(QRectF(QPointF(0, 0), QSizeF(plotAreaSize(size()))), false);
+    scrollArea->updateGeometry();
+    // The size of a shown window is part of its document.
+    if (!firstShowPending)
+        setModifiedFlag(true);
+}
+
+void PlotWindow::resetPlacement()
+{
+    s_placeAtFirstPosition = true;
+    s_lastPosition = QPoint();
+}
+
+void PlotWindow::adjustWindowPosition(bool resetPosition)
+{
+    QWidget *frame = windowFrameWidget(this);
+    if (!frame)
+        return;
+    const QSize size = frame->frameGeometry().size();
+    positionPending = false;
+    if (resetPosition)
+        s_placeAtFirstPosition = true;
+    const AppShell *shell = appShell();
+    QPoint p;
+    if (s_placeAtFirstPosition) {
+        s_placeAtFirstPosition = false;
+        const QRect area = shell ? shell->availableGeometry() : screenAreaOfWidget(this);
+        p = PlotWindowPlacement::firstPosition(CascadePlacement::areaForFrame(frame, area));
+    } else {
+        const QRect area = shell ? shell->availableGeometryAt(s_lastPosition) : screenAreaOfWidget(this);
+        p = PlotWindowPlacement::nextPosition(s_lastPosition, size, CascadePlacement::areaForFrame(frame, area));
+    }
+    frame->move(p);
+    // Placing happens after the first show: it is remembered like a move.
+    receiveWindowPositionMove();
+}
+
+void PlotWindow::receiveWindowPositionMove()
+{
+    if (firstShowPending)
+        return;
+    if (const QWidget *frame = windowFrameWidget(this))
+        s_lastPosition = frame->pos();
+}
+
+void PlotWindow::moveEvent(QMoveEvent *event)
+{
+    WindowBase::moveEvent(event);
+    const AppShell *shell = appShell();
+    if (!shell || !shell->mainWindowWidget())
+        receiveWindowPositionMove();
+}
+
+void PlotWindow::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (!firstShowPending || !testAttribute(Qt::WA_WState_Created))
+        return;
+    firstShowPending = false;
+    if (hasFile) {
+        const bool current = canSaveInPlace;
+        const QString path = filePath;
+        forgetFilePath();
+        setFileName(path);
+        canSaveInPlace = current;
+    }
+    if (!isWindowMaximized(this)) {
+        fitWindowToScreen(this);
+        adjustWindowPosition(false);
+    }
+}
+
+// Closing ---------------------------------------------------------------------
+
+bool PlotWindow::closeWindow(ZPWinSaveOptions save)
 {
     QWidget *frame = windowFrameWidget(this);
     if (!frame)
         return true;
-    closeOption = option;
+    const qint32 previous = closeOption;
+    closeOption = save;
+    // An accepted close deletes the window with its frame.
+    const QPointer<PlotWindow> self(this);
     const bool closed = frame->close();
-    if (!closed)
-        closeOption = 0;
+    if (!closed && self)
+        closeOption = previous;
     return closed;
 }
 
-bool PlotWindow::doClose(bool withoutSaving)
+bool PlotWindow::doClose(bool modifier)
 {
-    return closeWindow(withoutSaving ? WinSaveOption::CloseWithoutSaving : WinSaveOption::AskWhenModified);
+    return closeWindow(modifier ? WinSaveOption::CloseWithoutSaving : WinSaveOption::AskWhenModified);
 }
 
 bool PlotWindow::doSave()
@@ -157,6 +479,42 @@ bool PlotWindow::doSaveAs()
     return app->saveDocumentWindow(this, true);
 }
 
+bool PlotWindow::okToClose()
+{
+    AppShell *app = appShell();
+    const bool shift = !(app && app->isQuitting()) && currentModifiers().testFlag(Qt::ShiftModifier);
+
+    // A window that serves an embedded item is hidden and the item closed;
+    // only a second request, made while that close is under way, closes it.
+    if (!layoutMode && app && app->isOleWindow(plotWindowId) && !app->isOleItemClosing(plotWindowId)) {
+        app->hideWindow(this);
+        app->requestOleItemClose(plotWindowId);
+        return false;
+    }
+
+    if (modified && !shift) {
+        bool save = closeOption != WinSaveOption::CloseWithoutSaving;
+        if (closeOption == WinSaveOption::AskWhenModified) {
+            QWidget *parent = windowFrameWidget(this);
+            const int answer = askSaveDiscardCancel(SaveChangesText, name, parent ? parent : this);
+            if (answer == 1)
+                return false;
+            save = answer == 0;
+        }
+        if (save && doSave())
+            return false;
+    }
+
+    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this) {
+        const WindowBase *next = app->findWindow(1, WindowKind::AnyKind, true, true);
+        showWindowNormal(this);
+        app->updateColumnFormatWindow(next && next->kind == WindowKind::Data);
+    } else {
+        showWindowNormal(this);
+    }
+    return true;
+}
+
 void PlotWindow::closeEvent(QCloseEvent *event)
 {
     if (!okToClose()) {
@@ -175,24 +533,188 @@ void PlotWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void PlotWindow::showEvent(QShowEvent *event)
+// Keys ------------------------------------------------------------------------
+
+bool PlotWindow::hasSelectedItems() const
 {
-    WindowBase::showEvent(event);
-    if (positionPending && windowFrameWidget(this) && !isWindowMaximized(this))
-        adjustWindowPosition(false);
+    const QVector<PListObject> &order = m_plot->items.order;
+    return std::any_of(order.begin() + std::min<int>(1, order.size()), order.end(), [](const PListObject &e) {
+        return !e.isFree() && (e.flags & PListObject::Selected);
+    });
 }
 
-void PlotWindow::resetPlacement()
+bool PlotWindow::handlePlotKey(QKeyEvent *event)
 {
-    s_cascade.reset();
+    // The plot's own key handling (moving the selection with the arrow
+    // keys, the tools' keys) is not there yet: nothing is handled, and an
+    // arrow key with a selection is still kept from scrolling the plot.
+    Q_UNUSED(event);
+    return false;
 }
 
-void PlotWindow::adjustWindowPosition(bool restart)
+bool PlotWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    s_cascade.placeWindow(this, restart);
+    if (watched == scrollArea && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            if (hasSelectedItems()) {
+                handlePlotKey(key);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return WindowBase::eventFilter(watched, event);
 }
 
-void PlotWindow::receiveWindowPositionMove()
+void PlotWindow::keyPressEvent(QKeyEvent *event)
 {
-    s_cascade.noteWindowMoved(this);
+    if (!handlePlotKey(event))
+        WindowBase::keyPressEvent(event);
+}
+
+// Undo ------------------------------------------------------------------------
+
+void PlotWindow::doUndo()
+{
+    if (!undoRecordingOff && m_undoStack->canUndo())
+        m_undoStack->undo();
+}
+
+void PlotWindow::doRedo()
+{
+    if (!undoRecordingOff && m_undoStack->canRedo())
+        m_undoStack->redo();
+}
+
+void PlotWindow::undoAvailChanged(bool value)
+{
+    if (AppShell *app = appShell())
+        app->setToolButtonEnabled(UndoButton, value);
+}
+
+void PlotWindow::redoAvailChanged(bool value)
+{
+    if (AppShell *app = appShell())
+        app->setToolButtonEnabled(RedoButton, value);
+}
+
+// Printing --------------------------------------------------------------------
+
+void PlotWindow::preparePrinter(QPrinter &printer) const
+{
+    AppShell *app = appShell();
+    const PageSettings &page = app ? app->plotPageSetup() : PageSettings();
+    if (page.pageSizeId() == QPageSize::Custom)
+        printer.setPageSize(QPageSize(page.sizePoints(), QPageSize::Point, QString()));
+    else
+        printer.setPageSize(QPageSize(QPageSize::PageSizeId(page.pageSizeId())));
+    printer.setPageOrientation(page.orientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void PlotWindow::doPageSetup()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
+    if (!runPrintDialog(printer, this, true))
+        return;
+    if (AppShell *app = appShell()) {
+        setPageSettingsFromLayout(app->plotPageSetup(), printer.pageLayout());
+        app->announcePlotUpdate();
+    }
+}
+
+void PlotWindow::doPrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
+    if (runPrintDialog(printer, this, false))
+        m_plot->printPlot(&printer);
+}
+
+bool PlotWindow::printPlot(QPrinter *printer)
+{
+    return printer && m_plot->printPlot(printer);
+}
+
+// Refresh ---------------------------------------------------------------------
+
+void PlotWindow::auto_refresh(int windowId, bool now, bool updateSelection)
+{
+    if (!now) {
+        const AppShell *app = appShell();
+        if (!app || !app->isAutoRefreshOn() || !app->isDataChangedSinceRefresh())
+            return;
+    }
+    PlotDataSelection &selection = m_plot->dataSelection;
+    if (selection.count() == 0 || (windowId != -1 && !selection.containsWindow(windowId)))
+        return;
+    if (updateSelection)
+        selection.captureSourceRanges();
+    else
+        selection.refreshWholeRowRanges();
+    PlotSettings &s = m_plot->settings;
+    if (s.plotType == HistogramPlot && (s.generalOptions.optionWord & GeneralPlotOptions::BinsBySize))
+        s.generalOptions.optionWord |= GeneralPlotOptions::BinSizeEntered;
+    emit m_plot->rebuildThePlot(s.plotType == PiePlot ? 3 : 0, true, false, false, 0);
+}
+
+void PlotWindow::doUpdatePlotNow()
+{
+    const Qt::KeyboardModifiers m = currentModifiers();
+    auto_refresh(-1, true, m.testFlag(Qt::ShiftModifier) || m.testFlag(Qt::AltModifier));
+}
+
+// Data windows ----------------------------------------------------------------
+
+void PlotWindow::extractDataClicked()
+{
+    AppShell *app = appShell();
+    if (layoutMode) {
+        // The plot windows that the layout's items show.
+        for (const qint32 number : m_plot->layoutPlotNumbers) {
+            const int id = app && number >= 0 ? app->plotWindowIdFromTop(number) : -1;
+            if (WindowBase *w = id == -1 ? nullptr : app->windowById(WindowKind::Plot, id))
+                w->showTheWindow();
+        }
+        return;
+    }
+    if (m_plot->hasOwnData || !m_plot->privateDataWindows.isEmpty()) {
+        doExtractData();
+        return;
+    }
+    const PlotDataSelection &selection = m_plot->dataSelection;
+    if (selection.count() == 0) {
+        appBeep();
+        return;
+    }
+    for (const PlotDataSelectionEntry &entry : selection.entries) {
+        if (WindowBase *w = app ? app->windowById(WindowKind::Data, entry.dataWindowId) : nullptr)
+            w->showTheWindow();
+    }
+}
+
+// Layout background -----------------------------------------------------------
+
+void PlotWindow::drawLayoutBackground(QPainter &painter, const QRectF &pageRect, const QRectF &targetRect,
+                                      double resolution, int target)
+{
+    QRectF r = pageRect.adjusted(1, 1, -2, -2);
+    const int w = layoutBackground.lineWidth;
+    if (w == 10) {
+        r.adjust(0, 0, -1, -1);
+    } else if (w == 11) {
+        r.adjust(2, 2, -1, -1);
+    } else {
+        const double half = lineWidthPixels(w, 72) / 2;
+        r.adjust(half, half, -half, -half);
+    }
+    BoxObject box(m_plot->mapPageToPlotRect(r), layoutBackground);
+    box.draw(painter, m_plot->items, resolution, 1.0, targetRect, 0, false, target, false);
 }

@@ -1,30 +1,57 @@
 #pragma once
 
-#include "app/core/CascadePlacement.h"
+#include "app/core/ImageExportOptions.h"
 #include "app/core/WindowBase.h"
 #include "fit/GeneralFitTable.h"
+#include "objects/ObjectAttributes.h"
 #include "plot/Plot.h"
 #include "plot/PlotSettings.h"
 
 #include <QPoint>
 
-// The plot document window as far as the window register, the window
-// limits and the close rules need it: ids, the live count, the plot it
-// shows, and closing with its save question.
+#include <functional>
+
+class PlotHBarControls;
+class PlotScrollArea;
+class PlotToolScrollArea;
+class PlotVBarControls;
+class QPainter;
+class QPrinter;
+class QUndoStack;
+class RulerWidget;
+
+// The document window of one plot: the plot in a scroll area, the tool
+// palette beside it, two rulers and their corner, the scale bar at the
+// left end of the horizontal scroll bar and the extract-data button at the
+// top of the vertical one, and the window's undo history. The same class,
+// made in layout mode, is the base of the layout window.
+//
+// Every plot window takes the next number of one counter that the layout
+// window shares; numbers are never given out twice in a run. At most 50
+// plot windows live at a time, the layout window not counted.
 class PlotWindow : public WindowBase
 {
     Q_OBJECT
 public:
     static constexpr int MaxLive = 50;
+    // Plot windows show the page at this many dots per inch at 100 %.
+    static constexpr double BaseResolution = 72.0;
+    static constexpr int MinScalePercent = 25;
+    static constexpr int MaxScalePercent = 1000;
+    // Width and height the window's frame adds to the window.
+    static constexpr QSize FrameChrome{16, 35};
 
     PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType,
                QWidget *parent = nullptr);
-    // A new window whose plot is a copy of source's.
+    // A new window whose plot is a copy of source's, with its tools, scale
+    // and size.
     PlotWindow(const PlotWindow &source, QWidget *parent);
     ~PlotWindow() override;
 
-    // Whether another plot window may be made while extra more are allowed.
-    static bool canCreate(int extra);
+    // Whether another plot window may be made, allowance more than 50 being
+    // allowed.
+    static bool canOpenAnother(int allowance);
+    static bool canCreate(int allowance) { return canOpenAnother(allowance); }
 
     Plot *plot() const { return m_plot; }
     int plotType() const { return m_plot->settings.plotType; }
@@ -37,23 +64,80 @@ public:
 
     // Whether the window is an embedded item of another program.
     bool isOleItem() const;
+    bool isLayoutMode() const { return layoutMode; }
+    bool toolsShown() const { return toolsVisible; }
+
+    // The scale in percent of 72 dpi, rounded and clamped to 25..1000.
+    int plotScalePercent() const;
+    // The scale in percent that a resolution gives, rounded halves up and
+    // clamped to 25..1000, and the resolution of a percentage.
+    static int scalePercentForResolution(double dpi);
+    static double resolutionForScale(int percent);
+    // The frame size that shows the whole page: at the plot's scale with
+    // rescale, else at 100 %.
+    QSize preferredWindowSize(bool rescale) const;
+    // The rectangle with its right and bottom edges 15 pixels further out
+    // (grow) or in.
+    static QRectF marginAdjustedRect(const QRectF &rect, bool grow);
+
+    // The background drawn under a layout page (target 0 screen, 1
+    // picture, 2 printer).
+    void drawLayoutBackground(QPainter &painter, const QRectF &pageRect, const QRectF &targetRect,
+                              double resolution, int target);
+    // Prints on a printer already set up, without dialogs.
+    bool printPlot(QPrinter *printer);
+    void setArrowToolStyle(int style);
+    void clearUndoStack();
+    QUndoStack *undoStack() const override;
 
     void updateGalleryShortcut();
-    void auto_refresh(int a, int b, int c);
-
     bool okToClose() override;
 
     static void resetPlacement();
 
+    // Seams for the tests. The keyboard state a close, a refresh and a key
+    // read; null restores the real one.
+    using ModifierQuery = std::function<Qt::KeyboardModifiers()>;
+    static void setModifierQuery(ModifierQuery query);
+    // Runs the page set-up (pageSetup) or print dialog on the printer; true
+    // when accepted. Null restores the real dialogs.
+    using PrintDialogRunner = std::function<bool(QPrinter &printer, QWidget *parent, bool pageSetup)>;
+    static void setPrintDialogRunner(PrintDialogRunner runner);
+
+    // The parts of the window, for the tests and the tool palette.
+    PlotHBarControls *scaleBar() const { return hBar; }
+    PlotVBarControls *extractBar() const { return vBar; }
+    PlotScrollArea *plotScrollArea() const { return scrollArea; }
+    PlotToolScrollArea *toolArea() const { return toolScrollArea; }
+    RulerWidget *rulerCorner() const { return cornerRuler; }
+    RulerWidget *rulerLeft() const { return leftRuler; }
+    RulerWidget *rulerTop() const { return topRuler; }
+
 public slots:
-    bool closeWindow(ZPWinSaveOptions option = WinSaveOption::AskWhenModified) override;
-    bool doClose(bool withoutSaving = false) override;
-    bool doSave() override;
+    void receiveWindowChanged(bool value);
+    void setActiveUndoStack() override;
+    void adjustWindowPosition(bool resetPosition = false) override;
     bool doSaveAs() override;
     // Asks for a new name when newName is empty.
     void doRename(QString newName = QString()) override;
-    void adjustWindowPosition(bool restart = false) override;
     void receiveWindowPositionMove() override;
+    bool closeWindow(ZPWinSaveOptions save = WinSaveOption::AskWhenModified) override;
+    bool doClose(bool modifier = false) override;
+    bool doSave() override;
+    void doPageSetup() override;
+    void doPrint() override;
+    void doUndo() override;
+    void doRedo() override;
+    void togglePlotTools();
+    void setPlotToolVisible(bool value, bool adjustMenus = true);
+    void setPlotZoom(int value);
+    void setPlotScaleControlDPI(double dpi);
+    void setRulersVisible(bool value);
+    void extractDataClicked();
+    void resetWindowSize(bool rescaleWindow = false);
+    void auto_refresh(int windowId = -1, bool now = false, bool updateSelection = false);
+    void undoAvailChanged(bool value);
+    void redoAvailChanged(bool value);
 
     // The plot menu commands. Each forwards to its plot operation; until
     // the plot has that operation it says the command is not implemented.
@@ -99,23 +183,54 @@ public slots:
     void doOleObjectSettings();
 
 protected:
-    // The layout window: an id from the plot-window counter, not counted
-    // among the live plot windows.
-    PlotWindow(QWidget *parent, int kind);
+    // The layout window's base: a plot from the application's defaults, a
+    // number from the plot-window counter, not counted among the plot
+    // windows and not named.
+    PlotWindow(bool layout, QWidget *parent);
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 public:
+    // The window's number among all plot windows of the run, the layout
+    // window's included; names it to the register and to layout items.
     qint32 plotWindowId = 0;
     // Plot windows alive, the layout window not counted.
     static int liveCount;
 
+    ObjectAttributes layoutBackground;
+    ImageExportOptions oleSettings;
+    // Edits apply directly and record nothing (construction, reading).
+    bool undoRecordingOff = true;
+    int undoMacroDepth = 0;
+
 private:
-    void setPlot(Plot *plot);
+    void build(Plot *plot, bool layout);
+    Qt::KeyboardModifiers currentModifiers() const;
+    bool hasSelectedItems() const;
+    bool handlePlotKey(QKeyEvent *event);
+    void preparePrinter(QPrinter &printer) const;
+    // The area the plot gets inside the window of that size.
+    QSize plotAreaSize(const QSize &windowSize) const;
 
     static qint32 s_lastId;
-    static CascadePlacement s_cascade;
+    static QPoint s_lastPosition;
+    static bool s_placeAtFirstPosition;
 
-    Plot *m_plot = nullptr;   // child of the window
+    bool firstShowPending = true;
+    Plot *m_plot = nullptr;   // child of the scroll area
+    PlotScrollArea *scrollArea = nullptr;
+    PlotToolScrollArea *toolScrollArea = nullptr;
+    bool toolsVisible = true;
+    bool layoutMode = false;
+    QUndoStack *m_undoStack = nullptr;
+    PlotHBarControls *hBar = nullptr;
+    PlotVBarControls *vBar = nullptr;
+    RulerWidget *cornerRuler = nullptr;
+    RulerWidget *leftRuler = nullptr;
+    RulerWidget *topRuler = nullptr;
 };

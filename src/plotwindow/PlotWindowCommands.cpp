@@ -14,7 +14,7 @@ void PlotWindow::doSavePlotLayout() { showNotImplementedMessage(); }
 void PlotWindow::doPlotSizeDialog() { showNotImplementedMessage(); }
 void PlotWindow::doPlotViewDialog() { showNotImplementedMessage(); }
 void PlotWindow::doRulerGridDialog() { showNotImplementedMessage(); }
-void PlotWindow::doTogglePlotTools() { showNotImplementedMessage(); }
+void PlotWindow::doTogglePlotTools() { togglePlotTools(); }
 void PlotWindow::doAlignObjects(int) { showNotImplementedMessage(); }
 void PlotWindow::doShiftLevelUp() { showNotImplementedMessage(); }
 void PlotWindow::doShiftToFront() { showNotImplementedMessage(); }
@@ -36,7 +36,6 @@ void PlotWindow::doSetErrorBars() { showNotImplementedMessage(); }
 void PlotWindow::doSetAddValues(bool) { showNotImplementedMessage(); }
 void PlotWindow::doSetOverlayMarkers(bool) { showNotImplementedMessage(); }
 void PlotWindow::doExtractData() { showNotImplementedMessage(); }
-void PlotWindow::doUpdatePlotNow() { showNotImplementedMessage(); }
 void PlotWindow::doDuplicateSelection() { showNotImplementedMessage(); }
 
 void PlotWindow::doCopyOleObject()

@@ -213,6 +213,9 @@ void CrossWindowUpdatesTest::autoRefreshOfTheCurrentPlot()
 
     PlotWindow *p1 = makePlot(QStringLiteral("P1"));
     PlotWindow *p2 = makePlot(QStringLiteral("P2"));
+    // A refresh rebuilds only a plot that draws from the data window.
+    p1->plot()->dataSelection.appendEntry(1);
+    p2->plot()->dataSelection.appendEntry(1);
     PaintCounter *counter1 = new PaintCounter(p1->plot());
     PaintCounter *counter2 = new PaintCounter(p2->plot());
     settle();

@@ -159,7 +159,9 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     QTest::newRow("Bring To Front, nothing") << 137 << "D" << false;
     QTest::newRow("Duplicate, plot behind data") << 44 << "P D" << false;
     QTest::newRow("Duplicate, layout in front") << 44 << "L" << true;
-    QTest::newRow("Update Plot, plot in front") << 84 << "P" << true;
+    // Update Plot is carried out by the plot window: a plot without data
+    // has nothing to refresh and says nothing.
+    QTest::newRow("Update Plot, plot in front") << 84 << "P" << false;
     QTest::newRow("Update Plot, tool in front") << 84 << "P T" << false;
     QTest::newRow("New Position, layout behind data") << 159 << "L D" << true;
     QTest::newRow("New Position, no layout") << 159 << "P" << false;

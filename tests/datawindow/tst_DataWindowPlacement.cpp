@@ -128,8 +128,8 @@ void DataWindowPlacementTest::placingIsNotAChange()
 
 void DataWindowPlacementTest::plotWindowsCascadeOnTheirOwn()
 {
-    // Plot windows start in the same corner of the document area, and
-    // their cascade does not move on with the data windows'.
+    // Plot windows start at the top left of the document area and do not
+    // cascade; the data windows' cascade does not move them.
     makeWindow();
     makeWindow();
     auto makePlot = [this] {
@@ -138,9 +138,9 @@ void DataWindowPlacementTest::plotWindowsCascadeOnTheirOwn()
     };
     QWidget *first = makePlot();
     QVERIFY(first);
-    const QPoint corner(area().right() - 20 - first->frameGeometry().width(), area().top() + 10);
+    const QPoint corner = area().topLeft() + QPoint(20, 10);
     QCOMPARE(first->pos(), corner);
-    QCOMPARE(makePlot()->pos(), corner + QPoint(-20, 35));
+    QCOMPARE(makePlot()->pos(), corner);
 }
 
 ZP_TEST_MAIN(DataWindowPlacementTest)

@@ -25,6 +25,12 @@ bool AppShell::saveDocumentWindow(WindowBase *, bool)
     return true;
 }
 
+PageSettings &AppShell::plotPageSetup()
+{
+    static PageSettings settings;
+    return settings;
+}
+
 AppShell *appShell()
 {
     return s_shell;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/PageSettings.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -100,6 +102,24 @@ public:
     // Save (saveAs false) or Save As of a document window; true when the
     // document was not saved.
     virtual bool saveDocumentWindow(WindowBase *window, bool saveAs);
+
+    // What plot windows read and ask of the application ---------------
+    // Each has a default for the tests of the libraries below the shell.
+
+    // Lengths shown in centimetres rather than inches.
+    virtual bool usesMetricUnits() const { return false; }
+    // Plots follow changes of their data by themselves (Auto Link).
+    virtual bool isAutoRefreshOn() const { return false; }
+    virtual bool isDataChangedSinceRefresh() const { return false; }
+    // The page set-up of plots and the layout; without the application a
+    // record of the process.
+    virtual PageSettings &plotPageSetup();
+    // Plot and layout windows follow a changed page set-up.
+    virtual void announcePlotUpdate() {}
+    // Whether the close of the window's embedded item is already under way.
+    virtual bool isOleItemClosing(int plotWindowId) const { return false; }
+    // Asks the embedding bridge to close the window's item.
+    virtual void requestOleItemClose(int plotWindowId) {}
 
     // The busy state of a long operation -------------------------------
 

@@ -13,7 +13,7 @@ namespace {
 // measured in the main window's coordinates, while a sub-window moves in
 // those of the area's viewport: without the translation every window would
 // sit lower by the height of the menu and tool bars.
-QRect areaForFrame(const AppShell &shell, const QWidget *frame, const QRect &area)
+QRect frameArea(const AppShell &shell, const QWidget *frame, const QRect &area)
 {
     const QWidget *parent = frame->parentWidget();
     const QWidget *main = shell.mainWindowWidget();
@@ -23,6 +23,12 @@ QRect areaForFrame(const AppShell &shell, const QWidget *frame, const QRect &are
 }
 
 } // namespace
+
+QRect CascadePlacement::areaForFrame(const QWidget *frame, const QRect &area)
+{
+    const AppShell *shell = appShell();
+    return shell && frame ? frameArea(*shell, frame, area) : area;
+}
 
 bool CascadePlacement::place(QWidget *frame, bool restart)
 {
@@ -36,9 +42,9 @@ bool CascadePlacement::place(QWidget *frame, bool restart)
     QPoint p;
     if (m_first) {
         m_first = false;
-        p = firstCascadePosition(areaForFrame(*app, frame, app->availableGeometry()), size, margins);
+        p = firstCascadePosition(frameArea(*app, frame, app->availableGeometry()), size, margins);
     } else {
-        const QRect area = areaForFrame(*app, frame, app->availableGeometryAt(m_last));
+        const QRect area = frameArea(*app, frame, app->availableGeometryAt(m_last));
         p = nextCascadePosition(m_last, size, area, CascadeStep, margins);
     }
     frame->move(p);

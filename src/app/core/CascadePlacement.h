@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 class QWidget;
 class WindowBase;
@@ -27,6 +28,10 @@ public:
     // The user moved a frame: the cascade goes on from there.
     void noteMoved(const QPoint &framePosition) { m_last = framePosition; }
     QPoint lastPosition() const { return m_last; }
+
+    // An area measured in the main window's coordinates, in those that the
+    // frame moves in.
+    static QRect areaForFrame(const QWidget *frame, const QRect &area);
 
 private:
     bool m_first = true;

@@ -1,0 +1,21 @@
+// The application's answers to what plot windows ask of it through the
+// shell: the page set-up they share and the embedding bridge.
+
+#include "app/ZPApplication.h"
+
+void ZPApplication::announcePlotUpdate()
+{
+    emit sendPlotUpdate();
+}
+
+bool ZPApplication::isOleItemClosing(int plotWindowId) const
+{
+    // The bridge holds no items here, so no close can be under way.
+    Q_UNUSED(plotWindowId);
+    return false;
+}
+
+void ZPApplication::requestOleItemClose(int plotWindowId)
+{
+    closeOleItem(plotWindowId, 1);
+}

@@ -1,0 +1,407 @@
+#include "axes/PlotLegend.h"
+
+#include "axes/GeneratedLabels.h"
+#include "axes/PlotRebuildHost.h"
+#include "axes/PlotRebuildWork.h"
+#include "axes/PlotTitles.h"
+#include "axes/TickLabels.h"
+#include "data/NumberFormatting.h"
+#include "datawindow/DataWindow.h"
+#include "objects/GroupObject.h"
+#include "objects/LegendBoxObject.h"
+#include "plot/LabelFormatting.h"
+#include "plot/PlotDataSelection.h"
+#include "plot/PlotItemList.h"
+#include "plot/PlotQueries.h"
+#include "plot/PlotRebuildState.h"
+#include "plot/PlotSettings.h"
+#include "plot/PlotTypes.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace GeneratedLabels;
+
+namespace PlotLegend {
+
+namespace {
+
+constexpr double EntryHeight = 360;
+constexpr int Variables = 99;
+
+bool isOneOf(int t, std::initializer_list<int> types)
+{
+    return std::find(types.begin(), types.end(), t) != types.end();
+}
+
+bool hasSecondLegend(int t)
+{
+    return isOneOf(t, {7, 19, 22, 23, 29});
+}
+
+bool isDoubleY(int t)
+{
+    return isOneOf(t, {7, 19, 22, 23});
+}
+
+bool hasLegendBox(const PlotItemList &items, int group)
+{
+    const int first = items.firstChildOf(group);
+    return first > 0 && items.itemKind(first) == AbstractPObject::LegendBox;
+}
+
+// One legend being made: its group, the rectangle its entries go into and
+// how its entries are told apart.
+struct LegendUnderway
+{
+    int group = -1;
+    int kind = 1;
+    bool placed = false;
+    QRectF rect;   // plot units
+    int made = 0;  // entries listed this rebuild
+};
+
+class LegendMaker
+{
+public:
+    LegendMaker(PlotRebuildHost &host, int mode) : m_host(host), m_s(host.settings()), m_mode(mode) {}
+
+    // An entry for variable v with its text (null text: keep the text).
+    void entry(LegendUnderway &legend, int v, const QString &text)
+    {
+        PlotItemList &items = m_host.items();
+        const qint16 word = qint16(usesFillSamples(m_s.plotType) ? v - Variables : v);
+        int slot = -1;
+        if (m_mode != 1)
+            slot = PlotTitles::findLabelOfKindAndVariable(items, legend.kind, v);
+        if (slot >= 0 && (m_mode == 1 || m_mode == 3)) {
+            items.labels[slot].setText(text);
+            items.labels[slot].flags = qint16(items.labels[slot].flags & ~PlotLabel::RebuildMark);
+        } else if (slot < 0 && (m_mode == 1 || m_mode == 3)) {
+            slot = addPlotLabel(m_host, text, legend.rect.topLeft(), -1, legend.kind, legend.kind);
+            if (slot >= 0 && items.insertOrderListItem(legend.group, -1, slot, PListObject::LabelItem, -1) < 0) {
+                items.labels[slot].clear();
+                slot = -1;
+            }
+        }
+        ++legend.made;
+        if (slot < 0)
+            return;
+        PlotLabel &label = items.labels[slot];
+        if (m_mode == 1 || m_mode == 3)
+            label.variable = word;
+        if (m_s.labelOptions.linkTextColor && v >= 0 && v < m_s.variables.size())
+            label.setTextColor(m_s.variables.at(v).style.lineColor);
+    }
+
+private:
+    PlotRebuildHost &m_host;
+    const PlotSettings &m_s;
+    int m_mode;
+};
+
+QString pieCategoryText(const DataWindow &w, int column, int row)
+{
+    if (w.isTextColumn(column))
+        return w.column(column)->text(row);
+    const AbstractDataColumn &c = *w.column(column);
+    NumberFormat format = *w.columnInfo(column);
+    format.flags = qint16(format.flags & ~NumberFormat::TrailingZeros);
+    return formatColumnValue(c.value(row), format, c.type());
+}
+
+// The entries of the selection by plot type.
+void listEntries(PlotRebuildHost &host, LegendMaker &maker, LegendUnderway &legend, LegendUnderway &second,
+                 int count, int mode, int &bubbleVariable)
+{
+    const PlotSettings &s = host.settings();
+    const PlotDataSelection &sel = host.selection();
+    const int t = s.plotType;
+    const bool texts = mode == 1 || mode == 3;
+    int w = 0, sk = 0;
+    const auto name = [&](int e, int c) { return texts ? PlotTitles::columnNameOf(host, e, c) : QString(); };
+    if (t == PlotType::Pie) {
+        const DataWindow *win = sel.windowOf(0);
+        if (!win || sel.entries[0].usedColumns() < 2)
+            return;
+        const PlotDataSelectionEntry &e = sel.entries[0];
+        const int categories = e.columns[0], values = e.columns[1];
+        if (!win->isValidColumn(categories) || !win->isValidColumn(values))
+            return;
+        for (int r = e.firstRow, k = 0; r <= e.lastRow && w < count; ++r, ++k) {
+            if (!win->column(values)->isValidValue(r))
+                continue;
+            maker.entry(legend, k % Variables, texts ? pieCategoryText(*win, categories, r) : QString());
+            ++w;
+        }
+        return;
+    }
+    for (int e = 0; e < sel.count() && w < count; ++e) {
+        if (!sel.windowOf(e))
+            continue;
+        const int slotCount = sel.entries[e].usedColumns();
+        if (isDoubleY(t)) {
+            for (int c = 1; c < slotCount && w + sk < Variables; ++c) {
+                const int v = (w + sk) % Variables;
+                if (sel.entries[e].columnFlag(c)) {
+                    maker.entry(second, v, name(e, c));
+                    ++sk;
+                } else {
+                    if (w >= count)
+                        break;
+                    maker.entry(legend, v, name(e, c));
+                    ++w;
+                }
+            }
+        } else if (t == 17) {
+            maker.entry(legend, w % Variables, name(e, 1));
+            w += std::max(1, slotCount - 1);
+        } else if (t == PlotType::Bubble) {
+            for (int c = 1; c < slotCount && w < count; ++c) {
+                if (sel.entries[e].columnFlag(c)) {
+                    ++sk;
+                    continue;
+                }
+                if (bubbleVariable < 0)
+                    bubbleVariable = w % Variables;
+                maker.entry(legend, w % Variables, name(e, c));
+                ++w;
+            }
+        } else {
+            const bool fromZero = isOneOf(t, {3, 4, 5, 12, 24, 25});
+            const bool flaggedOnly = t == PlotType::Box || t == PlotType::Percentile;
+            for (int c = fromZero ? 0 : 1; c < slotCount && w < count; ++c) {
+                if (flaggedOnly && !sel.entries[e].columnFlag(c)) {
+                    ++sk;
+                    continue;
+                }
+                maker.entry(legend, (flaggedOnly ? sk + w : w) % Variables, name(e, c));
+                ++w;
+            }
+        }
+    }
+}
+
+void bubbleSizes(PlotRebuildHost &host, PlotRebuildWork &work, LegendUnderway &second, int mode, int bubbleVariable)
+{
+    PlotSettings &s = host.settings();
+    PlotItemList &items = host.items();
+    QVector<double> values = host.state().bubbleLegendValues;
+    const Axis &y2 = s.axes.y2Axis;
+    if (y2.position.reverseDirection)
+        std::reverse(values.begin(), values.end());
+    LabelFormat format = y2.labelFormat;
+    short code = 0;
+    bool times = false;
+    int valueType = TickLabels::NumberValue;
+    if (PlotQueries::dateColumnFormatForAxis(s, host.selection(), 2, code, times)) {
+        valueType = TickLabels::DateValue;
+        format.setUsesTimeCode(times);
+    }
+    int existing = 0;
+    for (int i = 0; i < items.labels.size(); ++i)
+        if (items.isLabelSlotUsed(i) && items.labels.at(i).kind == 7)
+            ++existing;
+    for (int i = 0; i < values.size(); ++i) {
+        QString text = formatWithLabelFormat(values.at(i), format, valueType, true, false, false);
+        finishAxisLabelText(text, format, valueType, y2.isLogarithmic());
+        int slot = mode == 1 ? -1 : PlotTitles::findLabelOfKind(items, 7, i);
+        if (slot < 0) {
+            slot = addPlotLabel(host, text, second.rect.topLeft(), -1, 7, 7);
+            if (slot >= 0 && items.insertOrderListItem(second.group, -1, slot, PListObject::LabelItem, -1) < 0) {
+                items.labels[slot].clear();
+                slot = -1;
+            }
+        } else {
+            items.labels[slot].setText(text);
+        }
+        if (slot < 0)
+            continue;
+        PlotLabel &label = items.labels[slot];
+        label.flags = qint16(label.flags & ~PlotLabel::RebuildMark);
+        label.variable = qint16(std::max(bubbleVariable, 0));
+        if (s.labelOptions.linkTextColor && bubbleVariable >= 0)
+            label.setTextColor(s.variables.at(bubbleVariable).style.lineColor);
+        qint16 diameter = 0;
+        bubbleDiameter(s, work.extents.y2.minimum, work.extents.y2.maximum, values.at(i), diameter);
+        label.secondIndex = diameter;
+    }
+    if (values.size() < existing && !second.placed)
+        second.rect.setHeight(EntryHeight);
+}
+
+void layOut(PlotRebuildHost &host, LegendUnderway &legend, bool second)
+{
+    PlotSettings &s = host.settings();
+    PlotItemList &items = host.items();
+    if (legend.group < 0 || !items.isOrderSlotUsed(legend.group))
+        return;
+    QRectF page = items.mapPlotToPageRect(legend.rect);
+    if (second && !legend.placed)
+        page.translate(-(widestLabelWidth(items, items.firstChildOf(legend.group)) + 13), 0);
+    items.arrangeLegendLabels(page, legend.group);
+    fitLegendBoxOfGroup(items, legend.group, false);
+    PListObject &entry = items.order[legend.group];
+    entry.setVisible(!s.hideLegend);
+    if (s.hideLegend) {
+        entry.setSelected(false);
+        int steps = 0;
+        for (int c = items.firstChildOf(legend.group); c > 0 && c < items.order.size()
+             && steps++ <= items.order.size(); c = items.order.at(c).next)
+            items.order[c].setSelected(false);
+    }
+}
+
+} // namespace
+
+bool usesFillSamples(int t)
+{
+    return isOneOf(t, {3, 6, 9, 10, 14, 15, 22, 23, 25, 26, 27});
+}
+
+bool bubbleDiameter(const PlotSettings &s, double sizeMinimum, double sizeMaximum, double value, qint16 &diameter)
+{
+    diameter = 0;
+    if (value < sizeMinimum || value > sizeMaximum)
+        return true;
+    if (!(sizeMaximum > 0))
+        return false;
+    const double m = s.generalOptions.bubbleMaximumSize;
+    const double d = s.generalOptions.bubbleScale == 1 ? m / std::sqrt(sizeMaximum) * std::sqrt(value)
+                                                        : m / sizeMaximum * value;
+    diameter = qint16(std::clamp(std::trunc(d), -32768.0, 32767.0));
+    return false;
+}
+
+bool addLegendBox(PlotRebuildHost &host, int group)
+{
+    PlotItemList &items = host.items();
+    PlotObject holder;
+    holder.setObject(new LegendBoxObject(host.settings().legendBoxAttributes));
+    const int first = items.firstChildOf(group);
+    return items.addObjectItem(holder, group, first > 0 ? first : -1, -1, false) < 0;
+}
+
+void fitLegendBoxOfGroup(PlotItemList &items, int group, bool removeEmpty)
+{
+    if (!items.isGroupItem(group))
+        return;
+    QRectF united;
+    int labels = 0;
+    int steps = 0;
+    for (int c = items.firstChildOf(group); c > 0 && c < items.order.size() && steps++ <= items.order.size();
+         c = items.order.at(c).next) {
+        const PListObject &e = items.order.at(c);
+        if (e.itemType != PListObject::LabelItem || !items.isLabelSlotUsed(e.itemIndex))
+            continue;
+        ++labels;
+        const QRectF b = items.labelPageBounds(e.itemIndex, PlotLabel::NoMargin);
+        if (!b.isEmpty())
+            united = united.isEmpty() ? b : united.united(b);
+    }
+    if (labels == 0 && removeEmpty) {
+        items.deleteOrderListItem(group);
+        return;
+    }
+    const int first = items.firstChildOf(group);
+    if (!united.isEmpty() && first > 0 && items.itemKind(first) == AbstractPObject::LegendBox)
+        items.setLegendBoxRect(first, items.mapPageToPlotRect(united.adjusted(-8, -5, 5, 3)));
+    items.recalcGroupFrame(group);
+}
+
+void sortLegendEntries(PlotItemList &items, int group)
+{
+    QVector<int> entries;
+    int steps = 0;
+    for (int c = items.firstChildOf(group); c > 0 && c < items.order.size() && steps++ <= items.order.size();
+         c = items.order.at(c).next) {
+        const PListObject &e = items.order.at(c);
+        if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex))
+            entries.append(c);
+    }
+    const auto key = [&](int c) {
+        const int v = items.labels.at(items.order.at(c).itemIndex).variable;
+        return v < 0 ? v + Variables : v;
+    };
+    std::stable_sort(entries.begin(), entries.end(), [&](int a, int b) { return key(a) < key(b); });
+    for (int c : entries) {
+        items.unlinkOrderListItem(c);
+        items.linkOrderListItem(group, -1, c);
+    }
+}
+
+double widestLabelWidth(const PlotItemList &items, int chainStart)
+{
+    double widest = 0;
+    int steps = 0;
+    for (int c = chainStart; c > 0 && c < items.order.size() && steps++ <= items.order.size();
+         c = items.order.at(c).next) {
+        const PListObject &e = items.order.at(c);
+        if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex))
+            widest = std::max(widest, items.labelPageBounds(e.itemIndex, PlotLabel::NoMargin).width());
+    }
+    return widest;
+}
+
+void makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mode, int mainGroup)
+{
+    PlotSettings &s = host.settings();
+    PlotItemList &items = host.items();
+    const PlotRebuildState &state = host.state();
+    const LabelLayoutMemory &memory = state.labelLayout;
+    const PlotFrameGeometry &g = state.frameGeometry;
+    const int t = s.plotType;
+
+    LegendUnderway legend, second;
+    legend.kind = 1;
+    second.kind = 7;
+    legend.group = findOrAddGroup(items, mainGroup, LegendGroup);
+    if (legend.group < 0)
+        return;
+    if (!hasLegendBox(items, legend.group) && addLegendBox(host, legend.group))
+        return;
+    if (hasSecondLegend(t)) {
+        second.group = findOrAddGroup(items, mainGroup, Y2LegendGroup);
+        if (second.group < 0)
+            return;
+        if (!hasLegendBox(items, second.group) && addLegendBox(host, second.group))
+            return;
+    }
+    legend.placed = memory.legendPlaced;
+    legend.rect = legend.placed ? memory.legendRect : QRectF(g.legendPosition, QSizeF(g.legendWidth, EntryHeight));
+    second.placed = memory.secondLegendPlaced;
+    second.rect = second.placed ? memory.secondLegendRect
+                                : QRectF(g.secondLegendPosition, QSizeF(g.secondLegendWidth, EntryHeight));
+
+    LegendMaker maker(host, mode);
+    int bubbleVariable = -1;
+    listEntries(host, maker, legend, second, count, mode, bubbleVariable);
+    if (isDoubleY(t)) {
+        if (!legend.placed)
+            legend.rect.setHeight(EntryHeight * std::max(1, legend.made));
+        if (!second.placed)
+            second.rect.setHeight(EntryHeight * std::max(1, second.made));
+    }
+    if (t == PlotType::Bubble)
+        bubbleSizes(host, work, second, mode, bubbleVariable);
+
+    if (mode == 3 || t == PlotType::Bubble) {
+        for (LegendUnderway *l : {&legend, &second}) {
+            if (l->group < 0)
+                continue;
+            items.deleteMarkedLabels(l->group);
+            if (!(t == PlotType::Bubble && l == &second))
+                sortLegendEntries(items, l->group);
+        }
+    } else if (mode != 1) {
+        for (LegendUnderway *l : {&legend, &second})
+            if (l->group >= 0)
+                fitLegendBoxOfGroup(items, l->group, true);
+        return;
+    }
+    layOut(host, legend, false);
+    if (second.group >= 0)
+        layOut(host, second, true);
+}
+
+} // namespace PlotLegend
