@@ -17,6 +17,7 @@
 #include "plot/Plot.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
+#include "plottypes/PlotWidgetRecalculation.h"
 
 void ZPApplication::lendServices()
 {
@@ -32,6 +33,8 @@ void ZPApplication::lendServices()
     m_coreServices.action = [this](int id) { return action(id); };
     m_coreServices.menu = [this](int id) { return menu(id); };
     installCoreServices(&m_coreServices);
+    // Plots rebuild with the program's own steps.
+    installPlotRecalculation();
 
     AppRecord<AppSettings>::lend(&appSettings);
     AppRecord<AppFolders>::lend(&appFolders);

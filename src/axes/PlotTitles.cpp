@@ -1,7 +1,7 @@
 #include "axes/PlotTitles.h"
 
 #include "app/core/AppServices.h"
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "axes/GeneratedLabels.h"
 #include "axes/PlotRebuildHost.h"
 #include "datawindow/DataWindow.h"

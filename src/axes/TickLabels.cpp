@@ -3,7 +3,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/GeometryHelpers.h"
 #include "app/core/StyleChoices.h"
-#include "axes/AxisFrame.h"
+#include "plot/AxisFrame.h"
 #include "axes/GeneratedLabels.h"
 #include "axes/PlotRebuildHost.h"
 #include "axes/PlotTitles.h"

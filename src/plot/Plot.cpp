@@ -49,7 +49,6 @@ Plot::Recalculator Plot::recalculator()
 
 Plot::Plot(const PlotSettings &settingsTemplate, const GeneralFitTable &fits, int type, WindowBase *owner)
     : QWidget(owner)
-    , fresh(true)
     , settings(settingsTemplate)
     , generalFits(fits)
     , colorPalette(applicationPalette())
@@ -77,19 +76,13 @@ Plot::Plot(const PlotSettings &settingsTemplate, const GeneralFitTable &fits, QW
 
 Plot::Plot(const Plot &source, WindowBase *owner)
     : QWidget(owner)
-    , fresh(false)
     , settings(source.settings)
     , generalFits(source.generalFits)
     , drawingAttributes(source.drawingAttributes)
     , colorPalette(source.colorPalette)
-    , displayList(source.displayList)
-    , pointList(source.pointList)
-    , markPoints(source.markPoints)
     , layoutPlotNumbers(source.layoutPlotNumbers)
     , fitItems(source.fitItems)
     , items(source.items, this)
-    , pictureUnderMarkers(source.pictureUnderMarkers)
-    , pictureOverMarkers(source.pictureOverMarkers)
     , picturesInFrame(source.picturesInFrame)
     , showRulers(source.showRulers)
     , showGrid(source.showGrid)
@@ -98,6 +91,12 @@ Plot::Plot(const Plot &source, WindowBase *owner)
     // The private data windows stay with the source plot, and the copy
     // shows nothing until it is given a data selection.
     dataSelection.clearAll();
+    fresh = false;
+    displayList = source.displayList;
+    pointList = source.pointList;
+    markPoints = source.markPoints;
+    pictureUnderMarkers = source.pictureUnderMarkers;
+    pictureOverMarkers = source.pictureOverMarkers;
     // The copy's layout is the source's as it now stands, not the
     // defaults of its type.
     frameGeometry = source.frameGeometry;

@@ -12,6 +12,7 @@
 #include "plot/PlotItemList.h"
 #include "plot/PlotMarkPoint.h"
 #include "plot/PlotPointList.h"
+#include "plot/PlotRebuildState.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTransforms.h"
 
@@ -303,21 +304,25 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 public:
+    // What a recalculation rebuilds. The members below that name its parts
+    // (fresh, frameGeometry, displayList, pointList, markPoints,
+    // recalculating and the two pictures) refer into it.
+    PlotRebuildState rebuildState;
     // Made by the new-plot constructor; cleared by the recalculation when
     // it rebuilds the item lists; stored in the plot document.
-    bool fresh = true;
+    bool &fresh = rebuildState.fresh;
     PlotSettings settings;
     GeneralFitTable generalFits;
     ObjectAttributes drawingAttributes;
     PlotDataSelection dataSelection;
     // The plot's own 72 colours; the settings' colour indexes index it.
     QVector<QColor> colorPalette;
-    PlotFrameGeometry frameGeometry;
+    PlotFrameGeometry &frameGeometry = rebuildState.frameGeometry;
     // Data, axes and grids as the last rebuild recorded them.
-    PlotDisplayList displayList;
+    PlotDisplayList &displayList = rebuildState.displayList;
     // Markers drawn at paint time.
-    PlotPointList pointList;
-    QVector<PlotMarkPoint> markPoints;
+    PlotPointList &pointList = rebuildState.points;
+    QVector<PlotMarkPoint> &markPoints = rebuildState.markPoints;
     // The plot-window number each layout item shows, -1 for none.
     QVector<qint32> layoutPlotNumbers;
     QVector<PlotFitItem> fitItems;
@@ -332,11 +337,11 @@ public:
     // library stay with it.
     bool selfContained = false;
     // Re-entry guard of the recalculation.
-    bool recalculating = false;
+    bool &recalculating = rebuildState.rebuildInProgress;
     // QuickDraw pictures of older documents, drawn under and over the
     // markers, into the inner frame when picturesInFrame is set.
-    QByteArray pictureUnderMarkers;
-    QByteArray pictureOverMarkers;
+    QByteArray &pictureUnderMarkers = rebuildState.legacyPicture;
+    QByteArray &pictureOverMarkers = rebuildState.legacyInnerPicture;
     bool picturesInFrame = false;
     qint32 arrowStyle = 0;
     qint32 currentTool = 0;

@@ -1,8 +1,19 @@
 #include "plottypes/PlotTypeSteps.h"
 
+#include "plottypes/PlotBuildContext.h"
+#include "plottypes/XYPlotBuilder.h"
+
 void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, PlotBuilder builder, bool overlay,
                                int mode)
 {
-    // No builder exists yet: every type draws nothing.
-    AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);
+    PlotBuildContext ctx(host, work);
+    switch (builder) {
+    case PlotBuilder::XY:
+        XYPlotBuilder(ctx).build();
+        break;
+    default:
+        // The other types have no builder yet and draw nothing.
+        AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);
+        break;
+    }
 }

@@ -1,0 +1,79 @@
+#include "plottypes/PlotWidgetRebuildHost.h"
+
+#include "app/core/AppShell.h"
+#include "plot/Plot.h"
+
+#include <QUndoStack>
+
+PlotSettings &PlotWidgetRebuildHost::settings()
+{
+    return m_plot.settings;
+}
+
+PlotDataSelection &PlotWidgetRebuildHost::selection()
+{
+    return m_plot.dataSelection;
+}
+
+PlotItemList &PlotWidgetRebuildHost::items()
+{
+    return m_plot.items;
+}
+
+PlotRebuildState &PlotWidgetRebuildHost::state()
+{
+    return m_plot.rebuildState;
+}
+
+void PlotWidgetRebuildHost::markWindowModified(bool modified)
+{
+    m_plot.markWindowModified(modified);
+}
+
+void PlotWidgetRebuildHost::setUpdatesEnabled(bool on)
+{
+    m_plot.setUpdatesEnabled(on);
+}
+
+void PlotWidgetRebuildHost::clearLinkedColumnFits(bool removeDrawnItems)
+{
+    m_plot.clearLinkedColumnFits(removeDrawnItems);
+}
+
+int PlotWidgetRebuildHost::windowId() const
+{
+    return m_plot.ownerPlotWindowId;
+}
+
+void PlotWidgetRebuildHost::clearUndoStack()
+{
+    if (WindowBase *owner = m_plot.ownerWindow())
+        if (QUndoStack *stack = owner->undoStack())
+            stack->clear();
+}
+
+void PlotWidgetRebuildHost::resetWindowSize()
+{
+    m_plot.resize(m_plot.sizeHint());
+}
+
+void PlotWidgetRebuildHost::updateLayoutForPlot(int plotWindowId)
+{
+    if (AppShell *shell = appShell())
+        shell->updateLayoutForPlot(plotWindowId);
+}
+
+PlotFrameGeometry PlotWidgetRebuildHost::defaultLayoutForType(int plotType) const
+{
+    return Plot::defaultFrameGeometry(plotType);
+}
+
+QVector<QColor> PlotWidgetRebuildHost::palette() const
+{
+    return m_plot.colorPalette.isEmpty() ? PlotRebuildHost::palette() : m_plot.colorPalette;
+}
+
+void PlotWidgetRebuildHost::clearLabelLayoutMemory()
+{
+    m_plot.rebuildState.labelLayout.clear();
+}

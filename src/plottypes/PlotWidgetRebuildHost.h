@@ -1,0 +1,40 @@
+#pragma once
+
+#include "axes/PlotRebuildHost.h"
+
+class Plot;
+
+// The recalculation's view of a live plot widget: its records, its owning
+// window and the application as far as the application is running.
+// Curve-fit recalculation and the fit tables are left alone until curve
+// fitting exists.
+class PlotWidgetRebuildHost : public PlotRebuildHost
+{
+public:
+    explicit PlotWidgetRebuildHost(Plot &plot) : m_plot(plot) {}
+
+    PlotSettings &settings() override;
+    PlotDataSelection &selection() override;
+    PlotItemList &items() override;
+    PlotRebuildState &state() override;
+    // The plot's own colours, which the interior fill is tested against.
+    QVector<QColor> palette() const override;
+
+    void clearLabelLayoutMemory() override;
+    void markWindowModified(bool modified) override;
+    void setUpdatesEnabled(bool on) override;
+    void clearLinkedColumnFits(bool removeDrawnItems) override;
+    void recalculateCurveFits(bool) override {}
+    void setFitTablesVisible(bool, int) override {}
+
+    int windowId() const override;
+    void clearUndoStack() override;
+    void resetWindowSize() override;
+
+    void clearColumnLinkLists(bool) override {}
+    void updateLayoutForPlot(int plotWindowId) override;
+    PlotFrameGeometry defaultLayoutForType(int plotType) const override;
+
+private:
+    Plot &m_plot;
+};

@@ -1,0 +1,18 @@
+#include "plottypes/PlotWidgetRecalculation.h"
+
+#include "axes/PlotRecalculation.h"
+#include "plot/Plot.h"
+#include "plottypes/PlotTypeSteps.h"
+#include "plottypes/PlotWidgetRebuildHost.h"
+
+int recalculatePlotWidget(Plot &plot, int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
+{
+    PlotWidgetRebuildHost host(plot);
+    PlotTypeSteps steps;
+    return recalculatePlot(host, steps, mode, recalcFits, noTitle, isTemplate, scriptFlags) ? 1 : 0;
+}
+
+void installPlotRecalculation()
+{
+    Plot::setRecalculator(&recalculatePlotWidget);
+}

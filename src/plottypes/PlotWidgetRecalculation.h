@@ -1,0 +1,9 @@
+#pragma once
+
+class Plot;
+
+// Rebuilds a plot widget with the program's full set of steps; non-zero
+// when the recalculation failed or was refused.
+int recalculatePlotWidget(Plot &plot, int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags);
+// Makes every plot's rebuild run recalculatePlotWidget.
+void installPlotRecalculation();

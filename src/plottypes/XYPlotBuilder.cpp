@@ -1,0 +1,376 @@
+#include "plottypes/XYPlotBuilder.h"
+
+#include "data/AbstractDataColumn.h"
+#include "data/ColumnCurveFit.h"
+#include "datawindow/DataWindow.h"
+#include "plot/PlotTypes.h"
+#include "plot/VariableSettings.h"
+#include "plottypes/BarMarkers.h"
+#include "plottypes/MarkerSpacing.h"
+#include "plottypes/PlotBuildContext.h"
+#include "plottypes/PlotSegmentRunner.h"
+#include "plottypes/PointMapping.h"
+#include "stats/NormalDistribution.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int StepPlot = 20;
+constexpr int FunctionPlot = 21;
+constexpr int NoLine = 8;
+constexpr int BarMarkerType = 21;
+constexpr int RoundCap = 1;
+constexpr int FlatCap = 2;
+constexpr int SolidPen = -2;
+
+const AbstractDataColumn *columnAt(const DataWindow &w, int column)
+{
+    if (column < 0 || column >= w.columnCount())
+        return nullptr;
+    return w.column(column).data();
+}
+
+bool drawsConnectingLine(int type)
+{
+    return type == PlotType::Line || type == PlotType::DoubleY || type == PlotType::XYProbability
+        || type == PlotType::DoubleX || type == PlotType::DoubleXY || type == FunctionPlot;
+}
+
+double roundHalfUp(double v)
+{
+    return std::floor(v + 0.5);
+}
+
+} // namespace
+
+// One variable as a segment draws it.
+struct XYPlotBuilder::Variable
+{
+    int number = 0;
+    const VariableSettings *settings = nullptr;
+    const DataWindow *window = nullptr;
+    const AbstractDataColumn *x = nullptr;
+    const AbstractDataColumn *y = nullptr;
+    int yColumn = 0;
+    int firstRow = 0;
+    int endRow = 0;   // one past the last
+    bool useX2 = false;
+    bool useY2 = false;
+    // Minimums and factors; the axis limits in data units beside them.
+    PointMapping mapping;
+    double xMinValue = 0, xMaxValue = 0, yMinValue = 0, yMaxValue = 0;
+
+    bool used(int row) const { return x->isValidValue(row) && y->isValidValue(row); }
+};
+
+double XYPlotBuilder::axisSpan(double min, double max, int scaleType)
+{
+    switch (scaleType) {
+    case 1: return std::log10(max / min);
+    case 2: return std::log(max / min);
+    case 3: return std::log2(max / min);
+    default: return max - min;
+    }
+}
+
+int XYPlotBuilder::build()
+{
+    return PlotSegmentRunner::run(m_ctx, [this](const QRectF &frame, int bits, int &counter) {
+        return drawVariables(frame, bits, counter);
+    });
+}
+
+int XYPlotBuilder::drawVariables(const QRectF &frame, int axisBits, int &counter)
+{
+    const PlotSettings &s = m_ctx.settings;
+    const Limits &ext = m_ctx.work.extents;
+    const PlotDimensions &d = s.dimensions;
+    const int type = s.plotType;
+    const bool probability = type == PlotType::XYProbability;
+    const auto factor = [](double length, const ALimits &l, int scaleType) {
+        const double span = axisSpan(l.minimum, l.maximum, scaleType);
+        // An empty or unusable span puts every point at the axis minimum.
+        return std::isfinite(span) && span != 0 ? length / span : 0.0;
+    };
+    m_xFactor = factor(d.xAxisLength, ext.x, probability ? 0 : s.axes.xAxis.position.scaleType);
+    m_yFactor = factor(d.yAxisLength, ext.y, s.axes.yAxis.position.scaleType);
+    const bool secondY = type == PlotType::DoubleY || type == PlotType::DoubleXY;
+    const bool secondX = type == PlotType::DoubleX || type == PlotType::DoubleXY;
+    m_y2Factor = secondY ? factor(d.yAxisLength, ext.y2, s.axes.y2Axis.position.scaleType) : 1;
+    m_x2Factor = secondX ? factor(d.xAxisLength, ext.x2, s.axes.x2Axis.position.scaleType) : 1;
+    m_barBase = int(roundHalfUp(100 * d.internalScale()));
+    m_stopRequested = false;
+
+    // A normal probability axis holds quantiles; the mapping takes its
+    // limits back as percentages.
+    const bool normalX = probability && s.generalOptions.probabilityScale == 1;
+    const auto xValue = [normalX](double limit) { return normalX ? normalCdf(limit) * 100 : limit; };
+
+    const PlotDataSelection &sel = m_ctx.selection;
+    // No variable beyond the styles the settings hold (99, fewer in a
+    // damaged document): a counter already there draws nothing.
+    const int maxVariables = std::min<int>(VariableSettings::MaxVariables, s.variables.size());
+    int stop = 0;
+    for (int e = 0; e < sel.count() && counter < maxVariables; ++e) {
+        const DataWindow *w = sel.windowOf(e);
+        const PlotDataSelectionEntry &entry = sel.entries[e];
+        const int columns = entry.usedColumns();
+        if (!w || columns < 2)
+            continue;
+        const AbstractDataColumn *xc = columnAt(*w, entry.columns[0]);
+        for (int k = 1; k < columns && counter < maxVariables; ++k) {
+            Variable v;
+            v.number = counter;
+            v.useY2 = secondY && sel.columnFlag(e, k);
+            v.useX2 = secondX && sel.isSecondXGroup(e);
+            const int need = (v.useX2 ? PlotSegmentRunner::X2 : PlotSegmentRunner::X)
+                | (v.useY2 ? PlotSegmentRunner::Y2 : PlotSegmentRunner::Y);
+            v.yColumn = entry.columns[k];
+            v.y = columnAt(*w, v.yColumn);
+            if ((axisBits & need) != need || !xc || !v.y) {
+                ++counter;
+                continue;
+            }
+            v.settings = &s.variables.at(counter);
+            v.window = w;
+            v.x = xc;
+            v.firstRow = std::max(0, int(entry.firstRow));
+            const qint64 end = qint64(entry.firstRow) + m_ctx.work.rowCount(e, entry.columns[0]);
+            v.endRow = int(std::min<qint64>(end, std::min(xc->rowCount(), v.y->rowCount())));
+            const ALimits &lx = v.useX2 ? ext.x2 : ext.x;
+            const ALimits &ly = v.useY2 ? ext.y2 : ext.y;
+            v.xMinValue = xValue(lx.minimum);
+            v.xMaxValue = xValue(lx.maximum);
+            v.yMinValue = ly.minimum;
+            v.yMaxValue = ly.maximum;
+            v.mapping.xMin = v.xMinValue;
+            v.mapping.yMin = v.yMinValue;
+            v.mapping.xFactor = v.useX2 ? m_x2Factor : m_xFactor;
+            v.mapping.yFactor = v.useY2 ? m_y2Factor : m_yFactor;
+            v.mapping.axisWord = (v.useX2 ? PlotTransforms::AgainstX2 : 0u)
+                | (v.useY2 ? PlotTransforms::AgainstY2 : 0u);
+            drawVariable(v, frame);
+            ++counter;
+        }
+    }
+    if (m_stopRequested)
+        stop = 1;
+    return stop;
+}
+
+void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
+{
+    PlotDisplayList &list = m_ctx.list();
+    const PlotSettings &s = m_ctx.settings;
+    const GeneralPlotOptions &g = s.generalOptions;
+    const VariableSettings &vs = *v.settings;
+    const VariableSettings::Style &st = vs.style;
+    const int type = s.plotType;
+
+    const bool step = type == StepPlot;
+    const bool line = drawsConnectingLine(type) && st.lineStyle != NoLine;
+    const bool drops = !step;
+    const int mode = type == PlotType::Scatter ? int(VariableSettings::AllMarkers)
+        : step                                 ? int(VariableSettings::NoMarkers)
+                                               : int(st.markerMode);
+    const int n = std::max<int>(st.markerNumber, 1);
+
+    list.recordClipFrame(frame);
+    const QRectF markRect = frame.adjusted(-1, -1, 1, 1);
+
+    if (drops && vs.xDropStyle != NoLine)
+        drawDropLines(v, true);
+    if (drops && vs.yDropStyle != NoLine)
+        drawDropLines(v, false);
+
+    // Connecting line or steps, and the markers of modes 2 and 4.
+    list.recordForeColorOnWhite(st.lineColor);
+    list.recordLineWidth(g.lineThickness, st.lineWidth);
+    list.recordPenPattern(SolidPen);
+    const bool stroke = line || step;
+    if (stroke) {
+        list.recordBeginGroup();
+        list.recordCapStyle(RoundCap);
+    }
+    const bool markers = mode >= VariableSettings::FixedNumber && mode <= VariableSettings::EveryNth;
+    PointMapping m = v.mapping;
+    const auto mark = [&](const QPointF &p) {
+        if (st.markerType == BarMarkerType)
+            m_barPoints.append(p);
+        else
+            m_ctx.state.markPoints.append(PlotMarkPoint(p.x(), p.y(), qint16(v.number)));
+    };
+    qint64 inFrame = mode == VariableSettings::EveryNth ? (n + 1) / 2 : 0;
+    const qint64 firstCount = inFrame;
+    if (stroke || markers) {
+        const bool breaks = g.breakLinesAtMissingData;
+        bool penUp = true;
+        double x0 = 0, y0 = 0;
+        for (int r = v.firstRow; r < v.endRow; ++r) {
+            if (!v.used(r)) {
+                if (breaks)
+                    penUp = true;
+                continue;
+            }
+            m.map(s, v.x->value(r), v.y->value(r));
+            const double x = m.px, y = m.py;
+            if (stroke) {
+                if (penUp) {
+                    list.recordMoveTo(x, y);
+                    list.recordLineStyle(st.lineStyle);
+                    penUp = false;
+                } else if (line) {
+                    list.recordClippedLineTo(x, y);
+                } else {
+                    const double dx = x - x0, dy = y - y0;
+                    switch (g.stepType) {
+                    case 0:
+                        list.recordClippedLineTo(x0 + dx, y0);
+                        list.recordClippedLineTo(x0 + dx, y0 + dy);
+                        break;
+                    case 1:
+                        list.recordClippedLineTo(x0, y0 + dy);
+                        list.recordClippedLineTo(x0 + dx, y0 + dy);
+                        break;
+                    case 2: {
+                        const double half = std::trunc(dy / 2);
+                        list.recordClippedLineTo(x0, y0 + half);
+                        list.recordClippedLineTo(x0 + dx, y0 + half);
+                        list.recordClippedLineTo(x0 + dx, y0 + dy);
+                        break;
+                    }
+                    case 3: {
+                        const double half = std::trunc(dx / 2);
+                        list.recordClippedLineTo(x0 + half, y0);
+                        list.recordClippedLineTo(x0 + half, y0 + dy);
+                        list.recordClippedLineTo(x0 + dx, y0 + dy);
+                        break;
+                    }
+                    default: break;
+                    }
+                }
+                x0 = x;
+                y0 = y;
+            }
+            if (markers && !m_stopRequested && markRect.contains(QPointF(x, y))) {
+                const qint64 before = inFrame++;
+                if (mode == VariableSettings::AllMarkers
+                    || (mode == VariableSettings::EveryNth && before % n == 0))
+                    mark(QPointF(x, y));
+            }
+        }
+    }
+    if (stroke) {
+        list.recordCapStyle(0);
+        list.recordEndGroup();
+    }
+    list.recordPenSize(1);
+    list.recordLineStyle(0);
+
+    // Modes 1 and 3: a second walk spreading the markers evenly.
+    const qint64 counted = inFrame - firstCount;
+    if ((mode == VariableSettings::FixedNumber || mode == VariableSettings::Percentage) && counted > 0) {
+        MarkerSpacing spread(MarkerSpacing::spacing(mode, counted, n));
+        for (int r = v.firstRow; r < v.endRow && !m_stopRequested; ++r) {
+            if (!v.used(r))
+                continue;
+            m.map(s, v.x->value(r), v.y->value(r));
+            const QPointF p = m.point();
+            if (markRect.contains(p) && spread.next())
+                mark(p);
+        }
+    }
+
+    if (!m_barPoints.isEmpty()) {
+        const double b = v.yMinValue > 0 ? v.yMinValue : v.yMaxValue < 0 ? v.yMaxValue : 0.0;
+        PointMapping base = v.mapping;
+        base.map(s, v.xMinValue, b);
+        drawBarMarkers(list, s, m_barPoints, vs, m_barBase, base.point());
+    }
+
+    drawFittedCurves(v);
+
+    list.recordPenSize(1);
+    list.recordLineStyle(0);
+    list.recordPenPattern(SolidPen);
+}
+
+void XYPlotBuilder::drawDropLines(const Variable &v, bool alongX)
+{
+    PlotDisplayList &list = m_ctx.list();
+    const PlotSettings &s = m_ctx.settings;
+    const VariableSettings &vs = *v.settings;
+    list.recordBeginGroup();
+    list.recordPenPattern(SolidPen);
+    list.recordForeColorOnWhite(alongX ? vs.xDropColor : vs.yDropColor);
+    list.recordLineWidth(s.generalOptions.lineThickness, alongX ? vs.xDropWidth : vs.yDropWidth);
+    list.recordLineStyle(alongX ? vs.xDropStyle : vs.yDropStyle);
+    list.recordCapStyle(FlatCap);
+    // X drop lines fall to the X axis the variable is drawn against, Y drop
+    // lines to its Y axis.
+    const double yFoot = v.useX2 ? v.yMaxValue : v.yMinValue;
+    const double xFoot = v.useY2 ? v.xMaxValue : v.xMinValue;
+    PointMapping m = v.mapping;
+    for (int r = v.firstRow; r < v.endRow; ++r) {
+        if (!v.used(r))
+            continue;
+        const double x = v.x->value(r), y = v.y->value(r);
+        m.map(s, x, y);
+        list.recordMoveTo(m.px, m.py);
+        if (alongX)
+            m.map(s, x, yFoot);
+        else
+            m.map(s, xFoot, y);
+        list.recordClippedLineTo(m.px, m.py);
+    }
+    list.recordCapStyle(0);
+    list.recordPenSize(1);
+    list.recordLineStyle(0);
+    list.recordEndGroup();
+}
+
+void XYPlotBuilder::drawFittedCurves(const Variable &v)
+{
+    if (!v.window->columnHasFitResults(v.yColumn))
+        return;
+    const QVector<ColumnCurveFit> *fits = v.window->columnFitResults(v.yColumn);
+    if (!fits || fits->isEmpty())
+        return;
+    PlotDisplayList &list = m_ctx.list();
+    const PlotSettings &s = m_ctx.settings;
+    const VariableSettings::Style &fs = v.settings->fitStyle;
+    const Axis &xa = v.useX2 ? s.axes.x2Axis : s.axes.xAxis;
+    const Axis &ya = v.useY2 ? s.axes.y2Axis : s.axes.yAxis;
+    const bool linearAxes = xa.isLinear() && ya.isLinear() && s.plotType != PlotType::XYProbability;
+
+    list.recordBeginGroup();
+    list.recordForeColorOnWhite(fs.lineColor);
+    list.recordLineWidth(s.generalOptions.lineThickness, fs.lineWidth);
+    list.recordCapStyle(RoundCap);
+    PointMapping m = v.mapping;
+    for (const ColumnCurveFit &fit : *fits) {
+        const int count = std::min(fit.resultX.size(), fit.resultY.size());
+        if (count > 0) {
+            const bool firstClamped = m.map(s, fit.resultX.at(0), fit.resultY.at(0));
+            list.recordMoveTo(m.px, m.py);
+            list.recordLineStyle(fs.lineStyle);
+            // A straight fit on linear axes needs only its two ends.
+            PointMapping last = v.mapping;
+            const bool lastClamped = last.map(s, fit.resultX.at(count - 1), fit.resultY.at(count - 1));
+            if (fit.kind == 0 && linearAxes && !firstClamped && !lastClamped) {
+                if (count > 1)
+                    list.recordClippedLineTo(last.px, last.py);
+            } else {
+                for (int i = 1; i < count; ++i) {
+                    m.map(s, fit.resultX.at(i), fit.resultY.at(i));
+                    list.recordClippedLineTo(m.px, m.py);
+                }
+            }
+        }
+        list.recordLineStyle(0);
+    }
+    list.recordCapStyle(0);
+    list.recordEndGroup();
+}
