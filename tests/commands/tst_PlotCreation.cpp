@@ -29,6 +29,7 @@ private slots:
     void selectedColumnsAreProposedInOrder_data();
     void selectedColumnsAreProposedInOrder();
     void scatterFromTheSelectedColumns();
+    void theProgramsRebuildPlotsTheSelectedRows();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -250,6 +251,26 @@ void PlotCreationTest::scatterFromTheSelectedColumns()
     // The repeat-gallery command is the Scatter plot now.
     QCOMPARE(app()->action(47), app()->action(49));
     Q_UNUSED(behind);
+}
+
+void PlotCreationTest::theProgramsRebuildPlotsTheSelectedRows()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    QVERIFY(Plot::recalculator());
+    DataWindow *d = data(3, 300);
+    // X from 10 to 209, Y from 20 to 219; the rows below are left out.
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 1, 199, 2), DataTableCell(0, 1), false);
+    app()->Gallery_Scatter();
+    QCOMPARE(prompts()->count(), 0);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    const ALimits &x = w->plot()->settings.axes.xAxis.limits;
+    const ALimits &y = w->plot()->settings.axes.yAxis.limits;
+    QVERIFY2(x.workingMinimum <= 10 && x.workingMaximum >= 209 && x.workingMaximum < 309,
+             qPrintable(QStringLiteral("%1 %2").arg(x.workingMinimum).arg(x.workingMaximum)));
+    QVERIFY2(y.workingMinimum <= 20 && y.workingMaximum >= 219 && y.workingMaximum < 319,
+             qPrintable(QStringLiteral("%1 %2").arg(y.workingMinimum).arg(y.workingMaximum)));
+    QVERIFY(!w->plot()->displayList.bytes().isEmpty());
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()
