@@ -4,9 +4,9 @@
 #include "app/ZPApplication.h"
 
 #include "commands/CommandTargets.h"
+#include "commands/PlotCreation.h"
 #include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
-#include "plot/PlotCreation.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -45,7 +45,8 @@ void ZPApplication::Gallery_PlotSelected(int plotType, bool isTemplatePlot)
             }
         }
     }
-    newPlotFromData(plotType, frontPlotId, useNewData, fromFrontPlot, isTemplatePlot, ownData);
+    PlotCreation(*this).newPlotFromData(plotType, frontPlotId, useNewData, fromFrontPlot, isTemplatePlot,
+                                        ownData);
 }
 
 void ZPApplication::Gallery_Line() { Gallery_PlotSelected(1); }
@@ -94,7 +95,7 @@ void ZPApplication::Gallery_Function()
         if (front && front->plotType() == FunctionPlotType)
             plotId = front->plotWindowId;
     }
-    newFunctionPlot(plotId);
+    PlotCreation(*this).newFunctionPlot(plotId);
 }
 
 void ZPApplication::Gallery_Text()
@@ -110,7 +111,7 @@ void ZPApplication::buildGalleryTextPLot(qint32 &plotRef, bool isVisible)
         // The plot drawn so far keeps its data whatever happens to its
         // sources after the new plot takes over as the current one.
         if (PlotWindow *current = plotWindowById(currentPlotWindowId()))
-            copyPlotSourceWindows(current);
+            copyPlotSourceWindows(current, autoHideOldPlots);
         window->updateGalleryShortcut();
         window->adjustMenuState();
         plotRef = window->plotWindowId;

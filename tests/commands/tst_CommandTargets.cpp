@@ -8,6 +8,8 @@
 #include "calc/LibraryDialog.h"
 #include "commands/CommandTargets.h"
 #include "commands/GeneralFitChoice.h"
+#include "commands/PlotSelectionPrompt.h"
+#include "plot/PlotDataSelection.h"
 #include "app/core/editor_area.h"
 #include "datawindow/DataWindow.h"
 #include "plotwindow/LayoutWindow.h"
@@ -241,15 +243,28 @@ void CommandTargetsTest::templateNeedsAPlotOfData()
     QFETCH(QString, stack);
     QFETCH(int, message);
     buildStack(stack);
+    QVector<PlotSelectionRequest> requests;
+    PlotSelectionPrompt::setPrompt([&requests](const PlotSelectionRequest &request, PlotDataSelection &, int &) {
+        requests.append(request);
+        return false;
+    });
     app()->action(79)->trigger();
-    QCOMPARE(prompts()->count(), 1);
+    PlotSelectionPrompt::setPrompt(nullptr);
     if (message >= 0) {
+        QCOMPARE(prompts()->count(), 1);
         QCOMPARE(prompts()->last().number, message);
         QCOMPARE(prompts()->last().text,
                  QStringLiteral("Please create or load a Plot before selecting Template Plot."));
+        QVERIFY(requests.isEmpty());
     } else {
-        // The template plot goes on to the plot-creation command.
-        QCOMPARE(prompts()->last().text, QStringLiteral("This action is not yet implemented."));
+        // The template plot goes on to the plot-creation command, which
+        // asks for the variables when there is data to offer.
+        QCOMPARE(prompts()->count(), 0);
+        QCOMPARE(requests.size(), stack.contains(QLatin1Char('D')) ? 1 : 0);
+        for (const PlotSelectionRequest &request : requests) {
+            QCOMPARE(request.plotType, 1);
+            QVERIFY(request.templateInUse);
+        }
     }
 }
 

@@ -1,0 +1,477 @@
+#include "app/ZPApplication.h"
+#include "app/core/AppServices.h"
+#include "commands/PlotCreation.h"
+#include "commands/PlotSelectionPrompt.h"
+#include "data/AbstractDataColumn.h"
+#include "data/DataTable.h"
+#include "datawindow/DataWindow.h"
+#include "plot/Plot.h"
+#include "plotwindow/PlotWindow.h"
+#include "support/WindowFixture.h"
+#include "support/ZPTestMain.h"
+
+#include <memory>
+
+// The Gallery's plot-creation commands: which data windows they offer, the
+// selection they plot, the type checks, replacing a plot, the private
+// copies of superseded plots and the clean-up of a plot that fails.
+class PlotCreationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void withoutDataNothingIsOffered();
+    void typesNotBuiltSayWhatIsMissing_data();
+    void typesNotBuiltSayWhatIsMissing();
+    void selectedColumnsAreProposedInOrder_data();
+    void selectedColumnsAreProposedInOrder();
+    void scatterFromTheSelectedColumns();
+    void theProgramsRebuildPlotsTheSelectedRows();
+    void textColumnsAreChecked_data();
+    void textColumnsAreChecked();
+    void aPlotWithItsOwnDataOffersOnlyThat();
+    void replacingKeepsTheWindow_data();
+    void replacingKeepsTheWindow();
+    void supersededPlotsKeepHiddenCopies();
+    void templateCopiesFitsWhereTheTemplateHasThem();
+    void aFailedPlotLeavesNothingBehind_data();
+    void aFailedPlotLeavesNothingBehind();
+
+private:
+    struct Recalc
+    {
+        int mode;
+        bool fits;
+        int type;
+    };
+
+    ZPApplication *app() const { return ZPApplication::instance(); }
+    RecordingPromptService *prompts() const { return RecordingPromptService::installed(); }
+    // A shown data window of numbers (row r of column c holds 10 c + r).
+    DataWindow *data(int columns, int rows = 5);
+    // A selection of one entry over the window's columns, as the dialog
+    // writes it.
+    static PlotDataSelection entryOf(int windowId, const QVector<int> &columns, qint32 groupWord = 0);
+    // The variable selection step answers with that selection and choice.
+    void answerWith(const PlotDataSelection &selection, int choice);
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    Plot::Recalculator m_savedRecalculator = nullptr;
+    QVector<PlotSelectionRequest> m_requests;
+    int m_beeps = 0;
+    static QVector<Recalc> s_recalcs;
+    static int s_failWith;
+};
+
+QVector<PlotCreationTest::Recalc> PlotCreationTest::s_recalcs;
+int PlotCreationTest::s_failWith = 0;
+
+void PlotCreationTest::init()
+{
+    prompts()->clear();
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_requests.clear();
+    m_beeps = 0;
+    s_recalcs.clear();
+    s_failWith = 0;
+    setAppBeepHook([this] { ++m_beeps; });
+    m_savedRecalculator = Plot::recalculator();
+    Plot::setRecalculator([](Plot &plot, int mode, bool fits, bool, bool, int) {
+        s_recalcs.append({mode, fits, plot.plotType()});
+        return s_failWith;
+    });
+    app()->autoHideOldPlots = false;
+}
+
+void PlotCreationTest::cleanup()
+{
+    PlotSelectionPrompt::setPrompt(nullptr);
+    Plot::setRecalculator(m_savedRecalculator);
+    setAppBeepHook(nullptr);
+    app()->autoHideOldPlots = false;
+    m_fixture.reset();
+    QCOMPARE(DataWindow::liveCount, 0);
+    QCOMPARE(PlotWindow::liveCount, 0);
+}
+
+DataWindow *PlotCreationTest::data(int columns, int rows)
+{
+    DataWindow *d = app()->createDataWindow(columns, rows, true, false);
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r)
+            d->setCellValue(r, c, 10 * c + r);
+    }
+    d->clearUndoStack();
+    return d;
+}
+
+PlotDataSelection PlotCreationTest::entryOf(int windowId, const QVector<int> &columns, qint32 groupWord)
+{
+    PlotDataSelection s;
+    s.appendEntry(windowId);
+    for (int c : columns)
+        s.entries[0].appendColumn(c);
+    s.entries[0].groupWord = groupWord;
+    return s;
+}
+
+void PlotCreationTest::answerWith(const PlotDataSelection &selection, int choice)
+{
+    PlotSelectionPrompt::setPrompt([this, selection, choice](const PlotSelectionRequest &request,
+                                                             PlotDataSelection &out, int &replaceChoice) {
+        m_requests.append(request);
+        out = selection;
+        replaceChoice = choice;
+        return true;
+    });
+}
+
+void PlotCreationTest::withoutDataNothingIsOffered()
+{
+    answerWith(PlotDataSelection(), 0);
+    app()->Gallery_Scatter();
+    QCOMPARE(m_beeps, 1);
+    QVERIFY(m_requests.isEmpty());
+    QCOMPARE(PlotWindow::liveCount, 0);
+    QCOMPARE(prompts()->count(), 0);
+}
+
+void PlotCreationTest::typesNotBuiltSayWhatIsMissing_data()
+{
+    QTest::addColumn<int>("plotType");
+    QTest::newRow("Histogram") << 3;
+    QTest::newRow("Pie") << 6;
+    QTest::newRow("Column") << 10;
+    QTest::newRow("Bubble") << 29;
+    QTest::newRow("Function") << 21;
+}
+
+void PlotCreationTest::typesNotBuiltSayWhatIsMissing()
+{
+    QFETCH(int, plotType);
+    data(2);
+    answerWith(PlotDataSelection(), 0);
+    if (plotType == 21)
+        app()->Gallery_Function();
+    else
+        app()->Gallery_PlotSelected(plotType, false);
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().text, QStringLiteral("This action is not yet implemented."));
+    QVERIFY(m_requests.isEmpty());
+    QCOMPARE(PlotWindow::liveCount, 0);
+    QCOMPARE(DataWindow::liveCount, 1);
+}
+
+void PlotCreationTest::selectedColumnsAreProposedInOrder_data()
+{
+    QTest::addColumn<int>("plotType");
+    QTest::addColumn<QVector<int>>("columns");
+    // Per entry: its columns, the flagged slots marked by a minus sign
+    // (column - 100), and a second X group by a leading -1.
+    QTest::addColumn<QVector<QVector<int>>>("entries");
+    QTest::addColumn<int>("message");
+
+    QTest::newRow("Scatter") << 2 << QVector<int>{0, 1} << QVector<QVector<int>>{{0, 1}} << -1;
+    QTest::newRow("Line, columns 1 to 3") << 1 << QVector<int>{1, 2, 3} << QVector<QVector<int>>{{1, 2, 3}} << -1;
+    QTest::newRow("Double Y: X, Y1, then Y2") << 7 << QVector<int>{0, 1, 2, 3}
+                                              << QVector<QVector<int>>{{0, 1, 2 - 100, 3 - 100}} << -1;
+    QTest::newRow("Double X: an X1 and an X2 group")
+        << 18 << QVector<int>{0, 1, 2, 3} << QVector<QVector<int>>{{0, 1}, {-1, 2, 3}} << -1;
+    QTest::newRow("Double XY: the second group on Y2")
+        << 19 << QVector<int>{0, 1, 2, 3} << QVector<QVector<int>>{{0, 1}, {-1, 2, 3 - 100}} << -1;
+    QTest::newRow("one column gives no Y") << 2 << QVector<int>{0} << QVector<QVector<int>>{} << 124;
+    QTest::newRow("Double Y without a Y2") << 7 << QVector<int>{0, 1} << QVector<QVector<int>>{} << 122;
+    QTest::newRow("Double X without an X2") << 18 << QVector<int>{0, 1, 2} << QVector<QVector<int>>{} << 118;
+    QTest::newRow("nothing selected") << 2 << QVector<int>{} << QVector<QVector<int>>{} << 117;
+}
+
+void PlotCreationTest::selectedColumnsAreProposedInOrder()
+{
+    QFETCH(int, plotType);
+    QFETCH(QVector<int>, columns);
+    QFETCH(QVector<QVector<int>>, entries);
+    QFETCH(int, message);
+    PlotDataSelection s;
+    QCOMPARE(PlotSelectionPrompt::proposeFromColumns(plotType, 7, columns, s), message == -1);
+    if (message != -1) {
+        QCOMPARE(prompts()->numbers(), QVector<int>{message});
+        QCOMPARE(s.count(), 0);
+        return;
+    }
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(s.count(), entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        QVector<int> expected = entries.at(i);
+        const PlotDataSelectionEntry &e = s.entries[i];
+        const bool secondX = !expected.isEmpty() && expected.first() == -1;
+        if (secondX)
+            expected.removeFirst();
+        QCOMPARE(s.isSecondXGroup(i), secondX);
+        QCOMPARE(e.dataWindowId, 7);
+        QCOMPARE(e.secondWindowId, 7);
+        QCOMPARE(int(e.columnCount), expected.size());
+        for (int slot = 0; slot < expected.size(); ++slot) {
+            const bool flagged = expected.at(slot) < 0;
+            QCOMPARE(int(e.columns[size_t(slot)]), flagged ? expected.at(slot) + 100 : expected.at(slot));
+            QCOMPARE(e.columnFlag(slot), flagged);
+        }
+    }
+}
+
+void PlotCreationTest::scatterFromTheSelectedColumns()
+{
+    DataWindow *behind = data(2);
+    DataWindow *d = data(4, 300);
+    // Columns 1 and 2, rows 0 to 199 selected.
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 1, 199, 2), DataTableCell(0, 1), false);
+    app()->Gallery_Scatter();
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(PlotWindow::liveCount, 1);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(app()->frontDocumentWindow(), w);
+    QCOMPARE(w->plotType(), 2);
+    const PlotDataSelection &s = w->plot()->dataSelection;
+    QCOMPARE(s.count(), 1);
+    QCOMPARE(s.entries[0].dataWindowId, d->windowId());
+    QCOMPARE(int(s.entries[0].columnCount), 2);
+    QCOMPARE(int(s.entries[0].columns[0]), 1);
+    QCOMPARE(int(s.entries[0].columns[1]), 2);
+    QCOMPARE(s.entries[0].firstRow, 0);
+    QCOMPARE(s.entries[0].lastRow, 199);
+    QCOMPARE(int(s.entries[0].rangeFromSelection), 1);
+    QCOMPARE(s_recalcs.size(), 1);
+    QCOMPARE(s_recalcs.first().mode, 1);
+    QCOMPARE(s_recalcs.first().fits, false);
+    QCOMPARE(s_recalcs.first().type, 2);
+    // The repeat-gallery command is the Scatter plot now.
+    QCOMPARE(app()->action(47), app()->action(49));
+    Q_UNUSED(behind);
+}
+
+void PlotCreationTest::theProgramsRebuildPlotsTheSelectedRows()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    QVERIFY(Plot::recalculator());
+    DataWindow *d = data(3, 300);
+    // X from 10 to 209, Y from 20 to 219; the rows below are left out.
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 1, 199, 2), DataTableCell(0, 1), false);
+    app()->Gallery_Scatter();
+    QCOMPARE(prompts()->count(), 0);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    const ALimits &x = w->plot()->settings.axes.xAxis.limits;
+    const ALimits &y = w->plot()->settings.axes.yAxis.limits;
+    QVERIFY2(x.workingMinimum <= 10 && x.workingMaximum >= 209 && x.workingMaximum < 309,
+             qPrintable(QStringLiteral("%1 %2").arg(x.workingMinimum).arg(x.workingMaximum)));
+    QVERIFY2(y.workingMinimum <= 20 && y.workingMaximum >= 219 && y.workingMaximum < 319,
+             qPrintable(QStringLiteral("%1 %2").arg(y.workingMinimum).arg(y.workingMaximum)));
+    QVERIFY(!w->plot()->displayList.bytes().isEmpty());
+}
+
+void PlotCreationTest::textColumnsAreChecked_data()
+{
+    QTest::addColumn<int>("plotType");
+    QTest::addColumn<bool>("twoEntries");
+    QTest::addColumn<int>("textColumn");
+    QTest::addColumn<int>("message");
+
+    QTest::newRow("text X, two Y, Scatter") << 2 << false << 0 << -1;
+    QTest::newRow("text Y") << 2 << false << 1 << 125;
+    QTest::newRow("text X in two entries of a group") << 1 << true << 0 << 126;
+    QTest::newRow("text X, XY Probability") << 13 << false << 0 << 127;
+}
+
+void PlotCreationTest::textColumnsAreChecked()
+{
+    QFETCH(int, plotType);
+    QFETCH(bool, twoEntries);
+    QFETCH(int, textColumn);
+    QFETCH(int, message);
+    DataWindow *d = data(3);
+    QVERIFY(!d->changeColumnTypeRaw(textColumn, AbstractDataColumn::TextType, false));
+    PlotDataSelection s = entryOf(d->windowId(), {0, 1, 2});
+    if (twoEntries) {
+        s.appendEntry(d->windowId());
+        s.entries[1].appendColumn(0);
+        s.entries[1].appendColumn(2);
+    }
+    answerWith(s, 0);
+    app()->Gallery_PlotSelected(plotType, false);
+    if (message == -1) {
+        QCOMPARE(prompts()->count(), 0);
+        QCOMPARE(PlotWindow::liveCount, 1);
+        return;
+    }
+    QCOMPARE(prompts()->numbers(), QVector<int>{message});
+    QCOMPARE(PlotWindow::liveCount, 0);
+    QVERIFY(s_recalcs.isEmpty());
+}
+
+void PlotCreationTest::aPlotWithItsOwnDataOffersOnlyThat()
+{
+    DataWindow *d = data(2);
+    answerWith(entryOf(d->windowId(), {0, 1}), 0);
+    app()->Gallery_Line();
+    PlotWindow *first = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(first);
+    // A second plot supersedes the first, which takes a copy of its data.
+    app()->raiseDocumentWindow(d);
+    app()->Gallery_Line();
+    QCOMPARE(PlotWindow::liveCount, 2);
+    QCOMPARE(first->plot()->privateDataWindows.size(), 1);
+    const int copyId = first->plot()->privateDataWindows.first()->windowId();
+
+    app()->raiseDocumentWindow(first);
+    m_requests.clear();
+    app()->Gallery_Scatter();
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_requests.first().windowIds, QVector<int>{copyId});
+    QCOMPARE(m_requests.first().fromFrontPlot, true);
+    QCOMPARE(m_requests.first().mayReuse, false);
+    QCOMPARE(m_requests.first().templateInUse, false);
+}
+
+void PlotCreationTest::replacingKeepsTheWindow_data()
+{
+    QTest::addColumn<int>("newType");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("same type") << 1 << 3;
+    QTest::newRow("another type") << 20 << 4;
+}
+
+void PlotCreationTest::replacingKeepsTheWindow()
+{
+    QFETCH(int, newType);
+    QFETCH(int, mode);
+    DataWindow *d = data(3);
+    answerWith(entryOf(d->windowId(), {0, 1}), 0);
+    app()->Gallery_Line();
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(app()->frontDocumentWindow(), w);
+    w->plot()->settings.axes.xAxis.limits.setMinMaxFixed();
+    w->plot()->settings.errorBars[0].firstOn = true;
+
+    // Replot from the front plot: the window stays, its data changes.
+    answerWith(entryOf(d->windowId(), {0, 2}), 1);
+    s_recalcs.clear();
+    app()->Gallery_PlotSelected(newType, false);
+    QCOMPARE(m_requests.last().fromFrontPlot, true);
+    QCOMPARE(m_requests.last().mayReuse, true);
+    QCOMPARE(m_requests.last().windowIds, QVector<int>{d->windowId()});
+    QCOMPARE(PlotWindow::liveCount, 1);
+    QCOMPARE(w->plotType(), newType);
+    QCOMPARE(int(w->plot()->dataSelection.entries[0].columns[1]), 2);
+    QCOMPARE(s_recalcs.size(), 1);
+    QCOMPARE(s_recalcs.first().mode, mode);
+    QCOMPARE(w->plot()->settings.axes.xAxis.limits.isMinMaxFixed(), newType == 1);
+    QVERIFY(!w->plot()->settings.errorBars[0].firstOn);
+    QCOMPARE(app()->currentPlotWindowId(), w->plotWindowId);
+}
+
+void PlotCreationTest::supersededPlotsKeepHiddenCopies()
+{
+    DataWindow *d = data(2);
+    answerWith(entryOf(d->windowId(), {0, 1}), 0);
+    app()->Gallery_Scatter();
+    PlotWindow *older = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(older);
+    QVERIFY(older->plot()->privateDataWindows.isEmpty());
+
+    app()->autoHideOldPlots = true;
+    app()->raiseDocumentWindow(d);
+    app()->Gallery_Line();
+    PlotWindow *newer = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(newer && newer != older);
+    QCOMPARE(DataWindow::liveCount, 2);
+    // The older plot draws from a hidden private copy; the newer one from
+    // the data window itself.
+    QCOMPARE(older->plot()->privateDataWindows.size(), 1);
+    DataWindow *copy = older->plot()->privateDataWindows.first();
+    QVERIFY(copy && copy != d);
+    QVERIFY(copy->isPlotDataCopy());
+    QVERIFY(!app()->isWindowFrameVisible(copy));
+    QCOMPARE(copy->column(1)->value(3), 13.0);
+    QCOMPARE(older->plot()->dataSelection.entries[0].dataWindowId, copy->windowId());
+    QCOMPARE(older->plot()->dataSelection.entries[0].secondWindowId, copy->windowId());
+    QVERIFY(older->plot()->selfContained);
+    QCOMPARE(newer->plot()->dataSelection.entries[0].dataWindowId, d->windowId());
+    QVERIFY(!older->isCurrentPlot());
+    QVERIFY(newer->isCurrentPlot());
+    // The old plot is hidden as the preference asks.
+    QVERIFY(!app()->isWindowFrameVisible(older));
+    QVERIFY(app()->isWindowFrameVisible(newer));
+    // The copy is not offered among the data windows.
+    QCOMPARE(app()->previousDataWindowId(d->windowId(), true), -1);
+}
+
+void PlotCreationTest::templateCopiesFitsWhereTheTemplateHasThem()
+{
+    DataWindow *old = data(3);
+    old->column(1)->curveFits.append(ColumnCurveFit(2));
+    answerWith(entryOf(old->windowId(), {0, 1, 2}), 0);
+    app()->Gallery_Line();
+    PlotWindow *templ = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(templ);
+    templ->setWindowName(QStringLiteral("Template"));
+
+    DataWindow *fresh = data(3);
+    app()->raiseDocumentWindow(templ);
+    answerWith(entryOf(fresh->windowId(), {0, 2, 1}), 0);
+    s_recalcs.clear();
+    app()->Gallery_Template();
+    QCOMPARE(m_requests.last().templateInUse, true);
+    QCOMPARE(m_requests.last().fromFrontPlot, false);
+    QCOMPARE(PlotWindow::liveCount, 2);
+    QCOMPARE(s_recalcs.size(), 1);
+    QCOMPARE(s_recalcs.first().mode, 3);
+    QCOMPARE(s_recalcs.first().fits, true);
+    // The template's first Y column (1) has a fit: the new plot's first Y
+    // column (2) gets it; its second (1) stays without.
+    QCOMPARE(fresh->column(2)->curveFits.size(), 1);
+    QCOMPARE(fresh->column(2)->curveFits.first().kind, 2);
+    QVERIFY(fresh->column(1)->curveFits.isEmpty());
+}
+
+void PlotCreationTest::aFailedPlotLeavesNothingBehind_data()
+{
+    QTest::addColumn<bool>("fromTemplate");
+    QTest::newRow("new plot") << false;
+    QTest::newRow("template") << true;
+}
+
+void PlotCreationTest::aFailedPlotLeavesNothingBehind()
+{
+    QFETCH(bool, fromTemplate);
+    DataWindow *d = data(2);
+    answerWith(entryOf(d->windowId(), {0, 1}), 0);
+    if (fromTemplate) {
+        app()->Gallery_Line();
+        QVERIFY(app()->plotWindowById(app()->currentPlotWindowId()));
+    }
+    const int plots = PlotWindow::liveCount;
+    const int dataWindows = DataWindow::liveCount;
+    WindowBase *front = app()->frontDocumentWindow();
+    const int current = app()->currentPlotWindowId();
+
+    s_failWith = 1;
+    if (fromTemplate)
+        app()->Gallery_Template();
+    else
+        app()->Gallery_Scatter();
+    QCOMPARE(s_recalcs.size(), fromTemplate ? 2 : 1);
+    QCOMPARE(PlotWindow::liveCount, plots);
+    QCOMPARE(app()->plotWindowCount(), plots);
+    QCOMPARE(app()->frontDocumentWindow(), front);
+    QCOMPARE(app()->currentPlotWindowId(), current);
+    // Only the copies that the plot made before keeps are left.
+    QCOMPARE(DataWindow::liveCount, dataWindows + (fromTemplate ? 1 : 0));
+}
+
+ZP_TEST_MAIN(PlotCreationTest)
+#include "tst_PlotCreation.moc"
