@@ -61,9 +61,27 @@ bool CalcEqnList::runMacro(int which)
     return false;
 }
 
+namespace {
+
+CalcEqnList::MenuRunner &menuRunner()
+{
+    static CalcEqnList::MenuRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void CalcEqnList::setMenuRunner(MenuRunner runner)
+{
+    menuRunner() = std::move(runner);
+}
+
 void CalcEqnList::doPopMacroMenu(QPoint position)
 {
-    m_popupMenu->exec(position);
+    if (menuRunner())
+        menuRunner()(m_popupMenu, position);
+    else
+        m_popupMenu->exec(position);
 }
 
 void CalcEqnList::rebuildMenu()

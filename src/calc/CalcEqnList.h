@@ -55,6 +55,12 @@ public:
     // Refills the Macros menu and the pop-up menu from the macros.
     void rebuildMenu();
 
+    // Shows a pop-up menu at a global position; the default runs it
+    // modally. Tests put in a runner that does not block; an empty one
+    // restores the default.
+    using MenuRunner = std::function<void(QMenu *menu, const QPoint &globalPos)>;
+    static void setMenuRunner(MenuRunner runner);
+
 public slots:
     // Pops up the macro menu at a global position.
     void doPopMacroMenu(QPoint position);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ZPApplication.h"
+#include "calc/CalcEqnList.h"
 #include "support/RecordingPromptService.h"
 #include "support/ScriptedDocumentDialogs.h"
 
@@ -12,7 +13,9 @@
 // (all tables, records, actions and menus; no splash, windows or timers)
 // whose prompt service is a RecordingPromptService, reached through
 // RecordingPromptService::installed(), and whose file dialogs are
-// cancelled unless a test scripts them (ScriptedDocumentDialogs). A static
+// cancelled unless a test scripts them (ScriptedDocumentDialogs). The macro
+// list's pop-up menu is not shown (a test that needs it installs its own
+// CalcEqnList::setMenuRunner). A static
 // initMain() of the test class runs before the application is made, as
 // with QTEST_MAIN.
 #define ZP_TEST_MAIN(TestObject)                                                        \
@@ -23,6 +26,7 @@
         app.setAttribute(Qt::AA_Use96Dpi, true);                                        \
         app.setPromptService(std::make_unique<RecordingPromptService>());               \
         setDocumentDialogs(std::make_unique<ScriptedDocumentDialogs>());                \
+        CalcEqnList::setMenuRunner([](QMenu *, const QPoint &) {});                     \
         TestObject tc;                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                      \
         return QTest::qExec(&tc, argc, argv);                                           \
