@@ -169,6 +169,7 @@ void ZPApplication::initApplication()
     arrowStyle = 0;
     plotPageSettings = PageSettings(QPageSize::Letter, QPageLayout::Portrait, QMargins());
     textPageSettings = PageSettings(QPageSize::Letter, QPageLayout::Portrait, QMargins());
+    updatePlotPaintOptions();
     preferenceValue = 1;
     autoHideOldPlots = false;
     askBeforeDisposingPlots = true;
@@ -402,8 +403,13 @@ void ZPApplication::initRecentFonts(const QStringList &installedFamilies)
         if (installedFamilies.contains(candidate, Qt::CaseInsensitive))
             addRecentFont(candidate, true);
     }
-    for (int i : {0, 2, 4})
-        addRecentFont(appFonts[i].family(), true);
+    // The families of the fonts in use, the title font's among them, so
+    // that a font box shows the family of every default a new user sees.
+    for (int i : {0, 1, 2, 4}) {
+        const QString family = appFonts[i].family();
+        if (!family.isEmpty())
+            addRecentFont(family, true);
+    }
 }
 
 void ZPApplication::notifyRecentFontsChanged()
@@ -444,6 +450,13 @@ void ZPApplication::setShowPaperBoundary(bool show)
 {
     if (showPaperBoundary != show)
         showPaperBoundary = show;
+    updatePlotPaintOptions();
+}
+
+void ZPApplication::updatePlotPaintOptions()
+{
+    plotPaintOptions.showPageBoundaries = showPaperBoundary;
+    plotPaintOptions.printerPage = plotPageSettings;
 }
 
 void ZPApplication::setLimitPlotSizeToPaper(bool limit)

@@ -22,6 +22,7 @@
 #include "objects/ObjectAttributes.h"
 #include "objects/ZPTableDefaults.h"
 #include "plot/PlotFrameGeometry.h"
+#include "plot/PlotPaintOptions.h"
 #include "plot/PlotSettings.h"
 
 #include <QChar>
@@ -203,7 +204,8 @@ public:
     void addRecentFont(const QString &family, bool notify);
     void addRecentFonts(const QVector<QString> &families, bool notify);
     // Fills the list from the installed families (all of the font
-    // database when none are given) and the application fonts.
+    // database when none are given) and the families of application
+    // fonts 0, 1 (the title font), 2 and 4.
     void initRecentFonts();
     void initRecentFonts(const QStringList &installedFamilies);
     void notifyRecentFontsChanged();
@@ -214,6 +216,9 @@ public:
     void setLibraryModified(bool modified);
     void setStyleModified(bool modified);
     void setShowPaperBoundary(bool show);
+    // Copies the paper-boundary preference and the plot page set-up into
+    // the record plots paint with.
+    void updatePlotPaintOptions();
     void setLimitPlotSizeToPaper(bool limit);
     void setGeneralFitActionChecked(int index, bool checked);
     void setGeneralFitActionsEnabled(bool enabled);
@@ -840,6 +845,7 @@ public:
 
     PageSettings plotPageSettings;   // plots and the layout
     PageSettings textPageSettings;   // data windows and text windows
+    PlotPaintOptions plotPaintOptions;   // lent to the plots; see updatePlotPaintOptions
 
     // Preferences
     qint32 preferenceValue = 1;

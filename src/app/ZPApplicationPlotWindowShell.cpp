@@ -5,6 +5,8 @@
 
 void ZPApplication::announcePlotUpdate()
 {
+    // A page set-up may have changed the page the plots show.
+    updatePlotPaintOptions();
     emit sendPlotUpdate();
 }
 

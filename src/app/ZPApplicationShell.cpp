@@ -42,6 +42,7 @@ void ZPApplication::lendServices()
     AppRecord<DataWindowDefaults>::lend(&dataWindowDefaults);
     AppRecord<PlotSettings>::lend(&plotSettings);
     AppRecord<ObjectAttributes>::lend(&objectAttributes);
+    AppRecord<PlotPaintOptions>::lend(&plotPaintOptions);
     lendTextPageSettings(&textPageSettings);
     setAppShell(this);
 }
@@ -64,6 +65,8 @@ void ZPApplication::takeBackServices()
         AppRecord<PlotSettings>::lend(nullptr);
     if (&AppRecord<ObjectAttributes>::get() == &objectAttributes)
         AppRecord<ObjectAttributes>::lend(nullptr);
+    if (&AppRecord<PlotPaintOptions>::get() == &plotPaintOptions)
+        AppRecord<PlotPaintOptions>::lend(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
         lendTextPageSettings(nullptr);
 }

@@ -156,6 +156,7 @@ bool readPreferences(QDataStream &in, qint16 fileVersion)
 
     readPageSettings(in, app->plotPageSettings);
     readPageSettings(in, app->textPageSettings);
+    app->updatePlotPaintOptions();
     readStartupWindows(in, *app);
     readImageExportOptions(app->imageExportOptions[0], in, fileVersion);
     readImageExportOptions(app->imageExportOptions[1], in, fileVersion);

@@ -98,6 +98,7 @@ void ZPApplication::resetPreferenceFileDefaults()
     textImportFormat.resetToDefaults(textCodecs);
     plotPageSettings = PageSettings(QPageSize::Letter, QPageLayout::Portrait, QMargins());
     textPageSettings = PageSettings(QPageSize::Letter, QPageLayout::Portrait, QMargins());
+    updatePlotPaintOptions();
     appSettings.overwriteMode = false;
     binaryClipboardMode = true;
     initFillSeriesDefaults(appSettings);

@@ -688,11 +688,10 @@ int combineColumnTypes(int typeSoFar, int typeOfNext)
         return 1;
     if (typeSoFar == 2 || typeOfNext == 2)
         return 2;
-    if (typeSoFar == 3 && typeOfNext == 4)
-        return 4;
-    if (typeSoFar == 3 || typeOfNext == 3)
-        return 3;
-    if (typeSoFar == 4 || typeOfNext == 4)
-        return 4;
-    return 0;
+    if (typeSoFar == typeOfNext)
+        return typeSoFar;
+    // Two different number types: an integer column would cut the fractions
+    // of the other and a float cannot hold every integer, so only a double
+    // keeps both.
+    return 3;
 }

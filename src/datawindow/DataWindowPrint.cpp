@@ -56,8 +56,9 @@ DataWindow::PrintClock &clockHook()
     return hook;
 }
 
-// The page size and orientation of the shared page settings; their margins
-// are left to the printer.
+// The page size, orientation and margins of the shared page settings. Margins
+// that were never set (all zero) leave the printer's own; the printer keeps
+// each margin at least at its printable minimum.
 void applyPageSettings(QPrinter &printer)
 {
     const PageSettings &settings = appTextPageSettings();
@@ -66,6 +67,8 @@ void applyPageSettings(QPrinter &printer)
     else
         printer.setPageSize(QPageSize(QPageSize::PageSizeId(settings.pageSizeId())));
     printer.setPageOrientation(settings.orientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!settings.margins().isNull())
+        printer.setPageMargins(QMarginsF(settings.margins()), QPageLayout::Point);
 }
 
 // The grid's model, or for a window without widgets one made for the call:

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -28,6 +29,23 @@ struct StagingColumn
     int type = AbstractDataColumn::FloatType;
     NumberFormat format;
 };
+
+// True when every value of the column is a whole number that an integer
+// column holds. Values that are not numbers are left out: an integer column
+// shows them as empty cells, as a double one does.
+bool holdsOnlyIntegers(const AbstractDataColumn &column)
+{
+    for (int r = 0; r < column.rowCount(); ++r) {
+        if (!column.hasValue(r))
+            continue;
+        const double v = column.value(r);
+        if (std::isnan(v))
+            continue;
+        if (!(v > -2147483648.0 && v <= 2147483647.0) || std::trunc(v) != v)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -259,7 +277,12 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
         const int j = startColumn + k2;
         const StagingColumn &s = staging.at(k2);
         const int stagedType = s.column->type();
-        const int combined = combineColumnTypes(stagedType, window.columnType(j));
+        const int targetType = window.columnType(j);
+        // Numbers for an integer column are read as doubles; whole ones keep
+        // the column integer, any fraction widens it.
+        const bool whole = stagedType == AbstractDataColumn::DoubleType && targetType == AbstractDataColumn::LongType
+                           && holdsOnlyIntegers(*s.column);
+        const int combined = combineColumnTypes(whole ? int(AbstractDataColumn::LongType) : stagedType, targetType);
         if (window.changeColumnType(j, combined, true)) {
             result = true;
             break;

@@ -56,6 +56,7 @@ private slots:
     void preferencesReadErrorIsShownOnlyForAnExistingFile();
 
     void recentFontOrder();
+    void recentFontsAtStart_data();
     void recentFontsAtStart();
     void palette();
     void mainWindowGeometryClamp_data();
@@ -499,28 +500,51 @@ void ZPApplicationTest::recentFontOrder()
     a->recentFonts = saved;
 }
 
+void ZPApplicationTest::recentFontsAtStart_data()
+{
+    // The families of application fonts 0 to 4.
+    QTest::addColumn<QStringList>("fonts");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("all different") << QStringList{"General", "Title", "Fixed", "Small", "Symbol"}
+                                   << QStringList{"Symbol", "Fixed", "Title", "General", "Arial"} << 5;
+    QTest::newRow("title as the general font") << QStringList{"Same", "Same", "Fixed", "Small", "Symbol"}
+                                               << QStringList{"Symbol", "Fixed", "Same", "Arial"} << 4;
+    // An installed candidate in use moves to the front, once.
+    QTest::newRow("title is a candidate") << QStringList{"General", "Arial", "Fixed", "Small", "Symbol"}
+                                          << QStringList{"Symbol", "Fixed", "Arial", "General"} << 5;
+    QTest::newRow("empty title family") << QStringList{"General", "", "Fixed", "Small", "Symbol"}
+                                        << QStringList{"Symbol", "Fixed", "General", "Arial"} << 4;
+}
+
 void ZPApplicationTest::recentFontsAtStart()
 {
+    QFETCH(QStringList, fonts);
+    QFETCH(QStringList, expected);
+    QFETCH(int, notices);
     ZPApplication *a = app();
     const QStringList saved = a->recentFonts;
+    QFont savedFonts[5];
+    for (int i = 0; i < 5; ++i) {
+        savedFonts[i] = a->appFonts[i];
+        a->appFonts[i].setFamily(fonts.at(i));
+    }
     QSignalSpy spy(a, &ZPApplication::recentFontListModified);
 
     // Only "Arial" of the five candidates is installed (found whatever its case).
     a->initRecentFonts({QStringLiteral("DejaVu Sans"), QStringLiteral("ARIAL")});
-    QStringList expected;
-    for (int i : {4, 2, 0}) {
-        if (!expected.contains(a->appFonts[i].family()))
-            expected.append(a->appFonts[i].family());
-    }
-    expected.append(QStringLiteral("Arial"));
     QCOMPARE(a->recentFonts, expected);
-    QCOMPARE(spy.count(), 4);
+    QCOMPARE(spy.count(), notices);
 
     // Candidates go in their fixed order, each to the front.
-    a->initRecentFonts({QStringLiteral("Courier"), QStringLiteral("Times New Roman"), QStringLiteral("Arial")});
-    QCOMPARE(a->recentFonts.mid(3),
-             (QStringList{QStringLiteral("Courier"), QStringLiteral("Times New Roman"), QStringLiteral("Arial")}));
+    if (!fonts.contains(QStringLiteral("Arial"))) {
+        a->initRecentFonts({QStringLiteral("Courier"), QStringLiteral("Times New Roman"), QStringLiteral("Arial")});
+        QCOMPARE(a->recentFonts.mid(expected.size() - 1),
+                 (QStringList{QStringLiteral("Courier"), QStringLiteral("Times New Roman"), QStringLiteral("Arial")}));
+    }
 
+    for (int i = 0; i < 5; ++i)
+        a->appFonts[i] = savedFonts[i];
     a->recentFonts = saved;
 }
 

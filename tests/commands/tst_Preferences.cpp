@@ -1,4 +1,5 @@
 #include "app/ZPApplication.h"
+#include "app/core/AppRecord.h"
 #include "app/core/RecordTags.h"
 #include "app/core/TextCodecList.h"
 #include "app/core/ZPException.h"
@@ -6,6 +7,7 @@
 #include "commands/PreferencesFile.h"
 #include "commands/PrefValues.h"
 #include "datawindow/DataWindow.h"
+#include "plot/PlotPaintOptions.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
@@ -111,6 +113,7 @@ private slots:
     void failedWriteKeepsTheOldFile();
 
     void resetAndUnits();
+    void plotsPaintWithThePreferences();
 
 private:
     QString prefsPath() const { return app()->preferencesFilePath(); }
@@ -677,6 +680,42 @@ void PreferencesTest::resetAndUnits()
     QCOMPARE(a.dataWindowDefaults.rowHeight, qint16(20));
     QCOMPARE(a.metricUnits, QLocale::system().measurementSystem() == QLocale::MetricSystem);
     QCOMPARE(units.count(), a.metricUnits == metric ? 2 : 1);
+}
+
+void PreferencesTest::plotsPaintWithThePreferences()
+{
+    // What the plots read when they paint the page boundaries.
+    const PlotPaintOptions &painted = AppRecord<PlotPaintOptions>::get();
+    QVERIFY(painted.showPageBoundaries);
+    QCOMPARE(painted.printerPage, PageSettings(QPageSize::Letter, QPageLayout::Portrait, QMargins()));
+
+    // The preferences file: boundaries off, a landscape page with margins.
+    QVERIFY(!readPreferencesFile(fixture("golden.yprf"), true));
+    QVERIFY(!painted.showPageBoundaries);
+    QCOMPARE(painted.printerPage.orientation(), 1);
+    QCOMPARE(painted.printerPage.margins(), QMargins(10, 0, 30, 5));
+
+    // The Preferences dialog's setting, applied.
+    PrefValues v;
+    v.gather();
+    v.showPlotPaperBoundary = true;
+    v.apply();
+    QVERIFY(painted.showPageBoundaries);
+
+    // A page set-up of a plot window changes the shared page and says so.
+    AppShell &shell = *app();
+    setPageSettingsFromLayout(shell.plotPageSetup(),
+                              QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
+                                          QPageLayout::Point));
+    shell.announcePlotUpdate();
+    QCOMPARE(painted.printerPage, app()->plotPageSettings);
+    QCOMPARE(painted.printerPage.pageSizeId(), int(QPageSize::A4));
+    QCOMPARE(painted.printerPage.pageRect().size(), QSize(595 - 72, 842 - 72));
+
+    // Reset to the defaults.
+    app()->resetPreferenceFileDefaults();
+    QVERIFY(painted.showPageBoundaries);
+    QCOMPARE(painted.printerPage, PageSettings(QPageSize::Letter, QPageLayout::Portrait, QMargins()));
 }
 
 ZP_TEST_MAIN(PreferencesTest)

@@ -318,14 +318,17 @@ void NumberParsingTest::combineColumnTypes_data()
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
     QTest::addColumn<int>("combined");
-    QTest::newRow("double then long") << 3 << 4 << 4;
+    QTest::newRow("double then long") << 3 << 4 << 3;
     QTest::newRow("long then double") << 4 << 3 << 3;
     QTest::newRow("text wins") << 2 << 1 << 1;
     QTest::newRow("text wins first") << 1 << 0 << 1;
     QTest::newRow("date over numbers") << 3 << 2 << 2;
     QTest::newRow("float and double") << 0 << 3 << 3;
-    QTest::newRow("float and long") << 0 << 4 << 4;
-    QTest::newRow("long and float") << 4 << 0 << 4;
+    QTest::newRow("float and long") << 0 << 4 << 3;
+    QTest::newRow("long and float") << 4 << 0 << 3;
+    QTest::newRow("longs") << 4 << 4 << 4;
+    QTest::newRow("date over long") << 4 << 2 << 2;
+    QTest::newRow("text over long") << 4 << 1 << 1;
     QTest::newRow("floats") << 0 << 0 << 0;
     QTest::newRow("doubles") << 3 << 3 << 3;
 }

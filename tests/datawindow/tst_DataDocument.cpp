@@ -334,6 +334,9 @@ void DataDocumentTest::mergeCombinesTypes_data()
                                        << int(AbstractDataColumn::DoubleType);
     QTest::newRow("double onto double") << int(AbstractDataColumn::DoubleType)
                                         << int(AbstractDataColumn::DoubleType) << int(AbstractDataColumn::DoubleType);
+    // The integer column widens rather than cut the fractions read.
+    QTest::newRow("double onto long") << int(AbstractDataColumn::DoubleType) << int(AbstractDataColumn::LongType)
+                                      << int(AbstractDataColumn::DoubleType);
 }
 
 void DataDocumentTest::mergeCombinesTypes()

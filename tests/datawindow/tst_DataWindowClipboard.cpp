@@ -153,6 +153,8 @@ private slots:
     void pasteTextTable_data();
     void pasteTextTable();
     void floatDefaultsKeepDoubleTargetsExact();
+    void blockPasteKeepsFractions_data();
+    void blockPasteKeepsFractions();
     void resultTablesPasteWithTitles();
     void insertAgainstOverwrite_data();
     void insertAgainstOverwrite();
@@ -442,6 +444,10 @@ void DataWindowClipboardTest::pasteTextTable_data()
                                               << "1:abc,7,-|3:-,-,-|3:-,-,-|A,B,C";
     QTest::newRow("long column keeps integers") << "123456789\n-5" << false << "4"
                                                 << "4:123456789,-5,-|3:-,-,-|3:-,-,-|A,B,C";
+    QTest::newRow("fraction widens a long column") << "2\n1.5" << false << "4"
+                                                   << "3:2,1.5,-|3:-,-,-|3:-,-,-|A,B,C";
+    QTest::newRow("integer past the long range widens") << "3000000000\n7" << false << "4"
+                                                        << "3:3000000000,7,-|3:-,-,-|3:-,-,-|A,B,C";
     QTest::newRow("titles") << "a\tb\n1\t2" << true << "" << "3:1,-|3:2,-|3:-,-|a,b,C";
     QTest::newRow("short title line") << "a\n1\t2" << true << "" << "3:1,-|3:2,-|3:-,-|a,,C";
     QTest::newRow("titles alone change only names") << "x\ty" << true << "" << "3:-|3:-|3:-|x,y,C";
@@ -508,6 +514,47 @@ void DataWindowClipboardTest::floatDefaultsKeepDoubleTargetsExact()
     QCOMPARE(int(d->columnNumberFormat(0).dateFormat), code);
     QVERIFY(d->column(0)->hasValue(0) && d->column(0)->hasValue(1));
     QCOMPARE(cellRangeText(*d.window, 0, 0, 0, 0, false), QStringLiteral("1/2/2003"));
+}
+
+void DataWindowClipboardTest::blockPasteKeepsFractions_data()
+{
+    using T = AbstractDataColumn;
+    QTest::addColumn<int>("sourceType");
+    QTest::addColumn<int>("targetType");
+    // The target's column after the paste, as describe() gives it: the two
+    // pasted cells, then the cell the target held, pushed down.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("double into long") << int(T::DoubleType) << int(T::LongType) << "3:2.5,-1.25,3";
+    QTest::newRow("float into long") << int(T::FloatType) << int(T::LongType) << "3:2.5,-1.25,3";
+    QTest::newRow("long into float") << int(T::LongType) << int(T::FloatType) << "3:2,-1,0.25";
+    QTest::newRow("long into long") << int(T::LongType) << int(T::LongType) << "4:2,-1,3";
+    QTest::newRow("long into double") << int(T::LongType) << int(T::DoubleType) << "3:2,-1,0.25";
+}
+
+void DataWindowClipboardTest::blockPasteKeepsFractions()
+{
+    QFETCH(int, sourceType);
+    QFETCH(int, targetType);
+    QFETCH(QString, expected);
+    Fixture source(1, 10);
+    source.unrecorded([&](DataWindow *w) {
+        w->changeColumnTypeRaw(0, sourceType, false);
+        w->setCellValue(0, 0, 2.5);
+        w->setCellValue(1, 0, -1.25);
+    });
+    Fixture target(1, 10);
+    target.unrecorded([&](DataWindow *w) {
+        w->changeColumnTypeRaw(0, targetType, false);
+        w->setCellValue(0, 0, targetType == AbstractDataColumn::LongType ? 3.0 : 0.25);
+    });
+    source.grid.selectRange(DataTableCellRange(0, 0, 1, 0));
+    source->copyCells(false);
+    target.grid.setCurrentCell(DataTableCell(0, 0), true, false);
+    const QByteArray before = target.allBytes();
+    target->pasteCells(false);
+    QCOMPARE(describe(*target.window, 0, 3), expected);
+    target.stack()->undo();
+    QCOMPARE(target.allBytes(), before);
 }
 
 void DataWindowClipboardTest::resultTablesPasteWithTitles()

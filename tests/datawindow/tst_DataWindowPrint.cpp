@@ -153,6 +153,7 @@ private slots:
     void emptyWindowPrintsNoPage();
     void printUsesTheSharedPageSettings();
     void customPageSetupIsStoredAndPrinted();
+    void pageSetupMarginsArePrinted();
     void cancelledDialogsChangeNothing();
     void focusedNotePrintsItsText();
 
@@ -456,6 +457,40 @@ void DataWindowPrintTest::customPageSetupIsStoredAndPrinted()
     });
     f->doPrint();
     QCOMPARE(pdfInfo(path).size, QStringLiteral("300 x 400"));
+}
+
+void DataWindowPrintTest::pageSetupMarginsArePrinted()
+{
+    Fixture f(2, 10);
+    f->name = QStringLiteral("Margins");
+    f.unrecorded([](DataWindow *w) { w->setCellValue(0, 0, 1); });
+    const QMargins margins(72, 90, 54, 100);
+    DataWindow::setPageSetupDialog([&](QPrinter &printer, QWidget *) {
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageMargins(QMarginsF(margins), QPageLayout::Point);
+        return true;
+    });
+    f->doPageSetup();
+    QCOMPARE(appTextPageSettings().margins(), margins);
+
+    const QString path = m_dir.filePath(QStringLiteral("margins.pdf"));
+    DataWindow::setPrintDialog([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    });
+    f->doPrint();
+    QCOMPARE(pdfInfo(path).pages, 1);
+    // The header starts at the left margin, stands on the line 10 points
+    // above its band's bottom (90 + 48 - 10) and ends 25 points inside the
+    // right margin (612 - 54 - 25).
+    const QVector<Word> words = pageWords(path, 1);
+    const QRectF pageWord = wordBox(words, QStringLiteral("Page"));
+    QVERIFY(!pageWord.isNull());
+    QVERIFY2(qAbs(pageWord.left() - 72) < 2, qPrintable(QString::number(pageWord.left())));
+    QVERIFY2(pageWord.bottom() <= 128.5 && pageWord.bottom() > 118, qPrintable(QString::number(pageWord.bottom())));
+    const QRectF year = wordBox(words, QStringLiteral("2026"));
+    QVERIFY2(qAbs(year.right() - 533) < 2, qPrintable(QString::number(year.right())));
 }
 
 void DataWindowPrintTest::cancelledDialogsChangeNothing()
