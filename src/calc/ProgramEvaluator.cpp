@@ -58,6 +58,8 @@ bool isNonzero(double v)
     return v != 0.0;   // NaN counts as nonzero
 }
 
+enum LiftRule : std::uint8_t { LiftSet, LiftClear, LiftKept };
+
 // Steps that leave the lift flag as it was; "enter" clears it, every other
 // step sets it.
 bool keepsLift(int op)
@@ -127,11 +129,11 @@ void ProgramEvaluator::decode(const CProgramData &program)
 {
     m_last = program.lastStep();
     const int n = m_last + 2;
-    m_ops.resize(n);
-    m_operands.resize(n);
-    m_indexes.resize(n);
-    m_doubles.resize(n);
-    m_lines.resize(n);
+    m_ops.assign(n, 0);
+    m_operands.assign(n, 0.0f);
+    m_indexes.assign(n, 0);
+    m_doubles.assign(n, 0.0);
+    m_lines.assign(n, 0);
     int line = 0;
     for (int i = 0; i < n; ++i) {
         m_ops[i] = std::uint8_t(program.opcodeAt(i));
@@ -152,7 +154,12 @@ void ProgramEvaluator::decode(const CProgramData &program)
     // What each step's operand check needs: 0 nothing, a message that its
     // own operand always gives, or -1 a check of a register's content when
     // it runs.
-    m_checks.fill(0, n);
+    m_checks.assign(n, 0);
+    m_lifts.assign(n, LiftSet);
+    for (int i = 0; i < n; ++i) {
+        const int op = m_ops[i];
+        m_lifts[i] = op == 1 ? LiftClear : keepsLift(op) ? LiftKept : LiftSet;
+    }
     for (int i = 0; i <= m_last; ++i) {
         switch (m_ops.at(i)) {
         case 32: case 33: case 41: case 42: case 43: case 50: case 57: case 59: case 60: case 62: case 63:
@@ -200,8 +207,15 @@ bool ProgramEvaluator::run()
 
     if (!m_error) {
         for (int row = m_state.firstRow; row <= m_state.lastRow; ++row) {
-            if (m_error || pollAbort())
+            if (m_error)
                 break;
+            // The first row and every RowPollEvery-th after it ask the abort
+            // check: the ask costs as much as a short formula's row.
+            if (--m_rowPolls <= 0) {
+                m_rowPolls = RowPollEvery;
+                if (pollAbort())
+                    break;
+            }
             runRow(row);
         }
     }
@@ -423,9 +437,46 @@ void ProgramEvaluator::runRow(int row)
     }
 }
 
+int ProgramEvaluator::runPassWithoutPauses(int pos)
+{
+    const std::uint8_t *ops = m_ops.data();
+    const std::uint8_t *lifts = m_lifts.data();
+    while (pos <= m_last && !m_error && !m_passEnded) {
+        if (!m_window) {
+            m_error = true;
+            break;
+        }
+        const int op = ops[pos];
+        if (op == 30 || op == 255)
+            break;
+        const int next = execute(pos);
+        if (lifts[pos] != LiftKept)
+            m_lift = lifts[pos] == LiftSet;
+        if (m_mode != 0) {
+            // The step (a stop) turned pausing on: it pauses after itself
+            // as runPass would, and the rest of the pass pauses.
+            if (!pausesBefore(op) && op != 58 && !m_error) {
+                m_mode = waitForStep(pos, m_mode);
+                if (m_mode < 0) {
+                    m_aborted = true;
+                    m_error = true;
+                }
+            }
+            return next;
+        }
+        pos = next;
+    }
+    return pos;
+}
+
 void ProgramEvaluator::runPass(int pos)
 {
     m_passEnded = false;
+    if (m_mode == 0) {
+        pos = runPassWithoutPauses(pos);
+        if (m_mode == 0 || m_error)
+            return;
+    }
     while (pos <= m_last && !m_error && !m_passEnded) {
         if (!m_window) {
             m_error = true;
@@ -474,7 +525,7 @@ void ProgramEvaluator::runPass(int pos)
 
 int ProgramEvaluator::waitForStep(int step, int mode)
 {
-    m_calc.announceStep(step >= 0 && step < m_lines.size() ? m_lines.at(step) : step);
+    m_calc.announceStep(step >= 0 && step < int(m_lines.size()) ? m_lines.at(step) : step);
     if (m_abort && (mode == 1 || mode == 2))
         m_abort->setInterval(10);
     do {
@@ -545,6 +596,12 @@ bool ProgramEvaluator::columnExists(int c) const
 AbstractDataColumn *ProgramEvaluator::columnAt(int c) const
 {
     return m_window->columnList().at(c).data();
+}
+
+AbstractDataColumn *ProgramEvaluator::existingColumn(int c) const
+{
+    const DataWindow *w = m_window.data();
+    return w && w->isValidColumn(c) ? w->columnList().at(c).data() : nullptr;
 }
 
 bool ProgramEvaluator::isText(int c) const
@@ -639,6 +696,11 @@ int ProgramEvaluator::jumpTo(int label)
     return m_state.labels[label];
 }
 
+int ProgramEvaluator::stepLength(int pos) const
+{
+    return pos < int(m_ops.size()) && m_ops[pos] == CProgramData::DoubleLowOpcode ? 2 : 1;
+}
+
 int ProgramEvaluator::execute(int pos)
 {
     const int op = m_ops[pos];
@@ -664,6 +726,9 @@ int ProgramEvaluator::execute(int pos)
     case 36:
     case 111:
         return next;
+    case 6:
+    case 7:
+        return executeData(op, pos);
     case 29:
         push(double(operand));
         return next;
@@ -721,7 +786,7 @@ int ProgramEvaluator::execute(int pos)
         case 52: holds = nearlyEqual(x, y); break;
         default: holds = !nearlyEqual(x, y); break;
         }
-        return holds ? next : next + (m_ops.value(next) == CProgramData::DoubleLowOpcode ? 2 : 1);
+        return holds ? next : next + stepLength(next);
     }
     case 41:
     case 50: {
@@ -730,13 +795,13 @@ int ProgramEvaluator::execute(int pos)
         const bool skip = op == 41 ? r <= m_calc.x() : r > m_calc.x();
         if (!skip)
             return next;
-        return next + (m_ops.value(next) == CProgramData::DoubleLowOpcode ? 2 : 1);
+        return next + stepLength(next);
     }
     case 65: {
         const bool set = n >= 0 && n < ProgramRunState::FlagCount ? m_state.testFlags[n] : true;
         if (set)
             return next;
-        return next + (m_ops.value(next) == CProgramData::DoubleLowOpcode ? 2 : 1);
+        return next + stepLength(next);
     }
     case 98:
         m_error = true;
@@ -1044,7 +1109,7 @@ int ProgramEvaluator::executeData(int op, int pos)
             return next;
         if (op == 68)
             w->pushPgmClearCell(m_row, c);
-        else if (isText(c))
+        else if (columnAt(c)->type() == AbstractDataColumn::TextType)
             w->pushPgmSetStringValue(m_row, c, m_calc.alpha);
         else
             w->pushPgmSetDataValue(m_row, c, m_calc.x());
@@ -1052,17 +1117,17 @@ int ProgramEvaluator::executeData(int op, int pos)
         return next;
     }
     case 7: {
-        if (!columnOffset(n, c) || !columnExists(c)) {
+        const AbstractDataColumn *col = columnOffset(n, c) ? existingColumn(c) : nullptr;
+        if (!col) {
             fail(UnallocatedColumn);
             return next;
         }
-        const AbstractDataColumn *col = columnAt(c);
         if (!col->isValidValue(m_row)) {
             endPass();
             return next;
         }
         push(col->value(m_row));
-        if (isText(c))
+        if (col->type() == AbstractDataColumn::TextType)
             m_calc.alpha = col->text(m_row);
         return next;
     }
