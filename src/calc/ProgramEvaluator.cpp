@@ -117,6 +117,30 @@ int fitKind(int op)
 
 } // namespace
 
+inline void ProgramEvaluator::push(double v)
+{
+    m_calc.pushValue(v, m_lift);
+}
+
+inline AbstractDataColumn *ProgramEvaluator::columnAt(int c) const
+{
+    return m_window->columnList().at(c).data();
+}
+
+inline AbstractDataColumn *ProgramEvaluator::existingColumn(int c) const
+{
+    const DataWindow *w = m_window.data();
+    return w && w->isValidColumn(c) ? w->columnList().at(c).data() : nullptr;
+}
+
+inline bool ProgramEvaluator::columnOffset(int n, int &c) const
+{
+    if (n < 0 || qint64(n) + m_state.firstColumn >= DataWindow::MaxColumns)
+        return false;
+    c = m_state.firstColumn + n;
+    return true;
+}
+
 ProgramEvaluator::ProgramEvaluator(Calculator &calculator, DataWindow *window, const CProgramData &program,
                                    AbortCheck *abortCheck, int mode, int runKind)
     : m_calc(calculator), m_state(calculator.runState), m_services(*programServices()), m_window(window),
@@ -564,11 +588,6 @@ double ProgramEvaluator::stackAt(int depth) const
     return m_calc.stackValueAt(depth);
 }
 
-void ProgramEvaluator::push(double v)
-{
-    m_calc.pushValue(v, m_lift);
-}
-
 void ProgramEvaluator::drop(int n)
 {
     for (int i = 0; i < n; ++i)
@@ -593,29 +612,12 @@ bool ProgramEvaluator::columnExists(int c) const
     return m_window && m_window->isValidColumn(c);
 }
 
-AbstractDataColumn *ProgramEvaluator::columnAt(int c) const
-{
-    return m_window->columnList().at(c).data();
-}
-
-AbstractDataColumn *ProgramEvaluator::existingColumn(int c) const
-{
-    const DataWindow *w = m_window.data();
-    return w && w->isValidColumn(c) ? w->columnList().at(c).data() : nullptr;
-}
 
 bool ProgramEvaluator::isText(int c) const
 {
     return columnAt(c)->type() == AbstractDataColumn::TextType;
 }
 
-bool ProgramEvaluator::columnOffset(int n, int &c) const
-{
-    if (n < 0 || qint64(n) + m_state.firstColumn >= DataWindow::MaxColumns)
-        return false;
-    c = m_state.firstColumn + n;
-    return true;
-}
 
 bool ProgramEvaluator::ensureColumn(int c)
 {
@@ -702,6 +704,32 @@ int ProgramEvaluator::stepLength(int pos) const
 }
 
 int ProgramEvaluator::execute(int pos)
+{
+    // The steps of a plain formula, kept apart from the rest so that each
+    // costs little more than what it does. None of them has an operand to
+    // check.
+    const int op = m_ops[pos];
+    switch (op) {
+    case 29:
+        push(double(m_operands[pos]));
+        return pos + 1;
+    case CProgramData::DoubleLowOpcode:
+        push(m_doubles[pos]);
+        return pos + 2;
+    case 6:
+    case 7:
+        return executeData(op, pos);
+    case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
+    case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
+    case 25: case 26: case 27: case 28:
+        m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
+        return pos + 1;
+    default:
+        return executeStep(pos);
+    }
+}
+
+int ProgramEvaluator::executeStep(int pos)
 {
     const int op = m_ops[pos];
     const float operand = m_operands[pos];
@@ -1105,11 +1133,15 @@ int ProgramEvaluator::executeData(int op, int pos)
             fail(IllegalPosition);
             return next;
         }
-        if (!ensureColumn(c))
-            return next;
+        const AbstractDataColumn *col = existingColumn(c);
+        if (!col) {
+            if (!ensureColumn(c))
+                return next;
+            col = columnAt(c);
+        }
         if (op == 68)
             w->pushPgmClearCell(m_row, c);
-        else if (columnAt(c)->type() == AbstractDataColumn::TextType)
+        else if (col->type() == AbstractDataColumn::TextType)
             w->pushPgmSetStringValue(m_row, c, m_calc.alpha);
         else
             w->pushPgmSetDataValue(m_row, c, m_calc.x());

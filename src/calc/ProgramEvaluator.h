@@ -55,6 +55,8 @@ private:
     int runPassWithoutPauses(int pos);
     // Executes the step at pos; answers the step to go on with.
     int execute(int pos);
+    // execute for the steps it does not take itself.
+    int executeStep(int pos);
     int executeData(int op, int pos);
     // 2 for the step of a double (it takes two), else 1.
     int stepLength(int pos) const;
