@@ -719,9 +719,9 @@ int ProgramEvaluator::execute(int pos)
     case 6:
     case 7:
         return executeData(op, pos);
-    case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
+    case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
     case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
-    case 25: case 26: case 27: case 28:
+    case 25: case 26: case 27: case 28: case 31:
         m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
         return pos + 1;
     default:
