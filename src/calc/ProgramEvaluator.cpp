@@ -463,19 +463,58 @@ void ProgramEvaluator::runRow(int row)
 
 int ProgramEvaluator::runPassWithoutPauses(int pos)
 {
+    if (!m_window) {
+        m_error = true;
+        return pos;
+    }
     const std::uint8_t *ops = m_ops.data();
     const std::uint8_t *lifts = m_lifts.data();
     while (pos <= m_last && !m_error && !m_passEnded) {
-        if (!m_window) {
-            m_error = true;
+        // The steps of a plain formula run here, each for little more than
+        // what it does: none has an operand to check, none processes events
+        // (so the window stays), and each but enter sets the lift flag.
+        const int op = ops[pos];
+        switch (op) {
+        case 30:
+        case 255:
+            return pos;
+        case 29:
+            push(double(m_operands[pos]));
+            m_lift = true;
+            ++pos;
+            continue;
+        case CProgramData::DoubleLowOpcode:
+            push(m_doubles[pos]);
+            m_lift = true;
+            pos += 2;
+            continue;
+        case 6:
+            pos = storeColumn(op, pos);
+            m_lift = true;
+            continue;
+        case 7:
+            pos = recallColumn(pos);
+            m_lift = true;
+            continue;
+        case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
+        case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
+        case 25: case 26: case 27: case 28: case 31:
+            m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
+            m_lift = op != 1;
+            ++pos;
+            continue;
+        default:
             break;
         }
-        const int op = ops[pos];
-        if (op == 30 || op == 255)
-            break;
-        const int next = execute(pos);
+        const int next = executeStep(pos);
         if (lifts[pos] != LiftKept)
             m_lift = lifts[pos] == LiftSet;
+        if (!m_window) {
+            // Closed while the step processed events.
+            if (next <= m_last && !m_error && !m_passEnded)
+                m_error = true;
+            return next;
+        }
         if (m_mode != 0) {
             // The step (a stop) turned pausing on: it pauses after itself
             // as runPass would, and the rest of the pass pauses.
@@ -682,6 +721,53 @@ void ProgramEvaluator::tableChanged()
 
 // Steps --------------------------------------------------------------------
 
+inline int ProgramEvaluator::storeColumn(int op, int pos)
+{
+    DataWindow *w = m_window.data();
+    const int next = pos + 1;
+    const int n = m_indexes[pos];
+    int c = 0;
+    if (!columnOffset(n, c)) {
+        fail(IllegalPosition);
+        return next;
+    }
+    const AbstractDataColumn *col = existingColumn(c);
+    if (!col) {
+        if (!ensureColumn(c))
+            return next;
+        col = columnAt(c);
+    }
+    if (op == 68)
+        w->pushPgmClearCell(m_row, c);
+    else if (col->type() == AbstractDataColumn::TextType)
+        w->pushPgmSetStringValue(m_row, c, m_calc.alpha);
+    else
+        w->pushPgmSetDataValue(m_row, c, m_calc.x());
+    columnWritten(c);
+    return next;
+}
+
+inline int ProgramEvaluator::recallColumn(int pos)
+{
+    const int next = pos + 1;
+    const int n = m_indexes[pos];
+    int c = 0;
+    const AbstractDataColumn *col = columnOffset(n, c) ? existingColumn(c) : nullptr;
+    if (!col) {
+        fail(UnallocatedColumn);
+        return next;
+    }
+    if (!col->isValidValue(m_row)) {
+        endPass();
+        return next;
+    }
+    push(col->value(m_row));
+    if (col->type() == AbstractDataColumn::TextType)
+        m_calc.alpha = col->text(m_row);
+    return next;
+}
+
+
 int ProgramEvaluator::jumpTo(int label)
 {
     // A tight loop of jumps asks the abort check on every JumpPollEvery-th
@@ -717,8 +803,9 @@ int ProgramEvaluator::execute(int pos)
         push(m_doubles[pos]);
         return pos + 2;
     case 6:
+        return storeColumn(op, pos);
     case 7:
-        return executeData(op, pos);
+        return recallColumn(pos);
     case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
     case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
     case 25: case 26: case 27: case 28: case 31:
@@ -1128,41 +1215,10 @@ int ProgramEvaluator::executeData(int op, int pos)
     int c = 0;
     switch (op) {
     case 6:
-    case 68: {
-        if (!columnOffset(n, c)) {
-            fail(IllegalPosition);
-            return next;
-        }
-        const AbstractDataColumn *col = existingColumn(c);
-        if (!col) {
-            if (!ensureColumn(c))
-                return next;
-            col = columnAt(c);
-        }
-        if (op == 68)
-            w->pushPgmClearCell(m_row, c);
-        else if (col->type() == AbstractDataColumn::TextType)
-            w->pushPgmSetStringValue(m_row, c, m_calc.alpha);
-        else
-            w->pushPgmSetDataValue(m_row, c, m_calc.x());
-        columnWritten(c);
-        return next;
-    }
-    case 7: {
-        const AbstractDataColumn *col = columnOffset(n, c) ? existingColumn(c) : nullptr;
-        if (!col) {
-            fail(UnallocatedColumn);
-            return next;
-        }
-        if (!col->isValidValue(m_row)) {
-            endPass();
-            return next;
-        }
-        push(col->value(m_row));
-        if (col->type() == AbstractDataColumn::TextType)
-            m_calc.alpha = col->text(m_row);
-        return next;
-    }
+    case 68:
+        return storeColumn(op, pos);
+    case 7:
+        return recallColumn(pos);
     case 61:
         if (!firstRowOrSection())
             return next;

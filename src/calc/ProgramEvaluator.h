@@ -58,6 +58,10 @@ private:
     // execute for the steps it does not take itself.
     int executeStep(int pos);
     int executeData(int op, int pos);
+    // Steps 6 and 68 (a value, text or clear into the row's cell of a
+    // column) and 7 (the row's cell of a column onto the stack).
+    int storeColumn(int op, int pos);
+    int recallColumn(int pos);
     // 2 for the step of a double (it takes two), else 1.
     int stepLength(int pos) const;
     int executeStatistic(int op, int pos);
