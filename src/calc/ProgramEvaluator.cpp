@@ -651,12 +651,10 @@ bool ProgramEvaluator::columnExists(int c) const
     return m_window && m_window->isValidColumn(c);
 }
 
-
 bool ProgramEvaluator::isText(int c) const
 {
     return columnAt(c)->type() == AbstractDataColumn::TextType;
 }
-
 
 bool ProgramEvaluator::ensureColumn(int c)
 {
@@ -766,7 +764,6 @@ inline int ProgramEvaluator::recallColumn(int pos)
         m_calc.alpha = col->text(m_row);
     return next;
 }
-
 
 int ProgramEvaluator::jumpTo(int label)
 {
