@@ -4,6 +4,8 @@
 
 #include <QUndoStack>
 
+#include <typeinfo>
+
 namespace {
 
 constexpr quint16 LowBits = AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit;
@@ -171,8 +173,11 @@ DWin_PgmSetDataValue *DWin_PgmSetDataValue::openWrite(QUndoStack *stack, const W
     const QUndoCommand *last = macro->child(children - 1);
     if (last->id() != PgmSetDataValueId)
         return nullptr;
-    auto *write = dynamic_cast<const DWin_PgmSetDataValue *>(last);
-    if (!write || write->m_sheet != sheet)
+    // The exact type, which is cheaper to ask than a cast.
+    if (typeid(*last) != typeid(DWin_PgmSetDataValue))
+        return nullptr;
+    auto *write = static_cast<const DWin_PgmSetDataValue *>(last);
+    if (write->m_sheet != sheet)
         return nullptr;
     return const_cast<DWin_PgmSetDataValue *>(write);
 }
