@@ -21,25 +21,6 @@ Calculator::Calculator(QObject *parent)
 
 Calculator::~Calculator() = default;
 
-void Calculator::liftStack()
-{
-    top = top->prev;
-    top->value = top->next->value;
-}
-
-void Calculator::dropStack()
-{
-    top->value = top->prev->value;
-    top = top->next;
-}
-
-void Calculator::pushValue(double value, bool lift)
-{
-    if (lift)
-        liftStack();
-    top->value = value;
-}
-
 int Calculator::doCalculatorOperation(int opcode, int operand, bool lift)
 {
     const double toRadians = degrees ? Pi / 180.0 : 1.0;

@@ -67,11 +67,24 @@ public:
     // The value depth levels below X; 0.0 outside 0-23.
     double stackValueAt(int depth) const;
     // Lift: the deepest value is lost and X is copied into the new X.
-    void liftStack();
+    void liftStack()
+    {
+        top = top->prev;
+        top->value = top->next->value;
+    }
     // Drop: the deepest value is replicated and Y becomes X.
-    void dropStack();
+    void dropStack()
+    {
+        top->value = top->prev->value;
+        top = top->next;
+    }
     // Lifts when asked to, then sets X.
-    void pushValue(double value, bool lift);
+    void pushValue(double value, bool lift)
+    {
+        if (lift)
+            liftStack();
+        top->value = value;
+    }
 
     void storeRegisterValues(const QVector<double> &values);
     QVector<double> registerValues() const;

@@ -58,6 +58,8 @@ bool isNonzero(double v)
     return v != 0.0;   // NaN counts as nonzero
 }
 
+enum LiftRule : std::uint8_t { LiftSet, LiftClear, LiftKept };
+
 // Steps that leave the lift flag as it was; "enter" clears it, every other
 // step sets it.
 bool keepsLift(int op)
@@ -115,6 +117,30 @@ int fitKind(int op)
 
 } // namespace
 
+inline void ProgramEvaluator::push(double v)
+{
+    m_calc.pushValue(v, m_lift);
+}
+
+inline AbstractDataColumn *ProgramEvaluator::columnAt(int c) const
+{
+    return m_window->columnList().at(c).data();
+}
+
+inline AbstractDataColumn *ProgramEvaluator::existingColumn(int c) const
+{
+    const DataWindow *w = m_window.data();
+    return w && w->isValidColumn(c) ? w->columnList().at(c).data() : nullptr;
+}
+
+inline bool ProgramEvaluator::columnOffset(int n, int &c) const
+{
+    if (n < 0 || qint64(n) + m_state.firstColumn >= DataWindow::MaxColumns)
+        return false;
+    c = m_state.firstColumn + n;
+    return true;
+}
+
 ProgramEvaluator::ProgramEvaluator(Calculator &calculator, DataWindow *window, const CProgramData &program,
                                    AbortCheck *abortCheck, int mode, int runKind)
     : m_calc(calculator), m_state(calculator.runState), m_services(*programServices()), m_window(window),
@@ -127,11 +153,11 @@ void ProgramEvaluator::decode(const CProgramData &program)
 {
     m_last = program.lastStep();
     const int n = m_last + 2;
-    m_ops.resize(n);
-    m_operands.resize(n);
-    m_indexes.resize(n);
-    m_doubles.resize(n);
-    m_lines.resize(n);
+    m_ops.assign(n, 0);
+    m_operands.assign(n, 0.0f);
+    m_indexes.assign(n, 0);
+    m_doubles.assign(n, 0.0);
+    m_lines.assign(n, 0);
     int line = 0;
     for (int i = 0; i < n; ++i) {
         m_ops[i] = std::uint8_t(program.opcodeAt(i));
@@ -152,7 +178,12 @@ void ProgramEvaluator::decode(const CProgramData &program)
     // What each step's operand check needs: 0 nothing, a message that its
     // own operand always gives, or -1 a check of a register's content when
     // it runs.
-    m_checks.fill(0, n);
+    m_checks.assign(n, 0);
+    m_lifts.assign(n, LiftSet);
+    for (int i = 0; i < n; ++i) {
+        const int op = m_ops[i];
+        m_lifts[i] = op == 1 ? LiftClear : keepsLift(op) ? LiftKept : LiftSet;
+    }
     for (int i = 0; i <= m_last; ++i) {
         switch (m_ops.at(i)) {
         case 32: case 33: case 41: case 42: case 43: case 50: case 57: case 59: case 60: case 62: case 63:
@@ -200,8 +231,15 @@ bool ProgramEvaluator::run()
 
     if (!m_error) {
         for (int row = m_state.firstRow; row <= m_state.lastRow; ++row) {
-            if (m_error || pollAbort())
+            if (m_error)
                 break;
+            // The first row and every RowPollEvery-th after it ask the abort
+            // check: the ask costs as much as a short formula's row.
+            if (--m_rowPolls <= 0) {
+                m_rowPolls = RowPollEvery;
+                if (pollAbort())
+                    break;
+            }
             runRow(row);
         }
     }
@@ -423,9 +461,85 @@ void ProgramEvaluator::runRow(int row)
     }
 }
 
+int ProgramEvaluator::runPassWithoutPauses(int pos)
+{
+    if (!m_window) {
+        m_error = true;
+        return pos;
+    }
+    const std::uint8_t *ops = m_ops.data();
+    const std::uint8_t *lifts = m_lifts.data();
+    while (pos <= m_last && !m_error && !m_passEnded) {
+        // The steps of a plain formula run here, each for little more than
+        // what it does: none has an operand to check, none processes events
+        // (so the window stays), and each but enter sets the lift flag.
+        const int op = ops[pos];
+        switch (op) {
+        case 30:
+        case 255:
+            return pos;
+        case 29:
+            push(double(m_operands[pos]));
+            m_lift = true;
+            ++pos;
+            continue;
+        case CProgramData::DoubleLowOpcode:
+            push(m_doubles[pos]);
+            m_lift = true;
+            pos += 2;
+            continue;
+        case 6:
+            pos = storeColumn(op, pos);
+            m_lift = true;
+            continue;
+        case 7:
+            pos = recallColumn(pos);
+            m_lift = true;
+            continue;
+        case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
+        case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
+        case 25: case 26: case 27: case 28: case 31:
+            m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
+            m_lift = op != 1;
+            ++pos;
+            continue;
+        default:
+            break;
+        }
+        const int next = executeStep(pos);
+        if (lifts[pos] != LiftKept)
+            m_lift = lifts[pos] == LiftSet;
+        if (!m_window) {
+            // Closed while the step processed events.
+            if (next <= m_last && !m_error && !m_passEnded)
+                m_error = true;
+            return next;
+        }
+        if (m_mode != 0) {
+            // The step (a stop) turned pausing on: it pauses after itself
+            // as runPass would, and the rest of the pass pauses.
+            if (!pausesBefore(op) && op != 58 && !m_error) {
+                m_mode = waitForStep(pos, m_mode);
+                if (m_mode < 0) {
+                    m_aborted = true;
+                    m_error = true;
+                }
+            }
+            return next;
+        }
+        pos = next;
+    }
+    return pos;
+}
+
 void ProgramEvaluator::runPass(int pos)
 {
     m_passEnded = false;
+    if (m_mode == 0) {
+        pos = runPassWithoutPauses(pos);
+        if (m_mode == 0 || m_error)
+            return;
+    }
     while (pos <= m_last && !m_error && !m_passEnded) {
         if (!m_window) {
             m_error = true;
@@ -474,7 +588,7 @@ void ProgramEvaluator::runPass(int pos)
 
 int ProgramEvaluator::waitForStep(int step, int mode)
 {
-    m_calc.announceStep(step >= 0 && step < m_lines.size() ? m_lines.at(step) : step);
+    m_calc.announceStep(step >= 0 && step < int(m_lines.size()) ? m_lines.at(step) : step);
     if (m_abort && (mode == 1 || mode == 2))
         m_abort->setInterval(10);
     do {
@@ -513,11 +627,6 @@ double ProgramEvaluator::stackAt(int depth) const
     return m_calc.stackValueAt(depth);
 }
 
-void ProgramEvaluator::push(double v)
-{
-    m_calc.pushValue(v, m_lift);
-}
-
 void ProgramEvaluator::drop(int n)
 {
     for (int i = 0; i < n; ++i)
@@ -542,22 +651,9 @@ bool ProgramEvaluator::columnExists(int c) const
     return m_window && m_window->isValidColumn(c);
 }
 
-AbstractDataColumn *ProgramEvaluator::columnAt(int c) const
-{
-    return m_window->columnList().at(c).data();
-}
-
 bool ProgramEvaluator::isText(int c) const
 {
     return columnAt(c)->type() == AbstractDataColumn::TextType;
-}
-
-bool ProgramEvaluator::columnOffset(int n, int &c) const
-{
-    if (n < 0 || qint64(n) + m_state.firstColumn >= DataWindow::MaxColumns)
-        return false;
-    c = m_state.firstColumn + n;
-    return true;
 }
 
 bool ProgramEvaluator::ensureColumn(int c)
@@ -623,6 +719,52 @@ void ProgramEvaluator::tableChanged()
 
 // Steps --------------------------------------------------------------------
 
+inline int ProgramEvaluator::storeColumn(int op, int pos)
+{
+    DataWindow *w = m_window.data();
+    const int next = pos + 1;
+    const int n = m_indexes[pos];
+    int c = 0;
+    if (!columnOffset(n, c)) {
+        fail(IllegalPosition);
+        return next;
+    }
+    const AbstractDataColumn *col = existingColumn(c);
+    if (!col) {
+        if (!ensureColumn(c))
+            return next;
+        col = columnAt(c);
+    }
+    if (op == 68)
+        w->pushPgmClearCell(m_row, c);
+    else if (col->type() == AbstractDataColumn::TextType)
+        w->pushPgmSetStringValue(m_row, c, m_calc.alpha);
+    else
+        w->pushPgmSetDataValue(m_row, c, m_calc.x());
+    columnWritten(c);
+    return next;
+}
+
+inline int ProgramEvaluator::recallColumn(int pos)
+{
+    const int next = pos + 1;
+    const int n = m_indexes[pos];
+    int c = 0;
+    const AbstractDataColumn *col = columnOffset(n, c) ? existingColumn(c) : nullptr;
+    if (!col) {
+        fail(UnallocatedColumn);
+        return next;
+    }
+    if (!col->isValidValue(m_row)) {
+        endPass();
+        return next;
+    }
+    push(col->value(m_row));
+    if (col->type() == AbstractDataColumn::TextType)
+        m_calc.alpha = col->text(m_row);
+    return next;
+}
+
 int ProgramEvaluator::jumpTo(int label)
 {
     // A tight loop of jumps asks the abort check on every JumpPollEvery-th
@@ -639,7 +781,39 @@ int ProgramEvaluator::jumpTo(int label)
     return m_state.labels[label];
 }
 
+int ProgramEvaluator::stepLength(int pos) const
+{
+    return pos < int(m_ops.size()) && m_ops[pos] == CProgramData::DoubleLowOpcode ? 2 : 1;
+}
+
 int ProgramEvaluator::execute(int pos)
+{
+    // The steps of a plain formula, kept apart from the rest so that each
+    // costs little more than what it does. None of them has an operand to
+    // check.
+    const int op = m_ops[pos];
+    switch (op) {
+    case 29:
+        push(double(m_operands[pos]));
+        return pos + 1;
+    case CProgramData::DoubleLowOpcode:
+        push(m_doubles[pos]);
+        return pos + 2;
+    case 6:
+        return storeColumn(op, pos);
+    case 7:
+        return recallColumn(pos);
+    case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
+    case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
+    case 25: case 26: case 27: case 28: case 31:
+        m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
+        return pos + 1;
+    default:
+        return executeStep(pos);
+    }
+}
+
+int ProgramEvaluator::executeStep(int pos)
 {
     const int op = m_ops[pos];
     const float operand = m_operands[pos];
@@ -664,6 +838,9 @@ int ProgramEvaluator::execute(int pos)
     case 36:
     case 111:
         return next;
+    case 6:
+    case 7:
+        return executeData(op, pos);
     case 29:
         push(double(operand));
         return next;
@@ -721,7 +898,7 @@ int ProgramEvaluator::execute(int pos)
         case 52: holds = nearlyEqual(x, y); break;
         default: holds = !nearlyEqual(x, y); break;
         }
-        return holds ? next : next + (m_ops.value(next) == CProgramData::DoubleLowOpcode ? 2 : 1);
+        return holds ? next : next + stepLength(next);
     }
     case 41:
     case 50: {
@@ -730,13 +907,13 @@ int ProgramEvaluator::execute(int pos)
         const bool skip = op == 41 ? r <= m_calc.x() : r > m_calc.x();
         if (!skip)
             return next;
-        return next + (m_ops.value(next) == CProgramData::DoubleLowOpcode ? 2 : 1);
+        return next + stepLength(next);
     }
     case 65: {
         const bool set = n >= 0 && n < ProgramRunState::FlagCount ? m_state.testFlags[n] : true;
         if (set)
             return next;
-        return next + (m_ops.value(next) == CProgramData::DoubleLowOpcode ? 2 : 1);
+        return next + stepLength(next);
     }
     case 98:
         m_error = true;
@@ -1035,37 +1212,10 @@ int ProgramEvaluator::executeData(int op, int pos)
     int c = 0;
     switch (op) {
     case 6:
-    case 68: {
-        if (!columnOffset(n, c)) {
-            fail(IllegalPosition);
-            return next;
-        }
-        if (!ensureColumn(c))
-            return next;
-        if (op == 68)
-            w->pushPgmClearCell(m_row, c);
-        else if (isText(c))
-            w->pushPgmSetStringValue(m_row, c, m_calc.alpha);
-        else
-            w->pushPgmSetDataValue(m_row, c, m_calc.x());
-        columnWritten(c);
-        return next;
-    }
-    case 7: {
-        if (!columnOffset(n, c) || !columnExists(c)) {
-            fail(UnallocatedColumn);
-            return next;
-        }
-        const AbstractDataColumn *col = columnAt(c);
-        if (!col->isValidValue(m_row)) {
-            endPass();
-            return next;
-        }
-        push(col->value(m_row));
-        if (isText(c))
-            m_calc.alpha = col->text(m_row);
-        return next;
-    }
+    case 68:
+        return storeColumn(op, pos);
+    case 7:
+        return recallColumn(pos);
     case 61:
         if (!firstRowOrSection())
             return next;

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <vector>
 
 class AbortCheck;
 class AbstractDataColumn;
@@ -37,7 +38,7 @@ public:
     int waitForStep(int step, int mode);
 
 private:
-    enum : int { MaxReturns = 20, JumpPollEvery = 16 };
+    enum : int { MaxReturns = 20, JumpPollEvery = 16, RowPollEvery = 16 };
 
     void decode(const CProgramData &program);
     void setUp();
@@ -49,9 +50,20 @@ private:
     void finishRun();
     void runRow(int row);
     void runPass(int pos);
+    // runPass while the mode is 0 (no pauses); answers the step where it
+    // stopped, or the next one when a step turned pausing on.
+    int runPassWithoutPauses(int pos);
     // Executes the step at pos; answers the step to go on with.
     int execute(int pos);
+    // execute for the steps it does not take itself.
+    int executeStep(int pos);
     int executeData(int op, int pos);
+    // Steps 6 and 68 (a value, text or clear into the row's cell of a
+    // column) and 7 (the row's cell of a column onto the stack).
+    int storeColumn(int op, int pos);
+    int recallColumn(int pos);
+    // 2 for the step of a double (it takes two), else 1.
+    int stepLength(int pos) const;
     int executeStatistic(int op, int pos);
     int executeProbability(int op, int pos);
     // The step of a label, after the abort poll of jumps; past the end on
@@ -75,6 +87,8 @@ private:
     // Cells.
     bool columnExists(int c) const;
     AbstractDataColumn *columnAt(int c) const;
+    // The column c of the window; null when there is none.
+    AbstractDataColumn *existingColumn(int c) const;
     // c must be a column of the window.
     bool isText(int c) const;
     // The column of an operand index; false when it lies beyond the limit.
@@ -98,14 +112,17 @@ private:
     int m_mode;
     int m_runKind;
 
-    // The program, decoded once.
-    QVector<std::uint8_t> m_ops;
-    QVector<float> m_operands;
+    // The program, decoded once (plain vectors: the steps read them millions
+    // of times, and a QVector would check for sharing on every read).
+    std::vector<std::uint8_t> m_ops;
+    std::vector<float> m_operands;
     // The operands as indexes (StepOperands::operandIndex).
-    QVector<int> m_indexes;
-    QVector<double> m_doubles;
-    QVector<int> m_lines;
-    QVector<qint8> m_checks;
+    std::vector<int> m_indexes;
+    std::vector<double> m_doubles;
+    std::vector<int> m_lines;
+    std::vector<qint8> m_checks;
+    // What each step does to the lift flag: LiftSet, LiftClear or LiftKept.
+    std::vector<std::uint8_t> m_lifts;
     CProgramData m_program;
     int m_last = 0;
 
@@ -118,6 +135,7 @@ private:
     int m_returns[MaxReturns] = {};
     int m_returnCount = 0;
     int m_jumpPolls = 1;
+    int m_rowPolls = 1;
 
     bool m_recording = false;
     bool m_appended = false;

@@ -2,6 +2,10 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindowCommands.h"
 
+#include <QUndoStack>
+
+#include <typeinfo>
+
 namespace {
 
 constexpr quint16 LowBits = AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit;
@@ -138,13 +142,53 @@ void DWin_PgmClearCell::undo()
 DWin_PgmSetDataValue::DWin_PgmSetDataValue(Worksheet *sheet, int row, int column, double value)
     : DWin_PgmWrite(sheet)
 {
-    if (const AbstractDataColumn *col = columnAt(row, column)) {
-        PgmWrittenValue record;
-        record.cell = PgmCellRef(row, column, col->statusWord(row));
-        record.oldValue = col->value(row);
-        record.newValue = value;
+    PgmWrittenValue record;
+    if (capture(row, column, value, record))
         m_records.append(record);
-    }
+}
+
+bool DWin_PgmSetDataValue::capture(int row, int column, double value, PgmWrittenValue &record) const
+{
+    const AbstractDataColumn *col = columnAt(row, column);
+    if (!col)
+        return false;
+    record.cell = PgmCellRef(row, column, col->statusWord(row));
+    record.oldValue = col->value(row);
+    record.newValue = value;
+    return true;
+}
+
+DWin_PgmSetDataValue *DWin_PgmSetDataValue::openWrite(QUndoStack *stack, const Worksheet *sheet)
+{
+    // A stack that can neither undo nor redo yet holds commands is building
+    // a macro: its last command is the outermost open macro. Its last child
+    // is where a push merges unless an inner macro is open, and then the
+    // last child is that macro, which is no value write.
+    if (!stack || stack->canUndo() || stack->canRedo() || stack->count() == 0)
+        return nullptr;
+    const QUndoCommand *macro = stack->command(stack->count() - 1);
+    const int children = macro->childCount();
+    if (children == 0)
+        return nullptr;
+    const QUndoCommand *last = macro->child(children - 1);
+    if (last->id() != PgmSetDataValueId)
+        return nullptr;
+    // The exact type, which is cheaper to ask than a cast.
+    if (typeid(*last) != typeid(DWin_PgmSetDataValue))
+        return nullptr;
+    auto *write = static_cast<const DWin_PgmSetDataValue *>(last);
+    if (write->m_sheet != sheet)
+        return nullptr;
+    return const_cast<DWin_PgmSetDataValue *>(write);
+}
+
+void DWin_PgmSetDataValue::appendWrite(int row, int column, double value)
+{
+    PgmWrittenValue record;
+    if (!capture(row, column, value, record))
+        return;
+    m_records.append(record);
+    m_sheet->writeProgramValue(row, column, value);
 }
 
 void DWin_PgmSetDataValue::redo()

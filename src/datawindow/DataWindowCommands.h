@@ -347,6 +347,18 @@ public:
     DWin_PgmSetDataValue(Worksheet *sheet, int row, int column, double value);
     void undo() override;
     void redo() override;
+
+    // The command of the sheet that a pushed value write would merge into:
+    // the last one of the stack's open macro, when no inner macro is open;
+    // null otherwise.
+    static DWin_PgmSetDataValue *openWrite(QUndoStack *stack, const Worksheet *sheet);
+    // What pushing one more value write and merging it into this command
+    // does, without a command of its own: records the cell, then writes it.
+    void appendWrite(int row, int column, double value);
+
+private:
+    // The record of a write; false when the cell is outside the sheet.
+    bool capture(int row, int column, double value, PgmWrittenValue &record) const;
 };
 
 class DWin_PgmSetStringValue : public DWin_PgmWrite<PgmWrittenText, PgmSetStringValueId>

@@ -136,7 +136,12 @@ void DataWindow::pushPgmClearCell(int row, int column)
 void DataWindow::pushPgmSetDataValue(int row, int column, double value)
 {
     if (!undoRecordingOff) {
-        undoStack()->push(new DWin_PgmSetDataValue(m_sheet, row, column, value));
+        // A run of value writes grows one command instead of making one per
+        // cell that the stack merges and deletes.
+        if (DWin_PgmSetDataValue *open = DWin_PgmSetDataValue::openWrite(undoStack(), m_sheet))
+            open->appendWrite(row, column, value);
+        else
+            undoStack()->push(new DWin_PgmSetDataValue(m_sheet, row, column, value));
     } else {
         m_sheet->writeProgramValue(row, column, value);
     }

@@ -60,6 +60,7 @@ private slots:
     void cellEditUndoRestoresSelectionAndCurrentCell();
     void programWritesToOneCellUndoToTheOriginal();
     void programWritesMergeIntoOneFormulaStep();
+    void valueWritesJoinOnlyTheCommandAPushWouldMergeInto();
     void bracketsAnnounceAfterTheChanges();
     void selectionCommands();
 
@@ -277,6 +278,52 @@ void DataWindowUndoTest::programWritesMergeIntoOneFormulaStep()
     QCOMPARE(f.bytes(), before);
     f.stack()->redo();
     QCOMPARE(f->column(0)->value(9999), 9999.0);
+}
+
+// Value writes grow the last command of the open macro in place; they must
+// not do so where a push would not merge: outside a macro, into an outer
+// macro while an inner one is open, or past a finished inner macro.
+void DataWindowUndoTest::valueWritesJoinOnlyTheCommandAPushWouldMergeInto()
+{
+    Fixture f(2, 6);
+    const QByteArray start = f.bytes();
+    f->pushPgmSetDataValue(0, 0, 1);
+    f->pushPgmSetDataValue(1, 0, 2);
+    while (f.stack()->canUndo())
+        f.stack()->undo();
+    QCOMPARE(f.bytes(), start);
+
+    // A macro begun with an undone step on the stack.
+    f.stack()->redo();
+    f.stack()->undo();
+    f->beginUndoMacro(146);
+    f->pushPgmSetDataValue(0, 0, 10);
+    f->pushPgmSetDataValue(1, 0, 11);
+    f->beginUndoMacro(146);
+    f->pushPgmSetDataValue(2, 0, 12);
+    f->pushPgmSetDataValue(3, 0, 13);
+    f->endUndoMacro();
+    f->pushPgmSetDataValue(4, 1, 14);
+    f->pushPgmSetDataValue(5, 1, 15);
+    f->endUndoMacro();
+    QCOMPARE(f.stack()->count(), 1);
+    const QUndoCommand *macro = f.stack()->command(0);
+    QCOMPARE(macro->childCount(), 3);
+    const QUndoCommand *inner = macro->child(1);
+    QCOMPARE(inner->childCount(), 1);
+    const QVector<const QUndoCommand *> writes{macro->child(0), inner->child(0), macro->child(2)};
+    for (const QUndoCommand *c : writes) {
+        const auto *w = dynamic_cast<const DWin_PgmSetDataValue *>(c);
+        QVERIFY(w);
+        QCOMPARE(w->records().size(), 2);
+    }
+    for (int r = 0; r < 6; ++r)
+        QCOMPARE(f->column(r < 4 ? 0 : 1)->value(r), 10.0 + r);
+    f.stack()->undo();
+    QCOMPARE(f.bytes(), start);
+    f.stack()->redo();
+    QCOMPARE(f->column(1)->value(5), 15.0);
+    QCOMPARE(f->column(0)->value(3), 13.0);
 }
 
 void DataWindowUndoTest::bracketsAnnounceAfterTheChanges()
