@@ -3,6 +3,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/AppSettings.h"
 #include "data/DataGridAccess.h"
+#include "data/NumberFormatting.h"
 #include "datawindow/AddColumns.h"
 #include "datawindow/AddRows.h"
 #include "datawindow/ColumnBlockStatistics.h"
@@ -127,16 +128,8 @@ bool holdsValuesOutside(const DataWindow &w, int c, int first, int last)
 
 int widenColumnType(int typeSoFar, int typeOfNext)
 {
-    using T = AbstractDataColumn;
-    if (typeSoFar == T::TextType || typeOfNext == T::TextType)
-        return T::TextType;
-    if (typeSoFar == T::TimeType || typeOfNext == T::TimeType)
-        return T::TimeType;
-    if (typeSoFar == typeOfNext)
-        return typeSoFar;
-    // Any two different number types: a float cannot hold every integer
-    // and an integer no fraction, so only a double holds both.
-    return T::DoubleType;
+    // The rule of paste and merge: never narrower than either type.
+    return combineColumnTypes(typeSoFar, typeOfNext);
 }
 
 int seriesValueCount(const SeriesParameters &p, int limit)
