@@ -31,7 +31,10 @@ struct TypeLayout
 
 const TypeLayout kTypeLayouts[] = {
     {5, ShortPage, RightMargin, {5400, 600}, {0, 0}, 360, 0},          // Probability
-    {7, NarrowPage, BothMargins, {800, 150}, {0, 0}, 360, 0},          // Double Y
+    // Double Y draws a second legend, so it needs a place for it: at (0, 0)
+    // with no width that legend came out above the page's top-left corner,
+    // its entry out of sight. It takes the place the other types use.
+    {7, NarrowPage, BothMargins, {800, 150}, {5000, 150}, 360, 360},   // Double Y
     {28, FullPage, RightMargin, {1200, 150}, {7000, 1200}, 360, 800},  // Fill
     {0, FullPage, WholePage, {1200, 150}, {5000, 150}, 360, 360},      // all others
 };

@@ -22,6 +22,7 @@ class PlotCreationTest : public QObject
 private slots:
     void init();
     void cleanup();
+    void doubleYLegendsLieOnThePage();
 
     void withoutDataNothingIsOffered();
     void typesNotBuiltSayWhatIsMissing_data();
@@ -251,6 +252,31 @@ void PlotCreationTest::scatterFromTheSelectedColumns()
     // The repeat-gallery command is the Scatter plot now.
     QCOMPARE(app()->action(47), app()->action(49));
     Q_UNUSED(behind);
+}
+
+void PlotCreationTest::doubleYLegendsLieOnThePage()
+{
+    // X, Y1 and Y2 through the program's rebuild: each legend holds its
+    // column's entry, on the page.
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = data(3, 20);
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 19, 2), DataTableCell(0, 0), false);
+    app()->Gallery_DoubleY();
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    const PlotItemList &items = w->plot()->items;
+    const QRectF page = w->plot()->settings.dimensions.pageRect;
+    QStringList legends;
+    for (int i = 0; i < items.labels.size(); ++i) {
+        const PlotLabel &label = items.labels[i];
+        if (!items.isLabelSlotUsed(i) || (label.kind != 1 && label.kind != 7))
+            continue;
+        legends << QStringLiteral("%1 %2").arg(label.kind).arg(label.text.text());
+        const QRectF bounds = items.labelPageBounds(i, 0);
+        QVERIFY2(page.contains(bounds), qPrintable(legends.last()));
+    }
+    legends.sort();
+    QCOMPARE(legends, QStringList({QStringLiteral("1 B"), QStringLiteral("7 C")}));
 }
 
 void PlotCreationTest::theProgramsRebuildPlotsTheSelectedRows()
