@@ -14,6 +14,7 @@
 #include "plot/PlotTypes.h"
 #include "support/CoreTestMain.h"
 #include "support/DisplayListTrace.h"
+#include "support/QuietRebuildHost.h"
 
 #include <QImage>
 #include <QPainter>
@@ -57,25 +58,13 @@ void breakAxis(Axis &a)
 }
 
 // A plot as plain records, with a palette of its own.
-class FrameHost : public PlotRebuildHost
+class FrameHost : public QuietRebuildHost
 {
 public:
     PlotSettings &settings() override { return plotSettings; }
     PlotDataSelection &selection() override { return dataSelection; }
     PlotItemList &items() override { return itemList; }
     PlotRebuildState &state() override { return rebuildState; }
-    void clearLabelLayoutMemory() override {}
-    void markWindowModified(bool) override {}
-    void setUpdatesEnabled(bool) override {}
-    void clearLinkedColumnFits(bool) override {}
-    void recalculateCurveFits(bool) override {}
-    void setFitTablesVisible(bool, int) override {}
-    int windowId() const override { return 1; }
-    void clearUndoStack() override {}
-    void resetWindowSize() override {}
-    void clearColumnLinkLists(bool) override {}
-    void updateLayoutForPlot(int) override {}
-    PlotFrameGeometry defaultLayoutForType(int) const override { return PlotFrameGeometry(); }
     QVector<QColor> palette() const override { return colors; }
 
     PlotSettings plotSettings = axisFrameSettings(PlotType::Line);

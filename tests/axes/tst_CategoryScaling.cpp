@@ -15,6 +15,7 @@
 #include "support/FakeAppShell.h"
 #include "support/FakePlotItemHost.h"
 #include "support/Fixtures.h"
+#include "support/QuietRebuildHost.h"
 
 #include <QRadioButton>
 #include <QtTest>
@@ -119,7 +120,7 @@ struct Rig
 
 // The records of a plot for the recalculation steps; the window and the
 // application do nothing.
-class PlainHost : public PlotRebuildHost
+class PlainHost : public QuietRebuildHost
 {
 public:
     PlainHost(PlotSettings &s, PlotDataSelection &sel) : s(s), sel(sel) {}
@@ -127,18 +128,6 @@ public:
     PlotDataSelection &selection() override { return sel; }
     PlotItemList &items() override { return list; }
     PlotRebuildState &state() override { return rebuild; }
-    void clearLabelLayoutMemory() override {}
-    void markWindowModified(bool) override {}
-    void setUpdatesEnabled(bool) override {}
-    void clearLinkedColumnFits(bool) override {}
-    void recalculateCurveFits(bool) override {}
-    void setFitTablesVisible(bool, int) override {}
-    int windowId() const override { return 1; }
-    void clearUndoStack() override {}
-    void resetWindowSize() override {}
-    void clearColumnLinkLists(bool) override {}
-    void updateLayoutForPlot(int) override {}
-    PlotFrameGeometry defaultLayoutForType(int) const override { return PlotFrameGeometry(); }
 
     PlotSettings &s;
     PlotDataSelection &sel;

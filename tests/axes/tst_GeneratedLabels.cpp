@@ -18,6 +18,7 @@
 #include "support/DataWindowFixture.h"
 #include "support/FakeAppShell.h"
 #include "support/FakePlotItemHost.h"
+#include "support/QuietRebuildHost.h"
 
 #include <QImage>
 #include <QPainter>
@@ -32,7 +33,7 @@ namespace {
 // A plot whose page, inner frame and plot units coincide (600 points, 6000
 // units), so plot units and internal units are the same numbers; the axes
 // frame is (1200, 1200, 4000, 4000).
-class LabelHost : public PlotRebuildHost
+class LabelHost : public QuietRebuildHost
 {
 public:
     LabelHost()
@@ -58,16 +59,7 @@ public:
     PlotItemList &items() override { return list; }
     PlotRebuildState &state() override { return rebuildState; }
     void clearLabelLayoutMemory() override { rebuildState.labelLayout.clear(); }
-    void markWindowModified(bool) override {}
-    void setUpdatesEnabled(bool) override {}
-    void clearLinkedColumnFits(bool) override {}
-    void recalculateCurveFits(bool) override {}
-    void setFitTablesVisible(bool, int) override {}
     int windowId() const override { return 3; }
-    void clearUndoStack() override {}
-    void resetWindowSize() override {}
-    void clearColumnLinkLists(bool) override {}
-    void updateLayoutForPlot(int) override {}
     PlotFrameGeometry defaultLayoutForType(int) const override { return layout; }
 
     PlotSettings settingsRecord{2};
