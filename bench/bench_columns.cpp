@@ -5,7 +5,7 @@
 // heap a column of a million doubles takes against its raw values and
 // status words.
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 #include "data/AbstractDataColumn.h"
 #include "data/DoubleDataColumn.h"
 

@@ -2,9 +2,9 @@
 // editor, against the bare pieces: reading and decoding the file alone, and
 // a plain QPlainTextEdit given the same text without margin or undo.
 #include "app/ZPApplication.h"
-#include "app/core/editor_area.h"
-#include "app/core/simple_editor.h"
-#include "app/core/TextFileDialogs.h"
+#include "core/editor_area.h"
+#include "core/simple_editor.h"
+#include "core/TextFileDialogs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 //
 // Figures: ns_per_row of each.
 
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 #include "calc/Calculator.h"
 #include "calc/FormulaRun.h"
 #include "calc/FormulaServices.h"

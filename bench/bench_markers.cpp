@@ -1,7 +1,7 @@
 // Painting a plot's 1,000,000 data markers of one type into an 800x600
 // image through the plot's mark-point loop, beside a plain loop that draws
 // the same shape with QPainter at the same (already mapped) points.
-#include "app/core/GeometryHelpers.h"
+#include "core/GeometryHelpers.h"
 #include "plot/PlotMarkerSource.h"
 #include "plot/PlotSettings.h"
 

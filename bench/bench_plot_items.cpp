@@ -3,7 +3,7 @@
 // that starts again at the group's first child after every deletion; and deleting every label with the walk
 // up the group tree after each (recalcGroupList), beside the same deletions
 // without it.
-#include "app/core/GeometryHelpers.h"
+#include "core/GeometryHelpers.h"
 #include "objects/BoxObject.h"
 #include "objects/GroupObject.h"
 #include "plot/PlotItemHost.h"

@@ -9,7 +9,7 @@
 //
 // Figures: ns_per_row for the row loops, steps_per_s for the loop.
 
-#include "app/core/AbortCheck.h"
+#include "core/AbortCheck.h"
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
 #include "calc/MacroCompiler.h"

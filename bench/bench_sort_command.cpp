@@ -4,8 +4,8 @@
 // double), beside std::stable_sort of the bare key doubles in the same run.
 
 #include "app/ZPApplication.h"
-#include "app/core/AppServices.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/TextSyntaxChars.h"
 #include "data/DataTable.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/SortCommand.h"

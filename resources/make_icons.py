@@ -7,7 +7,7 @@ PNGs are committed; this script is their source. Run it from anywhere:
 
     /usr/bin/python3 resources/make_icons.py
 
-It rewrites every PNG below resources/ and src/app/core/resources.qrc.
+It rewrites every PNG below resources/ and src/core/resources.qrc.
 """
 import colorsys
 import math
@@ -17,7 +17,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-QRC = os.path.join(ROOT, "src", "app", "core", "resources.qrc")
+QRC = os.path.join(ROOT, "src", "core", "resources.qrc")
 
 # ---------------------------------------------------------------- palette
 
@@ -1594,7 +1594,7 @@ def write_qrc():
         lines.append('<qresource prefix="%s">' % prefix)
         for f in sorted(by_folder.pop(folder)):
             rel = "resources/%s/%s" % (folder, f)
-            lines.append('    <file alias="%s">../../../%s</file>' % (rel, rel))
+            lines.append('    <file alias="%s">../../%s</file>' % (rel, rel))
         lines.append("</qresource>")
     assert not by_folder, by_folder
     lines.append("</RCC>")

@@ -1,6 +1,6 @@
 #include "app/AboutDialog.h"
 
-#include "app/core/DialogGeometry.h"
+#include "core/DialogGeometry.h"
 
 #include <QDate>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "app/ExitPrompt.h"
 
 #include "app/ExitDialog.h"
-#include "app/core/FocusRestorer.h"
+#include "core/FocusRestorer.h"
 
 ExitPrompt::~ExitPrompt() = default;
 

@@ -1,6 +1,6 @@
 #include "app/MainSubWindow.h"
 
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>

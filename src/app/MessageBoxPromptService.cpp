@@ -1,6 +1,6 @@
 #include "app/MessageBoxPromptService.h"
 
-#include "app/core/FocusRestorer.h"
+#include "core/FocusRestorer.h"
 
 void MessageBoxPromptService::showMessage(int errorId, const QString &text, QWidget *parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/PromptService.h"
+#include "core/PromptService.h"
 
 // The program's prompt service: each call runs a modal QMessageBox.
 class MessageBoxPromptService : public PromptService

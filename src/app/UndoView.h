@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 
 class QUndoView;
 class QVBoxLayout;

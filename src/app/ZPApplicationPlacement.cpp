@@ -4,7 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "app/MainWindow.h"
-#include "app/core/WindowPlacement.h"
+#include "core/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -11,7 +11,7 @@
 #include "app/MainSubWindow.h"
 #include "app/MainWindow.h"
 #include "app/ZPSplash.h"
-#include "app/core/FocusRestorer.h"
+#include "core/FocusRestorer.h"
 #include "commands/PreferencesFile.h"
 #include "exchange/OleServer.h"
 #include "files/DocumentFiles.h"

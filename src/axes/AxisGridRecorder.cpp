@@ -1,8 +1,8 @@
 #include "axes/AxisGridRecorder.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/GeometryHelpers.h"
-#include "app/core/PaletteHelpers.h"
+#include "core/AppServices.h"
+#include "core/GeometryHelpers.h"
+#include "core/PaletteHelpers.h"
 #include "plot/AxisFrame.h"
 #include "axes/AxisTickRecorder.h"
 #include "axes/AxisTickValues.h"

@@ -1,6 +1,6 @@
 #include "axes/AxisScalingDriver.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "axes/AxisAutoScale.h"
 #include "plot/AxisFrame.h"
 #include "axes/HistogramBinRange.h"

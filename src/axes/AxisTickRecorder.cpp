@@ -1,6 +1,6 @@
 #include "axes/AxisTickRecorder.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "plot/AxisFrame.h"
 #include "axes/AxisTickValues.h"
 #include "axes/BrokenAxis.h"

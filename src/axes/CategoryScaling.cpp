@@ -1,8 +1,8 @@
 #include "axes/CategoryScaling.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppShell.h"
-#include "app/core/WindowBase.h"
+#include "core/AppServices.h"
+#include "core/AppShell.h"
+#include "core/WindowBase.h"
 #include "axes/AxisAutoScale.h"
 #include "axes/CategoryOptionsPrompt.h"
 #include "axes/PlotRebuildWork.h"

@@ -1,6 +1,6 @@
 #include "axes/GeneratedLabels.h"
 
-#include "app/core/GeometryHelpers.h"
+#include "core/GeometryHelpers.h"
 #include "axes/PlotRebuildHost.h"
 #include "axes/PlotTitles.h"
 #include "objects/GroupObject.h"

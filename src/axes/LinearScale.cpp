@@ -1,6 +1,6 @@
 #include "axes/LinearScale.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "axes/AxisLimits.h"
 #include "axes/NiceSteps.h"
 #include "axes/ScaleRules.h"

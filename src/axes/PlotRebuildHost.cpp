@@ -1,7 +1,7 @@
 #include "axes/PlotRebuildHost.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/ColorPalette.h"
+#include "core/AppServices.h"
+#include "core/ColorPalette.h"
 #include "plot/PlotItemList.h"
 #include "plot/PlotSettings.h"
 

@@ -1,6 +1,6 @@
 #include "axes/PlotRecalculation.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "plot/AxisFrame.h"
 #include "axes/MinorTicks.h"
 #include "axes/PlotDataGathering.h"

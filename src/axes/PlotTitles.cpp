@@ -1,6 +1,6 @@
 #include "axes/PlotTitles.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "plot/AxisFrame.h"
 #include "axes/GeneratedLabels.h"
 #include "axes/PlotRebuildHost.h"

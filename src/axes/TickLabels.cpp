@@ -1,8 +1,8 @@
 #include "axes/TickLabels.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/GeometryHelpers.h"
-#include "app/core/StyleChoices.h"
+#include "core/AppServices.h"
+#include "core/GeometryHelpers.h"
+#include "core/StyleChoices.h"
 #include "plot/AxisFrame.h"
 #include "axes/GeneratedLabels.h"
 #include "axes/PlotRebuildHost.h"

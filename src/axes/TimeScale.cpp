@@ -1,6 +1,6 @@
 #include "axes/TimeScale.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "axes/NiceSteps.h"
 #include "axes/ScaleRules.h"
 #include "axes/TimeUnits.h"

@@ -1,8 +1,8 @@
 #include "calc/CProgramData.h"
 
-#include "app/core/RecordTags.h"
-#include "app/core/StreamPrimitives.h"
-#include "app/core/ZPException.h"
+#include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
+#include "core/ZPException.h"
 #include "data/ColumnStream.h"
 
 #include <QDataStream>

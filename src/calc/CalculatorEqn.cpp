@@ -1,7 +1,7 @@
 #include "calc/CalculatorEqn.h"
 
-#include "app/core/RecordTags.h"
-#include "app/core/ZPException.h"
+#include "core/RecordTags.h"
+#include "core/ZPException.h"
 #include "data/ColumnStream.h"
 
 #include <QDataStream>

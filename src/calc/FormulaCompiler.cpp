@@ -1,6 +1,6 @@
 #include "calc/FormulaCompiler.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "calc/CProgramData.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"

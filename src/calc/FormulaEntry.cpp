@@ -1,6 +1,6 @@
 #include "calc/FormulaEntry.h"
 
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 
 FormulaEntry::FormulaEntry(QWidget *parent)
     : WindowBase(parent, WindowKind::FormulaEntry)

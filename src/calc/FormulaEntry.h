@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 
 // The formula entry window, where formulas that compute columns are typed.
 // Closing it only hides it.

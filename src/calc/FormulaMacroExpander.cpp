@@ -1,7 +1,7 @@
 #include "calc/FormulaMacroExpander.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/TextSyntaxChars.h"
 #include "calc/FormulaCompiler.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "calc/FormulaRun.h"
 
-#include "app/core/AbortCheck.h"
-#include "app/core/AppServices.h"
-#include "app/core/AppShell.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AbortCheck.h"
+#include "core/AppServices.h"
+#include "core/AppShell.h"
+#include "core/TextSyntaxChars.h"
 #include "calc/CProgramData.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"

@@ -1,6 +1,6 @@
 #include "calc/LibraryDialog.h"
 
-#include "app/core/editor_area.h"
+#include "core/editor_area.h"
 
 #include <QDialogButtonBox>
 #include <QVBoxLayout>

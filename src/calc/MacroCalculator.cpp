@@ -1,6 +1,6 @@
 #include "calc/MacroCalculator.h"
 
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 
 MacroCalculator::MacroCalculator(QWidget *parent)
     : WindowBase(parent, WindowKind::MacroCalculator)

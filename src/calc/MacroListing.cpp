@@ -1,7 +1,7 @@
 #include "calc/MacroListing.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/TextSyntaxChars.h"
 #include "calc/CProgramData.h"
 #include "calc/MacroInstructionTable.h"
 #include "calc/StepOperands.h"

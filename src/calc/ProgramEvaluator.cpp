@@ -1,7 +1,7 @@
 #include "calc/ProgramEvaluator.h"
 
-#include "app/core/AbortCheck.h"
-#include "app/core/AppServices.h"
+#include "core/AbortCheck.h"
+#include "core/AppServices.h"
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
 #include "calc/ProgramServices.h"

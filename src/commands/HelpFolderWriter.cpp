@@ -1,7 +1,7 @@
 #include "commands/HelpFolderWriter.h"
 
-#include "app/core/MenuStrings.h"
-#include "app/core/MiscStrings.h"
+#include "core/MenuStrings.h"
+#include "core/MiscStrings.h"
 #include "commands/ActionTable.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/MenuTable.h"

@@ -1,7 +1,7 @@
 #include "commands/PlotCreation.h"
 
 #include "app/ZPApplication.h"
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "commands/PlotSelectionPrompt.h"
 #include "data/AbstractDataColumn.h"
 #include "data/DataTable.h"

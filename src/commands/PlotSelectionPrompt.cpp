@@ -1,7 +1,7 @@
 #include "commands/PlotSelectionPrompt.h"
 
 #include "app/ZPApplication.h"
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataTableCellRange.h"
 #include "datawindow/DataWindow.h"
 #include "plot/PlotDataSelection.h"

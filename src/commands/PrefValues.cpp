@@ -1,8 +1,8 @@
 #include "commands/PrefValues.h"
 
 #include "app/ZPApplication.h"
-#include "app/core/RecordTags.h"
-#include "app/core/TextCodecList.h"
+#include "core/RecordTags.h"
+#include "core/TextCodecList.h"
 
 #include <QDataStream>
 #include <QFont>

@@ -1,10 +1,10 @@
 #include "commands/PreferencesFile.h"
 
 #include "app/ZPApplication.h"
-#include "app/core/ImageExportOptions.h"
-#include "app/core/StreamFormatInfo.h"
-#include "app/core/StreamPrimitives.h"
-#include "app/core/ZPException.h"
+#include "core/ImageExportOptions.h"
+#include "core/StreamFormatInfo.h"
+#include "core/StreamPrimitives.h"
+#include "core/ZPException.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/PrefValues.h"
 

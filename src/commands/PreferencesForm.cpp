@@ -1,9 +1,9 @@
 #include "commands/PreferencesForm.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/CVSpinBox.h"
-#include "app/core/ColorWell.h"
-#include "app/core/RecentFontComboBox.h"
+#include "core/AppServices.h"
+#include "core/CVSpinBox.h"
+#include "core/ColorWell.h"
+#include "core/RecentFontComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 
 #include "app/ZPApplication.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/FileTypes.h"
-#include "app/core/WindowBase.h"
+#include "core/AppServices.h"
+#include "core/FileTypes.h"
+#include "core/WindowBase.h"
 #include "commands/ActionTable.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/MenuTable.h"

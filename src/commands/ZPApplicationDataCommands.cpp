@@ -4,7 +4,7 @@
 
 #include "app/ZPApplication.h"
 
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowMenuCommands.h"
 

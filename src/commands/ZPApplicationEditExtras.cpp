@@ -3,7 +3,7 @@
 
 #include "app/ZPApplication.h"
 
-#include "app/core/FocusRestorer.h"
+#include "core/FocusRestorer.h"
 #include "calc/LibraryDialog.h"
 #include "commands/CommandTargets.h"
 #include "plotwindow/PlotWindow.h"

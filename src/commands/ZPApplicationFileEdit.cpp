@@ -4,8 +4,8 @@
 
 #include "app/ZPApplication.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/editor_area.h"
+#include "core/AppServices.h"
+#include "core/editor_area.h"
 #include "commands/CommandTargets.h"
 #include "commands/MenuLists.h"
 #include "datawindow/DataWindow.h"

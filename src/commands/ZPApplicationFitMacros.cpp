@@ -3,8 +3,8 @@
 
 #include "app/ZPApplication.h"
 
-#include "app/core/AbortCheck.h"
-#include "app/core/FocusRestorer.h"
+#include "core/AbortCheck.h"
+#include "core/FocusRestorer.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
 #include "calc/LibraryDialog.h"

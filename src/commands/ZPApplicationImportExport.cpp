@@ -3,7 +3,7 @@
 
 #include "app/ZPApplication.h"
 
-#include "app/core/TextFileDialogs.h"
+#include "core/TextFileDialogs.h"
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
 #include "calc/MacroCompiler.h"

@@ -3,7 +3,7 @@
 
 #include "app/ZPApplication.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "commands/CommandTargets.h"
 #include "datawindow/DataWindow.h"
 #include "plotwindow/LayoutWindow.h"

@@ -6,7 +6,7 @@
 #include "app/ZPApplication.h"
 
 #include "app/UndoView.h"
-#include "app/core/editor_area.h"
+#include "core/editor_area.h"
 #include "commands/PrefValues.h"
 #include "calc/FormulaEntry.h"
 #include "calc/MacroCalculator.h"

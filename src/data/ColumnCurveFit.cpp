@@ -1,7 +1,7 @@
 #include "data/ColumnCurveFit.h"
 
-#include "app/core/RecordTags.h"
-#include "app/core/StreamPrimitives.h"
+#include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnStream.h"
 

@@ -1,8 +1,8 @@
 #include "data/ColumnDisplayFormat.h"
 
-#include "app/core/AppFonts.h"
-#include "app/core/RecordTags.h"
-#include "app/core/AppServices.h"
+#include "core/AppFonts.h"
+#include "core/RecordTags.h"
+#include "core/AppServices.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnStream.h"
 #include "data/NumberFormat.h"

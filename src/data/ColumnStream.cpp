@@ -1,7 +1,7 @@
 #include "data/ColumnStream.h"
 
-#include "app/core/StreamPrimitives.h"
-#include "app/core/ZPException.h"
+#include "core/StreamPrimitives.h"
+#include "core/ZPException.h"
 
 #include <QSysInfo>
 #include <QtEndian>

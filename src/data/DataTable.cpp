@@ -1,13 +1,13 @@
 #include "data/DataTable.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
 #include "data/DataTableColumnHeader.h"
 #include "data/DataTableModel.h"
 #include "data/DataTableRowHeader.h"
 #include "data/DataTableSplitter.h"
 #include "data/DataTableView.h"
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 #include "data/DataGridOwner.h"
 #include "data/Worksheet.h"
 

@@ -1,8 +1,8 @@
 #include "data/DataTableColumnHeader.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 #include "data/DTColumnHeaderProxyStyle.h"
 #include "data/DataTableHeaderSupport.h"
 #include "data/DataTableModel.h"

@@ -1,7 +1,7 @@
 #include "data/DataTableLineEdit.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppSettings.h"
+#include "core/AppServices.h"
+#include "core/AppSettings.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "data/DataTableModel.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 #include "data/AbstractDataColumn.h"
 #include "data/NumberFormatting.h"
 #include "data/DataGridAccess.h"

@@ -1,7 +1,7 @@
 #include "data/DataTableRowHeader.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppShell.h"
+#include "core/AppServices.h"
+#include "core/AppShell.h"
 #include "data/DTRowHeaderProxyStyle.h"
 #include "data/DataTableHeaderSupport.h"
 #include "data/DataTableModel.h"

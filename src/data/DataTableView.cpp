@@ -1,8 +1,8 @@
 #include "data/DataTableView.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 #include "data/DWProxyStyle.h"
 #include "data/DataTable.h"
 #include "data/DataTableColumnHeader.h"

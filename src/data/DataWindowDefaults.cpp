@@ -1,6 +1,6 @@
 #include "data/DataWindowDefaults.h"
 
-#include "app/core/AppRecord.h"
+#include "core/AppRecord.h"
 
 namespace {
 

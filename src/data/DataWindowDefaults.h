@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/AppFonts.h"
+#include "core/AppFonts.h"
 #include "data/ColumnInfo.h"
 #include "data/NumberFormat.h"
 

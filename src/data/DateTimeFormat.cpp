@@ -1,7 +1,7 @@
 #include "data/DateTimeFormat.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/TextSyntaxChars.h"
 #include "data/DateTimeValues.h"
 #include "data/DateTimeWords.h"
 #include "data/NumberFormatting.h"

@@ -1,8 +1,8 @@
 #include "data/DateTimeRecogniser.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/TextSyntaxChars.h"
 #include "data/DateTimeWords.h"
 
 namespace {

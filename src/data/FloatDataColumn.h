@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 #include "data/NumericDataColumn.h"
 
 #include <cmath>

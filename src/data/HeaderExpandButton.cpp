@@ -1,6 +1,6 @@
 #include "data/HeaderExpandButton.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataTableModel.h"
 
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "data/HeaderPressTracker.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataTableCellRange.h"
 #include "data/DataTableHeaderSupport.h"
 #include "data/DataTableModel.h"

@@ -1,7 +1,7 @@
 #include "data/NumberFormatting.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/TextSyntaxChars.h"
 #include "data/DateTimeFormat.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/RecordTag.h"
-#include "app/core/StreamPrimitives.h"
-#include "app/core/ZPException.h"
+#include "core/RecordTag.h"
+#include "core/StreamPrimitives.h"
+#include "core/ZPException.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnStream.h"
 

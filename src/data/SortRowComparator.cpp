@@ -1,7 +1,7 @@
 #include "data/SortRowComparator.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/TextSyntaxChars.h"
 #include "data/SortKey.h"
 
 #include <QHash>

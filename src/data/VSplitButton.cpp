@@ -1,6 +1,6 @@
 #include "data/VSplitButton.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 
 #include <QIcon>
 

@@ -1,7 +1,7 @@
 #include "data/Worksheet.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppShell.h"
+#include "core/AppServices.h"
+#include "core/AppShell.h"
 #include "data/ColumnLetterName.h"
 #include "data/DataGridAccess.h"
 #include "data/DataWindowDefaults.h"

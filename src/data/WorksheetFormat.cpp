@@ -1,6 +1,6 @@
 #include "data/Worksheet.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
 #include "data/NumberFormatting.h"
 #include "data/DataGridAccess.h"

@@ -1,8 +1,8 @@
 #include "datawindow/AddColumns.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppSettings.h"
-#include "app/core/DialogGeometry.h"
+#include "core/AppServices.h"
+#include "core/AppSettings.h"
+#include "core/DialogGeometry.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

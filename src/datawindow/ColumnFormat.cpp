@@ -1,11 +1,11 @@
 #include "datawindow/ColumnFormat.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppShell.h"
-#include "app/core/CVSpinBox.h"
-#include "app/core/ColorWell.h"
-#include "app/core/FormatNameLists.h"
-#include "app/core/RecentFontComboBox.h"
+#include "core/AppServices.h"
+#include "core/AppShell.h"
+#include "core/CVSpinBox.h"
+#include "core/ColorWell.h"
+#include "core/FormatNameLists.h"
+#include "core/RecentFontComboBox.h"
 #include "datawindow/DataWindow.h"
 
 #include <QAction>

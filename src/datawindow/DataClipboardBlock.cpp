@@ -1,8 +1,8 @@
 #include "datawindow/DataClipboardBlock.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppSettings.h"
-#include "app/core/ZPException.h"
+#include "core/AppServices.h"
+#include "core/AppSettings.h"
+#include "core/ZPException.h"
 #include "data/ColumnStream.h"
 
 #include <QDataStream>

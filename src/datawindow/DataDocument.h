@@ -12,7 +12,7 @@ class QTextStream;
 
 // Reading and writing data documents ("yda", versions 3 to 14) and the
 // delimited text export of a data window. Results are DocumentResult
-// codes (app/core/DocumentHeader.h).
+// codes (core/DocumentHeader.h).
 
 // Reads a data document from the device into the window: into an empty
 // window at cell (0, 0) with undo recording off (merge false), or into an

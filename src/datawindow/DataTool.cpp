@@ -1,7 +1,7 @@
 #include "datawindow/DataTool.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppShell.h"
+#include "core/AppServices.h"
+#include "core/AppShell.h"
 
 #include <QEvent>
 

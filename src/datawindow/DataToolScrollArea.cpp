@@ -1,6 +1,6 @@
 #include "datawindow/DataToolScrollArea.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "datawindow/DataToolWidget.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppShell.h"
+#include "core/AppServices.h"
+#include "core/AppShell.h"
 #include "data/DataTable.h"
 #include "datawindow/DataWindow.h"
 

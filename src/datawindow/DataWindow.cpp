@@ -1,9 +1,9 @@
 #include "datawindow/DataWindow.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppShell.h"
-#include "app/core/TextSyntaxChars.h"
-#include "app/core/editor_area.h"
+#include "core/AppServices.h"
+#include "core/AppShell.h"
+#include "core/TextSyntaxChars.h"
+#include "core/editor_area.h"
 #include "data/DataGridAccess.h"
 #include "data/DataTable.h"
 #include "data/DataTableModel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/CascadePlacement.h"
-#include "app/core/WindowBase.h"
+#include "core/CascadePlacement.h"
+#include "core/WindowBase.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnSelectionInfo.h"
 #include "data/DataTableCell.h"

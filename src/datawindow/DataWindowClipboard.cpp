@@ -3,9 +3,9 @@
 
 #include "datawindow/DataWindowClipboard.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppSettings.h"
-#include "app/core/AppShell.h"
+#include "core/AppServices.h"
+#include "core/AppSettings.h"
+#include "core/AppShell.h"
 #include "data/ColumnLetterName.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/DataClipboardBlock.h"

@@ -1,6 +1,6 @@
 #include "datawindow/DataWindowCommands.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataGridAccess.h"
 #include "data/Worksheet.h"
 

@@ -2,8 +2,8 @@
 
 #include "datawindow/DataWindow.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/FindText.h"
+#include "core/AppServices.h"
+#include "core/FindText.h"
 #include "data/DataGridAccess.h"
 #include "datawindow/CellSearch.h"
 

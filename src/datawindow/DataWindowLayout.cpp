@@ -1,6 +1,6 @@
 #include "datawindow/DataWindowLayout.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
 
 DataWindowLayout::DataWindowLayout(int startColumn) : startColumn(startColumn)

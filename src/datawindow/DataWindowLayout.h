@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/MacFontTable.h"
+#include "core/MacFontTable.h"
 #include "data/DataTableCell.h"
 
 #include <QPoint>

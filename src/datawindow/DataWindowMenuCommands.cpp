@@ -1,7 +1,7 @@
 #include "datawindow/DataWindowMenuCommands.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppSettings.h"
+#include "core/AppServices.h"
+#include "core/AppSettings.h"
 #include "data/DataGridAccess.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/AddColumns.h"

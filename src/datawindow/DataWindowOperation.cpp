@@ -1,7 +1,7 @@
 #include "datawindow/DataWindowOperation.h"
 
-#include "app/core/AppShell.h"
-#include "app/core/WaitingSpinner.h"
+#include "core/AppShell.h"
+#include "core/WaitingSpinner.h"
 #include "datawindow/DataWindow.h"
 
 DataWindowOperation::DataWindowOperation(DataWindow *window, int intervalMs, AbortCheck::Clock clock)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/AbortCheck.h"
+#include "core/AbortCheck.h"
 
 #include <QPointer>
 

@@ -2,12 +2,12 @@
 
 #include "datawindow/DataWindow.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/FocusRestorer.h"
-#include "app/core/PageSettings.h"
-#include "app/core/PainterSaver.h"
-#include "app/core/TextPageSettings.h"
-#include "app/core/editor_area.h"
+#include "core/AppServices.h"
+#include "core/FocusRestorer.h"
+#include "core/PageSettings.h"
+#include "core/PainterSaver.h"
+#include "core/TextPageSettings.h"
+#include "core/editor_area.h"
 #include "data/DataGridAccess.h"
 #include "data/DataTable.h"
 #include "data/DataTableModel.h"

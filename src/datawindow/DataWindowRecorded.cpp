@@ -1,6 +1,6 @@
 #include "datawindow/DataWindow.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/ColumnLetterName.h"
 #include "data/DataGridAccess.h"
 

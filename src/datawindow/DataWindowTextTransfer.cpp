@@ -1,8 +1,8 @@
 #include "datawindow/DataWindowTextTransfer.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppSettings.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/AppSettings.h"
+#include "core/TextSyntaxChars.h"
 #include "data/DateTimeRecogniser.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/DataWindow.h"

@@ -1,6 +1,6 @@
 #include "datawindow/LegacyColumnFormat.h"
 
-#include "app/core/StreamPrimitives.h"
+#include "core/StreamPrimitives.h"
 #include "data/ColumnInfo.h"
 
 #include <QDataStream>

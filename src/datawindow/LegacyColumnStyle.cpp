@@ -1,6 +1,6 @@
 #include "datawindow/LegacyColumnStyle.h"
 
-#include "app/core/MacFontTable.h"
+#include "core/MacFontTable.h"
 #include "data/ColumnInfo.h"
 
 #include <QDataStream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/MacRGBColor.h"
+#include "core/MacRGBColor.h"
 
 #include <array>
 

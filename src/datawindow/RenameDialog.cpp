@@ -1,7 +1,7 @@
 #include "datawindow/RenameDialog.h"
 
-#include "app/core/DialogGeometry.h"
-#include "app/core/WindowBase.h"
+#include "core/DialogGeometry.h"
+#include "core/WindowBase.h"
 #include "datawindow/SmallDialogRunner.h"
 
 #include <QDialogButtonBox>

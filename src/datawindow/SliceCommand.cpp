@@ -1,8 +1,8 @@
 #include "datawindow/SliceCommand.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppSettings.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/AppSettings.h"
+#include "core/TextSyntaxChars.h"
 #include "data/CellDisplayText.h"
 #include "data/DataWindowDefaults.h"
 #include "data/SortComparators.h"

@@ -1,6 +1,6 @@
 #include "datawindow/SmallDialogRunner.h"
 
-#include "app/core/FocusRestorer.h"
+#include "core/FocusRestorer.h"
 
 #include <QDialog>
 

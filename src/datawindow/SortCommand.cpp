@@ -1,7 +1,7 @@
 #include "datawindow/SortCommand.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/TextSyntaxChars.h"
 #include "data/SortKey.h"
 #include "data/SortRowComparator.h"
 #include "datawindow/DataWindow.h"

@@ -1,8 +1,8 @@
 #include "datawindow/SortDialog.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/DialogGeometry.h"
-#include "app/core/FocusRestorer.h"
+#include "core/AppServices.h"
+#include "core/DialogGeometry.h"
+#include "core/FocusRestorer.h"
 #include "datawindow/SortKeyList.h"
 
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #include "datawindow/SummaryStats.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/AppSettings.h"
-#include "app/core/TextHelpers.h"
+#include "core/AppServices.h"
+#include "core/AppSettings.h"
+#include "core/TextHelpers.h"
 #include "data/NumberFormatting.h"
 
 #include <QApplication>

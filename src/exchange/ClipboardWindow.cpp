@@ -1,6 +1,6 @@
 #include "exchange/ClipboardWindow.h"
 
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

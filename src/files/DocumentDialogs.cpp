@@ -1,8 +1,8 @@
 #include "files/DocumentDialogs.h"
 
-#include "app/core/AppFolders.h"
-#include "app/core/AppServices.h"
-#include "app/core/AppShell.h"
+#include "core/AppFolders.h"
+#include "core/AppServices.h"
+#include "core/AppShell.h"
 #include "files/FileDialogFilters.h"
 
 #include <QFileDialog>

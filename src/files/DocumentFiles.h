@@ -13,7 +13,7 @@ class WindowBase;
 // routine answers true on failure or cancellation and false on success. An
 // opening carries a report flag: a step that has shown its own message, or
 // that the user cancelled, clears it, so that a failure ends in at most one
-// message. Result codes are those of DocumentResult (app/core/DocumentHeader.h).
+// message. Result codes are those of DocumentResult (core/DocumentHeader.h).
 
 // Opening -------------------------------------------------------------------
 

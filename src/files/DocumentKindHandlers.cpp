@@ -1,6 +1,6 @@
 #include "files/DocumentKindHandlers.h"
 
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 
 namespace {
 

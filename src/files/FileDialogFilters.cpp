@@ -1,8 +1,8 @@
 #include "files/FileDialogFilters.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/FileTypes.h"
-#include "app/core/TextFileDialogs.h"
+#include "core/AppServices.h"
+#include "core/FileTypes.h"
+#include "core/TextFileDialogs.h"
 
 #include <QVector>
 

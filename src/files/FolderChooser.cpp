@@ -1,6 +1,6 @@
 #include "files/FolderChooser.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 
 #include <QFileDialog>
 #include <QStringList>

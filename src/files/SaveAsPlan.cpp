@@ -1,6 +1,6 @@
 #include "files/SaveAsPlan.h"
 
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 
 namespace {
 

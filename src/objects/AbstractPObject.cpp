@@ -1,6 +1,6 @@
 #include "objects/AbstractPObject.h"
 
-#include "app/core/StyleValues.h"
+#include "core/StyleValues.h"
 #include "objects/PObjectHost.h"
 
 #include <QDataStream>

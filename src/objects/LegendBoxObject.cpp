@@ -1,10 +1,10 @@
 #include "objects/LegendBoxObject.h"
 
-#include "app/core/Brushes.h"
-#include "app/core/DashPatterns.h"
-#include "app/core/RecordTags.h"
-#include "app/core/StylePaths.h"
-#include "app/core/StyleValues.h"
+#include "core/Brushes.h"
+#include "core/DashPatterns.h"
+#include "core/RecordTags.h"
+#include "core/StylePaths.h"
+#include "core/StyleValues.h"
 #include "objects/PObjectHost.h"
 
 #include <QPainter>

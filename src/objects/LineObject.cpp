@@ -1,10 +1,10 @@
 #include "objects/LineObject.h"
 
-#include "app/core/DashPatterns.h"
-#include "app/core/GeometryHelpers.h"
-#include "app/core/RecordTags.h"
-#include "app/core/StreamPrimitives.h"
-#include "app/core/StyleValues.h"
+#include "core/DashPatterns.h"
+#include "core/GeometryHelpers.h"
+#include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
+#include "core/StyleValues.h"
 #include "data/ColumnStream.h"
 #include "objects/PObjectHost.h"
 

@@ -1,6 +1,6 @@
 #include "objects/ObjectStreamFields.h"
 
-#include "app/core/StreamPrimitives.h"
+#include "core/StreamPrimitives.h"
 
 #include <QDataStream>
 

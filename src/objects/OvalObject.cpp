@@ -1,6 +1,6 @@
 #include "objects/OvalObject.h"
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "objects/PListObject.h"
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 #include "data/ColumnStream.h"
 
 #include <QDataStream>

@@ -1,6 +1,6 @@
 #include "objects/PObjectHost.h"
 
-#include "app/core/GeometryHelpers.h"
+#include "core/GeometryHelpers.h"
 
 PObjectHost::~PObjectHost() = default;
 

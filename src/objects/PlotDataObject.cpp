@@ -1,8 +1,8 @@
 #include "objects/PlotDataObject.h"
 
-#include "app/core/GeometryHelpers.h"
-#include "app/core/RecordTags.h"
-#include "app/core/StyleValues.h"
+#include "core/GeometryHelpers.h"
+#include "core/RecordTags.h"
+#include "core/StyleValues.h"
 #include "data/ColumnStream.h"
 #include "objects/PObjectHost.h"
 #include "objects/PlotAreaHost.h"

@@ -1,6 +1,6 @@
 #include "objects/PlotObject.h"
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 #include "data/ColumnStream.h"
 #include "objects/ArcObject.h"
 #include "objects/BezierObject.h"

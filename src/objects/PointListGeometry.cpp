@@ -1,6 +1,6 @@
 #include "objects/PointListGeometry.h"
 
-#include "app/core/GeometryHelpers.h"
+#include "core/GeometryHelpers.h"
 #include "objects/PObjectHost.h"
 
 namespace PointListGeometry {

@@ -1,6 +1,6 @@
 #include "objects/PolygonObject.h"
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 #include "data/ColumnStream.h"
 #include "objects/ObjectStreamFields.h"
 #include "objects/PObjectHost.h"

@@ -1,8 +1,8 @@
 #include "objects/RectPObject.h"
 
-#include "app/core/DashPatterns.h"
-#include "app/core/RecordTag.h"
-#include "app/core/StyleValues.h"
+#include "core/DashPatterns.h"
+#include "core/RecordTag.h"
+#include "core/StyleValues.h"
 #include "data/ColumnStream.h"
 #include "objects/ObjectStreamFields.h"
 #include "objects/PObjectHost.h"

@@ -1,7 +1,7 @@
 #include "objects/ZPTable.h"
 
-#include "app/core/RecordTags.h"
-#include "app/core/StreamPrimitives.h"
+#include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
 #include "data/ColumnStream.h"
 #include "objects/ObjectStreamFields.h"
 

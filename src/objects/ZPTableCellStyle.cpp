@@ -1,6 +1,6 @@
 #include "objects/ZPTableCellStyle.h"
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 
 #include <QDataStream>
 

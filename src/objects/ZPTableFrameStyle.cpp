@@ -1,6 +1,6 @@
 #include "objects/ZPTableFrameStyle.h"
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 
 #include <QDataStream>
 

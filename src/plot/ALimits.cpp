@@ -1,7 +1,7 @@
 #include "plot/ALimits.h"
 
-#include "app/core/RecordTags.h"
-#include "app/core/StreamPrimitives.h"
+#include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
 #include "data/ColumnStream.h"
 
 #include <QDataStream>

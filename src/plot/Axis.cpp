@@ -1,9 +1,9 @@
 #include "plot/Axis.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/RecordTags.h"
-#include "app/core/StreamPrimitives.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
+#include "core/TextSyntaxChars.h"
 #include "data/ColumnStream.h"
 
 #include <QDataStream>

@@ -1,6 +1,6 @@
 #include "plot/AxisFrame.h"
 
-#include "app/core/GeometryHelpers.h"
+#include "core/GeometryHelpers.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTypes.h"
 #include "stats/NormalDistribution.h"

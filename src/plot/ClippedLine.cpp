@@ -1,6 +1,6 @@
 #include "plot/ClippedLine.h"
 
-#include "app/core/GeometryHelpers.h"
+#include "core/GeometryHelpers.h"
 #include "plot/NearlyEqual.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "plot/DefaultLabelAttributes.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "plot/LabelOptions.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 
 LabelOptions::LabelOptions() : alternateFamily(appFontFamily(4)) {}
 

@@ -1,6 +1,6 @@
 #include "plot/Limits.h"
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 #include "data/ColumnStream.h"
 
 #include <QDataStream>

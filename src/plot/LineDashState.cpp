@@ -1,6 +1,6 @@
 #include "plot/LineDashState.h"
 
-#include "app/core/DashPatterns.h"
+#include "core/DashPatterns.h"
 
 #include <cmath>
 

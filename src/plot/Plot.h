@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 #include "fit/GeneralFitTable.h"
 #include "objects/ObjectAttributes.h"
 #include "objects/PlotAreaHost.h"

@@ -1,6 +1,6 @@
 #include "plot/PlotCoordinateMapper.h"
 
-#include "app/core/GeometryHelpers.h"
+#include "core/GeometryHelpers.h"
 
 PlotCoordinateMapper::PlotCoordinateMapper(const PlotDimensions &dimensions, const QPointF &viewOrigin,
                                            double resolution)

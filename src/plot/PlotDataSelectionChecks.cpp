@@ -1,6 +1,6 @@
 #include "plot/PlotDataSelection.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/AbstractDataColumn.h"
 #include "datawindow/DataWindow.h"
 

@@ -1,6 +1,6 @@
 #include "plot/PlotDataSelectionEntry.h"
 
-#include "app/core/StreamPrimitives.h"
+#include "core/StreamPrimitives.h"
 
 #include <QDataStream>
 

@@ -1,8 +1,8 @@
 #include "plot/PlotDimensions.h"
 
-#include "app/core/GeometryHelpers.h"
-#include "app/core/RecordTags.h"
-#include "app/core/StreamPrimitives.h"
+#include "core/GeometryHelpers.h"
+#include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
 #include "data/ColumnStream.h"
 
 #include <QDataStream>

@@ -1,8 +1,8 @@
 #include "plot/PlotDisplayList.h"
 
-#include "app/core/ColorPalette.h"
-#include "app/core/RecordTags.h"
-#include "app/core/ZPException.h"
+#include "core/ColorPalette.h"
+#include "core/RecordTags.h"
+#include "core/ZPException.h"
 #include "plot/DisplayCommandCursor.h"
 
 #include <QDataStream>

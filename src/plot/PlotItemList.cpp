@@ -1,8 +1,8 @@
 #include "plot/PlotItemList.h"
 
-#include "app/core/GeometryHelpers.h"
-#include "app/core/StreamPrimitives.h"
-#include "app/core/ZPException.h"
+#include "core/GeometryHelpers.h"
+#include "core/StreamPrimitives.h"
+#include "core/ZPException.h"
 #include "data/ColumnStream.h"
 #include "objects/GroupObject.h"
 #include "objects/LegendBoxObject.h"

@@ -1,6 +1,6 @@
 #include "plot/PlotLabelHost.h"
 
-#include "app/core/DashPatterns.h"
+#include "core/DashPatterns.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "plot/PlotMarkPoint.h"
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 
 #include <QDataStream>
 #include <QPointF>

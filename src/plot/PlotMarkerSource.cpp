@@ -1,8 +1,8 @@
 #include "plot/PlotMarkerSource.h"
 
-#include "app/core/GeometryHelpers.h"
-#include "app/core/PaletteHelpers.h"
-#include "app/core/StyleValues.h"
+#include "core/GeometryHelpers.h"
+#include "core/PaletteHelpers.h"
+#include "core/StyleValues.h"
 #include "plot/MarkerSymbolPainter.h"
 #include "plot/PlotSettings.h"
 

@@ -1,6 +1,6 @@
 #include "plot/PlotPageGeometry.h"
 
-#include "app/core/GeometryHelpers.h"
+#include "core/GeometryHelpers.h"
 #include "plot/PlotTypes.h"
 
 #include <algorithm>

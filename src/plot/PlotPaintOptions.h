@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/PageSettings.h"
+#include "core/PageSettings.h"
 
 // What the painting of plots takes from the application's preferences: the
 // page boundaries of the printer page shown on screen, and that page. The

@@ -3,10 +3,10 @@
 
 #include "plot/Plot.h"
 
-#include "app/core/AppRecord.h"
-#include "app/core/Brushes.h"
-#include "app/core/GeometryHelpers.h"
-#include "app/core/StyleValues.h"
+#include "core/AppRecord.h"
+#include "core/Brushes.h"
+#include "core/GeometryHelpers.h"
+#include "core/StyleValues.h"
 #include "objects/GroupObject.h"
 #include "plot/DisplayListPlayer.h"
 #include "plot/DisplayListPlotStyle.h"

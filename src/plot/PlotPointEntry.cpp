@@ -1,7 +1,7 @@
 #include "plot/PlotPointEntry.h"
 
-#include "app/core/RecordTags.h"
-#include "app/core/StreamPrimitives.h"
+#include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
 #include "plot/PlotMarkPoint.h"
 
 #include <QDataStream>

@@ -1,6 +1,6 @@
 #include "plot/VariableSettings.h"
 
-#include "app/core/RecordTags.h"
+#include "core/RecordTags.h"
 #include "data/ColumnStream.h"
 #include "plot/DefaultVariableColor.h"
 #include "plot/DefaultVariableMarker.h"

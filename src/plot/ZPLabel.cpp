@@ -1,9 +1,9 @@
 #include "plot/ZPLabel.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/RecordTags.h"
-#include "app/core/StreamPrimitives.h"
-#include "app/core/ZPException.h"
+#include "core/AppServices.h"
+#include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
+#include "core/ZPException.h"
 
 #include <QDataStream>
 

@@ -2,10 +2,10 @@
 
 #include "plot/ZPLabel.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/PainterSaver.h"
-#include "app/core/PaletteHelpers.h"
-#include "app/core/SymbolFontMap.h"
+#include "core/AppServices.h"
+#include "core/PainterSaver.h"
+#include "core/PaletteHelpers.h"
+#include "core/SymbolFontMap.h"
 #include "plot/LabelInfo.h"
 #include "plot/LineOptions.h"
 

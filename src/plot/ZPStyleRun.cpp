@@ -1,8 +1,8 @@
 #include "plot/ZPStyleRun.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/RecordTags.h"
-#include "app/core/StreamPrimitives.h"
+#include "core/AppServices.h"
+#include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
 
 #include <QDataStream>
 

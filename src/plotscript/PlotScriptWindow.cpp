@@ -1,6 +1,6 @@
 #include "plotscript/PlotScriptWindow.h"
 
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 #include "files/DocumentFiles.h"
 
 PlotScriptWindow::PlotScriptWindow(QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 
 // The one plot script window, which builds a series of plots from a
 // template plot window. Closing it only hides it.

@@ -1,6 +1,6 @@
 #include "plottypes/PlotWidgetRebuildHost.h"
 
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 #include "plot/Plot.h"
 
 #include <QUndoStack>

@@ -1,6 +1,6 @@
 #include "plotwindow/LayoutWindow.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 
 #include <QCloseEvent>
 

@@ -1,7 +1,7 @@
 #include "plotwindow/PlotHBarControls.h"
 
-#include "app/core/AppServices.h"
-#include "app/core/StyleMenus.h"
+#include "core/AppServices.h"
+#include "core/StyleMenus.h"
 #include "plotwindow/TogglePlotTools.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "plotwindow/PlotSourceCopies.h"
 
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 #include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
 #include "plotwindow/PlotWindow.h"

@@ -1,6 +1,6 @@
 #include "plotwindow/PlotVBarControls.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 
 #include <QFrame>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/ImageExportOptions.h"
-#include "app/core/WindowBase.h"
+#include "core/ImageExportOptions.h"
+#include "core/WindowBase.h"
 #include "fit/GeneralFitTable.h"
 #include "objects/ObjectAttributes.h"
 #include "plot/Plot.h"

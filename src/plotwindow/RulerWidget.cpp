@@ -1,6 +1,6 @@
 #include "plotwindow/RulerWidget.h"
 
-#include "app/core/AppShell.h"
+#include "core/AppShell.h"
 #include "plot/Plot.h"
 
 #include <QPaintEvent>

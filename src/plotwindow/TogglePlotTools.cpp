@@ -1,6 +1,6 @@
 #include "plotwindow/TogglePlotTools.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 
 namespace {
 

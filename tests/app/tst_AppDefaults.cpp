@@ -1,14 +1,14 @@
 #include "app/AppDefaults.h"
-#include "app/core/AppFonts.h"
-#include "app/core/AppSettings.h"
-#include "app/core/ColorPalette.h"
+#include "core/AppFonts.h"
+#include "core/AppSettings.h"
+#include "core/ColorPalette.h"
 #include "data/DataWindowDefaults.h"
-#include "app/core/ImageExportOptions.h"
-#include "app/core/StreamFormatInfo.h"
-#include "app/core/TextSyntaxChars.h"
-#include "app/core/ToolWindowLayout.h"
-#include "app/core/ToolWindowStates.h"
-#include "app/core/ZPException.h"
+#include "core/ImageExportOptions.h"
+#include "core/StreamFormatInfo.h"
+#include "core/TextSyntaxChars.h"
+#include "core/ToolWindowLayout.h"
+#include "core/ToolWindowStates.h"
+#include "core/ZPException.h"
 #include "objects/ObjectAttributes.h"
 #include "plot/PlotFrameGeometry.h"
 #include "support/Fixtures.h"
@@ -411,7 +411,7 @@ void AppDefaultsTest::drawingAttributesRecord()
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out << a;
     }
-    QCOMPARE(bytes, fixtureBytes("app", "object_attributes.bin"));
+    QCOMPARE(bytes, fixtureBytes("core", "object_attributes.bin"));
 
     QDataStream in(bytes);
     ObjectAttributes b;

@@ -1,5 +1,5 @@
 #include "app/AboutDialog.h"
-#include "app/core/DialogGeometry.h"
+#include "core/DialogGeometry.h"
 #include "app/ExitDialog.h"
 #include "app/ExitPrompt.h"
 #include "app/ZPSplash.h"

@@ -1,7 +1,7 @@
-#include "app/core/AppFolders.h"
-#include "app/core/AppServices.h"
+#include "core/AppFolders.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/TextSyntaxChars.h"
 #include "app/ZPApplication.h"
 
 #include <QIcon>

@@ -1,5 +1,5 @@
-#include "app/core/PainterSaver.h"
-#include "app/core/SymbolFontMap.h"
+#include "core/PainterSaver.h"
+#include "core/SymbolFontMap.h"
 #include "support/ZPTestMain.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "app/core/AbortCheck.h"
-#include "app/core/WaitingSpinner.h"
+#include "core/AbortCheck.h"
+#include "core/WaitingSpinner.h"
 #include "app/ZPApplication.h"
 #include "support/ZPTestMain.h"
 

@@ -1,6 +1,6 @@
-#include "app/core/AppServices.h"
-#include "app/core/StyleChoices.h"
-#include "app/core/StyleMenus.h"
+#include "core/AppServices.h"
+#include "core/StyleChoices.h"
+#include "core/StyleMenus.h"
 #include "app/ZPApplication.h"
 #include "support/ZPTestMain.h"
 

@@ -1,9 +1,9 @@
-#include "app/core/AppServices.h"
-#include "app/core/FormatNameLists.h"
-#include "app/core/PlotTypeTable.h"
-#include "app/core/TextHelpers.h"
-#include "app/core/TextSyntaxChars.h"
-#include "app/core/ZPIcons.h"
+#include "core/AppServices.h"
+#include "core/FormatNameLists.h"
+#include "core/PlotTypeTable.h"
+#include "core/TextHelpers.h"
+#include "core/TextSyntaxChars.h"
+#include "core/ZPIcons.h"
 #include "support/ZPTestMain.h"
 
 #include <QImage>

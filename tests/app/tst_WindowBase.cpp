@@ -1,5 +1,5 @@
 #include "app/MainSubWindow.h"
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 #include "app/ZPApplication.h"
 #include "support/ZPTestMain.h"
 

@@ -1,7 +1,7 @@
 #include "app/MainSubWindow.h"
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
-#include "app/core/editor_area.h"
+#include "core/editor_area.h"
 #include "data/DataTable.h"
 #include "calc/FormulaEntry.h"
 #include "datawindow/ColumnFormat.h"

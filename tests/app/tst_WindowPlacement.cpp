@@ -1,6 +1,6 @@
 #include "app/MainSubWindow.h"
 #include "app/MainWindow.h"
-#include "app/core/WindowPlacement.h"
+#include "core/WindowPlacement.h"
 #include "app/ZPApplication.h"
 #include "datawindow/DataWindow.h"
 #include "support/WindowFixture.h"

@@ -1,6 +1,6 @@
 #include "AxisFrameSettings.h"
 
-#include "app/core/ColorPalette.h"
+#include "core/ColorPalette.h"
 #include "axes/AxisGridRecorder.h"
 #include "axes/AxisRebuildSteps.h"
 #include "axes/PlotRebuildHost.h"

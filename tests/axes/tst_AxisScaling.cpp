@@ -1,4 +1,4 @@
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 #include "axes/AxisAutoScale.h"
 #include "axes/AxisScalingDriver.h"
 #include "axes/HistogramBinRange.h"

@@ -1,6 +1,6 @@
 #include "AxisFrameSettings.h"
 
-#include "app/core/ColorPalette.h"
+#include "core/ColorPalette.h"
 #include "axes/AxisLineRecorder.h"
 #include "axes/AxisTickValues.h"
 #include "axes/AxisTickRecorder.h"

@@ -1,4 +1,4 @@
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 #include "axes/CategoryOptionsPrompt.h"
 #include "axes/AxisRebuildSteps.h"
 #include "axes/CatOptionsDialog.h"

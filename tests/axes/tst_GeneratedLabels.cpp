@@ -1,4 +1,4 @@
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 #include "axes/AxisRebuildSteps.h"
 #include "axes/GeneratedLabels.h"
 #include "axes/PlotLegend.h"

@@ -1,4 +1,4 @@
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 #include "axes/PlotDataGathering.h"
 #include "axes/PlotRebuildHost.h"
 #include "axes/PlotRebuildSteps.h"

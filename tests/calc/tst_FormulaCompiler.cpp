@@ -1,4 +1,4 @@
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "calc/CProgramData.h"
 #include "calc/FormulaCompiler.h"
 #include "calc/FormulaFunctionTable.h"

@@ -1,4 +1,4 @@
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
 #include "calc/FormulaRun.h"

@@ -1,4 +1,4 @@
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "calc/FormulaLibrary.h"
 #include "calc/FormulaMacroExpander.h"
 #include "support/CommaMode.h"

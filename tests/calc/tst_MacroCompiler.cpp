@@ -1,4 +1,4 @@
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 #include "calc/CalculatorEqn.h"
 #include "calc/MacroCompiler.h"
 #include "calc/MacroInstructionTable.h"

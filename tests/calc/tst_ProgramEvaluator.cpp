@@ -1,5 +1,5 @@
-#include "app/core/AbortCheck.h"
-#include "app/core/AppServices.h"
+#include "core/AbortCheck.h"
+#include "core/AppServices.h"
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
 #include "calc/MacroCompiler.h"

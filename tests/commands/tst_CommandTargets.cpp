@@ -10,7 +10,7 @@
 #include "commands/GeneralFitChoice.h"
 #include "commands/PlotSelectionPrompt.h"
 #include "plot/PlotDataSelection.h"
-#include "app/core/editor_area.h"
+#include "core/editor_area.h"
 #include "datawindow/DataWindow.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"

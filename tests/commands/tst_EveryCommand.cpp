@@ -11,7 +11,7 @@
 #include "data/DataTableModel.h"
 #include "data/DataTableView.h"
 #include "datawindow/DataWindow.h"
-#include "app/core/TextFileDialogs.h"
+#include "core/TextFileDialogs.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"

@@ -3,7 +3,7 @@
 // program text goes out and back in unchanged, or not at all when it does
 // not compile.
 #include "app/ZPApplication.h"
-#include "app/core/TextFileDialogs.h"
+#include "core/TextFileDialogs.h"
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
 #include "calc/MacroCompiler.h"

@@ -1,5 +1,5 @@
 #include "app/ZPApplication.h"
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "commands/PlotCreation.h"
 #include "commands/PlotSelectionPrompt.h"
 #include "data/AbstractDataColumn.h"

@@ -2,11 +2,11 @@
 // its Defaults button, its checks on acceptance and the menu shortcuts it
 // edits, and the File > Preferences command that runs it.
 #include "app/ZPApplication.h"
-#include "app/core/CVSpinBox.h"
-#include "app/core/ColorWell.h"
-#include "app/core/DialogGeometry.h"
-#include "app/core/RecentFontComboBox.h"
-#include "app/core/TextCodecList.h"
+#include "core/CVSpinBox.h"
+#include "core/ColorWell.h"
+#include "core/DialogGeometry.h"
+#include "core/RecentFontComboBox.h"
+#include "core/TextCodecList.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/PrefValues.h"
 #include "commands/Preferences.h"

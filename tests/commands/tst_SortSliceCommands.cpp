@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataTable.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/SliceDialog.h"

@@ -1,4 +1,4 @@
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 #include "data/ColumnInfo.h"
 #include "data/NumberFormat.h"
 #include "support/Fixtures.h"

@@ -1,4 +1,4 @@
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 #include "data/ColumnCurveFit.h"
 #include "support/Fixtures.h"
 #include "support/SequentialDevice.h"

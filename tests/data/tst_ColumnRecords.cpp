@@ -1,6 +1,6 @@
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 #include "data/AbstractDataColumn.h"
-#include "app/core/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "support/Fixtures.h"
 #include "support/SequentialDevice.h"
 

@@ -1,6 +1,6 @@
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/TextSyntaxChars.h"
 #include "data/DateTimeFormat.h"
 #include "data/DateTimeRecogniser.h"
 #include "support/CoreTestMain.h"

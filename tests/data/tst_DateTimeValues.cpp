@@ -1,5 +1,5 @@
-#include "app/core/AppServices.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/TextSyntaxChars.h"
 #include "data/DateTimeLegacy.h"
 #include "data/DateTimeValues.h"
 #include "support/Fixtures.h"

@@ -1,4 +1,4 @@
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/HSplitButton.h"
 #include "data/HeaderExpandButton.h"
 #include "data/HomeButton.h"

@@ -1,4 +1,4 @@
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
 #include "data/DTColumnHeaderProxyStyle.h"
 #include "data/DTRowHeaderProxyStyle.h"

@@ -1,5 +1,5 @@
-#include "app/core/AppServices.h"
-#include "app/core/ZPException.h"
+#include "core/AppServices.h"
+#include "core/ZPException.h"
 #include "data/ColumnDisplayFormat.h"
 #include "support/Fixtures.h"
 #include "support/CoreTestMain.h"

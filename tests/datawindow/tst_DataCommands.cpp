@@ -1,5 +1,5 @@
-#include "app/core/AppServices.h"
-#include "app/core/AppSettings.h"
+#include "core/AppServices.h"
+#include "core/AppSettings.h"
 #include "datawindow/AddColumns.h"
 #include "datawindow/AddRows.h"
 #include "datawindow/CreateSeries.h"

@@ -1,6 +1,6 @@
 #include "app/ZPApplication.h"
-#include "app/core/editor_area.h"
-#include "app/core/simple_editor.h"
+#include "core/editor_area.h"
+#include "core/simple_editor.h"
 #include "data/DataGridAccess.h"
 #include "datawindow/DataTool.h"
 #include "datawindow/DataToolScrollArea.h"

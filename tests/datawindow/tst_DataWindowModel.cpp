@@ -1,6 +1,6 @@
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DataWindowDefaults.h"
-#include "app/core/editor_area.h"
+#include "core/editor_area.h"
 #include "data/DoubleDataColumn.h"
 #include "data/NumberFormatting.h"
 #include "data/TextDataColumn.h"

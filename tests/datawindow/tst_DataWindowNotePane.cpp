@@ -1,6 +1,6 @@
 #include "app/ZPApplication.h"
-#include "app/core/editor_area.h"
-#include "app/core/simple_editor.h"
+#include "core/editor_area.h"
+#include "core/simple_editor.h"
 #include "datawindow/DataWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"

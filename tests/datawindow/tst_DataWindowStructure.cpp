@@ -1,4 +1,4 @@
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "data/DoubleDataColumn.h"
 #include "data/ColumnLetterName.h"
 #include "datawindow/DataWindow.h"

@@ -1,4 +1,4 @@
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 #include "app/ZPApplication.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/DataWindow.h"

@@ -1,5 +1,5 @@
-#include "app/core/MacFontTable.h"
-#include "app/core/TextCodecList.h"
+#include "core/MacFontTable.h"
+#include "core/TextCodecList.h"
 #include "data/ColumnInfo.h"
 #include "datawindow/LegacyCellSlots.h"
 #include "datawindow/LegacyColumnFormat.h"

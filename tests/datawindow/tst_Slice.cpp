@@ -1,5 +1,5 @@
-#include "app/core/AppServices.h"
-#include "app/core/AppSettings.h"
+#include "core/AppServices.h"
+#include "core/AppSettings.h"
 #include "data/DataTable.h"
 #include "data/DataTableModel.h"
 #include "data/SortKey.h"

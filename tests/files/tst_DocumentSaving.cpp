@@ -1,6 +1,6 @@
 #include "app/ZPApplication.h"
-#include "app/core/AppServices.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/TextSyntaxChars.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"

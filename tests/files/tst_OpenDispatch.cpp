@@ -1,5 +1,5 @@
 #include "app/ZPApplication.h"
-#include "app/core/DocumentHeader.h"
+#include "core/DocumentHeader.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"

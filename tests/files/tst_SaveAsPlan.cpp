@@ -1,5 +1,5 @@
-#include "app/core/TextFileDialogs.h"
-#include "app/core/WindowBase.h"
+#include "core/TextFileDialogs.h"
+#include "core/WindowBase.h"
 #include "files/DocumentFiles.h"
 #include "files/FileDialogFilters.h"
 #include "files/SaveAsPlan.h"

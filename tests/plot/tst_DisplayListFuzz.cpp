@@ -2,8 +2,8 @@
 // and the legacy conversion. They must end (0 or 1 from playback, a size
 // exception from the reader) without reading out of bounds, without undefined
 // behaviour and without taking long; the sanitizers watch the rest.
-#include "app/core/ColorPalette.h"
-#include "app/core/ZPException.h"
+#include "core/ColorPalette.h"
+#include "core/ZPException.h"
 #include "plot/DisplayBytes.h"
 #include "plot/DisplayListPlayer.h"
 #include "plot/DisplayListPlotStyle.h"

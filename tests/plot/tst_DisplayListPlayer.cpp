@@ -1,4 +1,4 @@
-#include "app/core/ColorPalette.h"
+#include "core/ColorPalette.h"
 #include "plot/DashWalker.h"
 #include "plot/DisplayListPlayer.h"
 #include "plot/DisplayListPlotStyle.h"

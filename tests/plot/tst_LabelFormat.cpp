@@ -1,4 +1,4 @@
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 #include "plot/LabelFormat.h"
 #include "support/Fixtures.h"
 

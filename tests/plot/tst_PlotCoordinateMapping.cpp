@@ -1,4 +1,4 @@
-#include "app/core/GeometryHelpers.h"
+#include "core/GeometryHelpers.h"
 #include "fit/GeneralFitTable.h"
 #include "plot/Plot.h"
 #include "plot/PlotCoordinateMapper.h"

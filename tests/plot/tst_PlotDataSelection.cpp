@@ -1,5 +1,5 @@
-#include "app/core/WindowBase.h"
-#include "app/core/ZPException.h"
+#include "core/WindowBase.h"
+#include "core/ZPException.h"
 #include "fit/GeneralFitTable.h"
 #include "plot/Plot.h"
 #include "plot/PlotDataSelection.h"

@@ -1,4 +1,4 @@
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 #include "plot/DisplayBytes.h"
 #include "plot/PlotDisplayList.h"
 #include "support/Fixtures.h"

@@ -1,4 +1,4 @@
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 #include "plot/FrameSizes.h"
 #include "plot/PlotFrameGeometry.h"
 #include "plot/PlotSettings.h"

@@ -1,4 +1,4 @@
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 #include "objects/BoxObject.h"
 #include "objects/GroupObject.h"
 #include "objects/LegendBoxObject.h"

@@ -1,5 +1,5 @@
-#include "app/core/AppRecord.h"
-#include "app/core/WindowBase.h"
+#include "core/AppRecord.h"
+#include "core/WindowBase.h"
 #include "objects/AbstractPObject.h"
 #include "plot/Plot.h"
 #include "plot/PlotPaintOptions.h"

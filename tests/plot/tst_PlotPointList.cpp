@@ -1,4 +1,4 @@
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 #include "plot/FillPointGroups.h"
 #include "plot/PlotMarkPoint.h"
 #include "plot/PlotPointList.h"

@@ -1,5 +1,5 @@
-#include "app/core/AppServices.h"
-#include "app/core/ZPException.h"
+#include "core/AppServices.h"
+#include "core/ZPException.h"
 #include "plot/DefaultLabelAttributes.h"
 #include "plot/DefaultVariableColor.h"
 #include "plot/DefaultVariableMarker.h"

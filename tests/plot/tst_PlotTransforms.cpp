@@ -1,4 +1,4 @@
-#include "app/core/WindowBase.h"
+#include "core/WindowBase.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotQueries.h"
 #include "plot/PlotSettings.h"

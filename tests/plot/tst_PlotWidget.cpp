@@ -1,5 +1,5 @@
-#include "app/core/ColorPalette.h"
-#include "app/core/ZPException.h"
+#include "core/ColorPalette.h"
+#include "core/ZPException.h"
 #include "datawindow/DataWindow.h"
 #include "objects/GroupObject.h"
 #include "plot/LayoutPlotReference.h"

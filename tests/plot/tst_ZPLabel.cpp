@@ -1,4 +1,4 @@
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 #include "plot/LabelEscapes.h"
 #include "plot/ZPLabel.h"
 #include "support/Fixtures.h"

@@ -1,4 +1,4 @@
-#include "app/core/ColorPalette.h"
+#include "core/ColorPalette.h"
 #include "plot/LabelInfo.h"
 #include "plot/ZPLabel.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/ColorPalette.h"
+#include "core/ColorPalette.h"
 #include "axes/PlotRebuildWork.h"
 #include "data/ColumnCurveFit.h"
 #include "plot/DisplayBytes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/AppServices.h"
-#include "app/core/TextSyntaxChars.h"
+#include "core/AppServices.h"
+#include "core/TextSyntaxChars.h"
 
 // Sets the use-comma flag of the text syntax record for the life of the
 // guard.

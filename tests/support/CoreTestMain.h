@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/CoreServices.h"
+#include "core/CoreServices.h"
 #include "support/RecordingPromptService.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/AppShell.h"
-#include "app/core/WindowBase.h"
+#include "core/AppShell.h"
+#include "core/WindowBase.h"
 
 #include <QHash>
 #include <QPointer>

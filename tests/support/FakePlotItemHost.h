@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/ColorPalette.h"
-#include "app/core/GeometryHelpers.h"
+#include "core/ColorPalette.h"
+#include "core/GeometryHelpers.h"
 #include "plot/PlotItemHost.h"
 
 #include <QPainter>

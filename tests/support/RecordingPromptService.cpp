@@ -1,6 +1,6 @@
 #include "support/RecordingPromptService.h"
 
-#include "app/core/AppServices.h"
+#include "core/AppServices.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/PromptService.h"
+#include "core/PromptService.h"
 
 #include <QString>
 #include <QVector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/ZPException.h"
+#include "core/ZPException.h"
 
 #include <QBuffer>
 #include <QByteArray>

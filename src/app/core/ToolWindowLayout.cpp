@@ -1,6 +1,0 @@
-#include "app/core/ToolWindowLayout.h"
-
-void initToolWindowLayout(ToolWindowLayout &layout)
-{
-    layout = ToolWindowLayout();
-}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/StreamFormatInfo.h"
+
+#include <QString>
+
+// Remembered dialog values and editor options of the running program; the
+// preferences file carries them from one run to the next.
+struct AppSettings
+{
+    // The editor font family is that of the general application font.
+    AppSettings();
+    explicit AppSettings(const QString &editorFontFamily);
+
+    qint32 rowsToAdd = 1;
+    qint32 columnsToAdd = 1;
+    qint32 goToRow = 0;
+    qint32 goToColumn = 0;
+    bool overwriteMode = false;   // false: insert
+    bool dataWindowFlag = true;
+    // Create Series
+    double seriesInitialValue = 1.0;
+    double seriesIncrement = 1.0;
+    double seriesMultiplier = 1.0;
+    double seriesFinalValue = 10.0;
+    qint16 seriesUseFinalValue = 0;
+    bool optionFlags[4] = {true, true, true, true};
+    qint32 spareValue = 0;
+    bool storedFlags[3] = {true, true, true};
+    qint64 furtherValue64 = 0;
+    qint32 furtherValues[3] = {0, 0, 0};
+    bool furtherFlag = false;
+    // Find commands of editors and data windows
+    QString findText;
+    bool findCaseSensitive = true;
+    bool findWholeWords = true;
+    bool findBackward = false;
+    bool findWrap = true;
+    bool textImportOptions[4] = {true, false, false, false};
+    bool editorFlag = true;
+    bool showEditorRowNumbers = true;
+    qint32 customFontSize = 36;
+    qint32 customMarkerSize = 5;
+    qint32 customMarkerCount = 25;
+    QString editorFontFamily;      // the family of the general application font
+    qint32 editorFontSize = 10;
+    StreamFormatInfo streamFormats;
+    // The "Data Only" option of the Macro Results dialog.
+    bool macroResultsDataOnly = false;
+
+    // The two resets of the preferences: the four option flags back to true,
+    // and the three int32 and the bool of the further values back to 0.
+    void resetOptionFlags();
+    void resetFurtherValues();
+};
+
+// The Create Series part back to its defaults: 1, 1, 1, 10 and no final value.
+void initFillSeriesDefaults(AppSettings &settings);

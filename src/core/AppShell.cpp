@@ -1,0 +1,42 @@
+#include "core/AppShell.h"
+
+#include "core/WindowBase.h"
+
+namespace {
+
+AppShell *s_shell = nullptr;
+
+} // namespace
+
+AppShell::~AppShell() = default;
+
+WindowBase *AppShell::newDataWindow(int, int, bool, bool)
+{
+    return nullptr;
+}
+
+void AppShell::addRecentDocument(const QString &)
+{
+}
+
+bool AppShell::saveDocumentWindow(WindowBase *, bool)
+{
+    showNotImplementedMessage();
+    return true;
+}
+
+PageSettings &AppShell::plotPageSetup()
+{
+    static PageSettings settings;
+    return settings;
+}
+
+AppShell *appShell()
+{
+    return s_shell;
+}
+
+void setAppShell(AppShell *shell)
+{
+    s_shell = shell;
+}

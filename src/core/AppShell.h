@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/PageSettings.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class WindowBase;
+class QWidget;
+
+// The calls that the libraries below the application shell make into it:
+// the window register and its lookups, the tool bar, and the updates that
+// cross from one window to another. The application object implements it
+// and lends itself through setAppShell while it lives; without it (a test
+// of a lower library) appShell() is null and every caller does without.
+//
+// Windows travel as WindowBase; a caller that needs its concrete class
+// casts, so that nothing here names a class of a higher library.
+class AppShell
+{
+public:
+    virtual ~AppShell();
+
+    // The window register ------------------------------------------------
+
+    // The window at place (0 the top) among those of a kind (9 any), as the
+    // register orders them.
+    virtual WindowBase *findWindow(int place, int kind, bool visibleOnly, bool skipFloatingTools) const = 0;
+    virtual WindowBase *frontWindow(int kind, bool visibleOnly, bool skipFloatingTools) const = 0;
+    // A data (kind 0) or plot (kind 1) window by its id; null for none.
+    virtual WindowBase *windowById(int kind, int id) const = 0;
+    // The topmost plot window whose plot is the current plot; -1 when none.
+    virtual int currentPlotWindowId() const = 0;
+    // The id of the plot window with that number, counted from the newest
+    // (0); -1 when none.
+    virtual int plotWindowIdFromTop(int number) const = 0;
+    // The main window, when the program has one.
+    virtual QWidget *mainWindowWidget() const = 0;
+    virtual bool isQuitting() const = 0;
+    virtual bool isOleWindow(int plotWindowId) const = 0;
+
+    virtual void raiseDocumentWindow(WindowBase *window) = 0;
+    virtual void hideWindow(WindowBase *window) = 0;
+    // Called by a data (plot) window whose close was accepted.
+    virtual void unregisterDataWindow(int id) = 0;
+    virtual void unregisterPlotWindow(int id) = 0;
+    virtual void forgetColumnFormatWindow() = 0;
+    // Shows or hides the tool window of a kind (formula entry, macro
+    // calculator, plot script, clipboard).
+    virtual void showHideToolWindow(int kind, bool show) = 0;
+    virtual void updateColumnFormatWindow(bool show) = 0;
+    // A registered copy of a data window; null at the window limit.
+    virtual WindowBase *createDataWindowCopy(WindowBase *source, bool show, bool report) = 0;
+
+    // Geometry -----------------------------------------------------------
+
+    virtual QRect availableGeometry() const = 0;
+    virtual QRect availableGeometryAt(const QPoint &p) const = 0;
+    // The available area of the screen that shows w (an override of the
+    // tests stands for every screen).
+    virtual QRect screenAreaOf(const QWidget *w) const = 0;
+
+    // The tool bar -------------------------------------------------------
+
+    virtual void setToolButtonEnabled(int button, bool on) = 0;
+
+    // Updates across windows ---------------------------------------------
+
+    // 0 when handled or the current plot window is gone, -1 without one.
+    virtual int autoRefreshCurrentPlot(int a, int b, int c) = 0;
+    // Refreshes the plots of a data window once control returns to the loop.
+    virtual void queueAutoRefresh(int dataWindowId) = 0;
+    virtual void setDataChangedSinceRefresh(bool changed) = 0;
+    // Whether the current plot draws from the data window.
+    virtual bool currentPlotDrawsFrom(int dataWindowId) const = 0;
+    // Gives the current plot private copies of its source data windows when
+    // it draws from this one, which is about to close.
+    virtual void keepCurrentPlotSources(int dataWindowId) = 0;
+    virtual void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind) = 0;
+    // The current plot's general-fit slot of that name; -1 when none.
+    virtual int currentPlotGeneralFitSlot(const QString &name) const = 0;
+    virtual bool layoutShowsPlotWindow(int plotWindowId) const = 0;
+    virtual void updateLayoutForPlot(int plotWindowId) = 0;
+    // The macro menu that a Control-click on the grid pops up.
+    virtual void popMacroMenu(QPoint position) = 0;
+
+    // Whether Cut and Copy of data cells put the binary block beside the
+    // text (binary mode) or the text alone.
+    virtual bool isBinaryClipboardMode() const { return true; }
+
+    // Documents ------------------------------------------------------------
+    // What the document routines ask of the shell; a shell without them
+    // (the tests of lower libraries) makes no windows, keeps no recent list
+    // and saves nothing.
+
+    // A new registered data window of that size; null at the window limit
+    // (ErrorStrings 2 when report).
+    virtual WindowBase *newDataWindow(int columns, int rows, bool show, bool report);
+    // Puts an existing file at the head of the recent-document list.
+    virtual void addRecentDocument(const QString &path);
+    // Save (saveAs false) or Save As of a document window; true when the
+    // document was not saved.
+    virtual bool saveDocumentWindow(WindowBase *window, bool saveAs);
+
+    // What plot windows read and ask of the application ---------------
+    // Each has a default for the tests of the libraries below the shell.
+
+    // Lengths shown in centimetres rather than inches.
+    virtual bool usesMetricUnits() const { return false; }
+    // Plots follow changes of their data by themselves (Auto Link).
+    virtual bool isAutoRefreshOn() const { return false; }
+    virtual bool isDataChangedSinceRefresh() const { return false; }
+    // The page set-up of plots and the layout; without the application a
+    // record of the process.
+    virtual PageSettings &plotPageSetup();
+    // Plot and layout windows follow a changed page set-up.
+    virtual void announcePlotUpdate() {}
+    // Whether the close of the window's embedded item is already under way.
+    virtual bool isOleItemClosing(int plotWindowId) const { return false; }
+    // Asks the embedding bridge to close the window's item.
+    virtual void requestOleItemClose(int plotWindowId) {}
+
+    // The busy state of a long operation -------------------------------
+
+    virtual void setBusy(bool on) = 0;
+    virtual void clearAbort() = 0;
+    virtual bool isAbortRequested() const = 0;
+};
+
+AppShell *appShell();
+void setAppShell(AppShell *shell);

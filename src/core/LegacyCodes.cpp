@@ -1,0 +1,72 @@
+#include "core/LegacyCodes.h"
+
+int toLegacyFontSize(int size)
+{
+    return qRound(size * 96.0 / 72.0);
+}
+
+int fromLegacyFontSize(int size)
+{
+    return qRound(size * 72.0 / 96.0);
+}
+
+int quickDrawColorToPaletteIndex(int constant)
+{
+    switch (constant) {
+    case 30:
+        return 0;
+    case 69:
+        return 6;
+    case 137:
+        return 3;
+    case 205:
+        return 2;
+    case 273:
+        return 5;
+    case 341:
+        return 4;
+    case 409:
+        return 1;
+    default:
+        return 7;
+    }
+}
+
+int quickDrawColorToFillPattern(int constant)
+{
+    switch (constant) {
+    case 30:
+        return 11;
+    case 69:
+        return 7;
+    case 137:
+        return 8;
+    case 205:
+        return 15;
+    case 273:
+        return 4;
+    case 341:
+        return 3;
+    case 409:
+        return 12;
+    default:
+        return 1;
+    }
+}
+
+int legacyColorToPaletteIndex(int code)
+{
+    static const int map[] = {2, 1, 4, 0, 3, 5, 6};
+    return code >= 1 && code <= 7 ? map[code - 1] : 7;
+}
+
+int legacyColorToPaletteIndexZeroBased(int code)
+{
+    return code >= 0 && code <= 6 ? legacyColorToPaletteIndex(code + 1) : 7;
+}
+
+int legacyStyleCodeToCurrent(int code)
+{
+    static const int map[] = {3, 6, 8, 2, 4, 5, 7};
+    return code >= 1 && code <= 7 ? map[code - 1] : 0;
+}

@@ -1,0 +1,44 @@
+#include "core/MacRect.h"
+
+#include <QDataStream>
+
+MacRect MacRect::fromRectF(const QRectF &r)
+{
+    return MacRect(short(qRound(r.top())), short(qRound(r.left())),
+                   short(qRound(r.bottom())), short(qRound(r.right())));
+}
+
+MacRect MacRect::fromSize(const QSize &s)
+{
+    return MacRect(0, 0, short(s.height()), short(s.width()));
+}
+
+QRect MacRect::toRect() const
+{
+    QRect r;
+    r.setTop(top);
+    r.setLeft(left);
+    r.setBottom(bottom);
+    r.setRight(right);
+    return r;
+}
+
+QRectF MacRect::toRectF() const
+{
+    QRectF r;
+    r.setTop(top);
+    r.setLeft(left);
+    r.setBottom(bottom);
+    r.setRight(right);
+    return r;
+}
+
+QDataStream &operator<<(QDataStream &out, const MacRect &r)
+{
+    return out << r.top << r.left << r.bottom << r.right;
+}
+
+QDataStream &operator>>(QDataStream &in, MacRect &r)
+{
+    return in >> r.top >> r.left >> r.bottom >> r.right;
+}

@@ -1,0 +1,110 @@
+#include "core/RecentFontComboBox.h"
+
+#include "core/AppServices.h"
+#include "core/RecentFonts.h"
+#include "core/StyleMenus.h"
+
+#include <QAction>
+
+#include <algorithm>
+#include <QFontDatabase>
+#include <QInputDialog>
+#include <QMenu>
+#include <QSignalBlocker>
+
+RecentFontComboBox::RecentFontComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &RecentFontComboBox::doCurrentIndexChanged);
+    connect(RecentFonts::instance(), &RecentFonts::modified, this, &RecentFontComboBox::receiveFontListModified);
+    receiveFontListModified();
+}
+
+RecentFontComboBox::~RecentFontComboBox() = default;
+
+QString RecentFontComboBox::currentFontFamily() const
+{
+    const int i = currentIndex();
+    return i >= 0 && i < m_families.size() ? m_families.at(i) : QString();
+}
+
+void RecentFontComboBox::setCurrentFont(const QFont &font)
+{
+    setCurrentFontFamily(font.family());
+}
+
+void RecentFontComboBox::setCurrentFontFamily(const QString &fName)
+{
+    m_askedFamily = fName;
+    setCurrentIndex(indexOfString(fName, m_families));
+}
+
+void RecentFontComboBox::receiveFontListModified()
+{
+    QStringList list = RecentFonts::instance()->families();
+    list.sort(Qt::CaseSensitive);
+    // Refilling would make the first family current and announce it as if
+    // the user had picked it; an owner applying fonts at once would then
+    // put that family on its columns. The family shown stays instead.
+    const QString shown = currentIndex() >= 0 ? currentFontFamily() : QString();
+    const QSignalBlocker quiet(this);
+    m_families = list;
+    clear();
+    addItems(m_families);
+    setCurrentIndex(shown.isEmpty() ? -1 : indexOfString(shown, m_families));
+    updateGeometry();
+}
+
+void RecentFontComboBox::showPopup()
+{
+    m_menuTriggered = false;
+    m_triggeredIndex = -1;
+    QMenu menu(appMenuText(316), this);   // "Font"
+    fillFontMenu(&menu, m_families, currentIndex());
+    connect(&menu, &QMenu::triggered, this, &RecentFontComboBox::menuTriggered);
+    menu.exec(mapToGlobal(QPoint(0, height())));
+    hidePopup();
+    if (m_menuTriggered && m_triggeredIndex != -1)
+        doMenuTriggered(m_triggeredIndex);
+}
+
+void RecentFontComboBox::menuTriggered(QAction *action)
+{
+    m_menuTriggered = true;
+    m_triggeredIndex = action ? action->data().toInt() : -1;
+}
+
+void RecentFontComboBox::doMenuTriggered(int value)
+{
+    if (value == -1)
+        return;
+    if (value >= 0 && value < m_families.size()) {
+        setCurrentIndex(value);
+        return;
+    }
+    QString family = currentIndex() >= 0 ? currentFontFamily() : m_askedFamily;
+    if (!askForFamily(family) || family.isEmpty())
+        return;
+    RecentFonts::instance()->addFamily(family);
+    const int i = indexOfString(family, m_families);
+    if (i >= 0)
+        setCurrentIndex(i);
+}
+
+void RecentFontComboBox::doCurrentIndexChanged(int)
+{
+    emit currentFontFamilyChanged(currentFontFamily());
+}
+
+bool RecentFontComboBox::askForFamily(QString &family)
+{
+    const QStringList installed = QFontDatabase().families();
+    const int preset = std::max(0, indexOfString(family, installed));
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, QStringLiteral("Font Selection"), QString(), installed,
+                                                 preset, false, &ok);
+    if (ok)
+        family = chosen;
+    return ok;
+}

@@ -1,0 +1,6 @@
+#include "core/ToolWindowLayout.h"
+
+void initToolWindowLayout(ToolWindowLayout &layout)
+{
+    layout = ToolWindowLayout();
+}
