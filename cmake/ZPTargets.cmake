@@ -16,6 +16,9 @@ if(ZP_SANITIZE)
   # Line tables are all a sanitizer report needs; full debug information
   # made every test that links the whole program close to 200 MB.
   target_compile_options(zp_common INTERFACE -g1)
+  # Packed relocations take a third off each instrumented program, which
+  # matters with a hundred and fifty test programs in a build.
+  target_link_options(zp_common INTERFACE -Wl,-z,pack-relative-relocs)
 endif()
 
 # One object compiled with the precompiled header; every other target reuses
