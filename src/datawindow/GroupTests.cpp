@@ -4,6 +4,7 @@
 #include "core/TextSyntaxChars.h"
 #include "data/SortComparators.h"
 #include "data/Worksheet.h"
+#include "datawindow/ColumnValueReader.h"
 #include "stats/GroupTestRecord.h"
 #include "stats/RankTests.h"
 #include "stats/TTests.h"
@@ -25,8 +26,6 @@ constexpr int UnequalVarianceRankMessage = 40;
 constexpr int PairedMinimum = 2;
 constexpr int SingleGroupMinimum = 3;
 constexpr int UnpairedMinimum = 2;
-
-constexpr qint16 UsableMask = AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit;
 
 int dataMessage(const GroupTestRecord &record)
 {
@@ -53,14 +52,46 @@ int lastRowWithValue(const Worksheet &sheet, int c)
     return sheet.lastFilledRow(0, -1, c, c, false);
 }
 
-// The usable values of the column, in row order.
-QVector<double> usableValues(const Worksheet &sheet, int c)
+// How many of rows 0 .. lastRow of the column hold a usable value.
+int countUsableValues(const Worksheet &sheet, int c, int lastRow)
+{
+    const QVector<qint16> &status = sheet.column(c)->statusWords();
+    lastRow = std::min(lastRow, status.size() - 1);
+    int n = 0;
+    for (int r = 0; r <= lastRow; ++r)
+        n += isUsableStatus(status.at(r));
+    return n;
+}
+
+// The usable values of the column from row 0 to lastRow, in row order.
+QVector<double> usableValues(const Worksheet &sheet, int c, int lastRow)
 {
     QVector<double> values;
-    const int lastRow = lastRowWithValue(sheet, c);
-    if (lastRow >= 0)
-        sheet.collectValidValues(values, 0, lastRow, c);
+    values.reserve(countUsableValues(sheet, c, lastRow));
+    forEachUsableValue(*sheet.column(c), lastRow, [&values](double v) { values.append(v); });
     return values;
+}
+
+// The t tests' sums of those values, read without gathering them.
+MomentSums usableValueSums(const Worksheet &sheet, int c, int lastRow)
+{
+    MomentSums sums;
+    const AbstractDataColumn &column = *sheet.column(c);
+    forEachUsableValue(column, lastRow, [&sums](double v) { sums.addFirst(v); });
+    sums.beginSecond();
+    forEachUsableValue(column, lastRow, [&sums](double v) { sums.addSecond(v); });
+    return sums;
+}
+
+PairedMomentSums usablePairSums(const Worksheet &sheet, int c1, int c2, int lastRow)
+{
+    PairedMomentSums sums;
+    const AbstractDataColumn &x = *sheet.column(c1);
+    const AbstractDataColumn &y = *sheet.column(c2);
+    forEachUsablePair(x, y, lastRow, [&sums](double a, double b) { sums.addFirst(a, b); });
+    sums.beginSecond();
+    forEachUsablePair(x, y, lastRow, [&sums](double a, double b) { sums.addSecond(a, b); });
+    return sums;
 }
 
 struct RowCounts
@@ -75,8 +106,8 @@ RowCounts countUsableRows(const Worksheet &sheet, int c1, int c2, int lastRow)
     const qint16 *s1 = sheet.column(c1)->statusWords().constData();
     const qint16 *s2 = sheet.column(c2)->statusWords().constData();
     for (int r = 0; r <= lastRow; ++r) {
-        const bool u1 = (s1[r] & UsableMask) == AbstractDataColumn::HasValueBit;
-        const bool u2 = (s2[r] & UsableMask) == AbstractDataColumn::HasValueBit;
+        const bool u1 = isUsableStatus(s1[r]);
+        const bool u2 = isUsableStatus(s2[r]);
         counts.either += u1 || u2;
         counts.both += u1 && u2;
     }
@@ -152,20 +183,24 @@ bool pairedGroupTest(const Worksheet *sheet, GroupTestRecord &record)
     const RowCounts counts = countUsableRows(*sheet, c1, c2, lastRow);
     if (counts.both < PairedMinimum)
         return fail(record, dataMessage(record));
-    QVector<double> x;
-    QVector<double> y;
-    x.reserve(counts.both);
-    y.reserve(counts.both);
-    sheet->collectValidPairs(x, y, 0, lastRow, c1, c2);
     record.discardedPoints = counts.either - counts.both;
 
     quint16 err = 0;
     if (record.rankTest) {
+        QVector<double> x;
+        QVector<double> y;
+        x.reserve(counts.both);
+        y.reserve(counts.both);
+        forEachUsablePair(*sheet->column(c1), *sheet->column(c2), lastRow, [&x, &y](double a, double b) {
+            x.append(a);
+            y.append(b);
+        });
         signedRankTest(x.constData(), y.constData(), x.size(), record, &err);
     } else {
-        pairedTTest(x.constData(), y.constData(), x.size(), record, &err);
+        const PairedMomentSums sums = usablePairSums(*sheet, c1, c2, lastRow);
+        pairedTTest(sums, record, &err);
         if (!err && record.correlation)
-            correlationTest(x.constData(), y.constData(), x.size(), &record.r, &record.rProbability, &err);
+            correlationTest(sums, &record.r, &record.rProbability, &err);
     }
     if (err)
         return fail(record, dataMessage(record));
@@ -180,15 +215,17 @@ bool singleGroupTest(const Worksheet *sheet, GroupTestRecord &record)
     record.group1Name = sheet->columnName(c);
     if (sheet->isTextColumn(c))
         return fail(record, Group1TextMessage);
-    const QVector<double> values = usableValues(*sheet, c);
-    if (values.size() < SingleGroupMinimum)
+    const int lastRow = lastRowWithValue(*sheet, c);
+    if (countUsableValues(*sheet, c, lastRow) < SingleGroupMinimum)
         return fail(record, dataMessage(record));
 
     quint16 err = 0;
-    if (record.rankTest)
+    if (record.rankTest) {
+        const QVector<double> values = usableValues(*sheet, c, lastRow);
         signedRankTest(values.constData(), nullptr, values.size(), record, &err);
-    else
-        oneSampleTTest(values.constData(), values.size(), record, &err);
+    } else {
+        oneSampleTTest(usableValueSums(*sheet, c, lastRow), record, &err);
+    }
     if (err)
         return fail(record, dataMessage(record));
     return succeed(record);
@@ -204,30 +241,47 @@ bool unpairedGroupTest(const Worksheet *sheet, GroupTestRecord &record)
     record.group2Name = sheet->columnName(c2);
     if (sheet->isTextColumn(c2))
         return fail(record, Group2TextMessage);
+    // Two numeric columns are read where they are; values split by labels
+    // are gathered.
+    const bool labelled = sheet->isTextColumn(c1);
     QVector<double> group1;
     QVector<double> group2;
-    if (sheet->isTextColumn(c1)) {
+    int lastRow1 = -1;
+    int lastRow2 = -1;
+    int n1 = 0;
+    int n2 = 0;
+    if (labelled) {
         if (!splitByLabels(*sheet, c1, c2, record, group1, group2))
             return fail(record, ThirdLabelMessage);
+        n1 = group1.size();
+        n2 = group2.size();
     } else {
-        group1 = usableValues(*sheet, c1);
-        group2 = usableValues(*sheet, c2);
+        lastRow1 = lastRowWithValue(*sheet, c1);
+        lastRow2 = lastRowWithValue(*sheet, c2);
+        n1 = countUsableValues(*sheet, c1, lastRow1);
+        n2 = countUsableValues(*sheet, c2, lastRow2);
     }
-    if (group1.size() < UnpairedMinimum || group2.size() < UnpairedMinimum)
+    if (n1 < UnpairedMinimum || n2 < UnpairedMinimum)
         return fail(record, dataMessage(record));
 
     quint16 err = 0;
     if (record.rankTest) {
         if (record.testType == TestType::UnequalVariance)
             return fail(record, UnequalVarianceRankMessage);
+        if (!labelled) {
+            group1 = usableValues(*sheet, c1, lastRow1);
+            group2 = usableValues(*sheet, c2, lastRow2);
+        }
         rankSumTest(group1, group2, record, &err);
     } else {
+        const MomentSums sums1 = labelled ? momentSums(group1.constData(), n1) : usableValueSums(*sheet, c1, lastRow1);
+        const MomentSums sums2 = labelled ? momentSums(group2.constData(), n2) : usableValueSums(*sheet, c2, lastRow2);
         if (record.testType == TestType::UnequalVariance)
-            unequalVarianceTTest(group1, group2, record, &err);
+            unequalVarianceTTest(sums1, sums2, record, &err);
         else
-            equalVarianceTTest(group1, group2, record, &err);
+            equalVarianceTTest(sums1, sums2, record, &err);
         if (!err && record.fTest)
-            fTestOfVariances(group1, group2, &record.f, &record.fProbability, &err);
+            fTestOfVariances(sums1, sums2, &record.f, &record.fProbability, &err);
     }
     if (err)
         return fail(record, dataMessage(record));

@@ -3,6 +3,7 @@
 #include "datawindow/GroupTests.h"
 #include "stats/GroupTestRecord.h"
 #include "stats/StatsConstants.h"
+#include "stats/TTests.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
 #include "support/GroupTestCases.h"
@@ -295,6 +296,23 @@ void GroupTestsTest::againstR()
         CHECK_CLOSE(record.rankProbability, k.value("p"), kExactRelative);
         return;
     }
+
+    // The sums read from the columns give what the arrays of R's values give.
+    GroupTestRecord fromArrays(false, record.testType);
+    fromArrays.testValue = record.testValue;
+    quint16 err = 0;
+    const QVector<double> x = k.values("x");
+    const QVector<double> y = k.values("y");
+    if (record.testType == TestType::SingleGroup)
+        oneSampleTTest(x.constData(), x.size(), fromArrays, &err);
+    else if (record.testType == TestType::Paired)
+        pairedTTest(x.constData(), y.constData(), x.size(), fromArrays, &err);
+    else
+        equalVarianceTTest(x, y, fromArrays, &err);
+    QCOMPARE(err, quint16(0));
+    QVERIFY(fromArrays.t == record.t);
+    QVERIFY(fromArrays.tProbability == record.tProbability);
+    QVERIFY(fromArrays.group1.variance == record.group1.variance);
 
     checkGroup(record.group1, k, 1);
     if (k.has("y"))
