@@ -163,16 +163,25 @@ bool splitByLabels(const Worksheet &sheet, int labelColumn, int valueColumn, Gro
     return onlyTwo;
 }
 
+// The start of the two-column tests: false without the sheet or one of the
+// columns, else true with both names set.
+bool namesBothColumns(const Worksheet *sheet, GroupTestRecord &record)
+{
+    if (!sheet || !sheet->isValidColumn(record.group1Column) || !sheet->isValidColumn(record.group2Column))
+        return false;
+    record.group1Name = sheet->columnName(record.group1Column);
+    record.group2Name = sheet->columnName(record.group2Column);
+    return true;
+}
+
 } // namespace
 
 bool pairedGroupTest(const Worksheet *sheet, GroupTestRecord &record)
 {
+    if (!namesBothColumns(sheet, record))
+        return true;
     const int c1 = record.group1Column;
     const int c2 = record.group2Column;
-    if (!sheet || !sheet->isValidColumn(c1) || !sheet->isValidColumn(c2))
-        return true;
-    record.group1Name = sheet->columnName(c1);
-    record.group2Name = sheet->columnName(c2);
     if (sheet->isTextColumn(c1))
         return fail(record, Group1TextMessage);
     if (sheet->isTextColumn(c2))
@@ -233,12 +242,10 @@ bool singleGroupTest(const Worksheet *sheet, GroupTestRecord &record)
 
 bool unpairedGroupTest(const Worksheet *sheet, GroupTestRecord &record)
 {
+    if (!namesBothColumns(sheet, record))
+        return true;
     const int c1 = record.group1Column;
     const int c2 = record.group2Column;
-    if (!sheet || !sheet->isValidColumn(c1) || !sheet->isValidColumn(c2))
-        return true;
-    record.group1Name = sheet->columnName(c1);
-    record.group2Name = sheet->columnName(c2);
     if (sheet->isTextColumn(c2))
         return fail(record, Group2TextMessage);
     // Two numeric columns are read where they are; values split by labels

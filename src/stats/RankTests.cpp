@@ -90,6 +90,12 @@ double medianOf(const double *x, int n)
     return median;
 }
 
+// a - b, not available when either is.
+double differenceOf(double a, double b)
+{
+    return a == kStatMissing || b == kStatMissing ? kStatMissing : a - b;
+}
+
 // Two-sided P of the statistic from its exact distribution, given its
 // mean: the tail beyond the statistic on its side of the mean, doubled.
 template <typename Tail>
@@ -188,7 +194,7 @@ void signedRankTest(const double *x, const double *y, int n, GroupTestRecord &re
     record.group2.count = n;
     record.group1.center = medianOf(x, n);
     record.group2.center = y ? medianOf(y, n) : 0.0;
-    record.difference = record.group1.center - (y ? record.group2.center : record.testValue);
+    record.difference = differenceOf(record.group1.center, y ? record.group2.center : record.testValue);
 }
 
 void rankSumTest(const QVector<double> &group1, const QVector<double> &group2, GroupTestRecord &record,
@@ -231,5 +237,5 @@ void rankSumTest(const QVector<double> &group1, const QVector<double> &group2, G
     record.group2.count = n2;
     record.group1.center = medianOf(group1.constData(), n1);
     record.group2.center = medianOf(group2.constData(), n2);
-    record.difference = record.group1.center - record.group2.center;
+    record.difference = differenceOf(record.group1.center, record.group2.center);
 }

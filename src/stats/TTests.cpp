@@ -34,6 +34,14 @@ void describeGroup(GroupSummary &group, const MomentSums &m)
     group.standardError = available ? storable(std::sqrt(variance / n)) : kStatMissing;
 }
 
+// Both groups, and the difference of their means.
+void describeGroups(GroupTestRecord &record, const MomentSums &x, const MomentSums &y)
+{
+    describeGroup(record.group1, x);
+    describeGroup(record.group2, y);
+    record.difference = storable(x.mean() - y.mean());
+}
+
 // t, its degrees of freedom and P into the record.
 void storeT(GroupTestRecord &record, double t, double df, quint16 *err)
 {
@@ -98,9 +106,7 @@ void oneSampleTTest(const double *x, int n, GroupTestRecord &record, quint16 *er
 
 void pairedTTest(const PairedMomentSums &sums, GroupTestRecord &record, quint16 *err)
 {
-    describeGroup(record.group1, sums.x());
-    describeGroup(record.group2, sums.y());
-    record.difference = storable(sums.x().mean() - sums.y().mean());
+    describeGroups(record, sums.x(), sums.y());
     // The spread of the differences themselves: the variances and the
     // covariance of the two columns would cancel, and identical columns
     // would come out with a spread of rounding noise.
@@ -116,11 +122,9 @@ void pairedTTest(const double *x, const double *y, int n, GroupTestRecord &recor
 
 void equalVarianceTTest(const MomentSums &x, const MomentSums &y, GroupTestRecord &record, quint16 *err)
 {
-    describeGroup(record.group1, x);
-    describeGroup(record.group2, y);
+    describeGroups(record, x, y);
     const int n1 = x.count();
     const int n2 = y.count();
-    record.difference = storable(x.mean() - y.mean());
     const double df = n1 + n2 - 2.0;
     const double pooled = ((n1 - 1.0) * x.variance() + (n2 - 1.0) * y.variance()) / df;
     storeT(record, (x.mean() - y.mean()) / std::sqrt(pooled * (1.0 / n1 + 1.0 / n2)), df, err);
@@ -134,11 +138,9 @@ void equalVarianceTTest(const QVector<double> &x, const QVector<double> &y, Grou
 
 void unequalVarianceTTest(const MomentSums &x, const MomentSums &y, GroupTestRecord &record, quint16 *err)
 {
-    describeGroup(record.group1, x);
-    describeGroup(record.group2, y);
+    describeGroups(record, x, y);
     const int n1 = x.count();
     const int n2 = y.count();
-    record.difference = storable(x.mean() - y.mean());
     const double v1 = x.variance() / n1;
     const double v2 = y.variance() / n2;
     const double s = v1 + v2;
