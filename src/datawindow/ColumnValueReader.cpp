@@ -31,21 +31,21 @@ ColumnValueReader::ColumnValueReader(const AbstractDataColumn &column) : m_colum
         m_data = column.constData();
 }
 
-void ColumnValueReader::read(int first, int count, double *out) const
+const double *ColumnValueReader::read(int first, int count, double *scratch) const
 {
     switch (m_storage) {
     case Storage::Double:
-        convert<double>(m_data, first, count, out);
-        break;
+        return static_cast<const double *>(m_data) + first;
     case Storage::Float:
-        convert<float>(m_data, first, count, out);
+        convert<float>(m_data, first, count, scratch);
         break;
     case Storage::Long:
-        convert<qint32>(m_data, first, count, out);
+        convert<qint32>(m_data, first, count, scratch);
         break;
     case Storage::Other:
         for (int i = 0; i < count; ++i)
-            out[i] = m_column.value(first + i);
+            scratch[i] = m_column.value(first + i);
         break;
     }
+    return scratch;
 }

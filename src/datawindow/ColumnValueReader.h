@@ -15,8 +15,9 @@ public:
     explicit ColumnValueReader(const AbstractDataColumn &column);
 
     // Rows first .. first + count - 1 (count at most Block, all inside the
-    // column) into out.
-    void read(int first, int count, double *out) const;
+    // column): a column of doubles hands out its own array, any other is
+    // converted into scratch.
+    const double *read(int first, int count, double *scratch) const;
 
 private:
     enum class Storage { Double, Float, Long, Other };
@@ -43,10 +44,10 @@ void forEachUsableValue(const AbstractDataColumn &column, int lastRow, F f)
     double block[ColumnValueReader::Block];
     for (int start = 0; start <= lastRow; start += ColumnValueReader::Block) {
         const int count = std::min(ColumnValueReader::Block, lastRow - start + 1);
-        reader.read(start, count, block);
+        const double *values = reader.read(start, count, block);
         for (int i = 0; i < count; ++i) {
             if (isUsableStatus(status[start + i]))
-                f(block[i]);
+                f(values[i]);
         }
     }
 }
@@ -65,11 +66,11 @@ void forEachUsablePair(const AbstractDataColumn &columnX, const AbstractDataColu
     double blockY[ColumnValueReader::Block];
     for (int start = 0; start <= lastRow; start += ColumnValueReader::Block) {
         const int count = std::min(ColumnValueReader::Block, lastRow - start + 1);
-        readerX.read(start, count, blockX);
-        readerY.read(start, count, blockY);
+        const double *x = readerX.read(start, count, blockX);
+        const double *y = readerY.read(start, count, blockY);
         for (int i = 0; i < count; ++i) {
             if (isUsableStatus(statusX[start + i]) && isUsableStatus(statusY[start + i]))
-                f(blockX[i], blockY[i]);
+                f(x[i], y[i]);
         }
     }
 }

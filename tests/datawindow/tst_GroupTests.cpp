@@ -230,6 +230,8 @@ private slots:
     void singleGroupOfThree();
     void resetKeepsTheChoices();
     void millionValuesWithFTest();
+    void columnTypesReadAlike_data();
+    void columnTypesReadAlike();
 };
 
 void GroupTestsTest::againstR_data()
@@ -575,6 +577,63 @@ void GroupTestsTest::millionValuesWithFTest()
         QVERIFY(record.hasResults);
         QVERIFY(record.f > 1.0 && record.f < 1.0001);
         QVERIFY(record.fProbability > 0.9 && record.fProbability <= 1.0);
+    }
+    QCOMPARE(prompts()->count(), 0);
+}
+
+void GroupTestsTest::columnTypesReadAlike_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("float") << int(AbstractDataColumn::FloatType);
+    QTest::newRow("long") << int(AbstractDataColumn::LongType);
+    QTest::newRow("date and time") << int(AbstractDataColumn::TimeType);
+}
+
+// Columns of every numeric type are read alike, a block at a time: the same
+// whole numbers, with empty and masked cells across the blocks, give the
+// results of double columns.
+void GroupTestsTest::columnTypesReadAlike()
+{
+    QFETCH(int, type);
+    constexpr int rows = 5000;
+    DataWindowFixture doubles(2, rows);
+    DataWindowFixture typed(2, rows);
+    for (Worksheet *s : {doubles->worksheet(), typed->worksheet()}) {
+        for (int r = 0; r < rows; ++r) {
+            if (r % 7 != 3)
+                s->setCellValue(r, 0, (r * 37) % 101);
+            if (r % 11 != 5)
+                s->setCellValue(r, 1, (r * 53) % 97);
+            if (r % 13 == 8)
+                s->column(r % 2)->setMasked(r);
+        }
+    }
+    Worksheet &s = *typed->worksheet();
+    for (int c = 0; c < 2; ++c)
+        QVERIFY(!s.changeColumnTypeRaw(c, type, false));
+    QCOMPARE(s.columnType(0), type);
+    for (TestType testType : {TestType::Paired, TestType::Unpaired, TestType::SingleGroup}) {
+        for (bool rank : {false, true}) {
+            GroupTestRecord expected(rank, testType);
+            expected.group1Column = 0;
+            expected.group2Column = 1;
+            expected.testValue = 40;
+            GroupTestRecord got = expected;
+            const auto run = [testType](const Worksheet *sheet, GroupTestRecord &record) {
+                return testType == TestType::Paired     ? pairedGroupTest(sheet, record)
+                     : testType == TestType::Unpaired ? unpairedGroupTest(sheet, record)
+                                                        : singleGroupTest(sheet, record);
+            };
+            QVERIFY(!run(doubles->worksheet(), expected));
+            QVERIFY(!run(&s, got));
+            QCOMPARE(got.group1.count, expected.group1.count);
+            QCOMPARE(got.group2.count, expected.group2.count);
+            QCOMPARE(got.discardedPoints, expected.discardedPoints);
+            QCOMPARE(got.difference, expected.difference);
+            QCOMPARE(got.t, expected.t);
+            QCOMPARE(got.tProbability, expected.tProbability);
+            QCOMPARE(got.rankProbability, expected.rankProbability);
+        }
     }
     QCOMPARE(prompts()->count(), 0);
 }
