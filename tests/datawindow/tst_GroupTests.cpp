@@ -619,13 +619,8 @@ void GroupTestsTest::columnTypesReadAlike()
             expected.group2Column = 1;
             expected.testValue = 40;
             GroupTestRecord got = expected;
-            const auto run = [testType](const Worksheet *sheet, GroupTestRecord &record) {
-                return testType == TestType::Paired     ? pairedGroupTest(sheet, record)
-                     : testType == TestType::Unpaired ? unpairedGroupTest(sheet, record)
-                                                        : singleGroupTest(sheet, record);
-            };
-            QVERIFY(!run(doubles->worksheet(), expected));
-            QVERIFY(!run(&s, got));
+            QVERIFY(!runTest(*doubles->worksheet(), expected));
+            QVERIFY(!runTest(s, got));
             QCOMPARE(got.group1.count, expected.group1.count);
             QCOMPARE(got.group2.count, expected.group2.count);
             QCOMPARE(got.discardedPoints, expected.discardedPoints);
