@@ -66,9 +66,7 @@ void captureLegend(PlotRebuildHost &host, int group, int style, bool &placed, QR
             // A legend without a box: the rectangle a box around its
             // entries would have.
             QRectF page;
-            int steps = 0;
-            for (int c = head; c > 0 && c < items.order.size() && steps++ <= items.order.size();
-                 c = items.order.at(c).next) {
+            for (int c : items.chain(head)) {
                 const PListObject &e = items.order.at(c);
                 if (e.itemType != PListObject::LabelItem || !e.isVisible())
                     continue;
@@ -166,9 +164,7 @@ int addPlotLabelInGroup(PlotRebuildHost &host, const QString &text, int group, c
 
 int firstLabelItem(const PlotItemList &items, int group)
 {
-    int steps = 0;
-    for (int c = items.firstChildOf(group); c > 0 && c < items.order.size() && steps++ <= items.order.size();
-         c = items.order.at(c).next) {
+    for (int c : items.children(group)) {
         const PListObject &e = items.order.at(c);
         if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex))
             return c;
@@ -228,12 +224,12 @@ void captureGeneratedLabels(PlotRebuildHost &host, int mode, int mainGroup)
     if (values >= 0) {
         // The first value label may sit in a per-variable group.
         int first = firstLabelItem(items, values);
-        int steps = 0;
-        for (int c = items.firstChildOf(values); first < 0 && c > 0 && c < items.order.size()
-             && steps++ <= items.order.size();
-             c = items.order.at(c).next)
+        for (int c : items.children(values)) {
+            if (first >= 0)
+                break;
             if (items.isGroupItem(c))
                 first = firstLabelItem(items, c);
+        }
         if (first >= 0) {
             memory.valueLabelsStyled = true;
             workingLabelStyle(host.state().workingLabelStyles, 9)

@@ -245,9 +245,7 @@ void layOut(PlotRebuildHost &host, LegendUnderway &legend, bool second)
     entry.setVisible(!s.hideLegend);
     if (s.hideLegend) {
         entry.setSelected(false);
-        int steps = 0;
-        for (int c = items.firstChildOf(legend.group); c > 0 && c < items.order.size()
-             && steps++ <= items.order.size(); c = items.order.at(c).next)
+        for (int c : items.children(legend.group))
             items.order[c].setSelected(false);
     }
 }
@@ -288,9 +286,7 @@ void fitLegendBoxOfGroup(PlotItemList &items, int group, bool removeEmpty)
         return;
     QRectF united;
     int labels = 0;
-    int steps = 0;
-    for (int c = items.firstChildOf(group); c > 0 && c < items.order.size() && steps++ <= items.order.size();
-         c = items.order.at(c).next) {
+    for (int c : items.children(group)) {
         const PListObject &e = items.order.at(c);
         if (e.itemType != PListObject::LabelItem || !items.isLabelSlotUsed(e.itemIndex))
             continue;
@@ -312,9 +308,7 @@ void fitLegendBoxOfGroup(PlotItemList &items, int group, bool removeEmpty)
 void sortLegendEntries(PlotItemList &items, int group)
 {
     QVector<int> entries;
-    int steps = 0;
-    for (int c = items.firstChildOf(group); c > 0 && c < items.order.size() && steps++ <= items.order.size();
-         c = items.order.at(c).next) {
+    for (int c : items.children(group)) {
         const PListObject &e = items.order.at(c);
         if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex))
             entries.append(c);
@@ -333,9 +327,7 @@ void sortLegendEntries(PlotItemList &items, int group)
 double widestLabelWidth(const PlotItemList &items, int chainStart)
 {
     double widest = 0;
-    int steps = 0;
-    for (int c = chainStart; c > 0 && c < items.order.size() && steps++ <= items.order.size();
-         c = items.order.at(c).next) {
+    for (int c : items.chain(chainStart)) {
         const PListObject &e = items.order.at(c);
         if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex))
             widest = std::max(widest, items.labelPageBounds(e.itemIndex, PlotLabel::NoMargin).width());

@@ -241,9 +241,7 @@ int findLabelOfKind(const PlotItemList &items, int kind, int n)
         if (group < 0)
             return -1;
         int seen = 0;
-        int steps = 0;
-        for (int c = items.firstChildOf(group); c > 0 && c < items.order.size() && steps++ <= items.order.size();
-             c = items.order.at(c).next) {
+        for (int c : items.children(group)) {
             const PListObject &e = items.order.at(c);
             if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex) && seen++ == n)
                 return e.itemIndex;
@@ -277,9 +275,7 @@ int findPlotTitleItem(const PlotItemList &items)
     const int main = items.findMainGroup();
     if (main < 0)
         return -1;
-    int steps = 0;
-    for (int c = items.firstChildOf(main); c > 0 && c < items.order.size() && steps++ <= items.order.size();
-         c = items.order.at(c).next) {
+    for (int c : items.children(main)) {
         const PListObject &e = items.order.at(c);
         if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex)
             && items.labels.at(e.itemIndex).kind == 8)

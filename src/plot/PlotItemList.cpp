@@ -476,7 +476,7 @@ int PlotItemList::labelKind(int labelIndex) const
 int PlotItemList::countChildren(int group) const
 {
     int n = 0;
-    for (int c = firstChildOf(group); c > 0 && c < order.size() && n <= order.size(); c = order.at(c).next)
+    for ([[maybe_unused]] int c : children(group))
         ++n;
     return n;
 }
@@ -491,9 +491,7 @@ int PlotItemList::countItemsOfKindIn(int group, int kind, int depth) const
     if (depth > order.size())
         return 0;
     int n = 0;
-    int steps = 0;
-    for (int c = firstChildOf(group); c > 0 && c < order.size() && steps++ <= order.size();
-         c = order.at(c).next) {
+    for (int c : children(group)) {
         const int k = itemKind(c);
         if (k == kind)
             ++n;
@@ -513,9 +511,7 @@ int PlotItemList::findItemOfKindIn(int group, int kind, int subtype, int n, int 
     if (depth > order.size())
         return -1;
     int matches = 0;
-    int steps = 0;
-    for (int c = firstChildOf(group); c > 0 && c < order.size() && steps++ <= order.size();
-         c = order.at(c).next) {
+    for (int c : children(group)) {
         const int k = itemKind(c);
         const GroupObject *g = k == kGroupKind ? groupObjectOf(c) : nullptr;
         if (k == kind && (kind != kGroupKind || subtype == -1 || (g && g->groupType == subtype))) {
@@ -720,8 +716,7 @@ void PlotItemList::recalcTreeIn(int g, int depth)
 {
     if (depth > order.size() || !isGroupItem(g))
         return;
-    int steps = 0;
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next)
+    for (int c : children(g))
         if (isGroupItem(c))
             recalcTreeIn(c, depth + 1);
     recalcGroupFrame(g);
@@ -743,8 +738,7 @@ void PlotItemList::recalcFramesIn(int g, int depth)
 {
     if (depth > order.size())
         return;
-    int steps = 0;
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : children(g)) {
         GroupObject *child = groupObjectOf(c);
         if (!child)
             continue;
@@ -768,8 +762,7 @@ void PlotItemList::markLabelsIn(int g, int depth)
 {
     if (depth > order.size())
         return;
-    int steps = 0;
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : children(g)) {
         if (PlotLabel *l = labelOf(c))
             l->flags = qint16(l->flags | PlotLabel::RebuildMark);
         else if (isGroupItem(c))
@@ -779,8 +772,7 @@ void PlotItemList::markLabelsIn(int g, int depth)
 
 int PlotItemList::firstMarkedLabelChild(int g) const
 {
-    int steps = 0;
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : children(g)) {
         const PlotLabel *l = labelOf(c);
         if (l && (l->flags & PlotLabel::RebuildMark))
             return c;
@@ -797,16 +789,13 @@ void PlotItemList::deleteMarkedLabelsIn(int g, int depth)
 {
     if (depth > order.size())
         return;
-    int steps = 0;
-    // Deleting an item unlinks it alone, so its next stays the place to go on.
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size();) {
-        const int next = order.at(c).next;
+    // Deleting an item unlinks it alone; the walk has read its next link.
+    for (int c : children(g)) {
         const PlotLabel *l = labelOf(c);
         if (l && (l->flags & PlotLabel::RebuildMark))
             deleteOrderListItem(c);
         else if (isGroupItem(c))
             deleteMarkedLabelsIn(c, depth + 1);
-        c = next;
     }
 }
 
@@ -824,9 +813,7 @@ void PlotItemList::forLinkedTables(int g, int depth, bool sweep)
 {
     if (depth > order.size())
         return;
-    int steps = 0;
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size();) {
-        const int next = order.at(c).next;
+    for (int c : children(g)) {
         AbstractPObject *o = objectOf(c);
         if (o && o->kind == AbstractPObject::Table) {
             ZPTable &t = static_cast<TableObject *>(o)->table;
@@ -839,7 +826,6 @@ void PlotItemList::forLinkedTables(int g, int depth, bool sweep)
         } else if (o && o->kind == kGroupKind) {
             forLinkedTables(c, depth + 1, sweep);
         }
-        c = next;
     }
 }
 
@@ -915,8 +901,7 @@ void PlotItemList::drawItemChain(QPainter &painter, const QRectF &target, double
     if (!m_host || m_drawDepth > order.size())
         return;
     ++m_drawDepth;
-    int steps = 0;
-    for (int c = start; c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : chain(start)) {
         const PListObject e = order.at(c);
         if ((e.flags & PListObject::Free) || !(e.flags & PListObject::Visible))
             continue;
@@ -935,8 +920,7 @@ void PlotItemList::drawItemChain(QPainter &painter, const QRectF &target, double
 
 void PlotItemList::moveItemChain(int first, const QPointF &offsetOrPoint, bool relative)
 {
-    int steps = 0;
-    for (int c = first; c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : chain(first)) {
         if (!isItem(c))
             break;
         updateItemArea(c);
@@ -953,8 +937,7 @@ void PlotItemList::moveItemChain(int first, const QPointF &offsetOrPoint, bool r
 QRectF PlotItemList::itemsBoundingRect(int first, int boundsMode) const
 {
     QRectF united;
-    int steps = 0;
-    for (int c = first; c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : chain(first)) {
         if (!isItem(c))
             break;
         if (!order.at(c).isVisible())
@@ -968,8 +951,7 @@ QRectF PlotItemList::itemsBoundingRect(int first, int boundsMode) const
 
 void PlotItemList::scaleItemChain(int first, const QRectF &oldPage, const QRectF &newPage, bool repaint)
 {
-    int steps = 0;
-    for (int c = first; c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : chain(first)) {
         if (!isItem(c))
             break;
         if (repaint)
@@ -1014,9 +996,7 @@ QRectF PlotItemList::legendBoxRectForScale(QPainter &, int orderIndex, double re
     // The labels of the box's group measured at this scale, in the page's
     // device pixels, grown by the box's margins.
     QRectF united;
-    int steps = 0;
-    for (int c = firstChildOf(parentGroupOf(orderIndex)); c > 0 && c < order.size() && steps++ <= order.size();
-         c = order.at(c).next) {
+    for (int c : children(parentGroupOf(orderIndex))) {
         const PlotLabel *l = labelOf(c);
         if (!l || !order.at(c).isVisible())
             continue;
@@ -1039,8 +1019,7 @@ void PlotItemList::arrangeLegendLabels(const QRectF &rect, int group)
     // inside the box's margins.
     const QRectF inner = rect.adjusted(8, 5, -5, -3);
     double y = inner.top();
-    int steps = 0;
-    for (int c = firstChildOf(group); c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : children(group)) {
         PlotLabel *l = labelOf(c);
         if (!l)
             continue;
@@ -1145,7 +1124,7 @@ qint32 readBoundedCount(QDataStream &in, qint64 bytesPerElement, qint64 limit)
     qint32 count = 0;
     in >> count;
     if (in.status() != QDataStream::Ok)
-        throw ZPException(8, 16);
+        throwDamagedStream();
     checkStreamCount(in, count, bytesPerElement, limit);
     return count;
 }
@@ -1177,10 +1156,10 @@ ItemListDamage PlotItemList::read(QDataStream &in)
     for (PlotLabel &l : r.labels) {
         l.read(in);
         if (in.status() != QDataStream::Ok)
-            throw ZPException(8, 16);
+            throwDamagedStream();
     }
     if (in.status() != QDataStream::Ok)
-        throw ZPException(8, 16);
+        throwDamagedStream();
     const ItemListDamage damage = r.validate();
     order.swap(r.order);
     objects.swap(r.objects);
