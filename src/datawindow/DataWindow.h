@@ -620,7 +620,6 @@ public slots:
     void adjustMenuState() override;
     void setActiveUndoStack() override;
     void adjustWindowPosition(bool restart = false) override;
-    bool closeWindow(ZPWinSaveOptions option = WinSaveOption::AskWhenModified) override;
     bool doClose(bool withoutSaving = false) override;
     // True when the document was not saved.
     bool doSave() override;

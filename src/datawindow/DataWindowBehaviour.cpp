@@ -288,21 +288,6 @@ bool DataWindow::okToClose()
     return result;
 }
 
-bool DataWindow::closeWindow(ZPWinSaveOptions option)
-{
-    QWidget *frame = windowFrameWidget(this);
-    if (!frame)
-        return true;
-    const qint32 previous = closeOption;
-    closeOption = option;
-    // The frame goes with the window when the close is accepted.
-    const QPointer<DataWindow> self(this);
-    const bool closed = frame->close();
-    if (!closed && self)
-        closeOption = previous;
-    return closed;
-}
-
 bool DataWindow::doClose(bool withoutSaving)
 {
     return closeWindow(withoutSaving ? WinSaveOption::CloseWithoutSaving : WinSaveOption::AskWhenModified);

@@ -437,21 +437,6 @@ void PlotWindow::showEvent(QShowEvent *event)
 
 // Closing ---------------------------------------------------------------------
 
-bool PlotWindow::closeWindow(ZPWinSaveOptions save)
-{
-    QWidget *frame = windowFrameWidget(this);
-    if (!frame)
-        return true;
-    const qint32 previous = closeOption;
-    closeOption = save;
-    // An accepted close deletes the window with its frame.
-    const QPointer<PlotWindow> self(this);
-    const bool closed = frame->close();
-    if (!closed && self)
-        closeOption = previous;
-    return closed;
-}
-
 bool PlotWindow::doClose(bool modifier)
 {
     return closeWindow(modifier ? WinSaveOption::CloseWithoutSaving : WinSaveOption::AskWhenModified);
