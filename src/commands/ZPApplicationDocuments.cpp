@@ -4,7 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "datawindow/DataWindow.h"
-#include "files/DocumentDialogs.h"
+#include "files/OpenFileChoice.h"
 #include "files/DocumentFiles.h"
 #include "files/FileDialogFilters.h"
 #include "plotwindow/LayoutWindow.h"

@@ -1,3 +1,4 @@
+#include "core/DocumentDialogs.h"
 #include "core/AppServices.h"
 #include "core/AppFolders.h"
 #include "core/AppSettings.h"
@@ -26,7 +27,7 @@ namespace {
 
 // File dialogs answered from a script: each call takes the next choice
 // (cancel when none is left) and is recorded.
-class ScriptedDialogs : public TextFileDialogProvider
+class ScriptedDialogs : public DocumentDialogs
 {
 public:
     struct Call
@@ -36,30 +37,39 @@ public:
         QString start;
         QString filters;
     };
+    struct Choice
+    {
+        QString path;
+        QString selectedFilter;
+    };
 
-    std::deque<FileDialogChoice> choices;
+    std::deque<Choice> choices;
     QVector<Call> calls;
 
-    FileDialogChoice openFileName(QWidget *, const QString &title, const QString &folder,
-                                  const QString &filters) override
+    QStringList openFileNames(QWidget *, const QString &title, const QString &folder, const QString &filters,
+                              QString &selectedFilter, bool) override
     {
-        return next(false, title, folder, filters);
+        const QString path = next(false, title, folder, filters, selectedFilter);
+        return path.isEmpty() ? QStringList() : QStringList{path};
     }
-    FileDialogChoice saveFileName(QWidget *, const QString &title, const QString &proposedPath,
-                                  const QString &filters) override
+    QString saveFileName(QWidget *, const QString &title, const QString &proposedPath, const QString &filters,
+                         QString &selectedFilter) override
     {
-        return next(true, title, proposedPath, filters);
+        return next(true, title, proposedPath, filters, selectedFilter);
     }
+    QString existingFolder(QWidget *, const QString &, const QString &) override { return QString(); }
 
 private:
-    FileDialogChoice next(bool save, const QString &title, const QString &start, const QString &filters)
+    QString next(bool save, const QString &title, const QString &start, const QString &filters,
+                 QString &selectedFilter)
     {
         calls.append(Call{save, title, start, filters});
         if (choices.empty())
-            return FileDialogChoice();
-        FileDialogChoice choice = choices.front();
+            return QString();
+        const Choice choice = choices.front();
         choices.pop_front();
-        return choice;
+        selectedFilter = choice.selectedFilter;
+        return choice.path;
     }
 };
 
@@ -172,7 +182,7 @@ void EditorAreaTest::init()
     prompts().clear();
     auto dialogs = std::make_unique<ScriptedDialogs>();
     m_dialogs = dialogs.get();
-    setTextFileDialogProvider(std::move(dialogs));
+    setDocumentDialogs(std::move(dialogs));
     m_beeps = 0;
     editor_area::setBeepHook([this] { ++m_beeps; });
     m_findPrompts.clear();
@@ -198,7 +208,7 @@ void EditorAreaTest::init()
 
 void EditorAreaTest::cleanup()
 {
-    setTextFileDialogProvider(nullptr);
+    setDocumentDialogs(nullptr);
     m_dialogs = nullptr;
     editor_area::setBeepHook(nullptr);
     editor_area::setPrintDialogHook(nullptr);
