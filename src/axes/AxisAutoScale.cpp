@@ -6,7 +6,7 @@
 #include "axes/ScaleRules.h"
 #include "axes/TimeScale.h"
 #include "data/AbstractDataColumn.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "plot/ALink.h"
 #include "plot/Axis.h"
 #include "plot/Limits.h"
@@ -28,7 +28,7 @@ void widen(ALimits &l, double lo, double hi)
 }
 
 // The values of one column over rows first .. first + count - 1.
-void columnExtent(const DataWindow &w, int column, int first, int count, bool absolute, double &lo, double &hi)
+void columnExtent(const Worksheet &w, int column, int first, int count, bool absolute, double &lo, double &hi)
 {
     lo = AbstractDataColumn::noMinimum;
     hi = AbstractDataColumn::noMaximum;
@@ -285,7 +285,7 @@ void gatherAxisExtents(const PlotDataSelection &selection, const QVector<QVector
                        Limits &extents, bool absolute)
 {
     for (int e = 0; e < selection.count() && e < rowCounts.size(); ++e) {
-        const DataWindow *w = selection.windowOf(e);
+        const Worksheet *w = selection.sheetOf(e);
         if (!w)
             continue;
         const PlotDataSelectionEntry &entry = selection.entries[e];

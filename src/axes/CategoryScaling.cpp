@@ -44,13 +44,14 @@ struct Entry
     QString name;
 };
 
-DataWindow *windowById(int id)
+const Worksheet *sheetById(int id)
 {
     const AppShell *shell = appShell();
-    return shell ? qobject_cast<DataWindow *>(shell->windowById(WindowKind::Data, id)) : nullptr;
+    const auto *w = shell ? qobject_cast<DataWindow *>(shell->windowById(WindowKind::Data, id)) : nullptr;
+    return w ? w->worksheet() : nullptr;
 }
 
-const AbstractDataColumn *columnOf(const DataWindow &w, int c)
+const AbstractDataColumn *columnOf(const Worksheet &w, int c)
 {
     return c >= 0 && c < w.columnCount() ? w.column(c).data() : nullptr;
 }
@@ -125,7 +126,7 @@ bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCo
     if (sel.isEmpty())
         return true;
     for (int e = 0; e < sel.count(); ++e) {
-        const DataWindow *w = sel.windowOf(e);
+        const Worksheet *w = sel.sheetOf(e);
         if (!w)
             continue;
         const PlotDataSelectionEntry &entry = sel.entries[e];
@@ -162,7 +163,7 @@ bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow,
         return true;
     }
     d.variableCount = std::max(0, variableCount);
-    const DataWindow *w = windowById(windowId);
+    const Worksheet *w = sheetById(windowId);
     if (!w)
         return true;
     for (int v = 0; v < CategoryData::MaxVariables; ++v)
@@ -234,7 +235,7 @@ bool getCategoryPoint(const PlotSettings &s, int v, int i, double &x, double &y)
     const CategoryData &d = s.categories;
     x = i + 1;
     y = 0;
-    const DataWindow *w = d.sourceValid ? windowById(d.windowId) : nullptr;
+    const Worksheet *w = d.sourceValid ? sheetById(d.windowId) : nullptr;
     if (!w || v < 0 || v >= CategoryData::MaxVariables || i < 0)
         return true;
     const AbstractDataColumn *c = columnOf(*w, d.variableColumns[size_t(v)]);

@@ -4,7 +4,6 @@
 
 #include <array>
 
-class DataWindow;
 class PlotDataSelection;
 class PlotSettings;
 struct PlotRebuildWork;

@@ -8,7 +8,7 @@
 #include "axes/PlotRebuildHost.h"
 #include "axes/PlotTitles.h"
 #include "axes/TimeUnits.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "plot/LabelFormatting.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotItemList.h"
@@ -417,7 +417,7 @@ private:
 QString categoryText(PlotRebuildHost &host, double value)
 {
     const PlotDataSelection &sel = host.selection();
-    const DataWindow *w = sel.windowOf(0);
+    const Worksheet *w = sel.sheetOf(0);
     if (!w || sel.entries[0].usedColumns() < 1)
         return QString();
     const PlotDataSelectionEntry &e = sel.entries[0];
@@ -457,7 +457,7 @@ QString slotName(PlotRebuildHost &host, double value)
 QString textColumnCell(PlotRebuildHost &host, int entry, double value)
 {
     const PlotDataSelection &sel = host.selection();
-    const DataWindow *w = sel.windowOf(entry);
+    const Worksheet *w = sel.sheetOf(entry);
     if (!w || sel.entries[entry].usedColumns() < 1)
         return QString();
     const PlotDataSelectionEntry &e = sel.entries[entry];

@@ -20,10 +20,10 @@ void DataWindow::findInCells(bool again)
 bool DataWindow::findInWindow(const QString &text, bool caseSensitive, bool wholeWords, bool backward, bool wrap,
                               bool withinSelection)
 {
-    const DataTableCell start = currentCell();
+    const DataTableCell start = m_sheet->currentCell();
     DataTableCellRange range(0, 0, -1, -1);
-    const DataTableCellRange selection = selectionRange();
-    if (withinSelection && hasMultiCellSelection() && !selection.isSingleCell())
+    const DataTableCellRange selection = m_sheet->selectionRange();
+    if (withinSelection && m_sheet->hasMultiCellSelection() && !selection.isSingleCell())
         range = selection;
     return findInRange(text, start.row, start.column, caseSensitive, wholeWords, backward, wrap, range.startRow,
                        range.startColumn, range.endRow, range.endColumn, true);
@@ -52,8 +52,8 @@ bool DataWindow::cellMatches(int row, int column, const QString &text, bool case
 
 void DataWindow::showFoundCell(const DataTableCell &cell)
 {
-    DataGridAccess *g = grid();
-    if (!g || currentCell() == cell)
+    DataGridAccess *g = m_sheet->grid();
+    if (!g || m_sheet->currentCell() == cell)
         return;
-    g->setCurrentCell(cell, !hasMultiCellSelection(), true);
+    g->setCurrentCell(cell, !m_sheet->hasMultiCellSelection(), true);
 }

@@ -110,17 +110,17 @@ struct Rig
     Rig() : data(5, 12)
     {
         shell.add(WindowKind::Data, data->windowId(), data.window);
-        data->changeColumnTypeRaw(4, AbstractDataColumn::TextType, false);
+        data->worksheet()->changeColumnTypeRaw(4, AbstractDataColumn::TextType, false);
         for (int r = 0; r < 12; ++r) {
-            data->setCellValue(r, 0, r);
-            data->setCellValue(r, 1, r * 2);
-            data->setCellValue(r, 2, r * 3);
-            data->setCellValue(r, 3, r * 4);
-            data->setCellText(r, 4, QStringLiteral("c%1").arg(r));
+            data->worksheet()->setCellValue(r, 0, r);
+            data->worksheet()->setCellValue(r, 1, r * 2);
+            data->worksheet()->setCellValue(r, 2, r * 3);
+            data->worksheet()->setCellValue(r, 3, r * 4);
+            data->worksheet()->setCellText(r, 4, QStringLiteral("c%1").arg(r));
         }
         const char *names[] = {"Time", "Speed", "Force", "Heat", "Group"};
         for (int c = 0; c < 5; ++c)
-            data->columnInfo(c)->name = QString::fromLatin1(names[c]);
+            data->worksheet()->columnInfo(c)->name = QString::fromLatin1(names[c]);
         data->setWindowName(QStringLiteral("Trial"));
         setType(PlotType::Scatter);
         select({0, 1, 2});
@@ -425,7 +425,7 @@ void GeneratedLabelsTest::categoryMiddles()
 void GeneratedLabelsTest::dateLabelsFollowTheCalendar()
 {
     Rig rig;
-    rig.data->changeColumnTypeRaw(0, AbstractDataColumn::TimeType, false);
+    rig.data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TimeType, false);
     const QDate epoch(1904, 1, 1);
     const auto seconds = [&](int month) { return double(epoch.daysTo(QDate(2000, month, 1))) * 86400; };
     Axis &x = rig.s().axes.xAxis;
@@ -746,7 +746,7 @@ void GeneratedLabelsTest::pieLabelKeepsItsPlace()
     QVERIFY(!rig.titleOf(XTitleWord) && !rig.titleOf(YTitleWord));
 
     const_cast<PlotLabel *>(pie.at(0))->position = QPointF(1000, 900);
-    rig.data->columnInfo(1)->name = QStringLiteral("Share");
+    rig.data->worksheet()->columnInfo(1)->name = QStringLiteral("Share");
     QVERIFY(!rig.run(3));
     pie = rig.groupLabels(YTicksGroup);
     QCOMPARE(pie.size(), 1);
@@ -858,7 +858,7 @@ void GeneratedLabelsTest::pieLegendListsCategoriesWithValues()
     Rig rig;
     rig.setType(PlotType::Pie);
     rig.select({4, 1});
-    rig.data->column(1)->clearStatus(1);
+    rig.data->worksheet()->column(1)->clearStatus(1);
     CountingSteps steps;
     steps.n = 11;
     QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
@@ -910,7 +910,7 @@ void GeneratedLabelsTest::retitleRenewsTheLegend()
     rig.items().groupObjectOf(g)->moveTo(rig.items(), QPointF(-100, 50), true);
     const QPointF moved = rig.groupLabels(LegendGroup).at(0)->position;
 
-    rig.data->columnInfo(1)->name = QStringLiteral("Velocity");
+    rig.data->worksheet()->columnInfo(1)->name = QStringLiteral("Velocity");
     QVERIFY(!recalculatePlot(rig.host, steps, 3, false, false, false, 0));
     QCOMPARE(rig.texts(LegendGroup), QStringList({"Velocity", "Force"}));
     QVERIFY2((rig.groupLabels(LegendGroup).at(0)->position - moved).manhattanLength() < 1e-6,
