@@ -175,7 +175,7 @@ void ClearShiftUp_Window(benchmark::State &state)
     DataWindow w(kColumns, kRows);
     fill(w);
     for (auto _ : state) {
-        w.worksheet()->clearRowRangeRaw(0, kHalf - 1, 0, kColumns - 1, true, true);
+        w.worksheet()->clearRowRangeRaw(0, kHalf - 1, 0, kColumns - 1, BlockOption::ShiftUp | BlockOption::EmitSignal);
         benchmark::DoNotOptimize(w.worksheet()->column(0)->constData());
     }
 }

@@ -100,7 +100,9 @@ void DeleteRow_Undo(benchmark::State &state)
     auto w = filledWindow();
     Figures f;
     for (auto _ : state) {
-        f.measure(*w, [&] { w->pushDeleteRowRange(kRow, kRow, 0, kColumns - 1, true, true); });
+        f.measure(*w, [&] {
+            w->pushDeleteRowRange(kRow, kRow, 0, kColumns - 1, BlockOption::ShiftUp | BlockOption::EmitSignal);
+        });
         benchmark::DoNotOptimize(w->worksheet()->column(0)->value(kRow));
     }
     f.report(state);

@@ -105,9 +105,10 @@ void runFind(benchmark::State &state, bool lastColumnText)
     const double scan = plainScanSeconds(lastColumnText);
     double time = 0;
     bool found = false;
+    const FindOptions options = FindOption::CaseSensitive | FindOption::WholeWords | FindOption::SkipStart;
     for (auto _ : state) {
         const auto t = std::chrono::steady_clock::now();
-        found = w.findInRange(text, 0, 0, true, true, false, false, 0, 0, -1, -1, true);
+        found = w.findInRange(text, 0, 0, options, 0, 0, -1, -1);
         time += seconds(t);
     }
     if (!found)

@@ -10,7 +10,6 @@
 #include "data/AbstractDataColumn.h"
 #include "datawindow/DataWindow.h"
 #include "plot/PlotDataSelection.h"
-#include "plot/PlotQueries.h"
 #include "plot/PlotSettings.h"
 
 #include <QString>
@@ -121,8 +120,9 @@ void includeZero(const Axis &axis, ALimits &l)
 
 } // namespace
 
-bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCount, bool ask, bool onY2)
+bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCount, CategoryOptions options)
 {
+    const bool onY2 = options.testFlag(CategoryOption::OnY2);
     if (sel.isEmpty())
         return true;
     for (int e = 0; e < sel.count(); ++e) {
@@ -146,14 +146,17 @@ bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCo
         columns[size_t(slot - 1)] = entry.columns[size_t(slot)];
         flags[size_t(slot - 1)] = onY2 && entry.columnFlag(slot) ? 1 : 0;
     }
+    CategoryOptions building = options & CategoryOption::Ask;
+    building.setFlag(CategoryOption::CategoryIsText, sel.hasTextXColumn(0));
     return buildCategoryData(s, entry.dataWindowId, entry.firstRow, entry.firstRow + rowCount - 1,
-                             std::max(0, used - 1), entry.columns[0], sel.hasTextXColumn(0), columns, flags, ask);
+                             std::max(0, used - 1), entry.columns[0], columns, flags, building);
 }
 
 bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow, int variableCount,
-                       int categoryColumn, bool categoryIsText, const std::array<qint32, ColumnSlots> &columns,
-                       const std::array<quint8, ColumnSlots> &onY2Flags, bool ask)
+                       int categoryColumn, const std::array<qint32, ColumnSlots> &columns,
+                       const std::array<quint8, ColumnSlots> &onY2Flags, CategoryOptions options)
 {
+    const bool categoryIsText = options.testFlag(CategoryOption::CategoryIsText);
     CategoryData &d = s.categories;
     d.clear();
     d.windowId = windowId;
@@ -191,7 +194,7 @@ bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow,
     sortAndMark(entries, categoryIsText);
     const bool duplicates = std::any_of(entries.begin(), entries.end(), [](const Entry &e) { return e.mark; });
 
-    if (ask || d.duplicateMode != d.rememberedChoice) {
+    if (options.testFlag(CategoryOption::Ask) || d.duplicateMode != d.rememberedChoice) {
         if (!duplicates) {
             d.duplicateMode = CategoryData::EachOccurrence;
         } else {
@@ -305,19 +308,20 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
     Limits &lim = work.extents;
 
     const int rowCount = work.rowCount(0, sel.entries[0].columns[0]);
-    short code = 0;
-    bool yTime = false;
-    bool yDate = PlotQueries::dateColumnFormatForAxis(s, sel, 1, code, yTime);
-    bool y2Time = yTime;
-    bool y2Date = yDate;
-    if (doubleY)
-        y2Date = PlotQueries::dateColumnFormatForAxis(s, sel, 2, code, y2Time);
+    using AxisAutoScale::AxisScaleFlag;
+    using AxisAutoScale::AxisScaleFlags;
+    AxisScaleFlags yKind = AxisAutoScale::dateScaleFlags(s, sel, 1) | AxisScaleFlag::LogAfterBreak;
+    AxisScaleFlags y2Kind =
+        doubleY ? AxisAutoScale::dateScaleFlags(s, sel, 2) | AxisScaleFlag::LogAfterBreak : yKind;
 
-    if (gatherCategoryData(s, sel, rowCount, mode == 1 || mode == 3, doubleY))
+    CategoryOptions gathering;
+    gathering.setFlag(CategoryOption::Ask, mode == 1 || mode == 3);
+    gathering.setFlag(CategoryOption::OnY2, doubleY);
+    if (gatherCategoryData(s, sel, rowCount, gathering))
         return true;
     const CategoryData &d = s.categories;
     if (d.duplicateMode == CategoryData::Count)
-        yDate = yTime = y2Date = y2Time = false;
+        yKind = y2Kind = AxisScaleFlag::LogAfterBreak;
 
     // The value extents.
     const int n = d.categoryCount;
@@ -432,7 +436,7 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
         showMessage(LogY);
         ax.yAxis.position.scaleType = 0;
     }
-    bool failed = AxisAutoScale::autoScaleBrokenAxis(ax.yAxis, lim.y, false, yDate, yTime, 0x10, true);
+    bool failed = AxisAutoScale::autoScaleBrokenAxis(ax.yAxis, lim.y, yKind, 0x10);
 
     auto logCheckY2 = [&] {
         if (ax.y2Axis.isLogarithmic() && lim.y2.minimum <= 0) {
@@ -451,7 +455,7 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
                 ax.y2Axis.position.scaleType = 0;
             else
                 logCheckY2();
-            failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, false, y2Date, y2Time, 0x10, true);
+            failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, y2Kind, 0x10);
         } else {
             lim.y2 = lim.y;
             ax.y2Axis.limits.minimum = lim.y.minimum;
@@ -468,7 +472,7 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
             return true;
         }
         logCheckY2();
-        failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, false, y2Date, y2Time, 0x10, true);
+        failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, y2Kind, 0x10);
     }
     return failed;
 }

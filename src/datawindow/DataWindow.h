@@ -10,6 +10,7 @@
 #include "data/Worksheet.h"
 #include "data/ColumnDisplayFormat.h"
 #include "data/SeriesParameters.h"
+#include "datawindow/CellSearch.h"
 #include "datawindow/DataWindowLayout.h"
 #include "datawindow/PrintLayout.h"
 
@@ -122,7 +123,8 @@ public:
     // Never leaves fewer than 2 columns: the front columns of the range that
     // would are emptied and renamed by their letters instead.
     bool deleteColumns(int first, int last, bool saveData);
-    bool deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp, bool emitSignal);
+    // Of the options, ShiftUp and EmitSignal (Worksheet::clearRowRangeRaw).
+    bool deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options);
     // Both corners clamped; the cells below move up.
     void deleteCellRange(int startRow, int startColumn, int endRow, int endColumn);
     bool changeColumnType(int c, int type, bool emitSignal);
@@ -211,12 +213,11 @@ public:
     void pushInsertColumnsAt(int at, int count);
     // saveData: undo gives the deleted columns back (else empty ones).
     void pushDeleteColumnRange(int firstColumn, int lastColumn, bool saveData);
-    void pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
-                            bool emitSignal);
+    void pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options);
     void pushShiftRowsDown(int firstRow, int lastRow, int count, int firstColumn, int lastColumn, bool emitSignal);
-    // Nothing now; undo writes the range's cells (restoreTypeAndInfo: and
-    // the columns' types and attributes) back.
-    void pushSaveRowColumnRange(const DataTableCellRange &range, bool emitSignal, bool restoreTypeAndInfo);
+    // Nothing now; undo writes the range's cells (RestoreTypeAndInfo: and
+    // the columns' types and attributes) back, announced with EmitSignal.
+    void pushSaveRowColumnRange(const DataTableCellRange &range, BlockOptions options);
     void pushReplaceColumnData(int column, int startRow, const DataColumnPtr &data);
     void pushFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range);
     void pushMaskSelection(const DataTableCellRange &range, const DataTableCell &cell);
@@ -266,17 +267,17 @@ public:
     // Find: the Find dialog unless again repeats a known text, then the
     // search from the current cell; a beep when nothing is found.
     void findInCells(bool again);
-    // Within a selection of more than one cell when withinSelection is set,
-    // else in the whole table; false when nothing matched.
-    bool findInWindow(const QString &text, bool caseSensitive, bool wholeWords, bool backward, bool wrap,
-                      bool withinSelection);
+    // From the current cell past it, within a selection of more than one
+    // cell with WithinSelection, else in the whole table; false when
+    // nothing matched.
+    bool findInWindow(const QString &text, FindOptions options);
     // The scan of CellSearch; -1 for lastRow or lastColumn is the last one.
     // A match becomes the current cell.
-    bool findInRange(const QString &text, int startRow, int startColumn, bool caseSensitive, bool wholeWords,
-                     bool backward, bool wrap, int firstRow, int firstColumn, int lastRow, int lastColumn,
-                     bool skipStart);
-    // The test of one cell; a match becomes the current cell.
-    bool cellMatches(int row, int column, const QString &text, bool caseSensitive, bool wholeWords);
+    bool findInRange(const QString &text, int startRow, int startColumn, FindOptions options, int firstRow,
+                     int firstColumn, int lastRow, int lastColumn);
+    // The test of one cell (CaseSensitive and WholeWords); a match becomes
+    // the current cell.
+    bool cellMatches(int row, int column, const QString &text, FindOptions options);
     // The found cell becomes current and is scrolled to; a selection of more
     // than one cell stays, any other is replaced by the cell.
     void showFoundCell(const DataTableCell &cell);

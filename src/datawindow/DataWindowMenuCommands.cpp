@@ -276,7 +276,8 @@ void deleteRowsCommand(DataWindow *window)
     const DataTableCell current = w.worksheet()->currentCell();
     UndoMacro macro(w, DeleteRowText, true);
     clearCellMarks(w, selection, current);
-    w.deleteRowRange(selection.startRow, selection.endRow, 0, w.worksheet()->columnCount() - 1, true, true);
+    w.deleteRowRange(selection.startRow, selection.endRow, 0, w.worksheet()->columnCount() - 1,
+                     BlockOption::ShiftUp | BlockOption::EmitSignal);
     setCurrent(w, current);
 }
 
@@ -392,10 +393,10 @@ void transposeCommand(DataWindow *window)
     UndoMacro macro(w, TransposeText, true);
     w.pushSaveSelectionRange(selection, current);
     w.pushDataRestored(0, 0, sheet.rowCount() - 1, sheet.columnCount() - 1);
-    w.pushSaveRowColumnRange(selection, true, false);
+    w.pushSaveRowColumnRange(selection, BlockOption::EmitSignal);
     DataTableCellRange present = target;
     sheet.clampRange(present);
-    w.pushSaveRowColumnRange(present, true, false);
+    w.pushSaveRowColumnRange(present, BlockOption::EmitSignal);
 
     if (target.endColumn >= sheet.columnCount() && w.appendColumns(target.endColumn - sheet.columnCount() + 1) != 0)
         return;

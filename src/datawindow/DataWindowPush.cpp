@@ -353,14 +353,12 @@ void DataWindow::pushDeleteColumnRange(int firstColumn, int lastColumn, bool sav
         m_sheet->deleteColumnsRaw(firstColumn, lastColumn);
 }
 
-void DataWindow::pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
-                                    bool emitSignal)
+void DataWindow::pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(
-            new DWin_DeleteRowRange(m_sheet, firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal));
+        undoStack()->push(new DWin_DeleteRowRange(m_sheet, firstRow, lastRow, firstColumn, lastColumn, options));
     else
-        m_sheet->clearRowRangeRaw(firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal);
+        m_sheet->clearRowRangeRaw(firstRow, lastRow, firstColumn, lastColumn, options);
 }
 
 void DataWindow::pushShiftRowsDown(int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
@@ -373,11 +371,11 @@ void DataWindow::pushShiftRowsDown(int firstRow, int lastRow, int count, int fir
         m_sheet->shiftRowsDownRaw(firstRow, lastRow, count, firstColumn, lastColumn, emitSignal);
 }
 
-void DataWindow::pushSaveRowColumnRange(const DataTableCellRange &range, bool emitSignal, bool restoreTypeAndInfo)
+void DataWindow::pushSaveRowColumnRange(const DataTableCellRange &range, BlockOptions options)
 {
     if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_SaveRowColumnRange(m_sheet, range.startRow, range.endRow, range.startColumn,
-                                                      range.endColumn, emitSignal, restoreTypeAndInfo));
+                                                      range.endColumn, options));
 }
 
 void DataWindow::pushReplaceColumnData(int column, int startRow, const DataColumnPtr &data)

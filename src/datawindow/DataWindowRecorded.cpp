@@ -154,14 +154,13 @@ bool DataWindow::deleteColumns(int first, int last, bool saveData)
     return false;
 }
 
-bool DataWindow::deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
-                                bool emitSignal)
+bool DataWindow::deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options)
 {
     if (!m_sheet->isValidColumn(firstColumn) || !m_sheet->isValidColumn(lastColumn) || firstColumn > lastColumn
         || firstRow < 0 || lastRow < 0 || firstRow >= m_sheet->rowCount() || lastRow >= m_sheet->rowCount()
         || firstRow > lastRow)
         return true;
-    pushDeleteRowRange(firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal);
+    pushDeleteRowRange(firstRow, lastRow, firstColumn, lastColumn, options);
     return false;
 }
 
@@ -169,7 +168,7 @@ void DataWindow::deleteCellRange(int startRow, int startColumn, int endRow, int 
 {
     m_sheet->clampCell(startRow, startColumn);
     m_sheet->clampCell(endRow, endColumn);
-    deleteRowRange(startRow, endRow, startColumn, endColumn, true, true);
+    deleteRowRange(startRow, endRow, startColumn, endColumn, BlockOption::ShiftUp | BlockOption::EmitSignal);
 }
 
 bool DataWindow::changeColumnType(int c, int type, bool emitSignal)
@@ -193,8 +192,8 @@ void DataWindow::clearData()
     pushClearCurrentCell(cell, false, true);
     pushClearSelection(selection);
     if (m_sheet->isValidRange(selection))
-        pushDeleteRowRange(selection.startRow, selection.endRow, selection.startColumn, selection.endColumn, false,
-                           true);
+        pushDeleteRowRange(selection.startRow, selection.endRow, selection.startColumn, selection.endColumn,
+                           BlockOption::EmitSignal);
     pushSetCurrentCell(selection.startCell(), true, true);
     pushAutoRefresh();
     m_sheet->endUndoMacro();
@@ -227,7 +226,7 @@ void DataWindow::appendValueColumns(const QVector<QString> &names, const QVector
     pushHeaderRestored(0, m_sheet->columnCount() - 1);
     if (d < m_sheet->columnCount()) {
         DataTableCellRange block(0, d, rows - 1, d + n - 1);
-        pushSaveRowColumnRange(m_sheet->clampRange(block), true, true);
+        pushSaveRowColumnRange(m_sheet->clampRange(block), BlockOption::EmitSignal | BlockOption::RestoreTypeAndInfo);
     }
     if (d + n > m_sheet->columnCount())
         pushSetMaxColumns(d + n, m_sheet->columnCount());

@@ -226,7 +226,7 @@ void sliceCommand(DataWindow *window)
     if (first < sheet.columnCount()) {
         DataTableCellRange range(startRow, first, startRow + m, first + q - 1);
         sheet.clampRange(range);
-        window->pushSaveRowColumnRange(range, true, true);
+        window->pushSaveRowColumnRange(range, BlockOption::EmitSignal | BlockOption::RestoreTypeAndInfo);
     }
     if (first + q > sheet.columnCount() && window->appendColumns(first + q - sheet.columnCount()) != 0) {
         sheet.endUndoMacro();

@@ -240,7 +240,7 @@ void tst_AxisScaling::histogramBinsBySizeThroughTheDriver()
         ALimits probeWork;
         probeWork.minimum = dataMin;
         probeWork.maximum = dataMax;
-        AxisAutoScale::autoScaleAxis(probe, probeWork, false, false, false, 0);
+        AxisAutoScale::autoScaleAxis(probe, probeWork);
         QCOMPARE(g.binSize, probe.limits.majorStep);
         QVERIFY(x.minimum <= dataMin - 0.01 * g.binSize && x.minimum > dataMin - 1.01 * g.binSize);
         QVERIFY(x.maximum > dataMax + 0.01 * g.binSize && x.maximum <= dataMax + 1.01 * g.binSize);

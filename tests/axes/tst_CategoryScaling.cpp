@@ -78,7 +78,9 @@ struct Rig
     }
     bool gather(bool ask = false)
     {
-        return CategoryScaling::gatherCategoryData(settings, selection, rows, ask, false);
+        return CategoryScaling::gatherCategoryData(settings, selection, rows,
+                                                   ask ? CategoryScaling::CategoryOption::Ask
+                                                       : CategoryScaling::CategoryOptions());
     }
     bool scale(int mode)
     {

@@ -170,7 +170,11 @@ struct Rig
     bool run(int mode, bool recalcFits = false, bool noTitle = false, bool isTemplate = false, int flags = 0)
     {
         log.clear();
-        return recalculatePlot(host, steps, mode, recalcFits, noTitle, isTemplate, flags);
+        RecalcOptions options;
+        options.setFlag(RecalcOption::RecalcFits, recalcFits);
+        options.setFlag(RecalcOption::NoTitle, noTitle);
+        options.setFlag(RecalcOption::IsTemplate, isTemplate);
+        return recalculatePlot(host, steps, mode, options, flags);
     }
     QVector<int> messages() const { return RecordingPromptService::installed()->numbers(); }
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -80,10 +81,9 @@ DataWindow *FindPrintCommandsTest::makeWindow()
 {
     DataWindow *w = app()->createDataWindow(3, 20, true, false);
     QApplication::setActiveWindow(m_fixture->window());
-    w->worksheet()->undoRecordingOff = true;
+    const QScopedValueRollback<bool> recording(w->worksheet()->undoRecordingOff, true);
     for (int r = 0; r < 20; ++r)
         w->worksheet()->setCellValue(r, 1, r % 10);
-    w->worksheet()->undoRecordingOff = false;
     return w;
 }
 

@@ -166,7 +166,7 @@ void TestDataTableModel::structureChangesPassTheModelTester()
     } else if (what == QLatin1String("delete")) {
         g.window->worksheet()->deleteColumnsRaw(words.at(1).toInt(), words.at(2).toInt());
     } else {
-        QVERIFY(!g.window->worksheet()->clearRowRangeRaw(10, 19, 0, 1, true, true));
+        QVERIFY(!g.window->worksheet()->clearRowRangeRaw(10, 19, 0, 1, BlockOption::ShiftUp | BlockOption::EmitSignal));
         QCOMPARE(g.column(0).value(10), 20.0);
     }
     QCOMPARE(g.model.rowCount(), rows);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -39,14 +40,16 @@ struct Pane : ShownGrid
 {
     Pane() : ShownGrid(4, 300)
     {
-        window->worksheet()->undoRecordingOff = true;
-        window->worksheet()->setCellValue(0, 0, 2.5);
-        window->worksheet()->setCellValue(1, 0, 3.14159265358979);
-        window->worksheet()->setCellValue(2, 0, 7);
-        window->worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
-        window->worksheet()->setCellText(0, 3, QStringLiteral("hello"));
-        window->worksheet()->undoRecordingOff = false;
-        window->worksheet()->clearUndoStack();
+        Worksheet &sheet = *window->worksheet();
+        {
+            const QScopedValueRollback<bool> recording(sheet.undoRecordingOff, true);
+            sheet.setCellValue(0, 0, 2.5);
+            sheet.setCellValue(1, 0, 3.14159265358979);
+            sheet.setCellValue(2, 0, 7);
+            sheet.changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
+            sheet.setCellText(0, 3, QStringLiteral("hello"));
+        }
+        sheet.clearUndoStack();
         show();
     }
     void setOverwrite(bool on) { ZPApplication::instance()->appSettings.overwriteMode = on; }

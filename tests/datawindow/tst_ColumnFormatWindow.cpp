@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -75,10 +76,11 @@ DataWindow *ColumnFormatWindowTest::makeWindow(const QVector<int> &types)
 {
     DataWindow *w = app()->createDataWindow(4, 20, true, false);
     QApplication::setActiveWindow(m_fixture->window());
-    w->worksheet()->undoRecordingOff = true;
-    for (int c = 0; c < types.size(); ++c)
-        w->worksheet()->changeColumnTypeRaw(c, types.at(c), false);
-    w->worksheet()->undoRecordingOff = false;
+    {
+        const QScopedValueRollback<bool> recording(w->worksheet()->undoRecordingOff, true);
+        for (int c = 0; c < types.size(); ++c)
+            w->worksheet()->changeColumnTypeRaw(c, types.at(c), false);
+    }
     w->worksheet()->clearUndoStack();
     return w;
 }

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QUndoStack>
 
 #include <memory>
@@ -30,22 +31,24 @@ WindowPtr makeWindow(int columns, int rows)
 // Numbers, texts, empty and masked cells.
 void fill(DataWindow *w)
 {
-    w->worksheet()->undoRecordingOff = true;
-    const int types[] = {AbstractDataColumn::DoubleType, AbstractDataColumn::FloatType,
-                         AbstractDataColumn::TextType, AbstractDataColumn::LongType, AbstractDataColumn::TimeType};
-    for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
-        w->worksheet()->changeColumnTypeRaw(c, types[c % 5], false);
-        for (int r = 0; r < w->worksheet()->rowCount(); r += 2) {
-            if (w->worksheet()->isTextColumn(c))
-                w->worksheet()->setCellText(r, c, QStringLiteral("t%1").arg(r));
-            else
-                w->worksheet()->setCellValue(r, c, r * 1.5 - 7);
-            if (r % 6 == 0)
-                w->worksheet()->column(c)->setMasked(r);
+    Worksheet &sheet = *w->worksheet();
+    {
+        const QScopedValueRollback<bool> recording(sheet.undoRecordingOff, true);
+        const int types[] = {AbstractDataColumn::DoubleType, AbstractDataColumn::FloatType,
+                             AbstractDataColumn::TextType, AbstractDataColumn::LongType, AbstractDataColumn::TimeType};
+        for (int c = 0; c < sheet.columnCount(); ++c) {
+            sheet.changeColumnTypeRaw(c, types[c % 5], false);
+            for (int r = 0; r < sheet.rowCount(); r += 2) {
+                if (sheet.isTextColumn(c))
+                    sheet.setCellText(r, c, QStringLiteral("t%1").arg(r));
+                else
+                    sheet.setCellValue(r, c, r * 1.5 - 7);
+                if (r % 6 == 0)
+                    sheet.column(c)->setMasked(r);
+            }
         }
     }
-    w->worksheet()->undoRecordingOff = false;
-    w->worksheet()->clearUndoStack();
+    sheet.clearUndoStack();
 }
 
 // A press, a move and a release on a header, with the left button held

@@ -18,6 +18,9 @@ namespace {
 
 using Fixture = DataWindowFixture;
 
+// Case and whole cell, as most of the searches below.
+const FindOptions Exact = FindOption::CaseSensitive | FindOption::WholeWords;
+
 // The sheet every scan runs on ("-" is a cell without a value, "!" masked):
 //
 //        c0 general c1 text  c2 fixed 2   c3 text
@@ -142,10 +145,10 @@ void DataWindowFindTest::cellTestMovesTheCurrentCellOnAMatch()
 {
     Fixture f(4, 6);
     fillSheet(f.window);
-    QVERIFY(!f->cellMatches(0, 2, QStringLiteral("1.5"), true, true));
-    QVERIFY(!f->cellMatches(3, 0, QString(), true, false));
+    QVERIFY(!f->cellMatches(0, 2, QStringLiteral("1.5"), Exact));
+    QVERIFY(!f->cellMatches(3, 0, QString(), FindOption::CaseSensitive));
     QCOMPARE(f->worksheet()->currentCell(), DataTableCell(0, 0));
-    QVERIFY(f->cellMatches(4, 0, QStringLiteral("1.5"), true, true));
+    QVERIFY(f->cellMatches(4, 0, QStringLiteral("1.5"), Exact));
     QCOMPARE(f->worksheet()->currentCell(), DataTableCell(4, 0));
 }
 
@@ -215,8 +218,14 @@ void DataWindowFindTest::scan()
     Fixture f(4, 6);
     fillSheet(f.window);
     f.grid.setCurrentCell(DataTableCell(startRow, startColumn), true, false);
-    const bool matched = f->findInRange(text, startRow, startColumn, caseSensitive, wholeWords, backward, wrap,
-                                        range.startRow, range.startColumn, range.endRow, range.endColumn, skipStart);
+    FindOptions options;
+    options.setFlag(FindOption::CaseSensitive, caseSensitive);
+    options.setFlag(FindOption::WholeWords, wholeWords);
+    options.setFlag(FindOption::Backward, backward);
+    options.setFlag(FindOption::Wrap, wrap);
+    options.setFlag(FindOption::SkipStart, skipStart);
+    const bool matched = f->findInRange(text, startRow, startColumn, options, range.startRow, range.startColumn,
+                                        range.endRow, range.endColumn);
     QCOMPARE(matched ? cellName(f->worksheet()->currentCell()) : QStringLiteral("none"), found);
     if (!matched)
         QCOMPARE(f->worksheet()->currentCell(), DataTableCell(startRow, startColumn));
@@ -228,9 +237,10 @@ void DataWindowFindTest::commaDecimalPointIsSearchedAsShown()
     Fixture f(4, 6);
     fillSheet(f.window);
     QCOMPARE(shown(*f.window, 4, 0), QStringLiteral("1,5"));
-    QVERIFY(f->findInRange(QStringLiteral("1,5"), 0, 0, true, true, false, false, 0, 0, -1, -1, true));
+    QVERIFY(f->findInRange(QStringLiteral("1,5"), 0, 0, Exact | FindOption::SkipStart, 0, 0, -1, -1));
     QCOMPARE(f->worksheet()->currentCell(), DataTableCell(4, 0));
-    QVERIFY(!f->findInRange(QStringLiteral("1.5"), 0, 0, true, true, false, true, 0, 0, -1, -1, true));
+    QVERIFY(!f->findInRange(QStringLiteral("1.5"), 0, 0, Exact | FindOption::Wrap | FindOption::SkipStart, 0, 0,
+                            -1, -1));
 }
 
 void DataWindowFindTest::dateColumnsAreSearchedByTheirText()
@@ -249,7 +259,7 @@ void DataWindowFindTest::dateColumnsAreSearchedByTheirText()
             text = candidate;
     }
     QVERIFY2(!text.isEmpty(), "no date format shows a name");
-    QVERIFY(f->findInRange(text, 0, 0, true, true, false, false, 0, 0, -1, -1, true));
+    QVERIFY(f->findInRange(text, 0, 0, Exact | FindOption::SkipStart, 0, 0, -1, -1));
     QCOMPARE(f->worksheet()->currentCell(), DataTableCell(2, 1));
 }
 
@@ -261,7 +271,7 @@ void DataWindowFindTest::numberColumnsAreRuledOutOnlyByForeignCharacters()
     for (int c = 0; c < 5; ++c)
         f->worksheet()->changeColumnTypeRaw(c, types[c], false);
     const auto candidates = [&](const QString &text, bool caseSensitive) {
-        const CellSearch search(*f->worksheet(), text, caseSensitive, false);
+        const CellSearch search(*f->worksheet(), text, caseSensitive ? FindOption::CaseSensitive : FindOptions());
         QString out;
         for (int c = 0; c < 5; ++c)
             out += search.columnCanMatch(c) ? QLatin1Char('y') : QLatin1Char('n');

@@ -692,7 +692,9 @@ void DataWindowModelTest::clearAndShiftMatchAPlainModel()
         QString what;
         if (pick(0, 1)) {
             const bool shiftUp = pick(0, 1);
-            w->worksheet()->clearRowRangeRaw(fr, lr, fc, lc, shiftUp, true);
+            w->worksheet()->clearRowRangeRaw(fr, lr, fc, lc,
+                                             shiftUp ? BlockOption::ShiftUp | BlockOption::EmitSignal
+                                                     : BlockOption::EmitSignal);
             plain.clear(fr, lr, fc, lc, shiftUp);
             what = QStringLiteral("clear %1..%2 of %3..%4%5").arg(fr).arg(lr).arg(fc).arg(lc).arg(shiftUp ? " up" : "");
         } else {
@@ -727,14 +729,14 @@ void DataWindowModelTest::dataSignalsOfClearAndShift()
 {
     WindowGuard w(new DataWindow(5, 100));
     QSignalSpy data(w.window->worksheet(), &Worksheet::DWinDataModified);
-    QVERIFY(!w->worksheet()->clearRowRangeRaw(10, 20, 1, 2, false, true));
+    QVERIFY(!w->worksheet()->clearRowRangeRaw(10, 20, 1, 2, BlockOption::EmitSignal));
     QCOMPARE(data.takeFirst(), QVariantList({10, 1, 20, 2}));
     // Shifting up reaches to the last row and the last column.
-    QVERIFY(!w->worksheet()->clearRowRangeRaw(10, 20, 1, 2, true, true));
+    QVERIFY(!w->worksheet()->clearRowRangeRaw(10, 20, 1, 2, BlockOption::ShiftUp | BlockOption::EmitSignal));
     QCOMPARE(data.takeFirst(), QVariantList({10, 1, 99, 4}));
-    QVERIFY(!w->worksheet()->clearRowRangeRaw(10, 20, 1, 2, true, false));
-    QVERIFY(w->worksheet()->clearRowRangeRaw(10, 100, 1, 2, false, true));
-    QVERIFY(w->worksheet()->clearRowRangeRaw(10, 20, 1, 5, false, true));
+    QVERIFY(!w->worksheet()->clearRowRangeRaw(10, 20, 1, 2, BlockOption::ShiftUp));
+    QVERIFY(w->worksheet()->clearRowRangeRaw(10, 100, 1, 2, BlockOption::EmitSignal));
+    QVERIFY(w->worksheet()->clearRowRangeRaw(10, 20, 1, 5, BlockOption::EmitSignal));
     QVERIFY(data.isEmpty());
     w->worksheet()->shiftRowsDownRaw(10, 20, 5, 0, 1, true);
     QCOMPARE(data.takeFirst(), QVariantList({10, 0, 25, 1}));

@@ -314,7 +314,7 @@ void DataWindowStructureTest::deleteRowsWithShiftUpAndUndo()
     const QByteArray before = f.bytes();
     QSignalSpy data(f.window->worksheet(), &Worksheet::DWinDataModified);
 
-    QVERIFY(!f->deleteRowRange(3, 5, 0, 1, true, true));
+    QVERIFY(!f->deleteRowRange(3, 5, 0, 1, BlockOption::ShiftUp | BlockOption::EmitSignal));
     QCOMPARE(cells(*f.window, 0), QStringLiteral("0 1 2 6 7 8 9 - - -"));
     QCOMPARE(cells(*f.window, 1), QStringLiteral("100 101 102 106 107! 108 109 - - -"));
     QCOMPARE(cells(*f.window, 2), QStringLiteral("200 201 202 203 204 205 206 207 208 209"));
@@ -331,7 +331,7 @@ void DataWindowStructureTest::deleteRowsWithShiftUpAndUndo()
 
     // Without shift-up the cells are emptied in place.
     f.stack()->undo();
-    QVERIFY(!f->deleteRowRange(3, 5, 0, 1, false, true));
+    QVERIFY(!f->deleteRowRange(3, 5, 0, 1, BlockOption::EmitSignal));
     QCOMPARE(cells(*f.window, 0), QStringLiteral("0 1 2 - - - 6 7 8 9"));
     f.stack()->undo();
     QVERIFY(f.bytes() == before);
@@ -339,7 +339,7 @@ void DataWindowStructureTest::deleteRowsWithShiftUpAndUndo()
     // Refusals record nothing.
     for (const QVector<int> &bad : {QVector<int>{-1, 2, 0, 0}, QVector<int>{2, 10, 0, 0}, QVector<int>{5, 3, 0, 0},
                                     QVector<int>{0, 2, 0, 3}, QVector<int>{0, 2, 2, 1}})
-        QVERIFY(f->deleteRowRange(bad[0], bad[1], bad[2], bad[3], true, true));
+        QVERIFY(f->deleteRowRange(bad[0], bad[1], bad[2], bad[3], BlockOption::ShiftUp | BlockOption::EmitSignal));
     QCOMPARE(f.stack()->index(), 0);
 }
 
@@ -521,7 +521,8 @@ void DataWindowStructureTest::undoReversesWhatRedoDid()
     if (command == QLatin1String("deleteColumnRange"))
         f->pushDeleteColumnRange(args[0], args[1], true);
     else if (command == QLatin1String("deleteRowRange"))
-        f->pushDeleteRowRange(args[0], args[1], args[2], args[3], args[4], true);
+        f->pushDeleteRowRange(args[0], args[1], args[2], args[3],
+                              args[4] ? BlockOption::ShiftUp | BlockOption::EmitSignal : BlockOption::EmitSignal);
     else if (command == QLatin1String("shiftRowsDown"))
         f->pushShiftRowsDown(args[0], args[1], args[2], args[3], args[4], true);
     else if (command == QLatin1String("insertColumnsAt"))
@@ -915,9 +916,9 @@ void DataWindowStructureTest::commandTexts()
         {103, [&] { f->pushSetMaxColumns(5, 4); }},
         {109, [&] { f->pushInsertColumnsAt(1, 1); }},
         {111, [&] { f->pushDeleteColumnRange(1, 1, true); }},
-        {106, [&] { f->pushDeleteRowRange(0, 1, 0, 1, true, true); }},
+        {106, [&] { f->pushDeleteRowRange(0, 1, 0, 1, BlockOption::ShiftUp | BlockOption::EmitSignal); }},
         {105, [&] { f->pushShiftRowsDown(0, 1, 1, 0, 1, true); }},
-        {114, [&] { f->pushSaveRowColumnRange(range, true, false); }},
+        {114, [&] { f->pushSaveRowColumnRange(range, BlockOption::EmitSignal); }},
         {133, [&] { f->pushReplaceColumnData(0, 0, data); }},
         {113, [&] { f->pushFillSeries(SeriesParameters(), range); }},
         {115, [&] { f->pushMaskSelection(range, cell); }},
@@ -943,7 +944,8 @@ void DataWindowStructureTest::recordingOffAppliesDirectly()
     f.unrecorded(fillNumbered);
     f->worksheet()->undoRecordingOff = true;
     QSignalSpy data(f.window->worksheet(), &Worksheet::DWinDataModified);
-    f->pushSaveRowColumnRange(DataTableCellRange(0, 0, 9, 3), true, true);
+    f->pushSaveRowColumnRange(DataTableCellRange(0, 0, 9, 3),
+                              BlockOption::EmitSignal | BlockOption::RestoreTypeAndInfo);
     QCOMPARE(data.size(), 0);
     QCOMPARE(f->appendRows(1), 0);
     QCOMPARE(f->worksheet()->rowCount(), 110);
@@ -952,7 +954,7 @@ void DataWindowStructureTest::recordingOffAppliesDirectly()
     QVERIFY(!f->deleteColumns(1, 2, true));
     f->pushShiftRowsDown(0, 9, 1, 0, 0, true);
     QCOMPARE(f->worksheet()->column(0)->value(10), 9.0);
-    QVERIFY(!f->deleteRowRange(0, 0, 0, 0, true, true));
+    QVERIFY(!f->deleteRowRange(0, 0, 0, 0, BlockOption::ShiftUp | BlockOption::EmitSignal));
     QCOMPARE(f->worksheet()->column(0)->value(0), 0.0);
     f->pushMaskSelection(DataTableCellRange(0, 1, 1, 1), DataTableCell());
     QVERIFY(f->worksheet()->column(1)->isMasked(1));

@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QUndoStack>
 
@@ -649,12 +650,13 @@ void GridKeysTest::clearingKeys()
 {
     QFETCH(int, key);
     Grid g;
-    g.window->worksheet()->undoRecordingOff = true;
-    for (int r = 0; r < 5; ++r) {
-        for (int c = 0; c < 3; ++c)
-            g.window->worksheet()->setCellValue(r, c, r * 10 + c);
+    {
+        const QScopedValueRollback<bool> recording(g.window->worksheet()->undoRecordingOff, true);
+        for (int r = 0; r < 5; ++r) {
+            for (int c = 0; c < 3; ++c)
+                g.window->worksheet()->setCellValue(r, c, r * 10 + c);
+        }
     }
-    g.window->worksheet()->undoRecordingOff = false;
     QVERIFY(g.ready());
     DataTable *t = g.table();
     t->setSelectionRange(DataTableCellRange(1, 0, 2, 1), DataTableCell(2, 1), false);

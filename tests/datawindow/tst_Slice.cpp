@@ -399,7 +399,7 @@ void SliceTest::refusalsChangeNothing()
     fillExample(f);
     f.unrecorded([&](DataWindow *w) {
         if (setup == 1)
-            w->worksheet()->clearRowRangeRaw(0, 99, 0, 0, false, false);
+            w->worksheet()->clearRowRangeRaw(0, 99, 0, 0, BlockOptions());
         if (setup == 2) {
             for (int r = 0; r < 6; r += 2)
                 w->worksheet()->column(1)->setMasked(r);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QUndoStack>
 
@@ -31,9 +32,10 @@ struct DataWindowFixture
     template <typename F>
     void unrecorded(F f)
     {
-        window->worksheet()->undoRecordingOff = true;
-        f(window);
-        window->worksheet()->undoRecordingOff = false;
+        {
+            const QScopedValueRollback<bool> recording(window->worksheet()->undoRecordingOff, true);
+            f(window);
+        }
         window->worksheet()->clearUndoStack();
     }
     // The columns (and, with the grid, the selection and sizes) as bytes.

@@ -537,7 +537,8 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
         w->worksheet()->beginUndoMacro(107);
         w->pushAutoRefreshUndo();
         clearMarks(d);
-        w->deleteRowRange(sel.startRow, sel.endRow, 0, w->worksheet()->columnCount() - 1, true, true);
+        w->deleteRowRange(sel.startRow, sel.endRow, 0, w->worksheet()->columnCount() - 1,
+                          BlockOption::ShiftUp | BlockOption::EmitSignal);
         setCurrent(d, cell);
         w->pushAutoRefresh();
         w->worksheet()->endUndoMacro();
@@ -632,8 +633,8 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
         w->pushDataRestored(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
         DataTableCellRange target(sel.startRow, sel.startColumn, newEndRow, newEndColumn);
         DataTableCellRange present = target;
-        w->pushSaveRowColumnRange(sel, true, false);
-        w->pushSaveRowColumnRange(w->worksheet()->clampRange(present), true, false);
+        w->pushSaveRowColumnRange(sel, BlockOption::EmitSignal);
+        w->pushSaveRowColumnRange(w->worksheet()->clampRange(present), BlockOption::EmitSignal);
         bool stopped = false;
         if (newEndColumn >= w->worksheet()->columnCount())
             stopped = w->appendColumns(newEndColumn - w->worksheet()->columnCount() + 1) != 0;
@@ -675,7 +676,8 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
         w->pushDataRestored(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
         w->pushHeaderRestored(0, w->worksheet()->columnCount() - 1);
         DataTableCellRange target(at.row, at.column, at.row + rows - 1, at.column + n - 1);
-        w->pushSaveRowColumnRange(w->worksheet()->clampRange(target), true, true);
+        w->pushSaveRowColumnRange(w->worksheet()->clampRange(target),
+                                  BlockOption::EmitSignal | BlockOption::RestoreTypeAndInfo);
         if (at.column + n > w->worksheet()->columnCount())
             w->pushSetMaxColumns(at.column + n, w->worksheet()->columnCount());
         if (at.row + rows > w->worksheet()->rowCount())
@@ -717,7 +719,11 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
     });
     addEdit(QStringLiteral("delete row range"), [](DataWindowUndoDriver &d) {
         const DataTableCellRange r = d.randomRangeOrBeyond();
-        d.window->pushDeleteRowRange(r.startRow, r.endRow, r.startColumn, r.endColumn, d.chance(60), d.chance(80));
+        // The draws keep their order: a seed stands for one sequence of edits.
+        BlockOptions options;
+        options.setFlag(BlockOption::EmitSignal, d.chance(80));
+        options.setFlag(BlockOption::ShiftUp, d.chance(60));
+        d.window->pushDeleteRowRange(r.startRow, r.endRow, r.startColumn, r.endColumn, options);
     }, 2);
     addEdit(QStringLiteral("shift down"), [](DataWindowUndoDriver &d) {
         // Rows below lastRow are overwritten by the moved ones.
@@ -726,7 +732,11 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
                                     r.endColumn, d.chance(80));
     }, 2);
     addEdit(QStringLiteral("save range"), [](DataWindowUndoDriver &d) {
-        d.window->pushSaveRowColumnRange(d.randomRangeOrBeyond(), d.chance(50), d.chance(50));
+        // The draws keep their order: a seed stands for one sequence of edits.
+        BlockOptions options;
+        options.setFlag(BlockOption::RestoreTypeAndInfo, d.chance(50));
+        options.setFlag(BlockOption::EmitSignal, d.chance(50));
+        d.window->pushSaveRowColumnRange(d.randomRangeOrBeyond(), options);
     });
     addEdit(QStringLiteral("replace column data"), [](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
