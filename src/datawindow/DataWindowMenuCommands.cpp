@@ -85,10 +85,10 @@ void setCurrent(DataWindow &w, const DataTableCell &cell)
     w.pushSetCurrentCell(cell, true, true);
 }
 
-bool anyTextColumn(const DataWindow &w, int first, int last)
+bool anyTextColumn(const Worksheet &sheet, int first, int last)
 {
     for (int c = first; c <= last; ++c) {
-        if (w.worksheet()->isValidColumn(c) && w.worksheet()->isTextColumn(c))
+        if (sheet.isValidColumn(c) && sheet.isTextColumn(c))
             return true;
     }
     return false;
@@ -102,10 +102,10 @@ void undoWhenNothingAdded(DataWindow &w, int result)
 }
 
 // The selection brought into the window.
-DataTableCellRange clampedSelection(const DataWindow &w)
+DataTableCellRange clampedSelection(const Worksheet &sheet)
 {
-    DataTableCellRange selection = w.worksheet()->selectionRange();
-    w.worksheet()->clampRange(selection);
+    DataTableCellRange selection = sheet.selectionRange();
+    sheet.clampRange(selection);
     return selection;
 }
 
@@ -113,14 +113,13 @@ void maskWith(DataWindow *window, void (DataWindow::*push)(const DataTableCellRa
 {
     if (!window)
         return;
-    (window->*push)(clampedSelection(*window), window->worksheet()->currentCell());
+    (window->*push)(clampedSelection(*window->worksheet()), window->worksheet()->currentCell());
 }
 
 // Whether column c holds a value outside rows first..last, which a change
 // of its type must keep.
-bool holdsValuesOutside(const DataWindow &w, int c, int first, int last)
+bool holdsValuesOutside(const Worksheet &sheet, int c, int first, int last)
 {
-    const Worksheet &sheet = *w.worksheet();
     return (first > 0 && sheet.lastFilledRow(0, first - 1, c, c, false) >= 0)
         || (last + 1 < sheet.rowCount() && sheet.lastFilledRow(last + 1, -1, c, c, false) >= 0);
 }
@@ -259,7 +258,7 @@ void insertRowCommand(DataWindow *window)
     if (!window)
         return;
     DataWindow &w = *window;
-    const DataTableCellRange selection = clampedSelection(w);
+    const DataTableCellRange selection = clampedSelection(*w.worksheet());
     const DataTableCell current = w.worksheet()->currentCell();
     UndoMacro macro(w, InsertRowText, true);
     clearCellMarks(w, selection, current);
@@ -272,7 +271,7 @@ void deleteRowsCommand(DataWindow *window)
     if (!window)
         return;
     DataWindow &w = *window;
-    const DataTableCellRange selection = clampedSelection(w);
+    const DataTableCellRange selection = clampedSelection(*w.worksheet());
     const DataTableCell current = w.worksheet()->currentCell();
     UndoMacro macro(w, DeleteRowText, true);
     clearCellMarks(w, selection, current);
@@ -334,13 +333,13 @@ void createSeriesCommand(DataWindow *window)
         return;
     DataWindow &w = *window;
     const Worksheet &sheet = *w.worksheet();
-    const DataTableCellRange selection = clampedSelection(w);
+    const DataTableCellRange selection = clampedSelection(sheet);
     const DataTableCell current = sheet.currentCell();
     CreateSeries dialog(sheet.columnNumberFormat(selection.startColumn), sheet.columnType(selection.startColumn),
                         window);
     if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
         return;
-    if (anyTextColumn(w, selection.startColumn, selection.endColumn)) {
+    if (anyTextColumn(sheet, selection.startColumn, selection.endColumn)) {
         showErrorMessage(TextSeriesMessage, window);
         return;
     }
@@ -368,7 +367,7 @@ void transposeCommand(DataWindow *window)
         return;
     DataWindow &w = *window;
     const Worksheet &sheet = *w.worksheet();
-    const DataTableCellRange selection = clampedSelection(w);
+    const DataTableCellRange selection = clampedSelection(sheet);
     const DataTableCell current = sheet.currentCell();
     const int rows = selection.endRow - selection.startRow + 1;
     const int columns = selection.endColumn - selection.startColumn + 1;
@@ -376,7 +375,7 @@ void transposeCommand(DataWindow *window)
     const qint64 newEndColumn = qint64(selection.startColumn) + rows - 1;
     // The target's columns to the right of the block are refused as well
     // when they hold text: converting them would lose it.
-    if (anyTextColumn(w, selection.startColumn, int(std::min<qint64>(newEndColumn, sheet.columnCount() - 1)))) {
+    if (anyTextColumn(sheet, selection.startColumn, int(std::min<qint64>(newEndColumn, sheet.columnCount() - 1)))) {
         showErrorMessage(TransposeTextMessage, window);
         return;
     }
@@ -414,7 +413,7 @@ void transposeCommand(DataWindow *window)
         // A column right of the block keeps the values it holds outside the
         // target rows, so its type is widened, never narrowed.
         int type = blockType;
-        if (c > selection.endColumn && holdsValuesOutside(w, c, target.startRow, target.endRow))
+        if (c > selection.endColumn && holdsValuesOutside(sheet, c, target.startRow, target.endRow))
             type = widenColumnType(type, sheet.columnType(c));
         if (w.changeColumnType(c, type, true))
             return;

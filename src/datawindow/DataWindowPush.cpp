@@ -191,7 +191,7 @@ void DataWindow::pushSetColumnName(int column, const QString &name)
 
 void DataWindow::pushSetColumnInfo(int column, const ColumnInfo &info)
 {
-    const DataColumnPtr col = this->worksheet()->column(column);
+    const DataColumnPtr col = m_sheet->column(column);
     if (!col)
         return;
     if (!m_sheet->undoRecordingOff) {
@@ -383,7 +383,7 @@ void DataWindow::pushReplaceColumnData(int column, int startRow, const DataColum
     if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_ReplaceColumnData(m_sheet, column, startRow, data));
     else
-        Worksheet::copyColumnConverting(this->worksheet()->column(column), startRow, data);
+        Worksheet::copyColumnConverting(m_sheet->column(column), startRow, data);
 }
 
 void DataWindow::pushFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range)
