@@ -42,8 +42,8 @@ DataWindow *sourceWindow()
     if (!w) {
         w = ZPApplication::instance()->createDataWindow(2, Rows, false, false);
         for (int r = 5; r < Rows - 5; ++r) {
-            setCellValue(*w->column(0), r, r * 0.001);
-            setCellValue(*w->column(1), r, (r % 977) * 0.5);
+            setCellValue(*w->worksheet()->column(0), r, r * 0.001);
+            setCellValue(*w->worksheet()->column(1), r, (r % 977) * 0.5);
         }
     }
     return w;
@@ -55,7 +55,7 @@ PlotDataSelection selectionOf(DataWindow *w)
     PlotDataSelectionEntry e(w->windowId());
     e.appendColumn(0);
     e.appendColumn(1);
-    e.lastRow = w->rowCount() - 1;
+    e.lastRow = w->worksheet()->rowCount() - 1;
     s.entries.append(e);
     return s;
 }
@@ -109,7 +109,7 @@ public:
 
 void BM_Baseline_ReadXColumn(benchmark::State &state)
 {
-    const AbstractDataColumn &x = *sourceWindow()->column(0);
+    const AbstractDataColumn &x = *sourceWindow()->worksheet()->column(0);
     for (auto _ : state) {
         double sum = 0;
         for (int r = 0; r < Rows; ++r)

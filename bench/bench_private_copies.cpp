@@ -29,7 +29,7 @@ DataWindow *filledSource()
     auto *source = new DataWindow(10, 1000);
     for (int c = 0; c < 10; ++c)
         for (int r = 0; r < 1000; ++r)
-            source->setCellValue(r, c, r * 0.5 + c);
+            source->worksheet()->setCellValue(r, c, r * 0.5 + c);
     return source;
 }
 

@@ -68,8 +68,8 @@ DataWindow *sourceWindow()
     if (!w) {
         w = ZPApplication::instance()->createDataWindow(2, Rows, false, false);
         for (int r = 0; r < Rows; ++r) {
-            setCellValue(*w->column(0), r, r * 0.001);
-            setCellValue(*w->column(1), r, (r % 977) * 0.5);
+            setCellValue(*w->worksheet()->column(0), r, r * 0.001);
+            setCellValue(*w->worksheet()->column(1), r, (r % 977) * 0.5);
         }
     }
     return w;
@@ -83,10 +83,10 @@ public:
     {
         DataWindow *w = host.selection().windowOf(0);
         double lo = 0, hi = 0;
-        w->column(0)->minMax(0, Rows, lo, hi, false);
+        w->worksheet()->column(0)->minMax(0, Rows, lo, hi, false);
         work.extents.x.minimum = lo;
         work.extents.x.maximum = hi;
-        w->column(1)->minMax(0, Rows, lo, hi, false);
+        w->worksheet()->column(1)->minMax(0, Rows, lo, hi, false);
         work.extents.y.minimum = lo;
         work.extents.y.maximum = hi;
         return false;
@@ -124,8 +124,8 @@ QByteArray savePng(const QImage &image)
 void BM_Baseline_MapDrawSave(benchmark::State &state)
 {
     DataWindow *w = sourceWindow();
-    const AbstractDataColumn &x = *w->column(0);
-    const AbstractDataColumn &y = *w->column(1);
+    const AbstractDataColumn &x = *w->worksheet()->column(0);
+    const AbstractDataColumn &y = *w->worksheet()->column(1);
     double xlo, xhi, ylo, yhi;
     x.minMax(0, Rows, xlo, xhi, false);
     y.minMax(0, Rows, ylo, yhi, false);

@@ -128,7 +128,7 @@ void ZPApplication::clearColumnFits(bool removeDrawnItems)
         if (!frame || isInternalDataWindow(frame))
             continue;
         if (auto *w = qobject_cast<DataWindow *>(windowBaseFor(frame)))
-            w->clearAllColumnFitResults(removeDrawnItems);
+            w->worksheet()->clearAllColumnFitResults(removeDrawnItems);
     }
     if (PlotWindow *current = plotWindowById(currentPlotWindowId()))
         current->plot()->clearLinkedColumnFits(removeDrawnItems);

@@ -104,7 +104,8 @@ void AxisTickRecorder::recordAxisTicks(PlotDisplayList &list, const PlotSettings
     const double C = vertical ? frame.width() : frame.height();
     double ox = originX + offset.x();
     const double oy = originY + offset.y();
-    const bool reversed = !polar && axis.position.reverseDirection;
+    const MarkPlacements along =
+        !polar && axis.position.reverseDirection ? MarkPlacement::Reversed : MarkPlacements();
     const bool mirror = polar && !circular;
     if (polar) {
         // Positions run from the centre; a vertical axis counts them up
@@ -120,8 +121,8 @@ void AxisTickRecorder::recordAxisTicks(PlotDisplayList &list, const PlotSettings
 
     const bool majors = axis.majorTics.hasTicks();
     const bool minors = axis.minorTics.hasTicks();
-    const AxisTickValues values = AxisTickValues::place(s, axis, axisId, valueScaleId(s, axisId), L, majors, minors,
-                                                        AxisTickValues::Use::Ticks);
+    const AxisTickValues values = AxisTickValues::place(s, axis, axisId, valueScaleId(s, axisId), L,
+                                                        AxisTickValues::tickMarksOf(axis), AxisTickValues::Use::Ticks);
     if (values.zeroStep) {
         appBeep();
         return;
@@ -132,13 +133,13 @@ void AxisTickRecorder::recordAxisTicks(PlotDisplayList &list, const PlotSettings
     const auto length = [&](qint16 points) { return s.dimensions.internalLength(points, !vertical); };
     const auto draw = [&](const ATics &tics, const QVector<double> &positions, double inside, double outside) {
         for (double p : positions) {
-            for (bool mirrored : {false, true}) {
-                if (mirrored && !mirror)
+            for (const MarkPlacements placement : {along, along | MarkPlacement::Mirrored}) {
+                if (placement.testFlag(MarkPlacement::Mirrored) && !mirror)
                     break;
                 if (tics.outsideTicks)
-                    recordTick(list, p, side, reversed, out * outside, C, L, ox, oy, mirrored);
+                    recordTick(list, p, side, out * outside, C, L, ox, oy, placement);
                 if (tics.insideTicks)
-                    recordTick(list, p, side, reversed, -out * inside, C, L, ox, oy, mirrored);
+                    recordTick(list, p, side, -out * inside, C, L, ox, oy, placement);
             }
         }
     };
@@ -156,14 +157,15 @@ void AxisTickRecorder::recordAxisTicks(PlotDisplayList &list, const PlotSettings
     list.recordPenNormal();
 }
 
-void AxisTickRecorder::recordTick(PlotDisplayList &list, double p, int side, bool reversed, double length,
-                                  double cross, double axisLength, double originX, double originY, bool mirrored)
+void AxisTickRecorder::recordTick(PlotDisplayList &list, double p, int side, double length, double cross,
+                                  double axisLength, double originX, double originY, MarkPlacements placement)
 {
+    const bool reversed = placement.testFlag(MarkPlacement::Reversed);
     if (p < EndSnap)
         p = 0;
     else if (p > axisLength - EndSnap)
         p = axisLength;
-    if (mirrored) {
+    if (placement.testFlag(MarkPlacement::Mirrored)) {
         if (p == 0)
             return;
         p = -p;

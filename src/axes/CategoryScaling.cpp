@@ -10,7 +10,6 @@
 #include "data/AbstractDataColumn.h"
 #include "datawindow/DataWindow.h"
 #include "plot/PlotDataSelection.h"
-#include "plot/PlotQueries.h"
 #include "plot/PlotSettings.h"
 
 #include <QString>
@@ -44,13 +43,14 @@ struct Entry
     QString name;
 };
 
-DataWindow *windowById(int id)
+const Worksheet *sheetById(int id)
 {
     const AppShell *shell = appShell();
-    return shell ? qobject_cast<DataWindow *>(shell->windowById(WindowKind::Data, id)) : nullptr;
+    const auto *w = shell ? qobject_cast<DataWindow *>(shell->windowById(WindowKind::Data, id)) : nullptr;
+    return w ? w->worksheet() : nullptr;
 }
 
-const AbstractDataColumn *columnOf(const DataWindow &w, int c)
+const AbstractDataColumn *columnOf(const Worksheet &w, int c)
 {
     return c >= 0 && c < w.columnCount() ? w.column(c).data() : nullptr;
 }
@@ -120,12 +120,13 @@ void includeZero(const Axis &axis, ALimits &l)
 
 } // namespace
 
-bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCount, bool ask, bool onY2)
+bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCount, CategoryOptions options)
 {
+    const bool onY2 = options.testFlag(CategoryOption::OnY2);
     if (sel.isEmpty())
         return true;
     for (int e = 0; e < sel.count(); ++e) {
-        const DataWindow *w = sel.windowOf(e);
+        const Worksheet *w = sel.sheetOf(e);
         if (!w)
             continue;
         const PlotDataSelectionEntry &entry = sel.entries[e];
@@ -145,14 +146,17 @@ bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCo
         columns[size_t(slot - 1)] = entry.columns[size_t(slot)];
         flags[size_t(slot - 1)] = onY2 && entry.columnFlag(slot) ? 1 : 0;
     }
+    CategoryOptions building = options & CategoryOption::Ask;
+    building.setFlag(CategoryOption::CategoryIsText, sel.hasTextXColumn(0));
     return buildCategoryData(s, entry.dataWindowId, entry.firstRow, entry.firstRow + rowCount - 1,
-                             std::max(0, used - 1), entry.columns[0], sel.hasTextXColumn(0), columns, flags, ask);
+                             std::max(0, used - 1), entry.columns[0], columns, flags, building);
 }
 
 bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow, int variableCount,
-                       int categoryColumn, bool categoryIsText, const std::array<qint32, ColumnSlots> &columns,
-                       const std::array<quint8, ColumnSlots> &onY2Flags, bool ask)
+                       int categoryColumn, const std::array<qint32, ColumnSlots> &columns,
+                       const std::array<quint8, ColumnSlots> &onY2Flags, CategoryOptions options)
 {
+    const bool categoryIsText = options.testFlag(CategoryOption::CategoryIsText);
     CategoryData &d = s.categories;
     d.clear();
     d.windowId = windowId;
@@ -162,7 +166,7 @@ bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow,
         return true;
     }
     d.variableCount = std::max(0, variableCount);
-    const DataWindow *w = windowById(windowId);
+    const Worksheet *w = sheetById(windowId);
     if (!w)
         return true;
     for (int v = 0; v < CategoryData::MaxVariables; ++v)
@@ -190,7 +194,7 @@ bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow,
     sortAndMark(entries, categoryIsText);
     const bool duplicates = std::any_of(entries.begin(), entries.end(), [](const Entry &e) { return e.mark; });
 
-    if (ask || d.duplicateMode != d.rememberedChoice) {
+    if (options.testFlag(CategoryOption::Ask) || d.duplicateMode != d.rememberedChoice) {
         if (!duplicates) {
             d.duplicateMode = CategoryData::EachOccurrence;
         } else {
@@ -234,7 +238,7 @@ bool getCategoryPoint(const PlotSettings &s, int v, int i, double &x, double &y)
     const CategoryData &d = s.categories;
     x = i + 1;
     y = 0;
-    const DataWindow *w = d.sourceValid ? windowById(d.windowId) : nullptr;
+    const Worksheet *w = d.sourceValid ? sheetById(d.windowId) : nullptr;
     if (!w || v < 0 || v >= CategoryData::MaxVariables || i < 0)
         return true;
     const AbstractDataColumn *c = columnOf(*w, d.variableColumns[size_t(v)]);
@@ -304,19 +308,20 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
     Limits &lim = work.extents;
 
     const int rowCount = work.rowCount(0, sel.entries[0].columns[0]);
-    short code = 0;
-    bool yTime = false;
-    bool yDate = PlotQueries::dateColumnFormatForAxis(s, sel, 1, code, yTime);
-    bool y2Time = yTime;
-    bool y2Date = yDate;
-    if (doubleY)
-        y2Date = PlotQueries::dateColumnFormatForAxis(s, sel, 2, code, y2Time);
+    using AxisAutoScale::AxisScaleFlag;
+    using AxisAutoScale::AxisScaleFlags;
+    AxisScaleFlags yKind = AxisAutoScale::dateScaleFlags(s, sel, 1) | AxisScaleFlag::LogAfterBreak;
+    AxisScaleFlags y2Kind =
+        doubleY ? AxisAutoScale::dateScaleFlags(s, sel, 2) | AxisScaleFlag::LogAfterBreak : yKind;
 
-    if (gatherCategoryData(s, sel, rowCount, mode == 1 || mode == 3, doubleY))
+    CategoryOptions gathering;
+    gathering.setFlag(CategoryOption::Ask, mode == 1 || mode == 3);
+    gathering.setFlag(CategoryOption::OnY2, doubleY);
+    if (gatherCategoryData(s, sel, rowCount, gathering))
         return true;
     const CategoryData &d = s.categories;
     if (d.duplicateMode == CategoryData::Count)
-        yDate = yTime = y2Date = y2Time = false;
+        yKind = y2Kind = AxisScaleFlag::LogAfterBreak;
 
     // The value extents.
     const int n = d.categoryCount;
@@ -431,7 +436,7 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
         showMessage(LogY);
         ax.yAxis.position.scaleType = 0;
     }
-    bool failed = AxisAutoScale::autoScaleBrokenAxis(ax.yAxis, lim.y, false, yDate, yTime, 0x10, true);
+    bool failed = AxisAutoScale::autoScaleBrokenAxis(ax.yAxis, lim.y, yKind, 0x10);
 
     auto logCheckY2 = [&] {
         if (ax.y2Axis.isLogarithmic() && lim.y2.minimum <= 0) {
@@ -450,7 +455,7 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
                 ax.y2Axis.position.scaleType = 0;
             else
                 logCheckY2();
-            failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, false, y2Date, y2Time, 0x10, true);
+            failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, y2Kind, 0x10);
         } else {
             lim.y2 = lim.y;
             ax.y2Axis.limits.minimum = lim.y.minimum;
@@ -467,7 +472,7 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
             return true;
         }
         logCheckY2();
-        failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, false, y2Date, y2Time, 0x10, true);
+        failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, y2Kind, 0x10);
     }
     return failed;
 }

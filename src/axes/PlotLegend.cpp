@@ -6,7 +6,7 @@
 #include "axes/PlotTitles.h"
 #include "axes/TickLabels.h"
 #include "data/NumberFormatting.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "objects/GroupObject.h"
 #include "objects/LegendBoxObject.h"
 #include "plot/LabelFormatting.h"
@@ -100,7 +100,7 @@ private:
     int m_mode;
 };
 
-QString pieCategoryText(const DataWindow &w, int column, int row)
+QString pieCategoryText(const Worksheet &w, int column, int row)
 {
     if (w.isTextColumn(column))
         return w.column(column)->text(row);
@@ -121,17 +121,17 @@ void listEntries(PlotRebuildHost &host, LegendMaker &maker, LegendUnderway &lege
     int w = 0, sk = 0;
     const auto name = [&](int e, int c) { return texts ? PlotTitles::columnNameOf(host, e, c) : QString(); };
     if (t == PlotType::Pie) {
-        const DataWindow *win = sel.windowOf(0);
-        if (!win || sel.entries[0].usedColumns() < 2)
+        const Worksheet *sheet = sel.sheetOf(0);
+        if (!sheet || sel.entries[0].usedColumns() < 2)
             return;
         const PlotDataSelectionEntry &e = sel.entries[0];
         const int categories = e.columns[0], values = e.columns[1];
-        if (!win->isValidColumn(categories) || !win->isValidColumn(values))
+        if (!sheet->isValidColumn(categories) || !sheet->isValidColumn(values))
             return;
         for (int r = e.firstRow, k = 0; r <= e.lastRow && w < count; ++r, ++k) {
-            if (!win->column(values)->isValidValue(r))
+            if (!sheet->column(values)->isValidValue(r))
                 continue;
-            maker.entry(legend, k % Variables, texts ? pieCategoryText(*win, categories, r) : QString());
+            maker.entry(legend, k % Variables, texts ? pieCategoryText(*sheet, categories, r) : QString());
             ++w;
         }
         return;

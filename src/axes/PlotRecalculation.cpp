@@ -325,9 +325,12 @@ void clearPlotForReload(PlotRebuildHost &host)
     host.markWindowModified(true);
 }
 
-bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int modeArgument, bool recalcFits,
-                     bool noTitle, bool isTemplate, int scriptFlags)
+bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int modeArgument, RecalcOptions options,
+                     int scriptFlags)
 {
+    bool recalcFits = options.testFlag(RecalcOption::RecalcFits);
+    const bool noTitle = options.testFlag(RecalcOption::NoTitle);
+    const bool isTemplate = options.testFlag(RecalcOption::IsTemplate);
     PlotRebuildState &state = host.state();
     if (state.rebuildInProgress)
         return false;

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <QFlags>
+
 class PlotItemList;
 class PlotRebuildHost;
 class PlotRebuildSteps;
 struct PlotRebuildState;
+
+// Options of a recalculation: RecalcFits, the curve fits are computed again
+// (always for a plot that holds a picture of an older document); NoTitle,
+// modes 1 and 3 leave the plot title as it is; IsTemplate, the plot is a
+// template, scaled and with its fit tables renewed as a template's are.
+enum class RecalcOption : int { RecalcFits = 0x1, NoTitle = 0x2, IsTemplate = 0x4 };
+Q_DECLARE_FLAGS(RecalcOptions, RecalcOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(RecalcOptions)
 
 // The recalculation of a plot: checks the data selection, gathers the rows,
 // scales the axes for the plot type, lays out the frame, re-records the
@@ -23,8 +33,8 @@ struct PlotRebuildState;
 // does nothing and returns false. Whatever way the call ends, an exception
 // included, the plot is left not busy, its plot-data item ready and its
 // repaints on.
-bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int mode, bool recalcFits = false,
-                     bool noTitle = false, bool isTemplate = false, int scriptFlags = 0);
+bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int mode, RecalcOptions options = {},
+                     int scriptFlags = 0);
 
 // The resets made before a plot's items are re-created; the mode 1 part
 // only for mode 1. Also used before an older plot document is rebuilt.

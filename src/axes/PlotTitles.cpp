@@ -101,7 +101,7 @@ QString xTitleText(PlotRebuildHost &host, int t)
 QString columnNameOf(PlotRebuildHost &host, int entry, int slot)
 {
     const PlotDataSelection &sel = host.selection();
-    const DataWindow *w = sel.windowOf(entry);
+    const Worksheet *w = sel.sheetOf(entry);
     if (!w || slot < 0 || slot >= sel.entries[entry].usedColumns())
         return QString();
     const int column = sel.entries[entry].columns[size_t(slot)];

@@ -8,7 +8,7 @@
 #include "axes/PlotRebuildHost.h"
 #include "axes/PlotTitles.h"
 #include "axes/TimeUnits.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "plot/LabelFormatting.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotItemList.h"
@@ -77,17 +77,25 @@ struct AxisRun
     bool failed = false;     // the lists ran out: the run stops
 };
 
+// What one labelling pass does: FirstPart, the run is an axis's first (or
+// only) part and labels its low end too; AngleLabels, the labels of a Polar
+// plot's angles.
+enum class LabelPass : int { FirstPart = 0x1, AngleLabels = 0x2 };
+Q_DECLARE_FLAGS(LabelPasses, LabelPass)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LabelPasses)
+
 class AxisLabeller
 {
 public:
     AxisLabeller(PlotRebuildHost &host, AxisRun &run) : m_host(host), m_s(host.settings()), m_run(run) {}
 
-    void label(bool firstRun, bool angleLabels)
+    void label(LabelPasses pass)
     {
         if (m_run.axis.position.labelPlacement == NoLabels)
             return;
+        const bool angleLabels = pass.testFlag(LabelPass::AngleLabels);
         if (!angleLabels) {
-            if (firstRun)
+            if (pass.testFlag(LabelPass::FirstPart))
                 place(m_run.polar ? -m_run.length : 0, QString());
             place(m_run.length < 8 ? 0 : m_run.length, QString());
         }
@@ -417,7 +425,7 @@ private:
 QString categoryText(PlotRebuildHost &host, double value)
 {
     const PlotDataSelection &sel = host.selection();
-    const DataWindow *w = sel.windowOf(0);
+    const Worksheet *w = sel.sheetOf(0);
     if (!w || sel.entries[0].usedColumns() < 1)
         return QString();
     const PlotDataSelectionEntry &e = sel.entries[0];
@@ -457,7 +465,7 @@ QString slotName(PlotRebuildHost &host, double value)
 QString textColumnCell(PlotRebuildHost &host, int entry, double value)
 {
     const PlotDataSelection &sel = host.selection();
-    const DataWindow *w = sel.windowOf(entry);
+    const Worksheet *w = sel.sheetOf(entry);
     if (!w || sel.entries[entry].usedColumns() < 1)
         return QString();
     const PlotDataSelectionEntry &e = sel.entries[entry];
@@ -715,13 +723,15 @@ void makeTickLabels(PlotRebuildHost &host, int mode)
             fit(low, before);
             fit(high, after);
             const bool reversed = run.axis.position.reverseDirection;
-            AxisLabeller(host, reversed ? high : low).label(true, false);
+            AxisLabeller(host, reversed ? high : low).label(LabelPass::FirstPart);
             AxisRun &second = reversed ? low : high;
             second.failed = (reversed ? high : low).failed;
-            AxisLabeller(host, second).label(false, false);
+            AxisLabeller(host, second).label({});
             run.failed = second.failed;
         } else {
-            AxisLabeller(host, run).label(true, angles);
+            LabelPasses pass = LabelPass::FirstPart;
+            pass.setFlag(LabelPass::AngleLabels, angles);
+            AxisLabeller(host, run).label(pass);
         }
 
         if (items.isEmptyGroup(run.group))

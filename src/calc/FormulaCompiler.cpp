@@ -47,7 +47,7 @@ struct CompilerState
     LexState lex;
     CProgramData *program = nullptr;
     int position = 0;
-    DataWindow *dataWindow = nullptr;
+    const Worksheet *sheet = nullptr;
     bool statisticsLenient = false;
     int *errorPosition = nullptr;
     bool lastWasNumber = false;
@@ -677,12 +677,12 @@ void Parser::statistic(int code)
     }
     if (column >= 0) {
         double result = 0;
-        if (!s.dataWindow) {
+        if (!s.sheet) {
             if (!s.statisticsLenient) {
                 showErrorMessage(84);
                 throw CompileStop{FormulaStatisticFailed};
             }
-        } else if (formulaColumnStatistic(s.dataWindow, column, code, result)) {
+        } else if (formulaColumnStatistic(*s.sheet, column, code, result)) {
             showErrorMessage(84);
             throw CompileStop{FormulaStatisticFailed};
         }
@@ -752,7 +752,7 @@ void Parser::assign(const Operand &target)
 
 } // namespace
 
-void beginFormula(const QString &text, DataWindow *dataWindow, CProgramData *program, int *errorPosition,
+void beginFormula(const QString &text, const Worksheet *sheet, CProgramData *program, int *errorPosition,
                   bool statisticsLenient)
 {
     CompilerState &s = state();
@@ -763,7 +763,7 @@ void beginFormula(const QString &text, DataWindow *dataWindow, CProgramData *pro
     s.lex.cursor = s.begin;
     s.program = program;
     s.position = 0;
-    s.dataWindow = dataWindow;
+    s.sheet = sheet;
     s.statisticsLenient = statisticsLenient;
     s.errorPosition = errorPosition;
     if (errorPosition)

@@ -97,7 +97,7 @@ bool checkFormulaSyntax(DataWindow *dataWindow, const QString &text, bool showPo
 {
     CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
     int errorPosition = -1;
-    beginFormula(text, dataWindow, &program, &errorPosition, true);
+    beginFormula(text, dataWindow ? dataWindow->worksheet() : nullptr, &program, &errorPosition, true);
     const int result = parseFormula();
     if (result == FormulaCompiled || result == FormulaMacroCall)
         return false;
@@ -117,7 +117,7 @@ bool runFormulaStatement(DataWindow *dataWindow, const QString &text, bool showP
         return true;
     CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
     int errorPosition = -1;
-    beginFormula(text, dataWindow, &program, &errorPosition, false);
+    beginFormula(text, dataWindow->worksheet(), &program, &errorPosition, false);
     const int result = parseFormula();
     if (result == FormulaCompiled) {
         const int stopStep = emittedSteps() - 1;

@@ -17,7 +17,7 @@
 #include "stats/StudentizedRange.h"
 #include "stats/TDistribution.h"
 
-#include <QScopedValueRollback>
+#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
@@ -115,6 +115,26 @@ int fitKind(int op)
     }
 }
 
+// The sheet's undo-recording flag as it was before the run, put back when
+// the run ends. A window closed during the run takes its sheet along, and
+// then there is nothing to put back.
+class RecordingRestore
+{
+public:
+    explicit RecordingRestore(Worksheet *sheet) : m_sheet(sheet), m_wasOff(sheet->undoRecordingOff) {}
+    ~RecordingRestore()
+    {
+        if (m_sheet)
+            m_sheet->undoRecordingOff = m_wasOff;
+    }
+    RecordingRestore(const RecordingRestore &) = delete;
+    RecordingRestore &operator=(const RecordingRestore &) = delete;
+
+private:
+    QPointer<Worksheet> m_sheet;
+    bool m_wasOff;
+};
+
 } // namespace
 
 inline void ProgramEvaluator::push(double v)
@@ -124,18 +144,18 @@ inline void ProgramEvaluator::push(double v)
 
 inline AbstractDataColumn *ProgramEvaluator::columnAt(int c) const
 {
-    return m_window->columnList().at(c).data();
+    return m_window->worksheet()->columnList().at(c).data();
 }
 
 inline AbstractDataColumn *ProgramEvaluator::existingColumn(int c) const
 {
     const DataWindow *w = m_window.data();
-    return w && w->isValidColumn(c) ? w->columnList().at(c).data() : nullptr;
+    return w && w->worksheet()->isValidColumn(c) ? w->worksheet()->columnList().at(c).data() : nullptr;
 }
 
 inline bool ProgramEvaluator::columnOffset(int n, int &c) const
 {
-    if (n < 0 || qint64(n) + m_state.firstColumn >= DataWindow::MaxColumns)
+    if (n < 0 || qint64(n) + m_state.firstColumn >= Worksheet::MaxColumns)
         return false;
     c = m_state.firstColumn + n;
     return true;
@@ -212,14 +232,14 @@ bool ProgramEvaluator::run()
     m_calc.runStopRequested = false;
     m_calc.endRunRequested = false;
     m_calc.popStackRequested = false;
-    m_savedUndoOff = w->undoRecordingOff;
+    const RecordingRestore recordingRestore(w->worksheet());
     m_lift = true;
     m_runningSum = 0.0;
 
     // Edits from outside the run (event processing in polls, pauses and
     // dialogs) make every cached answer stale.
     const QMetaObject::Connection edited =
-        QObject::connect(w, &DataWindow::DWinDataModified, [this](int, int, int, int) { m_cache.clear(); });
+        QObject::connect(w->worksheet(), &Worksheet::DWinDataModified, [this](int, int, int, int) { m_cache.clear(); });
 
     if (m_runKind != 0) {
         setUp();
@@ -227,7 +247,7 @@ bool ProgramEvaluator::run()
             m_recording = beginUndoStep();
     }
     if (!m_recording)
-        w->undoRecordingOff = true;
+        w->worksheet()->undoRecordingOff = true;
 
     if (!m_error) {
         for (int row = m_state.firstRow; row <= m_state.lastRow; ++row) {
@@ -263,16 +283,16 @@ void ProgramEvaluator::setUp()
     m_state.namesColumns = false;
     m_state.threeDigitColumns = false;
 
-    DataTableCellRange s = w->selectionRange();
+    DataTableCellRange s = w->worksheet()->selectionRange();
     m_savedSelection = s;
-    m_savedCell = w->currentCell();
-    w->clampRange(s);
+    m_savedCell = w->worksheet()->currentCell();
+    w->worksheet()->clampRange(s);
     m_singleCellSelection = s.startRow == s.endRow && s.startColumn == s.endColumn;
     if (m_singleCellSelection) {
         m_state.firstRow = 0;
-        m_state.lastRow = w->rowCount() - 1;
+        m_state.lastRow = w->worksheet()->rowCount() - 1;
         m_state.firstColumn = 0;
-        m_state.lastColumn = w->columnCount() - 1;
+        m_state.lastColumn = w->worksheet()->columnCount() - 1;
     } else {
         m_state.firstRow = s.startRow;
         m_state.lastRow = s.endRow;
@@ -370,13 +390,13 @@ bool ProgramEvaluator::scan()
 bool ProgramEvaluator::beginUndoStep()
 {
     DataWindow *w = m_window.data();
-    if (m_runKind != 1 || !(m_state.writesCells || m_state.namesColumns) || w->undoRecordingOff)
+    if (m_runKind != 1 || !(m_state.writesCells || m_state.namesColumns) || w->worksheet()->undoRecordingOff)
         return false;
-    w->beginUndoMacro(FormulaTextId);
+    w->worksheet()->beginUndoMacro(FormulaTextId);
     w->pushAutoRefreshUndo();
-    w->pushSaveSelectionRange(w->selectionRange(), w->currentCell());
-    w->pushHeaderRestored(0, w->columnCount() - 1);
-    w->pushDataRestored(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+    w->pushSaveSelectionRange(w->worksheet()->selectionRange(), w->worksheet()->currentCell());
+    w->pushHeaderRestored(0, w->worksheet()->columnCount() - 1);
+    w->pushDataRestored(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
     int needed = -1;
     for (int pos = 0; pos <= m_last; ++pos) {
         const int op = m_ops.at(pos);
@@ -388,8 +408,8 @@ bool ProgramEvaluator::beginUndoStep()
             ++pos;
         }
     }
-    if (needed >= w->columnCount()) {
-        if (w->appendColumns(needed + 1 - w->columnCount()) != 0)
+    if (needed >= w->worksheet()->columnCount()) {
+        if (w->appendColumns(needed + 1 - w->worksheet()->columnCount()) != 0)
             m_error = true;
         m_appended = true;
     }
@@ -412,15 +432,14 @@ void ProgramEvaluator::finishRun()
         if (m_state.writesCells || m_state.namesColumns) {
             w->setModifiedFlag(true);
             if (m_state.namesColumns)
-                w->pushHeaderModified(0, w->columnCount() - 1);
+                w->pushHeaderModified(0, w->worksheet()->columnCount() - 1);
             if (m_state.writesCells)
-                w->pushDataModified(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+                w->pushDataModified(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
         }
         if (m_recording) {
             w->pushAutoRefresh();
-            w->endUndoMacro();
+            w->worksheet()->endUndoMacro();
         }
-        w->undoRecordingOff = m_savedUndoOff;
     }
     m_calc.running = false;
     m_calc.announceStackModified();
@@ -648,7 +667,7 @@ void ProgramEvaluator::setX(double v)
 
 bool ProgramEvaluator::columnExists(int c) const
 {
-    return m_window && m_window->isValidColumn(c);
+    return m_window && m_window->worksheet()->isValidColumn(c);
 }
 
 bool ProgramEvaluator::isText(int c) const
@@ -659,11 +678,11 @@ bool ProgramEvaluator::isText(int c) const
 bool ProgramEvaluator::ensureColumn(int c)
 {
     DataWindow *w = m_window.data();
-    if (c < w->columnCount())
+    if (c < w->worksheet()->columnCount())
         return true;
     m_appended = true;
     tableChanged();
-    if (w->appendColumns(c + 1 - w->columnCount()) != 0 || c >= w->columnCount()) {
+    if (w->appendColumns(c + 1 - w->worksheet()->columnCount()) != 0 || c >= w->worksheet()->columnCount()) {
         fail();
         return false;
     }
@@ -673,11 +692,11 @@ bool ProgramEvaluator::ensureColumn(int c)
 bool ProgramEvaluator::ensureRow(int r)
 {
     DataWindow *w = m_window.data();
-    if (r < w->rowCount())
+    if (r < w->worksheet()->rowCount())
         return true;
     m_appended = true;
     tableChanged();
-    if (w->appendRows(r + 1 - w->rowCount()) != 0 || r >= w->rowCount()) {
+    if (w->appendRows(r + 1 - w->worksheet()->rowCount()) != 0 || r >= w->worksheet()->rowCount()) {
         fail();
         return false;
     }
@@ -1102,7 +1121,8 @@ bool ProgramEvaluator::blockStatistic(int code, int firstColumn, int lastColumn,
     bool failed = false;
     if (m_cache.findStatistic(code, firstColumn, lastColumn, firstRow, lastRow, out, failed))
         return failed;
-    failed = m_services.blockStatistic(&out, code, m_window.data(), firstColumn, lastColumn, firstRow, lastRow);
+    failed = m_services.blockStatistic(&out, code, m_window ? m_window->worksheet() : nullptr, firstColumn, lastColumn,
+                                      firstRow, lastRow);
     m_cache.storeStatistic(code, firstColumn, lastColumn, firstRow, lastRow, out, failed);
     return failed;
 }
@@ -1114,12 +1134,14 @@ int ProgramEvaluator::executeStatistic(int op, int pos)
     const qint64 a = truncOffset(stackAt(0)) + m_state.firstColumn;
     const qint64 b = truncOffset(stackAt(1)) + m_state.firstColumn;
     const qint64 c1 = std::max<qint64>(std::min(a, b), 0);
-    const qint64 c2 = std::min<qint64>(std::max(a, b), w->columnCount() - 1);
+    const qint64 c2 = std::min<qint64>(std::max(a, b), w->worksheet()->columnCount() - 1);
     double result = 0.0;
     if (op == 149) {
         drop(2);
-        if (a < 0 || b < 0 || a >= w->columnCount() || b >= w->columnCount()
-            || m_services.correlation(&result, w, int(b), int(a), m_state.firstRow, m_state.lastSelectedRow)) {
+        const int columns = w->worksheet()->columnCount();
+        if (a < 0 || b < 0 || a >= columns || b >= columns
+            || m_services.correlation(&result, w->worksheet(), int(b), int(a), m_state.firstRow,
+                                      m_state.lastSelectedRow)) {
             m_error = true;
             return next;
         }
@@ -1164,7 +1186,7 @@ bool ProgramEvaluator::tableLookup(int xColumn, int yColumn, double x, double &y
         p.yColumn = yColumn;
         const AbstractDataColumn *cx = columnAt(xColumn);
         const AbstractDataColumn *cy = columnAt(yColumn);
-        const int rows = m_window->rowCount();
+        const int rows = m_window->worksheet()->rowCount();
         for (int r = 0; r < rows; ++r) {
             if (cx->isValidValue(r) && cy->isValidValue(r)) {
                 p.x.append(cx->value(r));
@@ -1239,7 +1261,7 @@ int ProgramEvaluator::executeData(int op, int pos)
             fail(NegativeStoreAddress);
             return next;
         }
-        if (row < 0 || column < 0 || row >= DataWindow::MaxRows || column >= DataWindow::MaxColumns) {
+        if (row < 0 || column < 0 || row >= Worksheet::MaxRows || column >= Worksheet::MaxColumns) {
             fail(IllegalPosition);
             return next;
         }
@@ -1266,7 +1288,7 @@ int ProgramEvaluator::executeData(int op, int pos)
             fail(NegativeRecallAddress);
             return next;
         }
-        if (row < 0 || column < 0 || row >= w->rowCount() || column >= w->columnCount()) {
+        if (row < 0 || column < 0 || row >= w->worksheet()->rowCount() || column >= w->worksheet()->columnCount()) {
             fail(UnallocatedPosition);
             return next;
         }
@@ -1322,7 +1344,7 @@ int ProgramEvaluator::executeData(int op, int pos)
             fail(NegativeMaskAddress);
             return next;
         }
-        if (row >= w->rowCount() || column >= w->columnCount()) {
+        if (row >= w->worksheet()->rowCount() || column >= w->worksheet()->columnCount()) {
             fail(UnallocatedPosition);
             return next;
         }
@@ -1370,7 +1392,7 @@ int ProgramEvaluator::executeData(int op, int pos)
         const qint64 xc = truncOffset(stackAt(0)) + m_state.firstColumn;
         const qint64 yc = truncOffset(stackAt(1)) + m_state.firstColumn;
         const double z = stackAt(2);
-        if (xc < 0 || yc < 0 || xc >= w->columnCount() || yc >= w->columnCount()) {
+        if (xc < 0 || yc < 0 || xc >= w->worksheet()->columnCount() || yc >= w->worksheet()->columnCount()) {
             fail(UnallocatedColumn);
             return next;
         }

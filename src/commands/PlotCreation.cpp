@@ -233,7 +233,7 @@ bool PlotCreation::copyTemplateFits(const Plot &templatePlot, const Plot &newPlo
     const QVector<PlotVariableSlot> to = newPlot.dataSelection.plottedVariables(newPlot.plotType());
     auto columnAt = [](const PlotDataSelection &s, const PlotVariableSlot &v, bool clamp, bool &missing) {
         missing = false;
-        const DataWindow *w = s.windowOf(v.entry);
+        const Worksheet *w = s.sheetOf(v.entry);
         if (!w) {
             missing = true;
             return DataColumnPtr();

@@ -26,10 +26,11 @@ PlotSelectionPrompt::Prompt &installedPrompt()
 // selection, else all of them.
 QVector<int> pickedColumns(const DataWindow &w)
 {
+    const Worksheet &sheet = *w.worksheet();
     int first = 0;
-    int last = w.columnCount() - 1;
-    if (w.hasMultiCellSelection()) {
-        const DataTableCellRange r = w.selectionRange();
+    int last = sheet.columnCount() - 1;
+    if (sheet.hasMultiCellSelection()) {
+        const DataTableCellRange r = sheet.selectionRange();
         first = std::max(0, r.startColumn);
         last = std::min(last, r.endColumn);
     }

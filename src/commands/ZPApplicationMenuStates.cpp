@@ -220,7 +220,7 @@ void ZPApplication::setMenuEnablingForKind(int kind)
     // front data window (the one behind a tool window in front).
     auto bySelection = [this, &set] {
         const auto *d = qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false));
-        set(111, 116, d && d->hasMultiCellSelection());
+        set(111, 116, d && d->worksheet()->hasMultiCellSelection());
     };
     switch (kind) {
     case WindowKind::Data:

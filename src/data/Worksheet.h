@@ -7,6 +7,7 @@
 #include "data/DataTableCellRange.h"
 #include "data/SeriesParameters.h"
 
+#include <QFlags>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -15,6 +16,14 @@
 
 class DataGridAccess;
 class QUndoStack;
+
+// Options of the raw changes and restores of a block of rows: ShiftUp, the
+// rows below an emptied block move up into it; EmitSignal, the change is
+// announced by DWinDataModified; RestoreTypeAndInfo, a restored column
+// first takes its saved type and ColumnInfo.
+enum class BlockOption : int { ShiftUp = 0x1, EmitSignal = 0x2, RestoreTypeAndInfo = 0x4 };
+Q_DECLARE_FLAGS(BlockOptions, BlockOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(BlockOptions)
 
 // One worksheet: rows times typed columns, every column holding exactly the
 // sheet's row count, at least 2 (after any shrink) and at most 1000
@@ -156,10 +165,10 @@ public:
     // At most 1,000,000; when a column cannot grow, every column keeps the
     // old count (reported by DWinMemoryError).
     void setRowCount(int n);
-    // Empties rows firstRow..lastRow of the columns; with shiftUp the rows
-    // below move up into the gap. Refuses unless the rows and columns are
-    // valid and in order.
-    bool clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp, bool emitSignal);
+    // Empties rows firstRow..lastRow of the columns; with ShiftUp the rows
+    // below move up into the gap (EmitSignal: announced). Refuses unless the
+    // rows and columns are valid and in order.
+    bool clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options);
     // Moves rows firstRow..lastRow of the columns count rows down and
     // empties the rows they left; a column without room below stops the walk.
     // Answers how many columns moved, counted from firstColumn.
@@ -262,14 +271,14 @@ public:
 
     // Writes a saved block back into columns firstColumn..lastColumn from
     // startRow on (nothing when the block has another column count); with
-    // restoreTypeAndInfo each column first takes the saved type and
-    // ColumnInfo. With emitSignal the rows from startRow down are
+    // RestoreTypeAndInfo each column first takes the saved type and
+    // ColumnInfo. With EmitSignal the rows from startRow down are
     // announced either way. Answers false.
     bool restoreColumns(const QVector<DataColumnPtr> &saved, int startRow, int firstColumn, int lastColumn,
-                        bool emitSignal, bool restoreTypeAndInfo);
+                        BlockOptions options);
     // The same into the listed columns.
     bool restoreColumnsAt(const QVector<DataColumnPtr> &saved, int startRow, const QVector<int> &columns,
-                          bool emitSignal, bool restoreTypeAndInfo);
+                          BlockOptions options);
     bool restoreStatusWords(const QVector<QVector<qint16>> &saved, int startRow, int firstColumn, int lastColumn,
                             bool emitSignal);
 

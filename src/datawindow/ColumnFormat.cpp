@@ -373,7 +373,7 @@ void ColumnFormat::doUpdateAllControls()
     DataWindow *w = frontDataWindow();
     if (!w || !isVisible())
         return;
-    w->selectionDisplayFormat(format);
+    w->worksheet()->selectionDisplayFormat(format);
     updateControls();
 }
 

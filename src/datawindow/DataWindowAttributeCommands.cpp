@@ -94,7 +94,9 @@ void DWin_ChangeColumnDataType::redo()
 
 void DWin_ChangeColumnDataType::undo()
 {
-    m_sheet->restoreColumns(m_saved, 0, m_column, m_column, m_emit, true);
+    BlockOptions options = BlockOption::RestoreTypeAndInfo;
+    options.setFlag(BlockOption::EmitSignal, m_emit);
+    m_sheet->restoreColumns(m_saved, 0, m_column, m_column, options);
 }
 
 // Display formats -------------------------------------------------------------

@@ -71,7 +71,7 @@ bool DataWindow::noteHasFocus() const
 
 void DataWindow::adjustMenuState()
 {
-    const bool range = hasMultiCellSelection();
+    const bool range = m_sheet->hasMultiCellSelection();
     const bool editor = noteHasFocus();
     // The strip belongs to this window alone.
     if (m_toolStrip) {
@@ -105,8 +105,8 @@ void DataWindow::adjustMenuState()
         for (int id : {32, 34, 36, 38, 45})
             enableAction(id, true);
         app->setToolButtonEnabled(3, modified);
-        app->setToolButtonEnabled(13, !undoRecordingOff && undoStack()->canUndo());
-        app->setToolButtonEnabled(14, !undoRecordingOff && undoStack()->canRedo());
+        app->setToolButtonEnabled(13, !m_sheet->undoRecordingOff && undoStack()->canUndo());
+        app->setToolButtonEnabled(14, !m_sheet->undoRecordingOff && undoStack()->canRedo());
         for (int button = 6; button <= 9; ++button)
             app->setToolButtonEnabled(button, true);
         enableActions(98, 107, true);
@@ -152,7 +152,7 @@ void DataWindow::doUndo()
             m_noteEditor->undo();
         return;
     }
-    if (!undoRecordingOff && undoStack()->canUndo())
+    if (!m_sheet->undoRecordingOff && undoStack()->canUndo())
         undoStack()->undo();
 }
 
@@ -163,7 +163,7 @@ void DataWindow::doRedo()
             m_noteEditor->redo();
         return;
     }
-    if (!undoRecordingOff && undoStack()->canRedo())
+    if (!m_sheet->undoRecordingOff && undoStack()->canRedo())
         undoStack()->redo();
 }
 
@@ -582,14 +582,14 @@ void DataWindow::undoAvailChanged(bool available)
 {
     AppShell *app = appShell();
     if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this)
-        app->setToolButtonEnabled(13, available && !undoRecordingOff);
+        app->setToolButtonEnabled(13, available && !m_sheet->undoRecordingOff);
 }
 
 void DataWindow::redoAvailChanged(bool available)
 {
     AppShell *app = appShell();
     if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this)
-        app->setToolButtonEnabled(14, available && !undoRecordingOff);
+        app->setToolButtonEnabled(14, available && !m_sheet->undoRecordingOff);
 }
 
 void DataWindow::memoryErrorMsg()

@@ -231,7 +231,7 @@ void Plot::clearLinkedColumnFits(bool removeDrawnItems)
     const QVector<QPointer<DataWindow>> windows = privateDataWindows;
     for (const QPointer<DataWindow> &w : windows)
         if (w)
-            w->clearAllColumnFitResults(removeDrawnItems);
+            w->worksheet()->clearAllColumnFitResults(removeDrawnItems);
 }
 
 void Plot::releaseOwnDataWindows()

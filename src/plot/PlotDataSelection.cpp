@@ -86,6 +86,12 @@ DataWindow *PlotDataSelection::windowOf(int entry) const
     return qobject_cast<DataWindow *>(shell->windowById(WindowKind::Data, entries[entry].dataWindowId));
 }
 
+const Worksheet *PlotDataSelection::sheetOf(int entry) const
+{
+    const DataWindow *w = windowOf(entry);
+    return w ? w->worksheet() : nullptr;
+}
+
 int PlotDataSelection::clampColumn(int column, int windowColumns)
 {
     if (column >= windowColumns)
@@ -100,7 +106,7 @@ bool PlotDataSelection::validate(bool report)
         return false;
     for (int i = 0; i < count(); ++i) {
         PlotDataSelectionEntry &e = entries[i];
-        const DataWindow *w = windowOf(i);
+        const Worksheet *w = sheetOf(i);
         if (!w) {
             reset();
             if (report)
@@ -134,7 +140,7 @@ bool PlotDataSelection::validate(bool report)
 void PlotDataSelection::captureSourceRanges()
 {
     for (int i = 0; i < count(); ++i) {
-        const DataWindow *w = windowOf(i);
+        const Worksheet *w = sheetOf(i);
         if (!w)
             continue;
         PlotDataSelectionEntry &e = entries[i];
@@ -158,7 +164,7 @@ void PlotDataSelection::captureSourceRanges()
 void PlotDataSelection::refreshWholeRowRanges()
 {
     for (int i = 0; i < count(); ++i) {
-        const DataWindow *w = windowOf(i);
+        const Worksheet *w = sheetOf(i);
         PlotDataSelectionEntry &e = entries[i];
         if (!w || e.rangeFromSelection)
             continue;
@@ -227,7 +233,7 @@ bool PlotDataSelection::hasTextXColumn(int group, int &entryCount) const
         if (isSecondXGroup(i) != (group == 1))
             continue;
         ++entryCount;
-        const DataWindow *w = windowOf(i);
+        const Worksheet *w = sheetOf(i);
         if (!w || text || w->columnCount() < 1)
             continue;
         const int c = clampColumn(entries[i].columns[0], w->columnCount());

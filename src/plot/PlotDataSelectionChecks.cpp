@@ -2,7 +2,7 @@
 
 #include "core/AppServices.h"
 #include "data/AbstractDataColumn.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ constexpr int TextNotIndependentMessage = 125;
 constexpr int OneTextColumnMessage = 126;
 constexpr int TextInThisTypeMessage = 127;
 
-bool isTextColumn(const DataWindow &w, int column)
+bool isTextColumn(const Worksheet &w, int column)
 {
     if (w.columnCount() < 1)
         return false;
@@ -38,7 +38,7 @@ bool PlotDataSelection::checkTextColumns(int plotType) const
     for (int i = 0; i < count(); ++i) {
         if (isSecondXGroup(i) && !secondGroupChecked)
             continue;
-        const DataWindow *w = windowOf(i);
+        const Worksheet *w = sheetOf(i);
         if (!w)
             continue;
         const PlotDataSelectionEntry &e = entries[i];

@@ -9,7 +9,11 @@ int recalculatePlotWidget(Plot &plot, int mode, bool recalcFits, bool noTitle, b
 {
     PlotWidgetRebuildHost host(plot);
     PlotTypeSteps steps;
-    return recalculatePlot(host, steps, mode, recalcFits, noTitle, isTemplate, scriptFlags) ? 1 : 0;
+    RecalcOptions options;
+    options.setFlag(RecalcOption::RecalcFits, recalcFits);
+    options.setFlag(RecalcOption::NoTitle, noTitle);
+    options.setFlag(RecalcOption::IsTemplate, isTemplate);
+    return recalculatePlot(host, steps, mode, options, scriptFlags) ? 1 : 0;
 }
 
 void installPlotRecalculation()

@@ -2,7 +2,7 @@
 
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnCurveFit.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "plot/PlotTypes.h"
 #include "plot/VariableSettings.h"
 #include "plottypes/BarMarkers.h"
@@ -25,7 +25,7 @@ constexpr int RoundCap = 1;
 constexpr int FlatCap = 2;
 constexpr int SolidPen = -2;
 
-const AbstractDataColumn *columnAt(const DataWindow &w, int column)
+const AbstractDataColumn *columnAt(const Worksheet &w, int column)
 {
     if (column < 0 || column >= w.columnCount())
         return nullptr;
@@ -50,7 +50,7 @@ struct XYPlotBuilder::Variable
 {
     int number = 0;
     const VariableSettings *settings = nullptr;
-    const DataWindow *window = nullptr;
+    const Worksheet *sheet = nullptr;
     const AbstractDataColumn *x = nullptr;
     const AbstractDataColumn *y = nullptr;
     int yColumn = 0;
@@ -114,7 +114,7 @@ int XYPlotBuilder::drawVariables(const QRectF &frame, int axisBits, int &counter
     const int maxVariables = std::min<int>(VariableSettings::MaxVariables, s.variables.size());
     int stop = 0;
     for (int e = 0; e < sel.count() && counter < maxVariables; ++e) {
-        const DataWindow *w = sel.windowOf(e);
+        const Worksheet *w = sel.sheetOf(e);
         const PlotDataSelectionEntry &entry = sel.entries[e];
         const int columns = entry.usedColumns();
         if (!w || columns < 2)
@@ -134,7 +134,7 @@ int XYPlotBuilder::drawVariables(const QRectF &frame, int axisBits, int &counter
                 continue;
             }
             v.settings = &s.variables.at(counter);
-            v.window = w;
+            v.sheet = w;
             v.x = xc;
             v.firstRow = std::max(0, int(entry.firstRow));
             const qint64 end = qint64(entry.firstRow) + m_ctx.work.rowCount(e, entry.columns[0]);
@@ -333,9 +333,9 @@ void XYPlotBuilder::drawDropLines(const Variable &v, bool alongX)
 
 void XYPlotBuilder::drawFittedCurves(const Variable &v)
 {
-    if (!v.window->columnHasFitResults(v.yColumn))
+    if (!v.sheet->columnHasFitResults(v.yColumn))
         return;
-    const QVector<ColumnCurveFit> *fits = v.window->columnFitResults(v.yColumn);
+    const QVector<ColumnCurveFit> *fits = v.sheet->columnFitResults(v.yColumn);
     if (!fits || fits->isEmpty())
         return;
     PlotDisplayList &list = m_ctx.list();

@@ -201,8 +201,8 @@ void StartupStepsTest::firstDataWindow()
     if (created) {
         auto *d = qobject_cast<DataWindow *>(app()->frontWindow(0, true, true));
         QVERIFY(d);
-        QCOMPARE(d->columnCount(), 10);
-        QCOMPARE(d->rowCount(), 100);
+        QCOMPARE(d->worksheet()->columnCount(), 10);
+        QCOMPARE(d->worksheet()->rowCount(), 100);
     }
 }
 

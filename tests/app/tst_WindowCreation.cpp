@@ -105,7 +105,7 @@ void WindowCreationTest::hiddenCopyBuildsWidgetsWhenShown()
 {
     DataWindow *source = app()->createDataWindow(3, 50, true, false);
     QVERIFY(source);
-    source->setCellValue(4, 1, 2.5);
+    source->worksheet()->setCellValue(4, 1, 2.5);
     *source->postedNoteText() = QStringLiteral("kept");
     DataTable *grid = source->dataTable();
     grid->setColumnWidth(1, 140);
@@ -117,15 +117,15 @@ void WindowCreationTest::hiddenCopyBuildsWidgetsWhenShown()
     copy->setPlotDataCopy();
     // The data are there at once; the widgets are not.
     QVERIFY(!copy->hasWidgets());
-    QCOMPARE(copy->column(1)->value(4), 2.5);
-    QCOMPARE(copy->selectionRange(), DataTableCellRange::fromCell(DataTableCell(0, 0)));
+    QCOMPARE(copy->worksheet()->column(1)->value(4), 2.5);
+    QCOMPARE(copy->worksheet()->selectionRange(), DataTableCellRange::fromCell(DataTableCell(0, 0)));
 
     copy->showTheWindow();
     QVERIFY(copy->hasWidgets());
     QVERIFY(copy->dataTable()->isVisible());
     QCOMPARE(copy->dataTable()->columnWidth(1), 140);
     QCOMPARE(copy->dataTable()->rowHeight(4), 33);
-    QCOMPARE(copy->selectionRange(), DataTableCellRange(2, 1, 6, 2));
+    QCOMPARE(copy->worksheet()->selectionRange(), DataTableCellRange(2, 1, 6, 2));
     QCOMPARE(copy->noteEditor()->plainText(), QStringLiteral("kept"));
     QVERIFY(!copy->modified);
     QCOMPARE(copy->undoStack()->count(), 0);

@@ -110,17 +110,17 @@ struct Rig
     Rig() : data(5, 12)
     {
         shell.add(WindowKind::Data, data->windowId(), data.window);
-        data->changeColumnTypeRaw(4, AbstractDataColumn::TextType, false);
+        data->worksheet()->changeColumnTypeRaw(4, AbstractDataColumn::TextType, false);
         for (int r = 0; r < 12; ++r) {
-            data->setCellValue(r, 0, r);
-            data->setCellValue(r, 1, r * 2);
-            data->setCellValue(r, 2, r * 3);
-            data->setCellValue(r, 3, r * 4);
-            data->setCellText(r, 4, QStringLiteral("c%1").arg(r));
+            data->worksheet()->setCellValue(r, 0, r);
+            data->worksheet()->setCellValue(r, 1, r * 2);
+            data->worksheet()->setCellValue(r, 2, r * 3);
+            data->worksheet()->setCellValue(r, 3, r * 4);
+            data->worksheet()->setCellText(r, 4, QStringLiteral("c%1").arg(r));
         }
         const char *names[] = {"Time", "Speed", "Force", "Heat", "Group"};
         for (int c = 0; c < 5; ++c)
-            data->columnInfo(c)->name = QString::fromLatin1(names[c]);
+            data->worksheet()->columnInfo(c)->name = QString::fromLatin1(names[c]);
         data->setWindowName(QStringLiteral("Trial"));
         setType(PlotType::Scatter);
         select({0, 1, 2});
@@ -155,7 +155,10 @@ struct Rig
         axis.limits.majorStep = step;
         axis.limits.anchor = 0;
     }
-    bool run(int mode, bool noTitle = false) { return recalculatePlot(host, steps, mode, false, noTitle, false, 0); }
+    bool run(int mode, bool noTitle = false)
+    {
+        return recalculatePlot(host, steps, mode, noTitle ? RecalcOption::NoTitle : RecalcOptions());
+    }
 
     PlotItemList &items() { return host.list; }
     PlotSettings &s() { return host.settingsRecord; }
@@ -425,7 +428,7 @@ void GeneratedLabelsTest::categoryMiddles()
 void GeneratedLabelsTest::dateLabelsFollowTheCalendar()
 {
     Rig rig;
-    rig.data->changeColumnTypeRaw(0, AbstractDataColumn::TimeType, false);
+    rig.data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TimeType, false);
     const QDate epoch(1904, 1, 1);
     const auto seconds = [&](int month) { return double(epoch.daysTo(QDate(2000, month, 1))) * 86400; };
     Axis &x = rig.s().axes.xAxis;
@@ -716,7 +719,7 @@ void GeneratedLabelsTest::capturedLayoutFollowsTheSwap()
     Rig rig;
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     rig.s().axes.axesSwapped = true;
     QVERIFY(!rig.run(0));
     PlotFrameGeometry g;
@@ -746,7 +749,7 @@ void GeneratedLabelsTest::pieLabelKeepsItsPlace()
     QVERIFY(!rig.titleOf(XTitleWord) && !rig.titleOf(YTitleWord));
 
     const_cast<PlotLabel *>(pie.at(0))->position = QPointF(1000, 900);
-    rig.data->columnInfo(1)->name = QStringLiteral("Share");
+    rig.data->worksheet()->columnInfo(1)->name = QStringLiteral("Share");
     QVERIFY(!rig.run(3));
     pie = rig.groupLabels(YTicksGroup);
     QCOMPARE(pie.size(), 1);
@@ -814,7 +817,7 @@ void GeneratedLabelsTest::legendWords()
     Rig::scale(rig.s().axes.xAxis, 0, 12, 1);
     CountingSteps steps;
     steps.n = words.size();
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     QCOMPARE(rig.texts(LegendGroup), texts);
     QVector<int> got;
     for (const PlotLabel *l : rig.groupLabels(LegendGroup)) {
@@ -838,7 +841,7 @@ void GeneratedLabelsTest::doubleYSplitsTheLegend()
     rig.select({0, 1, 2, 3}, {0, 0, 1, 0});
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     QCOMPARE(rig.texts(LegendGroup), QStringList({"Speed", "Heat"}));
     QCOMPARE(rig.texts(Y2LegendGroup), QStringList({"Force"}));
     QVector<int> words;
@@ -858,10 +861,10 @@ void GeneratedLabelsTest::pieLegendListsCategoriesWithValues()
     Rig rig;
     rig.setType(PlotType::Pie);
     rig.select({4, 1});
-    rig.data->column(1)->clearStatus(1);
+    rig.data->worksheet()->column(1)->clearStatus(1);
     CountingSteps steps;
     steps.n = 11;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     QStringList texts;
     QVector<int> words;
     for (int k = 0; k < 12; ++k)
@@ -904,14 +907,14 @@ void GeneratedLabelsTest::retitleRenewsTheLegend()
     rig.select({0, 1, 2});
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     // Moved by the user: the retitle keeps the place.
     const int g = findGroup(rig.items(), rig.items().findMainGroup(), LegendGroup);
     rig.items().groupObjectOf(g)->moveTo(rig.items(), QPointF(-100, 50), true);
     const QPointF moved = rig.groupLabels(LegendGroup).at(0)->position;
 
-    rig.data->columnInfo(1)->name = QStringLiteral("Velocity");
-    QVERIFY(!recalculatePlot(rig.host, steps, 3, false, false, false, 0));
+    rig.data->worksheet()->columnInfo(1)->name = QStringLiteral("Velocity");
+    QVERIFY(!recalculatePlot(rig.host, steps, 3));
     QCOMPARE(rig.texts(LegendGroup), QStringList({"Velocity", "Force"}));
     QVERIFY2((rig.groupLabels(LegendGroup).at(0)->position - moved).manhattanLength() < 1e-6,
              qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(rig.groupLabels(LegendGroup).at(0)->position.x())
@@ -921,16 +924,16 @@ void GeneratedLabelsTest::retitleRenewsTheLegend()
     rig.select({0, 1, 2, 3});
     steps.n = 3;
     rig.s().variables[1].style.lineColor = 3;
-    QVERIFY(!recalculatePlot(rig.host, steps, 2, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 2));
     QCOMPARE(rig.texts(LegendGroup).size(), 2);
     // An update only follows the variables' colours.
     QCOMPARE(int(rig.groupLabels(LegendGroup).at(1)->text.styleRunAt(0).color), 3);
-    QVERIFY(!recalculatePlot(rig.host, steps, 3, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 3));
     QCOMPARE(rig.texts(LegendGroup), QStringList({"Velocity", "Force", "Heat"}));
     // A variable removed goes with the retitle.
     rig.select({0, 1});
     steps.n = 1;
-    QVERIFY(!recalculatePlot(rig.host, steps, 3, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 3));
     QCOMPARE(rig.texts(LegendGroup), QStringList({"Velocity"}));
 }
 
@@ -940,7 +943,7 @@ void GeneratedLabelsTest::hiddenLegendIsInvisible()
     rig.host.layout.hideLegend = true;
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     const int g = findGroup(rig.items(), rig.items().findMainGroup(), LegendGroup);
     QVERIFY(g >= 0);
     QVERIFY(!rig.items().order.at(g).isVisible());
@@ -952,7 +955,7 @@ void GeneratedLabelsTest::legendWithoutBoxKeepsItsPlace()
     Rig rig;
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     const int g = findGroup(rig.items(), rig.items().findMainGroup(), LegendGroup);
     // The user deletes the box and moves the entries.
     rig.items().deleteOrderListItem(rig.items().firstChildOf(g));
@@ -960,7 +963,7 @@ void GeneratedLabelsTest::legendWithoutBoxKeepsItsPlace()
     rig.items().groupObjectOf(g)->moveTo(rig.items(), QPointF(-150, 200), true);
     const QPointF moved = rig.groupLabels(LegendGroup).at(0)->position;
     QVERIFY(moved.x() > 2000 && moved.y() > 2000);
-    QVERIFY(!recalculatePlot(rig.host, steps, 3, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 3));
     // A box comes back around the entries, which stay where they were.
     QVERIFY2((rig.groupLabels(LegendGroup).at(0)->position - moved).manhattanLength() < 1e-6,
              qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(rig.groupLabels(LegendGroup).at(0)->position.x())
@@ -978,7 +981,7 @@ void GeneratedLabelsTest::bubbleSizeLegend()
     rig.host.rebuildState.bubbleLegendValues = {0, 20, 40};
     CountingSteps steps;
     steps.n = 1;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     QCOMPARE(rig.texts(LegendGroup), QStringList({"Speed"}));
     QCOMPARE(rig.texts(Y2LegendGroup), numbers({0, 20, 40}));
     for (const PlotLabel *l : rig.groupLabels(Y2LegendGroup)) {
@@ -989,7 +992,7 @@ void GeneratedLabelsTest::bubbleSizeLegend()
     // size no longer listed goes.
     rig.s().axes.y2Axis.position.reverseDirection = true;
     rig.host.rebuildState.bubbleLegendValues = {25, 50};
-    QVERIFY(!recalculatePlot(rig.host, steps, 0, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 0));
     QCOMPARE(rig.texts(Y2LegendGroup), numbers({50, 25}));
     // The size diameters follow the bubble size rule.
     qint16 d = 0;
@@ -1069,7 +1072,7 @@ void GeneratedLabelsTest::titledFrameIsPainted()
     Rig rig;
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     QImage image(600, 600, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

@@ -103,7 +103,7 @@ private slots:
         QVERIFY(!runFormulaStatement(w.window, QStringLiteral("c1 = 2"), true, true, false));
         setProgramServices(nullptr);
         QVERIFY(services.views.isEmpty());
-        QCOMPARE(w->column(1)->value(2), 2.0);
+        QCOMPARE(w->worksheet()->column(1)->value(2), 2.0);
     }
 
     void columnsAndStatistics()
@@ -111,20 +111,20 @@ private slots:
         DataWindowFixture w(3, 4);
         w.unrecorded([](DataWindow *win) {
             for (int c = 0; c < 3; ++c)
-                win->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+                win->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
             const double values[] = {1, 2, 4, 9};
             for (int r = 0; r < 4; ++r)
-                win->setCellValue(r, 0, values[r]);
+                win->worksheet()->setCellValue(r, 0, values[r]);
         });
         // c2 = c0 * 2 + mean(c0): the mean (4) is computed once, at compile time.
         QVERIFY(!runFormulaStatement(w.window, QStringLiteral("c1 = c0 * 2 + mean(c0)"), true, true, false));
         const double expected[] = {6, 8, 12, 22};
         for (int r = 0; r < 4; ++r)
-            QCOMPARE(w->column(1)->value(r), expected[r]);
+            QCOMPARE(w->worksheet()->column(1)->value(r), expected[r]);
         // One run undoes as one step.
         QCOMPARE(w.stack()->count(), 1);
         w.stack()->undo();
-        QVERIFY(!w->column(1)->hasValue(0));
+        QVERIFY(!w->worksheet()->column(1)->hasValue(0));
     }
 
 private:

@@ -214,8 +214,8 @@ void CommandRoutingTest::newMakesADataWindow()
     QCOMPARE(DataWindow::liveCount, 2);
     auto *front = qobject_cast<DataWindow *>(app()->findWindow(0, WindowKind::AnyKind, true, true));
     QVERIFY(front);
-    QCOMPARE(front->columnCount(), 10);
-    QCOMPARE(front->rowCount(), 100);
+    QCOMPARE(front->worksheet()->columnCount(), 10);
+    QCOMPARE(front->worksheet()->rowCount(), 100);
     QVERIFY(front->isVisible());
     QCOMPARE(prompts()->count(), 0);
 }

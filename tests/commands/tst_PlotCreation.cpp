@@ -103,9 +103,9 @@ DataWindow *PlotCreationTest::data(int columns, int rows)
     DataWindow *d = app()->createDataWindow(columns, rows, true, false);
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r)
-            d->setCellValue(r, c, 10 * c + r);
+            d->worksheet()->setCellValue(r, c, 10 * c + r);
     }
-    d->clearUndoStack();
+    d->worksheet()->clearUndoStack();
     return d;
 }
 
@@ -319,7 +319,7 @@ void PlotCreationTest::textColumnsAreChecked()
     QFETCH(int, textColumn);
     QFETCH(int, message);
     DataWindow *d = data(3);
-    QVERIFY(!d->changeColumnTypeRaw(textColumn, AbstractDataColumn::TextType, false));
+    QVERIFY(!d->worksheet()->changeColumnTypeRaw(textColumn, AbstractDataColumn::TextType, false));
     PlotDataSelection s = entryOf(d->windowId(), {0, 1, 2});
     if (twoEntries) {
         s.appendEntry(d->windowId());
@@ -422,7 +422,7 @@ void PlotCreationTest::supersededPlotsKeepHiddenCopies()
     QVERIFY(copy && copy != d);
     QVERIFY(copy->isPlotDataCopy());
     QVERIFY(!app()->isWindowFrameVisible(copy));
-    QCOMPARE(copy->column(1)->value(3), 13.0);
+    QCOMPARE(copy->worksheet()->column(1)->value(3), 13.0);
     QCOMPARE(older->plot()->dataSelection.entries[0].dataWindowId, copy->windowId());
     QCOMPARE(older->plot()->dataSelection.entries[0].secondWindowId, copy->windowId());
     QVERIFY(older->plot()->selfContained);
@@ -439,7 +439,7 @@ void PlotCreationTest::supersededPlotsKeepHiddenCopies()
 void PlotCreationTest::templateCopiesFitsWhereTheTemplateHasThem()
 {
     DataWindow *old = data(3);
-    old->column(1)->curveFits.append(ColumnCurveFit(2));
+    old->worksheet()->column(1)->curveFits.append(ColumnCurveFit(2));
     answerWith(entryOf(old->windowId(), {0, 1, 2}), 0);
     app()->Gallery_Line();
     PlotWindow *templ = app()->plotWindowById(app()->currentPlotWindowId());
@@ -459,9 +459,9 @@ void PlotCreationTest::templateCopiesFitsWhereTheTemplateHasThem()
     QCOMPARE(s_recalcs.first().fits, true);
     // The template's first Y column (1) has a fit: the new plot's first Y
     // column (2) gets it; its second (1) stays without.
-    QCOMPARE(fresh->column(2)->curveFits.size(), 1);
-    QCOMPARE(fresh->column(2)->curveFits.first().kind, 2);
-    QVERIFY(fresh->column(1)->curveFits.isEmpty());
+    QCOMPARE(fresh->worksheet()->column(2)->curveFits.size(), 1);
+    QCOMPARE(fresh->worksheet()->column(2)->curveFits.first().kind, 2);
+    QVERIFY(fresh->worksheet()->column(1)->curveFits.isEmpty());
 }
 
 void PlotCreationTest::aFailedPlotLeavesNothingBehind_data()

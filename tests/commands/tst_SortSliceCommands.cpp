@@ -52,10 +52,10 @@ DataWindow *SortSliceCommandsTest::data(const QString &name)
     DataWindow *d = app()->createDataWindow(4, 10, true, false);
     d->setWindowName(name);
     for (int r = 0; r < 4; ++r) {
-        d->setCellValue(r, 0, 4 - r);
-        d->setCellValue(r, 1, r % 2);
+        d->worksheet()->setCellValue(r, 0, 4 - r);
+        d->worksheet()->setCellValue(r, 1, r % 2);
     }
-    d->clearUndoStack();
+    d->worksheet()->clearUndoStack();
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 3, 0), DataTableCell(0, 0), false);
     return d;
 }

@@ -149,7 +149,7 @@ void DataToolTest::buttonsTriggerTheirActions()
         a->setEnabled(true);
         spies.insert(id, new QSignalSpy(a, &QAction::triggered));
     }
-    w->grid()->selectRange(DataTableCellRange(0, 0, 5, 1));   // sorting enabled
+    w->worksheet()->grid()->selectRange(DataTableCellRange(0, 0, 5, 1));   // sorting enabled
     app()->raiseDocumentWindow(w);
     w->adjustMenuState();
 
@@ -207,13 +207,13 @@ void DataToolTest::pressedAndDisabledPictures()
 {
     DataWindow *w = makeWindow();
     DataTool *sort = w->toolStrip()->tool(11);
-    w->grid()->selectRange(DataTableCellRange(3, 1, 3, 1));
+    w->worksheet()->grid()->selectRange(DataTableCellRange(3, 1, 3, 1));
     w->adjustMenuState();
     QVERIFY(!sort->isEnabled());
     QCOMPARE(sort->shownIcon(), 104);
     QVERIFY(!w->toolStrip()->tool(12)->isEnabled());
 
-    w->grid()->selectRange(DataTableCellRange(3, 1, 9, 2));
+    w->worksheet()->grid()->selectRange(DataTableCellRange(3, 1, 9, 2));
     w->adjustMenuState();
     QVERIFY(sort->isEnabled());
     QCOMPARE(sort->shownIcon(), 103);

@@ -58,8 +58,8 @@ DataWindow *newDataWindow(const QString &name, double seed)
         return nullptr;
     w->setWindowName(name);
     for (int r = 0; r < 5; ++r) {
-        w->setCellValue(r, 0, seed + r);
-        w->setCellValue(r, 2, seed * r - 0.25);
+        w->worksheet()->setCellValue(r, 0, seed + r);
+        w->worksheet()->setCellValue(r, 2, seed * r - 0.25);
     }
     w->setModifiedFlag(true);
     return w;
@@ -165,7 +165,7 @@ void DocumentSavingTest::closeWithSaveWritesAndReopensEqual()
     QCOMPARE(prompts()->numbers(), QVector<int>{153});
 
     // A change is saved in place, without a dialog.
-    again->setCellValue(9, 1, 42);
+    again->worksheet()->setCellValue(9, 1, 42);
     again->setModifiedFlag(true);
     QVERIFY(!again->doSave());
     QCOMPARE(dialogs()->shown.size(), 1);
@@ -292,7 +292,7 @@ void DocumentSavingTest::failedSaveKeepsTheOldFile()
     const QByteArray saved = readBytes(path("keep.yda"));
     QVERIFY(saved.size() > 512);
 
-    w->setCellValue(12, 1, 7);
+    w->worksheet()->setCellValue(12, 1, 7);
     w->setModifiedFlag(true);
     failNthWrite(1);
     QVERIFY(w->doSave());
@@ -318,7 +318,7 @@ void DocumentSavingTest::quitStopsAtTheFailedSave()
         const QString file = (w == second ? locked.path() : m_dir.path()) + "/" + w->name + ".yda";
         dialogs()->answer(file, dataSaveFilters().at(0));
         QVERIFY(!w->doSaveAs());
-        w->setCellValue(15, 1, 99);
+        w->worksheet()->setCellValue(15, 1, 99);
         w->setModifiedFlag(true);
     }
     const QString firstFile = first->filePath;

@@ -53,9 +53,9 @@ QString cellText(DataWindow *w)
 
 void fillSample(DataWindow *w, double first)
 {
-    w->setCellValue(0, 0, first);
-    w->setCellValue(1, 0, first + 1);
-    w->setCellValue(4, 1, -first);
+    w->worksheet()->setCellValue(0, 0, first);
+    w->worksheet()->setCellValue(1, 0, first + 1);
+    w->worksheet()->setCellValue(4, 1, -first);
 }
 
 // The cells of the sample window as text.
