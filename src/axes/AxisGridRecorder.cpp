@@ -105,7 +105,7 @@ void AxisGridRecorder::drawGrids(PlotDisplayList &list, const PlotSettings &s, c
         const int xSide = swapped ? 1 : 0;
         const int x2Side = swapped ? 3 : 2;
         const bool doubleXY = type == PlotType::DoubleXY;
-        const bool doubleY = type == PlotType::DoubleY || doubleXY || type == 22 || type == 23;
+        const bool doubleY = plotTypeHasSecondY(type);
 
         drawAxisGridWithBreaks(list, s, F, o.yAxis, ySide, AxisFrame::YAxis, o.xAxis, xSide, AxisFrame::XAxis);
         if ((type != PlotType::Bubble && doubleY) || o.yLink.linkMode == FormulaLink) {

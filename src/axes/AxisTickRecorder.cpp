@@ -27,8 +27,7 @@ double outwardSign(int side)
 bool drawsSecondY(const PlotSettings &s)
 {
     const int t = s.plotType;
-    const bool doubleY = t == PlotType::DoubleY || t == PlotType::DoubleXY || t == 22 || t == 23;
-    return (t != PlotType::Bubble && doubleY) || s.axes.yLink.linkMode > 0;
+    return (t != PlotType::Bubble && plotTypeHasSecondY(t)) || s.axes.yLink.linkMode > 0;
 }
 
 bool drawsSecondX(const PlotSettings &s)

@@ -24,7 +24,6 @@ constexpr int NoDataMessage = 128;
 constexpr int KeepAxisBreaks = 0x1;
 constexpr int KeepColumnLinkLists = 0x2;
 constexpr int BlackColor = 7;
-constexpr int PlotTypeCount = 29;
 
 int effectiveMode(int mode)
 {
@@ -156,7 +155,7 @@ void applyTypeLayout(PlotRebuildHost &host, bool keepPage)
     PlotSettings &s = host.settings();
     PlotRebuildState &state = host.state();
     s.resetPlotUnitRect();
-    state.frameGeometry = host.defaultLayoutForType(std::clamp(s.plotType, 1, PlotTypeCount));
+    state.frameGeometry = host.defaultLayoutForType(std::clamp(s.plotType, 1, PlotSettings::MaxPlotType));
     const PlotFrameGeometry &g = state.frameGeometry;
     s.dimensions.innerRect = g.innerRect;
     s.dimensions.canvasRect = g.canvasRect;
@@ -197,7 +196,7 @@ void setAutoMinorCounts(PlotSettings &s, const PlotRebuildWork &work)
         ABreakInfo &b = axis.breakInfo;
         if (!b.breakOn || b.postBreakMinorTickMode != 1)
             continue;
-        if (axis.isLogarithmic() && b.postBreakScaleType == 0)
+        if (axis.isLogarithmic() && b.postBreakScaleType == AxisPosition::LinearScale)
             b.postBreakMinorCount = derivedMinorCount(b.postBreakMajorStep, int(b.postBreakMajorCount),
                                                       qint32(b.postBreakMinorCount));
         else

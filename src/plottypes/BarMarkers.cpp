@@ -2,6 +2,7 @@
 
 #include "plot/PlotDisplayList.h"
 #include "plot/PlotSettings.h"
+#include "plot/PlotTypes.h"
 #include "plot/VariableSettings.h"
 
 namespace {
@@ -10,13 +11,12 @@ constexpr int BarMarkerType = 21;
 constexpr int NoFillFrom = 22;
 constexpr int NoBar = 23;
 constexpr int Black = 7;
-constexpr int FramePoly = 15;
-constexpr int PaintPoly = 16;
 
 bool typeDrawsBarMarkers(int plotType)
 {
     // Box, Percentile, High/Low and Dot plots draw their own shapes.
-    return plotType != 4 && plotType != 12 && plotType != 17 && plotType != 24;
+    return plotType != PlotType::Box && plotType != PlotType::Percentile && plotType != PlotType::HighLow
+        && plotType != PlotType::Dot;
 }
 
 } // namespace
@@ -71,13 +71,13 @@ void drawBarMarkers(PlotDisplayList &list, const PlotSettings &s, QVector<QPoint
             list.recordPlotBackColor();
             if (st.fillPattern < NoFillFrom) {
                 list.recordForeColor(st.fillColor);
-                list.recordPolygon(PaintPoly);
+                list.recordPolygon(int(DisplayOp::PaintPoly));
             }
             list.recordBackColor(0);
             list.recordPenPattern(-2);
             if (g.drawColumnFrame) {
                 list.recordForeColor(g.blackColumnFrame ? Black : st.lineColor);
-                list.recordPolygon(FramePoly);
+                list.recordPolygon(int(DisplayOp::FramePoly));
             }
             list.clearPolygon();
             list.recordForeColorOnWhite(st.lineColor);

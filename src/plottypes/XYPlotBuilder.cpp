@@ -3,6 +3,7 @@
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnCurveFit.h"
 #include "datawindow/DataWindow.h"
+#include "plot/AxisPosition.h"
 #include "plot/PlotTypes.h"
 #include "plot/VariableSettings.h"
 #include "plottypes/BarMarkers.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int StepPlot = 20;
-constexpr int FunctionPlot = 21;
 constexpr int NoLine = 8;
 constexpr int BarMarkerType = 21;
 constexpr int RoundCap = 1;
@@ -35,7 +34,7 @@ const AbstractDataColumn *columnAt(const DataWindow &w, int column)
 bool drawsConnectingLine(int type)
 {
     return type == PlotType::Line || type == PlotType::DoubleY || type == PlotType::XYProbability
-        || type == PlotType::DoubleX || type == PlotType::DoubleXY || type == FunctionPlot;
+        || type == PlotType::DoubleX || type == PlotType::DoubleXY || type == PlotType::Function;
 }
 
 double roundHalfUp(double v)
@@ -68,9 +67,9 @@ struct XYPlotBuilder::Variable
 double XYPlotBuilder::axisSpan(double min, double max, int scaleType)
 {
     switch (scaleType) {
-    case 1: return std::log10(max / min);
-    case 2: return std::log(max / min);
-    case 3: return std::log2(max / min);
+    case AxisPosition::Log10Scale: return std::log10(max / min);
+    case AxisPosition::NaturalLogScale: return std::log(max / min);
+    case AxisPosition::Log2Scale: return std::log2(max / min);
     default: return max - min;
     }
 }
@@ -169,7 +168,7 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     const VariableSettings::Style &st = vs.style;
     const int type = s.plotType;
 
-    const bool step = type == StepPlot;
+    const bool step = type == PlotType::Step;
     const bool line = drawsConnectingLine(type) && st.lineStyle != NoLine;
     const bool drops = !step;
     const int mode = type == PlotType::Scatter ? int(VariableSettings::AllMarkers)
