@@ -219,7 +219,7 @@ void ZPApplication::setMenuEnablingForKind(int kind)
     // Sort, series, transpose, slice and bin need a block of cells in the
     // front data window (the one behind a tool window in front).
     auto bySelection = [this, &set] {
-        const auto *d = qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false));
+        const auto *d = qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
         set(111, 116, d && d->hasMultiCellSelection());
     };
     switch (kind) {

@@ -81,7 +81,8 @@ void DataWindow::adjustMenuState()
     AppShell *app = appShell();
     // The menus and the tool bar are the front window's: a window behind
     // it, whose grid or note reports a change, leaves them alone.
-    if (!app || app->frontWindow(WindowKind::AnyKind, true, true) != this)
+    if (!app
+        || app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) != this)
         return;
 
     if (editor) {
@@ -275,9 +276,11 @@ bool DataWindow::okToClose()
 
     bool wasFront = false;
     bool nextIsData = false;
-    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this) {
+    if (app
+        && app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) == this) {
         wasFront = true;
-        const WindowBase *next = app->findWindow(1, WindowKind::AnyKind, true, true);
+        const WindowBase *next =
+            app->findWindow(1, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools);
         nextIsData = next && next->kind == WindowKind::Data;
     }
     if (result) {
@@ -596,14 +599,16 @@ void DataWindow::changeAnchorCell(const QModelIndex &current, const QModelIndex 
 void DataWindow::undoAvailChanged(bool available)
 {
     AppShell *app = appShell();
-    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this)
+    if (app
+        && app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) == this)
         app->setToolButtonEnabled(13, available && !undoRecordingOff);
 }
 
 void DataWindow::redoAvailChanged(bool available)
 {
     AppShell *app = appShell();
-    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this)
+    if (app
+        && app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) == this)
         app->setToolButtonEnabled(14, available && !undoRecordingOff);
 }
 

@@ -78,7 +78,7 @@ void FindPrintCommandsTest::cleanup()
 
 DataWindow *FindPrintCommandsTest::makeWindow()
 {
-    DataWindow *w = app()->createDataWindow(3, 20, true, false);
+    DataWindow *w = app()->createDataWindow(3, 20, NewWindowFlag::Shown);
     QApplication::setActiveWindow(m_fixture->window());
     w->undoRecordingOff = true;
     for (int r = 0; r < 20; ++r)

@@ -73,7 +73,7 @@ void ColumnFormatWindowTest::cleanup()
 
 DataWindow *ColumnFormatWindowTest::makeWindow(const QVector<int> &types)
 {
-    DataWindow *w = app()->createDataWindow(4, 20, true, false);
+    DataWindow *w = app()->createDataWindow(4, 20, NewWindowFlag::Shown);
     QApplication::setActiveWindow(m_fixture->window());
     w->undoRecordingOff = true;
     for (int c = 0; c < types.size(); ++c)
