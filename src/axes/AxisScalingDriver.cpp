@@ -412,7 +412,8 @@ bool Driver::polar()
     }
     ax.xAxis.limits.setMinAuto();
     ax.xAxis.limits.anchorAutomatic = true;
-    if (g.polarDataType == 0 && !ax.y2Axis.limits.isMinFixed() && !ax.y2Axis.limits.isMaxFixed()) {
+    if (g.polarDataType == GeneralPlotOptions::XYPolarData && !ax.y2Axis.limits.isMinFixed()
+        && !ax.y2Axis.limits.isMaxFixed()) {
         const double xM = std::max(lim.x.minimum, lim.x.maximum);
         const double yM = std::max(lim.y.minimum, lim.y.maximum);
         const double r = std::sqrt(xM * xM + yM * yM);
@@ -431,7 +432,7 @@ bool Driver::polar()
     follow(ax.yLink, ax.yAxis, lim.y, ax.y2Axis, lim.y2);
     ax.xAxis.position.scaleType = AxisPosition::LinearScale;
 
-    if (g.polarGridType == 0) {
+    if (g.polarGridType == GeneralPlotOptions::SquarePolarGrid) {
         lim.x = lim.y;
     } else {
         ALimits &x = lim.x;

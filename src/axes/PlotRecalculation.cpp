@@ -1,6 +1,7 @@
 #include "axes/PlotRecalculation.h"
 
 #include "core/AppServices.h"
+#include "core/ColorPalette.h"
 #include "plot/AxisFrame.h"
 #include "axes/MinorTicks.h"
 #include "axes/PlotDataGathering.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int NoDataMessage = 128;
 constexpr int KeepAxisBreaks = 0x1;
 constexpr int KeepColumnLinkLists = 0x2;
-constexpr int BlackColor = 7;
 
 int effectiveMode(int mode)
 {
@@ -388,7 +388,7 @@ bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int modeArg
         scope.beginRecording(frame);
         PlotDisplayList &list = state.displayList;
         list.recordPenNormal();
-        list.recordForeColorOnWhite(BlackColor);
+        list.recordForeColorOnWhite(BlackColorIndex);
 
         AxisFrame::placeAxes(s);
         if (mode != 1 && s.axes.axesSwapped != s.axes.secondSwapFlag)

@@ -116,7 +116,7 @@ private:
             return std::max(1, int(m_run.axis.position.everyNth));
         if (everyTick)
             return 1;
-        if (m_run.polar && m_s.generalOptions.polarGridType != 1)
+        if (m_run.polar && m_s.generalOptions.polarGridType != GeneralPlotOptions::CircularPolarGrid)
             count *= 2;
         return automaticInterval(count);
     }
@@ -174,7 +174,8 @@ private:
     bool placeValue(double position, double shown) { return placeAt(distanceOf(position), shown); }
     bool placeAt(double d, double shown)
     {
-        const QString twin = m_s.generalOptions.polarDataType == 1 ? text(shown) : text(-shown);
+        const QString twin =
+            m_s.generalOptions.polarDataType == GeneralPlotOptions::RadiusAnglePolarData ? text(shown) : text(-shown);
         return place(d, text(shown), m_run.mirrored ? &twin : nullptr);
     }
 
@@ -619,7 +620,7 @@ void makeTickLabels(PlotRebuildHost &host, int mode)
     const QRectF frame = s.axisFrameRect();
     const bool swapped = AxisFrame::axesSwapped(s);
     const bool polar = t == PlotType::Polar;
-    const bool circular = polar && s.generalOptions.polarGridType == 1;
+    const bool circular = polar && s.generalOptions.polarGridType == GeneralPlotOptions::CircularPolarGrid;
     memory.polarAngleLabels = false;
     const AxisOptions &ax = s.axes;
 

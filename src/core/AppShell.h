@@ -10,6 +10,28 @@
 class WindowBase;
 class QWidget;
 
+// The buttons of the main window's tool bar by number (setToolButtonEnabled);
+// 5, 12, 15 and 20 are spacers.
+namespace ToolButton {
+constexpr int NewData = 1;
+constexpr int Open = 2;
+constexpr int Save = 3;
+constexpr int Print = 4;
+constexpr int Cut = 6;
+constexpr int Copy = 7;
+constexpr int Paste = 8;
+constexpr int Clear = 9;
+constexpr int Find = 10;
+constexpr int FindAgain = 11;
+constexpr int Undo = 13;
+constexpr int Redo = 14;
+constexpr int Group = 16;
+constexpr int Ungroup = 17;
+constexpr int ToFront = 18;
+constexpr int ToBack = 19;
+constexpr int Help = 21;
+} // namespace ToolButton
+
 // Which windows a lookup in the window register counts.
 enum class WindowFilter {
     AllWindows = 0x0,

@@ -91,24 +91,24 @@ void DataWindow::adjustMenuState()
         const bool copy = m_noteEditor->isCopyAvailable();
         enableAction(30, undo);
         enableAction(31, redo);
-        app->setToolButtonEnabled(13, undo);
-        app->setToolButtonEnabled(14, redo);
+        app->setToolButtonEnabled(ToolButton::Undo, undo);
+        app->setToolButtonEnabled(ToolButton::Redo, redo);
         for (int id : {32, 34, 38})
             enableAction(id, copy);
-        for (int button : {6, 7, 9})
+        for (int button : {ToolButton::Cut, ToolButton::Copy, ToolButton::Clear})
             app->setToolButtonEnabled(button, copy);
         enableAction(36, true);
-        app->setToolButtonEnabled(8, true);
+        app->setToolButtonEnabled(ToolButton::Paste, true);
         enableAction(45, false);
         enableActions(98, 107, false);
         enableActions(111, 125, false);
     } else {
         for (int id : {32, 34, 36, 38, 45})
             enableAction(id, true);
-        app->setToolButtonEnabled(3, modified);
-        app->setToolButtonEnabled(13, !undoRecordingOff && undoStack()->canUndo());
-        app->setToolButtonEnabled(14, !undoRecordingOff && undoStack()->canRedo());
-        for (int button = 6; button <= 9; ++button)
+        app->setToolButtonEnabled(ToolButton::Save, modified);
+        app->setToolButtonEnabled(ToolButton::Undo, !undoRecordingOff && undoStack()->canUndo());
+        app->setToolButtonEnabled(ToolButton::Redo, !undoRecordingOff && undoStack()->canRedo());
+        for (int button = ToolButton::Cut; button <= ToolButton::Clear; ++button)
             app->setToolButtonEnabled(button, true);
         enableActions(98, 107, true);
         enableActions(111, 116, range);
@@ -601,7 +601,7 @@ void DataWindow::undoAvailChanged(bool available)
     AppShell *app = appShell();
     if (app
         && app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) == this)
-        app->setToolButtonEnabled(13, available && !undoRecordingOff);
+        app->setToolButtonEnabled(ToolButton::Undo, available && !undoRecordingOff);
 }
 
 void DataWindow::redoAvailChanged(bool available)
@@ -609,7 +609,7 @@ void DataWindow::redoAvailChanged(bool available)
     AppShell *app = appShell();
     if (app
         && app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) == this)
-        app->setToolButtonEnabled(14, available && !undoRecordingOff);
+        app->setToolButtonEnabled(ToolButton::Redo, available && !undoRecordingOff);
 }
 
 void DataWindow::memoryErrorMsg()

@@ -7,11 +7,13 @@
 #include "core/PaletteHelpers.h"
 #include "core/RecordTags.h"
 #include "core/StyleValues.h"
+#include "objects/ObjectAttributes.h"
 #include "plot/LabelInfo.h"
 #include "plot/LegendSampleStyle.h"
 #include "plot/PlotLabelHost.h"
 #include "plot/PlotLabelStyle.h"
 #include "plot/PlotTypes.h"
+#include "plot/VariableSettings.h"
 
 #include <QDataStream>
 #include <QPainter>
@@ -21,10 +23,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int NoLine = 8;
-constexpr int NoFill = 23;
-constexpr int FillSwatchMarker = 21;
 
 // Plot types whose variables are drawn as lines.
 bool isLinePlotType(int type)
@@ -269,7 +267,7 @@ void PlotLabel::drawLegendSample(QPainter &painter, const PlotLabelHost &plot,
         }
     };
 
-    if (variable < 0 && sample.fillPattern != NoFill) {
+    if (variable < 0 && sample.fillPattern != VariableSettings::LineOnlyPattern) {
         fillSquare();
         return;
     }
@@ -277,23 +275,23 @@ void PlotLabel::drawLegendSample(QPainter &painter, const PlotLabelHost &plot,
     const bool showFit = kind == FitEquation
                          || ((kind == LegendEntry || kind == Y2LegendEntry)
                              && (style.plotType == PlotType::Scatter
-                                 || (isLinePlotType(style.plotType) && sample.lineStyle == NoLine))
+                                 || (isLinePlotType(style.plotType) && sample.lineStyle == ObjectAttributes::NoLine))
                              && sample.hasFits);
 
     if (!(isMarkerPlotType(style.plotType, true) && !showFit)) {
-        int lineStyle = NoLine;
+        int lineStyle = ObjectAttributes::NoLine;
         int widthCode = 0;
         QColor color;
-        if (showFit && sample.fitLineStyle != NoLine) {
+        if (showFit && sample.fitLineStyle != ObjectAttributes::NoLine) {
             lineStyle = sample.fitLineStyle;
             widthCode = sample.fitLineWidthCode;
             color = sampleColor(style.palette, sample.fitLineColor);
-        } else if (sample.lineStyle != NoLine) {
+        } else if (sample.lineStyle != ObjectAttributes::NoLine) {
             lineStyle = sample.lineStyle;
             widthCode = sample.lineWidthCode;
             color = lineColor;
         }
-        if (lineStyle != NoLine) {
+        if (lineStyle != ObjectAttributes::NoLine) {
             QPen pen(color, plot.lineWidthForCode(widthCode, resolution));
             pen.setCapStyle(Qt::FlatCap);
             pen.setJoinStyle(Qt::BevelJoin);
@@ -304,8 +302,8 @@ void PlotLabel::drawLegendSample(QPainter &painter, const PlotLabelHost &plot,
 
     if (kind != FitEquation && style.plotType != PlotType::Step
         && (isMarkerPlotType(style.plotType, false) || sample.markerMode != 0)) {
-        if (sample.markerType == FillSwatchMarker) {
-            if (sample.fillPattern != NoFill)
+        if (sample.markerType == VariableSettings::BarMarker) {
+            if (sample.fillPattern != VariableSettings::LineOnlyPattern)
                 fillSquare();
         } else {
             painter.setPen(QPen(lineColor, scaledWidthAtResolution(style.markerThickness, resolution)));

@@ -3,6 +3,7 @@
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnCurveFit.h"
 #include "datawindow/DataWindow.h"
+#include "objects/ObjectAttributes.h"
 #include "plot/AxisPosition.h"
 #include "plot/PlotTypes.h"
 #include "plot/VariableSettings.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int NoLine = 8;
-constexpr int BarMarkerType = 21;
 constexpr int RoundCap = 1;
 constexpr int FlatCap = 2;
 constexpr int SolidPen = -2;
@@ -169,7 +168,7 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     const int type = s.plotType;
 
     const bool step = type == PlotType::Step;
-    const bool line = drawsConnectingLine(type) && st.lineStyle != NoLine;
+    const bool line = drawsConnectingLine(type) && st.lineStyle != ObjectAttributes::NoLine;
     const bool drops = !step;
     const int mode = type == PlotType::Scatter ? int(VariableSettings::AllMarkers)
         : step                                 ? int(VariableSettings::NoMarkers)
@@ -179,9 +178,9 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     list.recordClipFrame(frame);
     const QRectF markRect = frame.adjusted(-1, -1, 1, 1);
 
-    if (drops && vs.xDropStyle != NoLine)
+    if (drops && vs.xDropStyle != ObjectAttributes::NoLine)
         drawDropLines(v, true);
-    if (drops && vs.yDropStyle != NoLine)
+    if (drops && vs.yDropStyle != ObjectAttributes::NoLine)
         drawDropLines(v, false);
 
     // Connecting line or steps, and the markers of modes 2 and 4.
@@ -196,7 +195,7 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     const bool markers = mode >= VariableSettings::FixedNumber && mode <= VariableSettings::EveryNth;
     PointMapping m = v.mapping;
     const auto mark = [&](const QPointF &p) {
-        if (st.markerType == BarMarkerType)
+        if (st.markerType == VariableSettings::BarMarker)
             m_barPoints.append(p);
         else
             m_ctx.state.markPoints.append(PlotMarkPoint(p.x(), p.y(), qint16(v.number)));

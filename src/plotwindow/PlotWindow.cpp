@@ -40,8 +40,6 @@ namespace {
 constexpr int PlotNameText = 0;       // "Plot %1"
 constexpr int SaveChangesText = 153;  // "Save changes in "%1" before closing?"
 constexpr int PrintPlotText = 25;     // "Print Plot"
-constexpr int UndoButton = 13;
-constexpr int RedoButton = 14;
 
 PlotWindow::ModifierQuery &modifierQuery()
 {
@@ -596,13 +594,13 @@ void PlotWindow::doRedo()
 void PlotWindow::undoAvailChanged(bool value)
 {
     if (AppShell *app = appShell())
-        app->setToolButtonEnabled(UndoButton, value);
+        app->setToolButtonEnabled(ToolButton::Undo, value);
 }
 
 void PlotWindow::redoAvailChanged(bool value)
 {
     if (AppShell *app = appShell())
-        app->setToolButtonEnabled(RedoButton, value);
+        app->setToolButtonEnabled(ToolButton::Redo, value);
 }
 
 // Printing --------------------------------------------------------------------
