@@ -34,7 +34,7 @@ double seconds(std::chrono::steady_clock::time_point from)
 
 DataWindow *filledWindow()
 {
-    auto *w = qobject_cast<DataWindow *>(appShell()->newDataWindow(4, kRows, false, false));
+    auto *w = qobject_cast<DataWindow *>(appShell()->newDataWindow(4, kRows, NewWindowFlag::Hidden));
     if (!w)
         return nullptr;
     w->worksheet()->undoRecordingOff = true;
@@ -64,7 +64,8 @@ void runFormula(benchmark::State &state, bool recording)
     for (auto _ : state) {
         w->worksheet()->undoRecordingOff = !recording;
         const auto t = std::chrono::steady_clock::now();
-        const bool failed = runFormulaEntry(w->windowId(), QString::fromLatin1(kFormula), 0, true, true);
+        const bool failed = runFormulaEntry(w->windowId(), QString::fromLatin1(kFormula), 0,
+                                            FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition);
         total += seconds(t);
         w->worksheet()->undoRecordingOff = false;
         const double expected = 2.5 * std::sin(1.0 * Calculator::Pi / 180.0) + 1;

@@ -40,7 +40,7 @@ DataWindow *sourceWindow()
 {
     static QPointer<DataWindow> w;
     if (!w) {
-        w = ZPApplication::instance()->createDataWindow(2, Rows, false, false);
+        w = ZPApplication::instance()->createDataWindow(2, Rows, NewWindowFlag::Hidden);
         for (int r = 5; r < Rows - 5; ++r) {
             setCellValue(*w->worksheet()->column(0), r, r * 0.001);
             setCellValue(*w->worksheet()->column(1), r, (r % 977) * 0.5);

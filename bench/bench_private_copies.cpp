@@ -55,7 +55,7 @@ void BM_HundredPrivateCopies(benchmark::State &state)
     for (auto _ : state) {
         const double before = heapInUse();
         for (int i = 0; i < Copies; ++i) {
-            DataWindow *copy = app->createDataWindowCopy(source, false, true);
+            DataWindow *copy = app->createDataWindowCopy(source, NewWindowFlag::ReportLimit);
             copy->setPlotDataCopy(true);
             copies.push_back(copy);
         }

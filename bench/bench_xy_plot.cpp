@@ -66,7 +66,7 @@ DataWindow *sourceWindow()
 {
     static QPointer<DataWindow> w;
     if (!w) {
-        w = ZPApplication::instance()->createDataWindow(2, Rows, false, false);
+        w = ZPApplication::instance()->createDataWindow(2, Rows, NewWindowFlag::Hidden);
         for (int r = 0; r < Rows; ++r) {
             setCellValue(*w->worksheet()->column(0), r, r * 0.001);
             setCellValue(*w->worksheet()->column(1), r, (r % 977) * 0.5);

@@ -93,9 +93,9 @@ bool autoScaleAxis(Axis &axis, ALimits &work, AxisScaleFlags kind, int extraFlag
         double lo = work.minimum;
         double hi = work.maximum;
         qint16 count = 0;
-        if (scaleType == 1)
+        if (scaleType == AxisPosition::Log10Scale)
             roundLimitsLog10(lo, hi, count);
-        else if (scaleType == 2)
+        else if (scaleType == AxisPosition::NaturalLogScale)
             roundLimitsLn(lo, hi, count);
         else
             roundLimitsLog2(lo, hi, count);

@@ -1,6 +1,7 @@
 #include "axes/AxisGridRecorder.h"
 
 #include "core/AppServices.h"
+#include "core/ColorPalette.h"
 #include "core/GeometryHelpers.h"
 #include "core/PaletteHelpers.h"
 #include "plot/AxisFrame.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int BlackColor = 7;
-constexpr int CircularPolarGrid = 1;
 constexpr int FormulaLink = 3;
 constexpr double FullCircle = 360;
 
@@ -27,7 +26,7 @@ bool isVerticalSide(int side)
 
 bool isCircularPolar(const PlotSettings &s)
 {
-    return s.plotType == PlotType::Polar && s.generalOptions.polarGridType == CircularPolarGrid;
+    return s.plotType == PlotType::Polar && s.generalOptions.polarGridType == GeneralPlotOptions::CircularPolarGrid;
 }
 
 int valueScaleId(const PlotSettings &s, int axisId)
@@ -105,7 +104,7 @@ void AxisGridRecorder::drawGrids(PlotDisplayList &list, const PlotSettings &s, c
         const int xSide = swapped ? 1 : 0;
         const int x2Side = swapped ? 3 : 2;
         const bool doubleXY = type == PlotType::DoubleXY;
-        const bool doubleY = type == PlotType::DoubleY || doubleXY || type == 22 || type == 23;
+        const bool doubleY = plotTypeHasSecondY(type);
 
         drawAxisGridWithBreaks(list, s, F, o.yAxis, ySide, AxisFrame::YAxis, o.xAxis, xSide, AxisFrame::XAxis);
         if ((type != PlotType::Bubble && doubleY) || o.yLink.linkMode == FormulaLink) {
@@ -148,7 +147,7 @@ void AxisGridRecorder::drawGrids(PlotDisplayList &list, const PlotSettings &s, c
         list.recordLineTo(square.right(), c.y());
         list.recordMoveTo(c.x(), square.top());
         list.recordLineTo(c.x(), square.bottom());
-        list.recordForeColorOnWhite(BlackColor);
+        list.recordForeColorOnWhite(BlackColorIndex);
         list.recordPenNormal();
     }
 }

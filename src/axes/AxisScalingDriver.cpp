@@ -81,12 +81,12 @@ private:
     {
         if (a.isLogarithmic() && w.minimum <= 0) {
             showMessage(message);
-            a.position.scaleType = 0;
+            a.position.scaleType = AxisPosition::LinearScale;
         }
     }
     static void makeLinear(Axis &a, bool dropBreak)
     {
-        a.position.scaleType = 0;
+        a.position.scaleType = AxisPosition::LinearScale;
         if (dropBreak)
             a.breakInfo.breakOn = false;
     }
@@ -156,8 +156,9 @@ private:
 bool isXYFamily(int type)
 {
     switch (type) {
-    case PlotType::Line: case PlotType::Scatter: case PlotType::DoubleY: case 17: case PlotType::DoubleX:
-    case PlotType::DoubleXY: case 20: case 21: case 28: case PlotType::Bubble:
+    case PlotType::Line: case PlotType::Scatter: case PlotType::DoubleY: case PlotType::HighLow:
+    case PlotType::DoubleX: case PlotType::DoubleXY: case PlotType::Step: case PlotType::Function:
+    case PlotType::Fill: case PlotType::Bubble:
         return true;
     default:
         return false;
@@ -213,7 +214,7 @@ bool Driver::xyFamily()
 
     logCheck(ax.xAxis, lim.x, LogX);
     if (xText && ax.xAxis.isLogarithmic()) {
-        ax.xAxis.position.scaleType = 0;
+        ax.xAxis.position.scaleType = AxisPosition::LinearScale;
         showMessage(TextOnLog);
     }
     failed |= scale(ax.xAxis, lim.x, xDates | textIf(xText), 0);
@@ -239,7 +240,7 @@ bool Driver::xyFamily()
     auto scaleX2 = [&] {
         logCheck(ax.x2Axis, lim.x2, LogX2);
         if (x2Text && ax.x2Axis.isLogarithmic()) {
-            ax.x2Axis.position.scaleType = 0;
+            ax.x2Axis.position.scaleType = AxisPosition::LinearScale;
             showMessage(TextOnLog);
         }
         return scale(ax.x2Axis, lim.x2, x2Dates | textIf(x2Text), 0);
@@ -399,7 +400,8 @@ bool Driver::polar()
     }
     ax.xAxis.limits.setMinAuto();
     ax.xAxis.limits.anchorAutomatic = true;
-    if (g.polarDataType == 0 && !ax.y2Axis.limits.isMinFixed() && !ax.y2Axis.limits.isMaxFixed()) {
+    if (g.polarDataType == GeneralPlotOptions::XYPolarData && !ax.y2Axis.limits.isMinFixed()
+        && !ax.y2Axis.limits.isMaxFixed()) {
         const double xM = std::max(lim.x.minimum, lim.x.maximum);
         const double yM = std::max(lim.y.minimum, lim.y.maximum);
         const double r = std::sqrt(xM * xM + yM * yM);
@@ -416,9 +418,9 @@ bool Driver::polar()
     if (ax.yLink.linkMode == ALink::CustomTicksAndLabels)
         ax.yLink.linkMode = ALink::TicksAndLabels;
     follow(ax.yLink, ax.yAxis, lim.y, ax.y2Axis, lim.y2);
-    ax.xAxis.position.scaleType = 0;
+    ax.xAxis.position.scaleType = AxisPosition::LinearScale;
 
-    if (g.polarGridType == 0) {
+    if (g.polarGridType == GeneralPlotOptions::SquarePolarGrid) {
         lim.x = lim.y;
     } else {
         ALimits &x = lim.x;
@@ -466,7 +468,7 @@ bool Driver::probability()
                 n = std::max(n, c);
     }
     Axis &x = ax.xAxis;
-    x.position.scaleType = 0;
+    x.position.scaleType = AxisPosition::LinearScale;
     x.limits.stepUnit = 0;
     lim.x.stepUnit = 0;
     bool failed = false;

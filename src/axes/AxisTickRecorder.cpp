@@ -1,6 +1,7 @@
 #include "axes/AxisTickRecorder.h"
 
 #include "core/AppServices.h"
+#include "core/ColorPalette.h"
 #include "plot/AxisFrame.h"
 #include "axes/AxisTickValues.h"
 #include "axes/BrokenAxis.h"
@@ -9,9 +10,6 @@
 #include "plot/PlotTypes.h"
 
 namespace {
-
-constexpr int BlackColor = 7;
-constexpr int CircularPolarGrid = 1;
 
 bool isVerticalSide(int side)
 {
@@ -27,8 +25,7 @@ double outwardSign(int side)
 bool drawsSecondY(const PlotSettings &s)
 {
     const int t = s.plotType;
-    const bool doubleY = t == PlotType::DoubleY || t == PlotType::DoubleXY || t == 22 || t == 23;
-    return (t != PlotType::Bubble && doubleY) || s.axes.yLink.linkMode > 0;
+    return (t != PlotType::Bubble && plotTypeHasSecondY(t)) || s.axes.yLink.linkMode > 0;
 }
 
 bool drawsSecondX(const PlotSettings &s)
@@ -71,7 +68,7 @@ void AxisTickRecorder::drawAxes(PlotDisplayList &list, const PlotSettings &s)
         const Axis &x2 = polar ? o.y2Axis : o.x2Axis;
         drawAxisTicksWithBreak(list, s, frame, x2, swapped ? 3 : 2, AxisFrame::X2Axis, x2.position.offset);
     }
-    list.recordForeColorOnWhite(BlackColor);
+    list.recordForeColorOnWhite(BlackColorIndex);
     list.recordPenNormal();
 }
 
@@ -96,7 +93,7 @@ void AxisTickRecorder::recordAxisTicks(PlotDisplayList &list, const PlotSettings
     if (axis.isNoAxis())
         return;
     const bool polar = s.plotType == PlotType::Polar;
-    const bool circular = polar && s.generalOptions.polarGridType == CircularPolarGrid;
+    const bool circular = polar && s.generalOptions.polarGridType == GeneralPlotOptions::CircularPolarGrid;
     if (circular && axisId != AxisFrame::YAxis)
         return;
     const bool vertical = isVerticalSide(side);

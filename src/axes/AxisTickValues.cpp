@@ -36,8 +36,8 @@ bool isDateUnit(int unit)
 double logBase(int scaleType)
 {
     switch (scaleType) {
-    case 2: return M_E;
-    case 3: return 2.0;
+    case AxisPosition::NaturalLogScale: return M_E;
+    case AxisPosition::Log2Scale: return 2.0;
     default: return 10.0;
     }
 }

@@ -11,6 +11,7 @@
 #include "datawindow/DataWindow.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotSettings.h"
+#include "plot/PlotTypes.h"
 
 #include <QString>
 #include <QVector>
@@ -21,17 +22,6 @@
 namespace CategoryScaling {
 
 namespace {
-
-enum Type : int {
-    StackColumn = 9,
-    Column = 10,
-    HorizontalBar = 14,
-    StackBar = 15,
-    DoubleYColumn = 22,
-    DoubleYBar = 23,
-    FloatingColumn = 26,
-    FloatingBar = 27
-};
 
 enum Message : int { YMinAboveMax = 102, Y2MinAboveMax = 103, LogY = 109, LogY2 = 111 };
 
@@ -98,7 +88,7 @@ bool valueAt(const AbstractDataColumn *c, int row, double &y)
 
 bool isStack(int type)
 {
-    return type == StackColumn || type == StackBar;
+    return type == PlotType::StackColumn || type == PlotType::StackBar;
 }
 
 void widen(ALimits &l, double v)
@@ -302,7 +292,7 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
     if (sel.isEmpty())
         return true;
     const int type = s.plotType;
-    const bool doubleY = type == DoubleYColumn || type == DoubleYBar;
+    const bool doubleY = type == PlotType::DoubleYColumn || type == PlotType::DoubleYBar;
     const bool stack = isStack(type);
     AxisOptions &ax = s.axes;
     Limits &lim = work.extents;
@@ -365,9 +355,9 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
 
     // The category axis.
     Axis &x = ax.xAxis;
-    x.position.scaleType = 0;
+    x.position.scaleType = AxisPosition::LinearScale;
     if (stack)
-        ax.yAxis.position.scaleType = 0;
+        ax.yAxis.position.scaleType = AxisPosition::LinearScale;
     ALimits &wx = lim.x;
     wx.minimum = 0;
     wx.maximum = n;
@@ -434,14 +424,14 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
     }
     if (!stack && ax.yAxis.isLogarithmic() && lim.y.minimum <= 0) {
         showMessage(LogY);
-        ax.yAxis.position.scaleType = 0;
+        ax.yAxis.position.scaleType = AxisPosition::LinearScale;
     }
     bool failed = AxisAutoScale::autoScaleBrokenAxis(ax.yAxis, lim.y, yKind, 0x10);
 
     auto logCheckY2 = [&] {
         if (ax.y2Axis.isLogarithmic() && lim.y2.minimum <= 0) {
             showMessage(LogY2);
-            ax.y2Axis.position.scaleType = 0;
+            ax.y2Axis.position.scaleType = AxisPosition::LinearScale;
         }
     };
     if (!doubleY) {
@@ -452,7 +442,7 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
             if (!ax.y2Axis.limits.anchorAutomatic)
                 lim.y2.anchor = ax.y2Axis.limits.anchor;
             if (stack)
-                ax.y2Axis.position.scaleType = 0;
+                ax.y2Axis.position.scaleType = AxisPosition::LinearScale;
             else
                 logCheckY2();
             failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, y2Kind, 0x10);

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <QFlags>
+#include "plot/PlotRebuildFlags.h"
 
 class PlotItemList;
 class PlotRebuildHost;
 class PlotRebuildSteps;
 struct PlotRebuildState;
-
-// Options of a recalculation: RecalcFits, the curve fits are computed again
-// (always for a plot that holds a picture of an older document); NoTitle,
-// modes 1 and 3 leave the plot title as it is; IsTemplate, the plot is a
-// template, scaled and with its fit tables renewed as a template's are.
-enum class RecalcOption : int { RecalcFits = 0x1, NoTitle = 0x2, IsTemplate = 0x4 };
-Q_DECLARE_FLAGS(RecalcOptions, RecalcOption)
-Q_DECLARE_OPERATORS_FOR_FLAGS(RecalcOptions)
 
 // The recalculation of a plot: checks the data selection, gathers the rows,
 // scales the axes for the plot type, lays out the frame, re-records the
@@ -23,7 +15,11 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(RecalcOptions)
 // Modes: 0 update in place; 1 new plot (layout and generated items from the
 // type's defaults); 2 update that also renews the legend entries; 3 retitle
 // (title, pie label and legend texts renewed); 4 as 1, keeping the page
-// rectangle and the window size. scriptFlags is read in mode 1 only: bit
+// rectangle and the window size. flags: RecalcFits, the curve fits are
+// computed again (always for a plot that holds a picture of an older
+// document); NoTitle, modes 1 and 3 leave the plot title as it is; Template,
+// the plot is scaled and its fit tables renewed as a template's are.
+// scriptFlags is read in mode 1 only: bit
 // value 1 keeps the axis breaks, 2 the application's column link lists.
 //
 // Returns true when the recalculation failed or was refused (the failures
@@ -33,7 +29,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(RecalcOptions)
 // does nothing and returns false. Whatever way the call ends, an exception
 // included, the plot is left not busy, its plot-data item ready and its
 // repaints on.
-bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int mode, RecalcOptions options = {},
+bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int mode, PlotRebuildFlags flags = {},
                      int scriptFlags = 0);
 
 // The resets made before a plot's items are re-created; the mode 1 part

@@ -184,7 +184,7 @@ void DataWindow::buildWidgets()
     m_statusBar->showMessage(QStringLiteral("Nothing here yet..."));
     m_outerLayout->addWidget(m_centralWidget);
     // Shown below the grid, in a splitter, only while the note is shown.
-    m_noteEditor = new editor_area(false, false, true, QString(), this);
+    m_noteEditor = new editor_area(editor_area::CustomContextMenu, QString(), this);
     applyNoteFont();
     applyNoteRowNumbers();
     m_noteEditor->hide();

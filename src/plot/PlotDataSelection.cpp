@@ -18,7 +18,6 @@ namespace {
 
 constexpr int ColumnBeyondWindowMessage = 130;
 constexpr int WindowDeletedMessage = 131;
-constexpr int BubblePlot = 29;
 
 // A document written elsewhere may hold any count; only 0..100 are slots.
 void limitReadEntry(PlotDataSelectionEntry &e)
@@ -177,7 +176,7 @@ QVector<PlotVariableSlot> PlotDataSelection::plottedVariables(int plotType) cons
 {
     QVector<PlotVariableSlot> out;
     const int firstSlot = plotTypeTakesXVariables(plotType) ? 1 : 0;
-    const bool bubble = plotType == BubblePlot;
+    const bool bubble = plotType == PlotType::Bubble;
     for (int i = 0; i < count(); ++i) {
         const PlotDataSelectionEntry &e = entries[i];
         const int used = e.usedColumns();

@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "data/AbstractDataColumn.h"
 #include "data/Worksheet.h"
+#include "plot/PlotTypes.h"
 
 #include <algorithm>
 
@@ -23,7 +24,8 @@ bool isTextColumn(const Worksheet &w, int column)
 bool typeRefusesTextX(int plotType)
 {
     switch (plotType) {
-    case 3: case 4: case 5: case 8: case 12: case 13: case 24: case 25:
+    case PlotType::Histogram: case PlotType::Box: case PlotType::Probability: case PlotType::Polar:
+    case PlotType::Percentile: case PlotType::XYProbability: case PlotType::Dot: case PlotType::SummaryColumn:
         return true;
     default:
         return false;
@@ -34,7 +36,7 @@ bool typeRefusesTextX(int plotType)
 
 bool PlotDataSelection::checkTextColumns(int plotType) const
 {
-    const bool secondGroupChecked = plotType == 18 || plotType == 19;
+    const bool secondGroupChecked = plotType == PlotType::DoubleX || plotType == PlotType::DoubleXY;
     for (int i = 0; i < count(); ++i) {
         if (isSecondXGroup(i) && !secondGroupChecked)
             continue;

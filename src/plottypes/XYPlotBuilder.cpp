@@ -3,6 +3,8 @@
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnCurveFit.h"
 #include "data/Worksheet.h"
+#include "objects/ObjectAttributes.h"
+#include "plot/AxisPosition.h"
 #include "plot/PlotTypes.h"
 #include "plot/VariableSettings.h"
 #include "plottypes/BarMarkers.h"
@@ -17,10 +19,6 @@
 
 namespace {
 
-constexpr int StepPlot = 20;
-constexpr int FunctionPlot = 21;
-constexpr int NoLine = 8;
-constexpr int BarMarkerType = 21;
 constexpr int RoundCap = 1;
 constexpr int FlatCap = 2;
 constexpr int SolidPen = -2;
@@ -35,7 +33,7 @@ const AbstractDataColumn *columnAt(const Worksheet &w, int column)
 bool drawsConnectingLine(int type)
 {
     return type == PlotType::Line || type == PlotType::DoubleY || type == PlotType::XYProbability
-        || type == PlotType::DoubleX || type == PlotType::DoubleXY || type == FunctionPlot;
+        || type == PlotType::DoubleX || type == PlotType::DoubleXY || type == PlotType::Function;
 }
 
 double roundHalfUp(double v)
@@ -68,9 +66,9 @@ struct XYPlotBuilder::Variable
 double XYPlotBuilder::axisSpan(double min, double max, int scaleType)
 {
     switch (scaleType) {
-    case 1: return std::log10(max / min);
-    case 2: return std::log(max / min);
-    case 3: return std::log2(max / min);
+    case AxisPosition::Log10Scale: return std::log10(max / min);
+    case AxisPosition::NaturalLogScale: return std::log(max / min);
+    case AxisPosition::Log2Scale: return std::log2(max / min);
     default: return max - min;
     }
 }
@@ -169,8 +167,8 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     const VariableSettings::Style &st = vs.style;
     const int type = s.plotType;
 
-    const bool step = type == StepPlot;
-    const bool line = drawsConnectingLine(type) && st.lineStyle != NoLine;
+    const bool step = type == PlotType::Step;
+    const bool line = drawsConnectingLine(type) && st.lineStyle != ObjectAttributes::NoLine;
     const bool drops = !step;
     const int mode = type == PlotType::Scatter ? int(VariableSettings::AllMarkers)
         : step                                 ? int(VariableSettings::NoMarkers)
@@ -180,9 +178,9 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     list.recordClipFrame(frame);
     const QRectF markRect = frame.adjusted(-1, -1, 1, 1);
 
-    if (drops && vs.xDropStyle != NoLine)
+    if (drops && vs.xDropStyle != ObjectAttributes::NoLine)
         drawDropLines(v, true);
-    if (drops && vs.yDropStyle != NoLine)
+    if (drops && vs.yDropStyle != ObjectAttributes::NoLine)
         drawDropLines(v, false);
 
     // Connecting line or steps, and the markers of modes 2 and 4.
@@ -197,7 +195,7 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     const bool markers = mode >= VariableSettings::FixedNumber && mode <= VariableSettings::EveryNth;
     PointMapping m = v.mapping;
     const auto mark = [&](const QPointF &p) {
-        if (st.markerType == BarMarkerType)
+        if (st.markerType == VariableSettings::BarMarker)
             m_barPoints.append(p);
         else
             m_ctx.state.markPoints.append(PlotMarkPoint(p.x(), p.y(), qint16(v.number)));

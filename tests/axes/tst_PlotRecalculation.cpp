@@ -170,10 +170,10 @@ struct Rig
     bool run(int mode, bool recalcFits = false, bool noTitle = false, bool isTemplate = false, int flags = 0)
     {
         log.clear();
-        RecalcOptions options;
-        options.setFlag(RecalcOption::RecalcFits, recalcFits);
-        options.setFlag(RecalcOption::NoTitle, noTitle);
-        options.setFlag(RecalcOption::IsTemplate, isTemplate);
+        PlotRebuildFlags options;
+        options.setFlag(PlotRebuildFlag::RecalcFits, recalcFits);
+        options.setFlag(PlotRebuildFlag::NoTitle, noTitle);
+        options.setFlag(PlotRebuildFlag::Template, isTemplate);
         return recalculatePlot(host, steps, mode, options, flags);
     }
     QVector<int> messages() const { return RecordingPromptService::installed()->numbers(); }

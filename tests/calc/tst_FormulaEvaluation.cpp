@@ -15,6 +15,9 @@
 
 namespace {
 
+// Errors reported with the place they were found.
+const FormulaRunFlags Reported = FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition;
+
 struct RecordedView
 {
     QString title;
@@ -65,7 +68,7 @@ private slots:
             // The value is written as a hexadecimal float: exact.
             const double reference = std::strtod(line.mid(tab + 1).toLatin1().constData(), nullptr);
             m_calculator.registers[1] = -12345;
-            if (runFormulaStatement(w.window, QStringLiteral("m1 = ") + formula, true, true, false)) {
+            if (runFormulaStatement(w.window, QStringLiteral("m1 = ") + formula, Reported)) {
                 disagreements << formula + QStringLiteral(": failed");
             } else {
                 const double got = m_calculator.registers[1];
@@ -87,7 +90,7 @@ private slots:
         setProgramServices(&services);
         DataWindowFixture w(2, 3);
         m_calculator.registers[0] = 77;
-        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("2 + 3"), true, true, false));
+        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("2 + 3"), Reported));
         setProgramServices(nullptr);
         // Shown once, for the first row only.
         QCOMPARE(services.views.size(), 1);
@@ -100,7 +103,7 @@ private slots:
         // A statement that stores shows nothing.
         services.views.clear();
         setProgramServices(&services);
-        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("c1 = 2"), true, true, false));
+        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("c1 = 2"), Reported));
         setProgramServices(nullptr);
         QVERIFY(services.views.isEmpty());
         QCOMPARE(w->worksheet()->column(1)->value(2), 2.0);
@@ -117,7 +120,7 @@ private slots:
                 win->worksheet()->setCellValue(r, 0, values[r]);
         });
         // c2 = c0 * 2 + mean(c0): the mean (4) is computed once, at compile time.
-        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("c1 = c0 * 2 + mean(c0)"), true, true, false));
+        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("c1 = c0 * 2 + mean(c0)"), Reported));
         const double expected[] = {6, 8, 12, 22};
         for (int r = 0; r < 4; ++r)
             QCOMPARE(w->worksheet()->column(1)->value(r), expected[r]);

@@ -79,7 +79,7 @@ void FindPrintCommandsTest::cleanup()
 
 DataWindow *FindPrintCommandsTest::makeWindow()
 {
-    DataWindow *w = app()->createDataWindow(3, 20, true, false);
+    DataWindow *w = app()->createDataWindow(3, 20, NewWindowFlag::Shown);
     QApplication::setActiveWindow(m_fixture->window());
     const QScopedValueRollback<bool> recording(w->worksheet()->undoRecordingOff, true);
     for (int r = 0; r < 20; ++r)

@@ -6,6 +6,7 @@
 #include "data/DataTable.h"
 #include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
+#include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
@@ -80,8 +81,8 @@ void PlotCreationTest::init()
     s_failWith = 0;
     setAppBeepHook([this] { ++m_beeps; });
     m_savedRecalculator = Plot::recalculator();
-    Plot::setRecalculator([](Plot &plot, int mode, bool fits, bool, bool, int) {
-        s_recalcs.append({mode, fits, plot.plotType()});
+    Plot::setRecalculator([](Plot &plot, int mode, PlotRebuildFlags flags, int) {
+        s_recalcs.append({mode, flags.testFlag(PlotRebuildFlag::RecalcFits), plot.plotType()});
         return s_failWith;
     });
     app()->autoHideOldPlots = false;
@@ -100,7 +101,7 @@ void PlotCreationTest::cleanup()
 
 DataWindow *PlotCreationTest::data(int columns, int rows)
 {
-    DataWindow *d = app()->createDataWindow(columns, rows, true, false);
+    DataWindow *d = app()->createDataWindow(columns, rows, NewWindowFlag::Shown);
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r)
             d->worksheet()->setCellValue(r, c, 10 * c + r);
@@ -155,7 +156,7 @@ void PlotCreationTest::typesNotBuiltSayWhatIsMissing()
     QFETCH(int, plotType);
     data(2);
     answerWith(PlotDataSelection(), 0);
-    if (plotType == 21)
+    if (plotType == PlotType::Function)
         app()->Gallery_Function();
     else
         app()->Gallery_PlotSelected(plotType, false);
@@ -269,7 +270,8 @@ void PlotCreationTest::doubleYLegendsLieOnThePage()
     QStringList legends;
     for (int i = 0; i < items.labels.size(); ++i) {
         const PlotLabel &label = items.labels[i];
-        if (!items.isLabelSlotUsed(i) || (label.kind != 1 && label.kind != 7))
+        const bool legend = label.kind == PlotLabel::LegendEntry || label.kind == PlotLabel::Y2LegendEntry;
+        if (!items.isLabelSlotUsed(i) || !legend)
             continue;
         legends << QStringLiteral("%1 %2").arg(label.kind).arg(label.text.text());
         const QRectF bounds = items.labelPageBounds(i, 0);

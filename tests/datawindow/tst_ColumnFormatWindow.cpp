@@ -74,7 +74,7 @@ void ColumnFormatWindowTest::cleanup()
 
 DataWindow *ColumnFormatWindowTest::makeWindow(const QVector<int> &types)
 {
-    DataWindow *w = app()->createDataWindow(4, 20, true, false);
+    DataWindow *w = app()->createDataWindow(4, 20, NewWindowFlag::Shown);
     QApplication::setActiveWindow(m_fixture->window());
     {
         const QScopedValueRollback<bool> recording(w->worksheet()->undoRecordingOff, true);

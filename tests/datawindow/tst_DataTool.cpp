@@ -59,7 +59,7 @@ void DataToolTest::cleanup()
 
 DataWindow *DataToolTest::makeWindow()
 {
-    DataWindow *w = app()->createDataWindow(4, 20, true, false);
+    DataWindow *w = app()->createDataWindow(4, 20, NewWindowFlag::Shown);
     w->setDataToolsShown(true);
     return w;
 }
@@ -161,7 +161,8 @@ void DataToolTest::buttonsTriggerTheirActions()
         // command reaches the window whose strip was clicked.
         app()->raiseDocumentWindow(behind);
         w->toolStrip()->tool(key)->click();
-        QCOMPARE(app()->frontWindow(WindowKind::AnyKind, true, true), w);
+        QCOMPARE(app()->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools),
+                 w);
         for (auto it = spies.constBegin(); it != spies.constEnd(); ++it)
             QVERIFY2(it.value()->count() == (it.key() == id ? 1 : 0),
                      qPrintable(QStringLiteral("key %1, action %2").arg(key).arg(it.key())));

@@ -99,7 +99,7 @@ void DataWindowMenuStateTest::cleanup()
 
 DataWindow *DataWindowMenuStateTest::makeWindow()
 {
-    DataWindow *w = app()->createDataWindow(4, 20, true, false);
+    DataWindow *w = app()->createDataWindow(4, 20, NewWindowFlag::Shown);
     QApplication::setActiveWindow(m_fixture->window());
     return w;
 }
@@ -136,7 +136,7 @@ void DataWindowMenuStateTest::enableTable()
     QFETCH(bool, noteSelection);
 
     DataWindow *w = makeWindow();
-    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, true, true), w);
+    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), w);
     w->worksheet()->grid()->selectRange(multiCell ? DataTableCellRange(1, 1, 4, 2) : DataTableCellRange(2, 1, 2, 1));
     QCOMPARE(w->worksheet()->hasMultiCellSelection(), multiCell);
     if (note) {
@@ -235,7 +235,7 @@ void DataWindowMenuStateTest::updatePlotFollowsTheCurrentPlot()
     other->adjustMenuState();
     QVERIFY(update->isEnabled());
 
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     QVERIFY(p);
     p->plot()->dataSelection.entries.append(PlotDataSelectionEntry{w->windowId()});
     p->setCurrentPlot(true);

@@ -973,7 +973,7 @@ void DataWindowUndoTest::recordingOffSizes()
 void DataWindowUndoTest::clearColumnFitsEmptiesDataWindows()
 {
     MainWindowFixture main;
-    DataWindow *w = app()->createDataWindow(3, 5, false, false);
+    DataWindow *w = app()->createDataWindow(3, 5, NewWindowFlag::Hidden);
     QVERIFY(w);
     auto *plotWindow = new PlotWindow(app()->plotSettings, app()->generalFits, 1);
     app()->addWindow(plotWindow, false);

@@ -53,7 +53,7 @@ QString cellText(DataWindow *w)
 
 DataWindow *newDataWindow(const QString &name, double seed)
 {
-    DataWindow *w = ZPApplication::instance()->createDataWindow(3, 20, true, false);
+    DataWindow *w = ZPApplication::instance()->createDataWindow(3, 20, NewWindowFlag::Shown);
     if (!w)
         return nullptr;
     w->setWindowName(name);
@@ -157,7 +157,7 @@ void DocumentSavingTest::closeWithSaveWritesAndReopensEqual()
 
     // From the recent list, as a user would.
     app()->File_OpenRecentFile(0);
-    auto *again = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    auto *again = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
     QVERIFY(again);
     QCOMPARE(again->name, QStringLiteral("closed"));
     QCOMPARE(cellText(again), before);
@@ -170,8 +170,8 @@ void DocumentSavingTest::closeWithSaveWritesAndReopensEqual()
     QVERIFY(!again->doSave());
     QCOMPARE(dialogs()->shown.size(), 1);
     QVERIFY(!again->modified);
-    QVERIFY(!openDocumentFile(file, true, true, false));
-    auto *third = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    QVERIFY(!openDocumentFile(file, OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
+    auto *third = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
     QVERIFY(third && third != again);
     QCOMPARE(cellText(third), cellText(again));
 }
@@ -348,8 +348,8 @@ void DocumentSavingTest::quitStopsAtTheFailedSave()
     QVERIFY(second->modified);
     QCOMPARE(cellText(second), secondText);
     QCOMPARE(readBytes(secondFile), secondBefore);
-    QVERIFY(!openDocumentFile(firstFile, true, true, false));
-    auto *reopened = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    QVERIFY(!openDocumentFile(firstFile, OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
+    auto *reopened = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
     QVERIFY(reopened && reopened != second);
     QCOMPARE(cellText(reopened), firstText);
 }

@@ -80,7 +80,7 @@ QVector<DataWindow *> dataWindows()
 {
     QVector<DataWindow *> list;
     for (int i = 0;; ++i) {
-        auto *w = qobject_cast<DataWindow *>(app()->findWindow(i, WindowKind::Data, false, false));
+        auto *w = qobject_cast<DataWindow *>(app()->findWindow(i, WindowKind::Data, WindowFilter::AllWindows));
         if (!w)
             return list;
         list.append(w);
@@ -203,12 +203,12 @@ void OpenDispatchTest::dispatchBySuffix()
     QFETCH(QVector<int>, messages);
     QFETCH(bool, recent);
 
-    DataWindow *front = app()->createDataWindow(2, 10, true, false);
+    DataWindow *front = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QVERIFY(front);
     kinds();   // the recording readers
     const int windows = DataWindow::liveCount;
 
-    QCOMPARE(openDocumentFile(path(name), true, true, false), !opened);
+    QCOMPARE(openDocumentFile(path(name), OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix), !opened);
     QCOMPARE(prompts()->numbers(), messages);
     if (messages == QVector<int>{18})
         QVERIFY2(prompts()->last().text.contains("\"" + name + "\""), qPrintable(prompts()->last().text));
@@ -222,8 +222,8 @@ void OpenDispatchTest::dispatchBySuffix()
 
 void OpenDispatchTest::dataDocumentOpensIntoANamedWindow()
 {
-    QVERIFY(!openDocumentFile(m_doc, true, true, false));
-    auto *w = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    QVERIFY(!openDocumentFile(m_doc, OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
+    auto *w = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
     QVERIFY(w);
     QCOMPARE(w->name, QStringLiteral("doc"));
     QCOMPARE(w->filePath, m_doc);
@@ -243,7 +243,7 @@ void OpenDispatchTest::kindsWithoutReadersSayOnceAndChangeNothing()
         prompts()->clear();
         const int plots = PlotWindow::liveCount;
         const int data = DataWindow::liveCount;
-        QVERIFY2(openDocumentFile(path(name), false, true, false), name);
+        QVERIFY2(openDocumentFile(path(name), OpenFlag::AskIfNoSuffix), name);
         QCOMPARE(prompts()->count(), 1);
         QCOMPARE(prompts()->last().text, NotYet);
         QCOMPARE(PlotWindow::liveCount, plots);
@@ -256,7 +256,7 @@ void OpenDispatchTest::fileWithoutSuffixAsksFirst()
 {
     kinds();
     prompts()->answerWith(QMessageBox::Cancel);
-    QVERIFY(openDocumentFile(path("notes"), true, true, false));
+    QVERIFY(openDocumentFile(path("notes"), OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().kind, RecordingPromptService::Kind::OkCancel);
     QCOMPARE(prompts()->last().text,
@@ -265,9 +265,9 @@ void OpenDispatchTest::fileWithoutSuffixAsksFirst()
 
     // OK reads it as text; without the question asked, no question.
     prompts()->clear();
-    QVERIFY(!openDocumentFile(path("notes"), true, true, false));
+    QVERIFY(!openDocumentFile(path("notes"), OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
     QCOMPARE(kinds().paths("importTextFile"), QStringList{path("notes")});
-    QVERIFY(!openDocumentFile(path("notes"), true, false, false));
+    QVERIFY(!openDocumentFile(path("notes"), OpenFlag::ShowImportDialog));
     QCOMPARE(prompts()->count(), 1);
 }
 
@@ -288,7 +288,7 @@ void OpenDispatchTest::batchStopsAtTheFirstFailure()
 
 void OpenDispatchTest::mergeIntoTheFrontWindow()
 {
-    DataWindow *w = app()->createDataWindow(2, 20, true, false);
+    DataWindow *w = app()->createDataWindow(2, 20, NewWindowFlag::Shown);
     QVERIFY(w);
     const int windows = DataWindow::liveCount;
     QVERIFY(!mergeDataFile(m_doc, true));

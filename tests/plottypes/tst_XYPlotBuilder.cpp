@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int StepPlot = 20;
-
 // A plot as plain records on a 600 x 600 point page: internal scale 10 and
 // the axes frame (1200, 1200, 4000, 4000). Both axes run 0..100 in the data
 // extents, so a value v maps to x = 1200 + 40 v and y = 5200 - 40 v.
@@ -400,7 +398,7 @@ void XYPlotBuilderTest::stepTypes_data()
 void XYPlotBuilderTest::stepTypes()
 {
     QFETCH(int, stepType);
-    Rig rig(StepPlot, 2, 2);
+    Rig rig(PlotType::Step, 2, 2);
     rig.set(0, 0, 0);
     rig.set(0, 1, 0);
     rig.set(1, 0, 10);
