@@ -18,6 +18,7 @@
 #include <QUndoStack>
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,16 +91,8 @@ int valueIndex(int r, int c)
 DataWindow &source()
 {
     static DataWindow *w = [] {
-        auto *made = new DataWindow(kColumns, kRows);
-        made->worksheet()->undoRecordingOff = true;
         const QVector<double> &v = values();
-        for (int c = 0; c < kColumns; ++c) {
-            made->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
-            for (int r = 0; r < kRows; ++r)
-                made->worksheet()->setCellValue(r, c, v.at(valueIndex(r, c)));
-        }
-        made->worksheet()->undoRecordingOff = false;
-        return made;
+        return bench::newFilledDataWindow(kColumns, kRows, [&v](int r, int c) { return v.at(valueIndex(r, c)); });
     }();
     return *w;
 }

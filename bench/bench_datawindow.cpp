@@ -147,7 +147,7 @@ void InsertColumn_Window(benchmark::State &state)
         w.worksheet()->insertColumnsRaw(5, 1);
         benchmark::DoNotOptimize(w.worksheet()->columnCount());
         state.PauseTiming();
-        w.worksheet()->deleteColumnsRaw(5, 5);
+        (void)w.worksheet()->deleteColumnsRaw(5, 5);
         state.ResumeTiming();
     }
 }
@@ -175,7 +175,8 @@ void ClearShiftUp_Window(benchmark::State &state)
     DataWindow w(kColumns, kRows);
     fill(w);
     for (auto _ : state) {
-        w.worksheet()->clearRowRangeRaw(0, kHalf - 1, 0, kColumns - 1, BlockOption::ShiftUp | BlockOption::EmitSignal);
+        (void)w.worksheet()->clearRowRangeRaw(0, kHalf - 1, 0, kColumns - 1,
+                                              BlockOption::ShiftUp | BlockOption::EmitSignal);
         benchmark::DoNotOptimize(w.worksheet()->column(0)->constData());
     }
 }

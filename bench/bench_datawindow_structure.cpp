@@ -53,7 +53,7 @@ std::unique_ptr<DataWindow> filledWindow(int emptyRows = 0)
     auto w = std::make_unique<DataWindow>(kColumns, kRows);
     w->worksheet()->undoRecordingOff = true;
     for (int c = 0; c < kColumns; ++c) {
-        w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+        (void)w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
         AbstractDataColumn &col = *w->worksheet()->column(c);
         for (int r = 0; r < kRows - emptyRows; ++r) {
             col.setValue(r, r * 0.5 + c);

@@ -12,6 +12,7 @@
 #include "datawindow/DataWindow.h"
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,7 @@ DataWindow &window(bool lastColumnText)
         for (int c = 0; c < kColumns; ++c) {
             const bool isText = text && c == kColumns - 1;
             const int type = isText ? AbstractDataColumn::TextType : AbstractDataColumn::DoubleType;
-            w->worksheet()->changeColumnTypeRaw(c, type, false);
+            bench::setColumnType(*w->worksheet(), c, type);
             for (int r = 0; r < kRows; ++r) {
                 if (isText)
                     w->worksheet()->setCellText(r, c, QStringLiteral("t%1").arg(r));

@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +40,7 @@ DataWindow *filledWindow()
         return nullptr;
     w->worksheet()->undoRecordingOff = true;
     for (int c = 0; c < 4; ++c)
-        w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+        bench::setColumnType(*w->worksheet(), c, AbstractDataColumn::DoubleType);
     for (int r = 0; r < kRows; ++r)
         w->worksheet()->setCellValue(r, 1, (r % 3600) * 0.1);
     w->worksheet()->undoRecordingOff = false;

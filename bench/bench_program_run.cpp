@@ -18,6 +18,7 @@
 #include <QUndoStack>
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +50,7 @@ std::unique_ptr<DataWindow> filledWindow()
     auto w = std::make_unique<DataWindow>(3, kRows);
     w->worksheet()->undoRecordingOff = true;
     for (int c = 0; c < 3; ++c)
-        w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+        bench::setColumnType(*w->worksheet(), c, AbstractDataColumn::DoubleType);
     for (int r = 0; r < kRows; ++r) {
         w->worksheet()->setCellValue(r, 0, r * 0.5);
         w->worksheet()->setCellValue(r, 1, r % 360);

@@ -14,6 +14,7 @@
 #include <QUndoStack>
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +43,8 @@ Sheet &sheet()
         out.window = std::make_unique<DataWindow>(kColumns, kRows);
         DataWindow &w = *out.window;
         w.worksheet()->undoRecordingOff = true;
-        w.worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-        w.worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::LongType, false);
+        bench::setColumnType(*w.worksheet(), 1, AbstractDataColumn::TextType);
+        bench::setColumnType(*w.worksheet(), 2, AbstractDataColumn::LongType);
         std::mt19937_64 rng(2024);
         std::uniform_real_distribution<double> uniform(-1000, 1000);
         QVector<QString> labels;

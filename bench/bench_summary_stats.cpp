@@ -3,6 +3,7 @@
 // loops that compute only the mean and the standard deviation of the same
 // values held in bare vectors.
 #include "BenchMain.h"
+#include "BenchSheets.h"
 #include "datawindow/ColumnBlockStatistics.h"
 #include "datawindow/DataWindow.h"
 
@@ -33,7 +34,7 @@ const Sheet &sheet()
         std::normal_distribution<double> normal(50.0, 12.0);
         out.bare.resize(kColumns);
         for (int c = 0; c < kColumns; ++c) {
-            w.worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+            bench::setColumnType(*w.worksheet(), c, AbstractDataColumn::DoubleType);
             for (int r = 0; r < kRows; ++r) {
                 // Every 101st cell empty, as real columns have gaps.
                 if (r % 101 == 100)

@@ -13,6 +13,7 @@
 // starts from.
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include "axes/PlotRebuildWork.h"
 #include "axes/PlotRecalculation.h"
@@ -66,11 +67,8 @@ DataWindow *sourceWindow()
 {
     static QPointer<DataWindow> w;
     if (!w) {
-        w = ZPApplication::instance()->createDataWindow(2, Rows, NewWindowFlag::Hidden);
-        for (int r = 0; r < Rows; ++r) {
-            setCellValue(*w->worksheet()->column(0), r, r * 0.001);
-            setCellValue(*w->worksheet()->column(1), r, (r % 977) * 0.5);
-        }
+        w = bench::newApplicationDataWindow(2, Rows,
+                                            [](int r, int c) { return c == 0 ? r * 0.001 : (r % 977) * 0.5; });
     }
     return w;
 }
@@ -96,11 +94,7 @@ public:
 std::unique_ptr<Plot> scatterPlot()
 {
     auto plot = std::make_unique<Plot>(PlotSettings(), GeneralFitTable(), PlotType::Scatter, nullptr);
-    PlotDataSelectionEntry e(sourceWindow()->windowId());
-    e.appendColumn(0);
-    e.appendColumn(1);
-    e.lastRow = Rows - 1;
-    plot->dataSelection.entries.append(e);
+    plot->dataSelection.entries.append(bench::columnsEntry(*sourceWindow(), {0, 1}, Rows - 1));
     // Markers only, as the baseline draws them: no drop lines.
     plot->settings.variables[0].xDropStyle = 8;
     plot->settings.variables[0].yDropStyle = 8;

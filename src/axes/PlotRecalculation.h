@@ -29,8 +29,8 @@ struct PlotRebuildState;
 // does nothing and returns false. Whatever way the call ends, an exception
 // included, the plot is left not busy, its plot-data item ready and its
 // repaints on.
-bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int mode, PlotRebuildFlags flags = {},
-                     int scriptFlags = 0);
+[[nodiscard]] bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int mode,
+                                   PlotRebuildFlags flags = {}, int scriptFlags = 0);
 
 // The resets made before a plot's items are re-created; the mode 1 part
 // only for mode 1. Also used before an older plot document is rebuilt.

@@ -9,7 +9,7 @@ void Worksheet::restoreColumn(const DataColumnPtr &saved, int c, int startRow, b
     if (!saved || !isValidColumn(c) || !m_columns.at(c))
         return;
     if (restoreTypeAndInfo) {
-        changeColumnTypeRaw(c, saved->type(), false);
+        (void)changeColumnTypeRaw(c, saved->type(), false);
         m_columns.at(c)->setColumnInfo(saved->info);
     }
     m_columns.at(c)->copyFrom(saved, startRow);

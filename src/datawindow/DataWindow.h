@@ -122,12 +122,12 @@ public:
     void compressRows();
     // Never leaves fewer than 2 columns: the front columns of the range that
     // would are emptied and renamed by their letters instead.
-    bool deleteColumns(int first, int last, bool saveData);
+    [[nodiscard]] bool deleteColumns(int first, int last, bool saveData);
     // Of the options, ShiftUp and EmitSignal (Worksheet::clearRowRangeRaw).
-    bool deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options);
+    [[nodiscard]] bool deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options);
     // Both corners clamped; the cells below move up.
     void deleteCellRange(int startRow, int startColumn, int endRow, int endColumn);
-    bool changeColumnType(int c, int type, bool emitSignal);
+    [[nodiscard]] bool changeColumnType(int c, int type, bool emitSignal);
     // Clear Data: the selected cells emptied in place, as one undo step.
     void clearData() override;
     // Double columns of the values after the last column holding a value

@@ -139,5 +139,5 @@ DWin_ApplySlice::DWin_ApplySlice(Worksheet *sheet, const DataTableCell &start, c
 
 void DWin_ApplySlice::redo()
 {
-    m_sheet->applySliceColumns(m_start, m_columns);
+    (void)m_sheet->applySliceColumns(m_start, m_columns);
 }

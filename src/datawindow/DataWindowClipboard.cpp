@@ -231,7 +231,7 @@ void DataWindow::removeCutCells(const TransferRange &range, DataTableCell &curre
         return;
     }
     if (m_sheet->columnCount() > Worksheet::MinColumns) {
-        deleteColumns(s.startColumn, s.endColumn, true);
+        (void)deleteColumns(s.startColumn, s.endColumn, true);
     } else {
         // deleteColumns removes nothing here; the cut must still take the
         // columns' cells and titles, or a Paste would bring them twice.

@@ -275,8 +275,8 @@ void deleteRowsCommand(DataWindow *window)
     const DataTableCell current = w.worksheet()->currentCell();
     UndoMacro macro(w, DeleteRowText, true);
     clearCellMarks(w, selection, current);
-    w.deleteRowRange(selection.startRow, selection.endRow, 0, w.worksheet()->columnCount() - 1,
-                     BlockOption::ShiftUp | BlockOption::EmitSignal);
+    (void)w.deleteRowRange(selection.startRow, selection.endRow, 0, w.worksheet()->columnCount() - 1,
+                           BlockOption::ShiftUp | BlockOption::EmitSignal);
     setCurrent(w, current);
 }
 
@@ -304,7 +304,7 @@ void deleteColumnsCommand(DataWindow *window)
     const DataTableCell current = sheet.currentCell();
     UndoMacro macro(w, DeleteColumnText, true);
     clearCellMarks(w, selection, current);
-    w.deleteColumns(selection.startColumn, selection.endColumn, true);
+    (void)w.deleteColumns(selection.startColumn, selection.endColumn, true);
     DataTableCell next(0, selection.startColumn);
     sheet.clampCell(next);
     setCurrent(w, next);

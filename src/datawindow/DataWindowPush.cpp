@@ -215,7 +215,7 @@ void DataWindow::pushChangeColumnDataType(int column, int type, bool emitSignal)
     if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_ChangeColumnDataType(m_sheet, column, type, emitSignal));
     else
-        m_sheet->changeColumnTypeRaw(column, type, emitSignal);
+        (void)m_sheet->changeColumnTypeRaw(column, type, emitSignal);
 }
 
 void DataWindow::pushFormatChange(const ColumnDisplayFormat &format, const DataTableCellRange &range,
@@ -225,7 +225,7 @@ void DataWindow::pushFormatChange(const ColumnDisplayFormat &format, const DataT
         undoStack()->push(new DWin_FormatChange(m_sheet, format, range, cell));
         return;
     }
-    m_sheet->applyDisplayFormatToRange(format, range);
+    (void)m_sheet->applyDisplayFormatToRange(format, range);
     m_sheet->announceHeaderChange(range.startColumn, range.endColumn);
     m_sheet->announceDataChange(0, range.startColumn, m_sheet->rowCount() - 1, range.endColumn);
 }
@@ -350,7 +350,7 @@ void DataWindow::pushDeleteColumnRange(int firstColumn, int lastColumn, bool sav
     if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_DeleteColumnRange(m_sheet, firstColumn, lastColumn, true, saveData));
     else
-        m_sheet->deleteColumnsRaw(firstColumn, lastColumn);
+        (void)m_sheet->deleteColumnsRaw(firstColumn, lastColumn);
 }
 
 void DataWindow::pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options)
@@ -358,7 +358,7 @@ void DataWindow::pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, 
     if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_DeleteRowRange(m_sheet, firstRow, lastRow, firstColumn, lastColumn, options));
     else
-        m_sheet->clearRowRangeRaw(firstRow, lastRow, firstColumn, lastColumn, options);
+        (void)m_sheet->clearRowRangeRaw(firstRow, lastRow, firstColumn, lastColumn, options);
 }
 
 void DataWindow::pushShiftRowsDown(int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
@@ -383,7 +383,7 @@ void DataWindow::pushReplaceColumnData(int column, int startRow, const DataColum
     if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_ReplaceColumnData(m_sheet, column, startRow, data));
     else
-        Worksheet::copyColumnConverting(m_sheet->column(column), startRow, data);
+        (void)Worksheet::copyColumnConverting(m_sheet->column(column), startRow, data);
 }
 
 void DataWindow::pushFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range)
@@ -440,5 +440,5 @@ void DataWindow::pushApplySlice(const DataTableCell &start, const QVector<DataCo
     if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_ApplySlice(m_sheet, start, columns));
     else
-        m_sheet->applySliceColumns(start, columns);
+        (void)m_sheet->applySliceColumns(start, columns);
 }

@@ -168,7 +168,7 @@ void DataWindow::deleteCellRange(int startRow, int startColumn, int endRow, int 
 {
     m_sheet->clampCell(startRow, startColumn);
     m_sheet->clampCell(endRow, endColumn);
-    deleteRowRange(startRow, endRow, startColumn, endColumn, BlockOption::ShiftUp | BlockOption::EmitSignal);
+    (void)deleteRowRange(startRow, endRow, startColumn, endColumn, BlockOption::ShiftUp | BlockOption::EmitSignal);
 }
 
 bool DataWindow::changeColumnType(int c, int type, bool emitSignal)

@@ -64,7 +64,7 @@ struct Rig
     explicit Rig(int type) : data(3, 10), settings(type)
     {
         shell.add(WindowKind::Data, data->windowId(), data.window);
-        data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
+        (void)data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
         for (int r = 0; r < 10; ++r) {
             data->worksheet()->setCellText(r, 0, QStringLiteral("t%1").arg(r));
             data->worksheet()->setCellValue(r, 1, r);

@@ -61,7 +61,7 @@ struct Rig
     {
         shell.add(WindowKind::Data, data->windowId(), data.window);
         if (textNames)
-            data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
+            (void)data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
         PlotDataSelectionEntry entry(data->windowId());
         for (int c = 0; c <= variables; ++c)
             entry.appendColumn(c);
@@ -363,7 +363,7 @@ void tst_CategoryScaling::stacksAddPerSignAndForceALinearAxis()
 void tst_CategoryScaling::aTextVariableOrAMissingWindowFails()
 {
     Rig rig(10, 2, 1);
-    rig.data->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    QVERIFY(!rig.data->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
     QVERIFY(rig.gather());
     Rig gone(10, 2, 1);
     gone.selection.entries[0].dataWindowId = 999;

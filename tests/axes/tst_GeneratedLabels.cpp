@@ -110,7 +110,7 @@ struct Rig
     Rig() : data(5, 12)
     {
         shell.add(WindowKind::Data, data->windowId(), data.window);
-        data->worksheet()->changeColumnTypeRaw(4, AbstractDataColumn::TextType, false);
+        (void)data->worksheet()->changeColumnTypeRaw(4, AbstractDataColumn::TextType, false);
         for (int r = 0; r < 12; ++r) {
             data->worksheet()->setCellValue(r, 0, r);
             data->worksheet()->setCellValue(r, 1, r * 2);
@@ -428,7 +428,7 @@ void GeneratedLabelsTest::categoryMiddles()
 void GeneratedLabelsTest::dateLabelsFollowTheCalendar()
 {
     Rig rig;
-    rig.data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TimeType, false);
+    QVERIFY(!rig.data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TimeType, false));
     const QDate epoch(1904, 1, 1);
     const auto seconds = [&](int month) { return double(epoch.daysTo(QDate(2000, month, 1))) * 86400; };
     Axis &x = rig.s().axes.xAxis;

@@ -140,7 +140,7 @@ struct Rig
     Rig() : data(4, 10), host(log), steps(&log)
     {
         shell.add(WindowKind::Data, data->windowId(), data.window);
-        data->worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
+        (void)data->worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
         for (int r = 0; r < 10; ++r) {
             data->worksheet()->setCellValue(r, 0, r);
             data->worksheet()->setCellValue(r, 1, r * r);

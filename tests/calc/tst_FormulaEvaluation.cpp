@@ -114,7 +114,7 @@ private slots:
         DataWindowFixture w(3, 4);
         w.unrecorded([](DataWindow *win) {
             for (int c = 0; c < 3; ++c)
-                win->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+                QVERIFY(!win->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false));
             const double values[] = {1, 2, 4, 9};
             for (int r = 0; r < 4; ++r)
                 win->worksheet()->setCellValue(r, 0, values[r]);

@@ -112,7 +112,7 @@ CProgramData compile(const QString &source)
 void makeDouble(DataWindow *w)
 {
     for (int c = 0; c < w->worksheet()->columnCount(); ++c)
-        w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false));
 }
 
 void setCell(DataWindow *w, int c, int r, double v, bool masked = false)

@@ -46,10 +46,10 @@ std::unique_ptr<Grid> sampleGrid()
 {
     auto g = std::make_unique<Grid>(5, 20);
     DataWindow &w = *g->window;
-    w.worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-    w.worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TimeType, false);
-    w.worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::TimeType, false);
-    w.worksheet()->changeColumnTypeRaw(4, AbstractDataColumn::LongType, false);
+    (void)w.worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    (void)w.worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TimeType, false);
+    (void)w.worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::TimeType, false);
+    (void)w.worksheet()->changeColumnTypeRaw(4, AbstractDataColumn::LongType, false);
 
     ColumnInfo &c0 = *w.worksheet()->columnInfo(0);
     c0.setNotation(NumberFormat::Fixed);
@@ -164,7 +164,7 @@ void TestDataTableModel::structureChangesPassTheModelTester()
     } else if (what == QLatin1String("insert")) {
         g.window->worksheet()->insertColumnsRaw(words.at(1).toInt(), words.at(2).toInt());
     } else if (what == QLatin1String("delete")) {
-        g.window->worksheet()->deleteColumnsRaw(words.at(1).toInt(), words.at(2).toInt());
+        (void)g.window->worksheet()->deleteColumnsRaw(words.at(1).toInt(), words.at(2).toInt());
     } else {
         QVERIFY(!g.window->worksheet()->clearRowRangeRaw(10, 19, 0, 1, BlockOption::ShiftUp | BlockOption::EmitSignal));
         QCOMPARE(g.column(0).value(10), 20.0);
@@ -419,7 +419,7 @@ void TestDataTableModel::typedValueIsOneUndoableChange()
 
     Grid g(3, 10);
     DataWindow &w = *g.window;
-    w.worksheet()->changeColumnTypeRaw(1, type, false);
+    QVERIFY(!w.worksheet()->changeColumnTypeRaw(1, type, false));
     w.worksheet()->columnInfo(1)->setDateFormat(dateCode);
     w.worksheet()->setCellValue(4, 1, 9);
     w.worksheet()->clearUndoStack();
@@ -452,7 +452,7 @@ void TestDataTableModel::textCellEditsAndEmptying()
 {
     Grid g(2, 10);
     DataWindow &w = *g.window;
-    w.worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    QVERIFY(!w.worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
     w.worksheet()->setCellText(3, 1, QStringLiteral("old"));
     w.worksheet()->setCellValue(3, 0, 5);
     w.worksheet()->clearUndoStack();

@@ -46,7 +46,7 @@ struct Pane : ShownGrid
             sheet.setCellValue(0, 0, 2.5);
             sheet.setCellValue(1, 0, 3.14159265358979);
             sheet.setCellValue(2, 0, 7);
-            sheet.changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
+            (void)sheet.changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
             sheet.setCellText(0, 3, QStringLiteral("hello"));
         }
         sheet.clearUndoStack();

@@ -51,7 +51,7 @@ QVector<StatisticsCase> readCases()
 // Column c takes the cells: numbers, "-" empty, "m<number>" masked.
 void fillColumn(DataWindow *w, int c, int type, const QStringList &cells)
 {
-    w->worksheet()->changeColumnTypeRaw(c, type, false);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, type, false));
     for (int r = 0; r < cells.size(); ++r) {
         QString cell = cells.at(r);
         if (cell == QLatin1String("-"))
@@ -174,7 +174,7 @@ void BlockStatisticsTest::blockStatisticRules()
     QVERIFY(!cellBlockStatistic(&out, Sum, f.window->worksheet(), -1, 1, -1, -1, false));
     QCOMPARE(out, 50.0);
     // A text column gives the row numbers of its cells.
-    f->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
     f->worksheet()->setCellText(4, 2, QStringLiteral("x"));
     f->worksheet()->setCellText(6, 2, QStringLiteral("y"));
     QVERIFY(!cellBlockStatistic(&out, Sum, f.window->worksheet(), 2, 2, 0, 99, false));
@@ -221,14 +221,14 @@ void BlockStatisticsTest::correlationPairsRows()
     QVERIFY(columnCorrelation(&r, f.window->worksheet(), 0, 3, 0, -1));
     QCOMPARE(r, 0.0);
     QVERIFY(columnCorrelation(&r, f.window->worksheet(), 0, 9, 0, -1));
-    f->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
     QVERIFY(columnCorrelation(&r, f.window->worksheet(), 0, 2, 0, -1));
 }
 
 void BlockStatisticsTest::summaryStatsDialog()
 {
     DataWindowFixture f(4, 100);
-    f->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false));
     f->worksheet()->setCellText(0, 0, QStringLiteral("a"));
     f->worksheet()->setCellText(1, 0, QStringLiteral("b"));
     for (int r = 0; r < 3; ++r) {

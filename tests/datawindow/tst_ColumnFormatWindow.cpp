@@ -79,7 +79,7 @@ DataWindow *ColumnFormatWindowTest::makeWindow(const QVector<int> &types)
     {
         const QScopedValueRollback<bool> recording(w->worksheet()->undoRecordingOff, true);
         for (int c = 0; c < types.size(); ++c)
-            w->worksheet()->changeColumnTypeRaw(c, types.at(c), false);
+            (void)w->worksheet()->changeColumnTypeRaw(c, types.at(c), false);
     }
     w->worksheet()->clearUndoStack();
     return w;
@@ -200,9 +200,9 @@ void ColumnFormatWindowTest::mixedSizesShowBlankAndOneTypedSizeIsOneStep()
     ColumnDisplayFormat f;
     f.pointSize = 10;
     f.changeMask = ColumnDisplayFormat::PointSizeChanged;
-    w->worksheet()->applyDisplayFormatToColumn(f, 0);
+    QVERIFY(!w->worksheet()->applyDisplayFormatToColumn(f, 0));
     f.pointSize = 12;
-    w->worksheet()->applyDisplayFormatToColumn(f, 1);
+    QVERIFY(!w->worksheet()->applyDisplayFormatToColumn(f, 1));
 
     ColumnFormat *cf = showFormatWindow();
     QVERIFY(cf);

@@ -31,7 +31,7 @@ RecordingPromptService *prompts()
 void fillNumbered(DataWindow *w)
 {
     for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
-        w->worksheet()->changeColumnTypeRaw(c, T::DoubleType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, T::DoubleType, false));
         for (int r = 0; r < w->worksheet()->rowCount(); ++r)
             w->worksheet()->setCellValue(r, c, 100.0 * c + r);
     }
@@ -216,7 +216,7 @@ void DataCommandsTest::createSeriesStopsAtTheRowLimit()
 void DataCommandsTest::createSeriesRefusals()
 {
     DataWindowFixture f(3, 100);
-    f->worksheet()->changeColumnTypeRaw(2, T::TextType, false);
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(2, T::TextType, false));
     bool asked = false;
     DialogScript script([&](QDialog &) { asked = true; });
     // A single cell: no dialog, nothing done.
@@ -304,7 +304,7 @@ void DataCommandsTest::transposeTypes()
     DataWindowFixture f(3, 100);
     f.unrecorded([&](DataWindow *w) {
         for (int c = 0; c < 2; ++c) {
-            w->worksheet()->changeColumnTypeRaw(c, blockTypes.at(c), false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, blockTypes.at(c), false));
             w->worksheet()->setCellValue(0, c, c == 0 ? 1.5 : 7.0);
             w->worksheet()->setCellValue(1, c, c == 0 ? 2.5 : 8.0);
         }
@@ -336,7 +336,7 @@ void DataCommandsTest::transposeRefusals()
         f.unrecorded([](DataWindow *w) {
             for (int r = 0; r < 3; ++r)
                 w->worksheet()->setCellValue(r, 0, r);
-            w->worksheet()->changeColumnTypeRaw(1, T::TextType, false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, T::TextType, false));
             w->worksheet()->setCellText(50, 1, QStringLiteral("keep me"));
         });
         f.grid.setSelectionRange(DataTableCellRange(0, 0, 2, 0), DataTableCell(0, 0), true);

@@ -346,7 +346,7 @@ void DataDocumentTest::mergeCombinesTypes()
     QFETCH(int, targetType);
     QFETCH(int, resultType);
     Fixture doc(2, 3);
-    doc->worksheet()->changeColumnTypeRaw(0, readType, false);
+    QVERIFY(!doc->worksheet()->changeColumnTypeRaw(0, readType, false));
     ColumnInfo info = *doc->worksheet()->columnInfo(0);
     info.setName(QStringLiteral("read"));
     info.digits = 9;
@@ -361,7 +361,7 @@ void DataDocumentTest::mergeCombinesTypes()
 
     Fixture w(2, 10);
     w.unrecorded([&](DataWindow *win) {
-        win->worksheet()->changeColumnTypeRaw(0, targetType, false);
+        QVERIFY(!win->worksheet()->changeColumnTypeRaw(0, targetType, false));
         win->worksheet()->setCellValue(0, 0, 42);
     });
     const int targetDigits = w->worksheet()->columnInfo(0)->digits;
@@ -615,7 +615,7 @@ void DataDocumentTest::hostileCounts_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     Fixture source(2, 5);
-    source->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    QVERIFY(!source->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
     for (int r = 0; r < 3; ++r) {
         source->worksheet()->setCellValue(r, 0, r);
         source->worksheet()->setCellText(r, 1, QStringLiteral("abc"));
@@ -770,7 +770,7 @@ void DataDocumentTest::saveOlderVersionKeepsModified()
 void DataDocumentTest::textExport()
 {
     Fixture w(3, 10);
-    w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
     w->worksheet()->column(0)->info.setName(QStringLiteral("x"));
     w->worksheet()->column(1)->info.setName(QStringLiteral("label"));
     w->worksheet()->column(2)->info.setName(QStringLiteral("y"));

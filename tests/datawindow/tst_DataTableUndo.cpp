@@ -37,7 +37,7 @@ void fill(DataWindow *w)
         const int types[] = {AbstractDataColumn::DoubleType, AbstractDataColumn::FloatType,
                              AbstractDataColumn::TextType, AbstractDataColumn::LongType, AbstractDataColumn::TimeType};
         for (int c = 0; c < sheet.columnCount(); ++c) {
-            sheet.changeColumnTypeRaw(c, types[c % 5], false);
+            QVERIFY(!sheet.changeColumnTypeRaw(c, types[c % 5], false));
             for (int r = 0; r < sheet.rowCount(); r += 2) {
                 if (sheet.isTextColumn(c))
                     sheet.setCellText(r, c, QStringLiteral("t%1").arg(r));

@@ -98,7 +98,7 @@ void putText(const QString &text, bool table = false)
 // Column c (double) holds the values in its first rows.
 void fillColumn(DataWindow *w, int c, const QVector<double> &values)
 {
-    w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false));
     for (int r = 0; r < values.size(); ++r)
         w->worksheet()->setCellValue(r, c, values.at(r));
 }
@@ -179,7 +179,7 @@ void DataWindowClipboardTest::blockBytesMatchTheLayout()
     f.unrecorded([](DataWindow *w) {
         const int types[] = {3, 3, 1, 4, 2, 0, 3};
         for (int c = 0; c < 7; ++c)
-            w->worksheet()->changeColumnTypeRaw(c, types[c], false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, types[c], false));
         w->worksheet()->setCellValue(1, 1, 0.1);
         w->worksheet()->setCellValue(3, 1, -2.5e300);
         w->worksheet()->setCellText(1, 2, QStringLiteral("alpha"));
@@ -276,7 +276,7 @@ void DataWindowClipboardTest::roundTripOfEveryType()
     Fixture target(6, 100);
     target.unrecorded([&](DataWindow *w) {
         for (int c = 0; c < 5; ++c)
-            w->worksheet()->changeColumnTypeRaw(c, original.at(c)->type(), false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, original.at(c)->type(), false));
         for (int c = 0; c < 5; ++c) {
             if (w->worksheet()->isTextColumn(c))
                 w->worksheet()->setCellText(0, c, QStringLiteral("keep"));
@@ -395,7 +395,7 @@ void DataWindowClipboardTest::textForm()
     Fixture f(3, 100);
     f.unrecorded([](DataWindow *w) {
         fillColumn(w, 0, {1.5, -2, 0.1});
-        w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
         w->worksheet()->setCellText(0, 1, QStringLiteral("x y"));
         w->worksheet()->setCellText(2, 1, QStringLiteral("z"));
         w->worksheet()->column(1)->setMasked(2);
@@ -408,7 +408,9 @@ void DataWindowClipboardTest::textForm()
     QCOMPARE(cellRangeText(*f.window, -5, 0, 0, 1, false), QStringLiteral("1.5000\tx y"));
     // What the text form writes, the text paste reads back.
     Fixture back(3, 100);
-    back.unrecorded([](DataWindow *w) { w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false); });
+    back.unrecorded([](DataWindow *w) {
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+    });
     putText(cellRangeText(*f.window, 0, 0, 2, 2, false));
     back->pasteCells(false);
     QCOMPARE(describe(*back.window, 0, 4), QStringLiteral("3:1.5,-2,0.10000000000000001,-"));
@@ -462,7 +464,7 @@ void DataWindowClipboardTest::pasteTextTable()
     Fixture f(3, 100);
     f.unrecorded([&](DataWindow *w) {
         for (int c = 0; c < targetTypes.size(); ++c)
-            w->worksheet()->changeColumnTypeRaw(c, targetTypes.at(c).digitValue(), false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, targetTypes.at(c).digitValue(), false));
     });
     const QByteArray before = f.allBytes();
     putText(text);
@@ -489,9 +491,9 @@ void DataWindowClipboardTest::floatDefaultsKeepDoubleTargetsExact()
     defaults.columnType = 0;
     Fixture f(3, 100);
     f.unrecorded([](DataWindow *w) {
-        w->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::FloatType, false);
-        w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::DoubleType, false);
-        w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::FloatType, false));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::DoubleType, false));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
     });
     putText(QStringLiteral("0.1\t0.1\t0.1\n1/2/2003\t\t"));
     f->pasteCells(false);
@@ -539,13 +541,13 @@ void DataWindowClipboardTest::blockPasteKeepsFractions()
     QFETCH(QString, expected);
     Fixture source(1, 10);
     source.unrecorded([&](DataWindow *w) {
-        w->worksheet()->changeColumnTypeRaw(0, sourceType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, sourceType, false));
         w->worksheet()->setCellValue(0, 0, 2.5);
         w->worksheet()->setCellValue(1, 0, -1.25);
     });
     Fixture target(1, 10);
     target.unrecorded([&](DataWindow *w) {
-        w->worksheet()->changeColumnTypeRaw(0, targetType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, targetType, false));
         w->worksheet()->setCellValue(0, 0, targetType == AbstractDataColumn::LongType ? 3.0 : 0.25);
     });
     source.grid.selectRange(DataTableCellRange(0, 0, 1, 0));
@@ -663,7 +665,7 @@ void DataWindowClipboardTest::hostileBlocksChangeNothing()
     Fixture source(3, 100);
     source.unrecorded([](DataWindow *w) {
         fillColumn(w, 0, {1, 2});
-        w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
         w->worksheet()->setCellText(1, 1, QStringLiteral("t"));
     });
     QByteArray block = source->writeClipboardBlock(0, 0, 1, 1, false);

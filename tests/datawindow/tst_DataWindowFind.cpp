@@ -32,10 +32,10 @@ const FindOptions Exact = FindOption::CaseSensitive | FindOption::WholeWords;
 //   r5   5!         -        -            -
 void fillSheet(DataWindow *w)
 {
-    w->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::DoubleType, false);
-    w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-    w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::DoubleType, false);
-    w->worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::DoubleType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::DoubleType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::TextType, false));
     ColumnInfo *general = w->worksheet()->columnInfo(0);
     general->setNotation(2);
     general->setDigits(6);
@@ -248,7 +248,7 @@ void DataWindowFindTest::dateColumnsAreSearchedByTheirText()
     // Dates may be shown with month and day names: a letter must not rule
     // out a date column as it does a number column.
     Fixture f(2, 3);
-    f->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TimeType, false);
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TimeType, false));
     f->worksheet()->setCellValue(2, 1, 86400.0 * 40000);
     ColumnInfo *info = f->worksheet()->columnInfo(1);
     QString text;
@@ -269,7 +269,7 @@ void DataWindowFindTest::numberColumnsAreRuledOutOnlyByForeignCharacters()
     const int types[] = {AbstractDataColumn::FloatType, AbstractDataColumn::TextType, AbstractDataColumn::TimeType,
                          AbstractDataColumn::DoubleType, AbstractDataColumn::LongType};
     for (int c = 0; c < 5; ++c)
-        f->worksheet()->changeColumnTypeRaw(c, types[c], false);
+        QVERIFY(!f->worksheet()->changeColumnTypeRaw(c, types[c], false));
     const auto candidates = [&](const QString &text, bool caseSensitive) {
         const CellSearch search(*f->worksheet(), text, caseSensitive ? FindOption::CaseSensitive : FindOptions());
         QString out;

@@ -266,7 +266,7 @@ void DataWindowModelTest::copyIsDeepAndUnmodified()
     WindowGuard source(new DataWindow(3, 200));
     source->worksheet()->setCellValue(5, 0, 2.5);
     source->worksheet()->setCellText(6, 1, QStringLiteral("x"));
-    source->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    QVERIFY(!source->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
     source->worksheet()->setCellText(6, 1, QStringLiteral("label"));
     source->worksheet()->column(2)->curveFits.append(ColumnCurveFit(3));
     *source->postedNoteText() = QStringLiteral("a note");
@@ -664,9 +664,9 @@ void DataWindowModelTest::clearAndShiftMatchAPlainModel()
 
     const int rows = pick(1, 60);
     WindowGuard w(new DataWindow(4, rows));
-    w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-    w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::FloatType, false);
-    w->worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::LongType, false);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::FloatType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::LongType, false));
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < rows; ++r) {
             const int dice = pick(0, 9);
@@ -692,9 +692,9 @@ void DataWindowModelTest::clearAndShiftMatchAPlainModel()
         QString what;
         if (pick(0, 1)) {
             const bool shiftUp = pick(0, 1);
-            w->worksheet()->clearRowRangeRaw(fr, lr, fc, lc,
-                                             shiftUp ? BlockOption::ShiftUp | BlockOption::EmitSignal
-                                                     : BlockOption::EmitSignal);
+            (void)w->worksheet()->clearRowRangeRaw(fr, lr, fc, lc,
+                                                   shiftUp ? BlockOption::ShiftUp | BlockOption::EmitSignal
+                                                           : BlockOption::EmitSignal);
             plain.clear(fr, lr, fc, lc, shiftUp);
             what = QStringLiteral("clear %1..%2 of %3..%4%5").arg(fr).arg(lr).arg(fc).arg(lc).arg(shiftUp ? " up" : "");
         } else {
@@ -910,7 +910,7 @@ void DataWindowModelTest::cellWritesMarkValid()
     QVERIFY(w->modified);
     QVERIFY(w->worksheet()->isValidValue(0, 2));
     QCOMPARE(w->worksheet()->column(0)->value(2), AbstractDataColumn::bigDouble);
-    w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
     w->worksheet()->setCellText(4, 1, QStringLiteral("z"));
     QVERIFY(w->worksheet()->isValidValue(1, 4));
     QCOMPARE(w->worksheet()->column(1)->text(4), QStringLiteral("z"));

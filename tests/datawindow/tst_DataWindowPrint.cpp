@@ -304,7 +304,7 @@ void DataWindowPrintTest::pagesOfAWindowInAPdf()
     const QString longText = QStringLiteral("words that go on well past the end of the cell and further still");
     f.unrecorded([&](DataWindow *w) {
         for (int c = 0; c < 3; ++c) {
-            w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::TextType, false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::TextType, false));
             for (int r = 0; r < 40; ++r)
                 w->worksheet()->setCellText(r, c, QStringLiteral("%1x%2").arg(QChar(u'a' + c)).arg(r));
         }

@@ -29,7 +29,7 @@ using Fixture = DataWindowFixture;
 void fillNumbered(DataWindow *w)
 {
     for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
-        w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false));
         for (int r = 0; r < w->worksheet()->rowCount(); ++r)
             w->worksheet()->setCellValue(r, c, 100.0 * c + r);
     }
@@ -611,7 +611,7 @@ void DataWindowStructureTest::fillSeriesClosedForm()
 
     Fixture f(2, rows);
     f.unrecorded([&](DataWindow *w) {
-        w->worksheet()->changeColumnTypeRaw(1, type, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, type, false));
         w->worksheet()->setCellValue(0, 0, 9);
         w->worksheet()->column(1)->setMasked(rows - 1);
     });
@@ -671,7 +671,7 @@ void DataWindowStructureTest::fillSeriesUntilTheFinalValue()
 
     Fixture f(2, 12);
     f.unrecorded([](DataWindow *w) {
-        w->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::DoubleType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::DoubleType, false));
         for (int r = 0; r < 12; ++r)
             w->worksheet()->setCellValue(r, 0, 99);
     });
@@ -774,7 +774,7 @@ void DataWindowStructureTest::rowPermutationAndSortUndo()
     Fixture f(4, 8);
     f.unrecorded([](DataWindow *w) {
         fillNumbered(w);
-        w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
         w->worksheet()->column(1)->setMasked(3);
         w->worksheet()->column(1)->clearHasValue(4);
     });
@@ -868,7 +868,7 @@ void DataWindowStructureTest::appendValueColumns()
             w->worksheet()->setCellValue(c, c, c + 0.5);
         // The target is always an empty column, here of another type.
         if (w->worksheet()->columnCount() > firstTarget)
-            w->worksheet()->changeColumnTypeRaw(firstTarget, AbstractDataColumn::TextType, false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(firstTarget, AbstractDataColumn::TextType, false));
     });
     f.grid.setSelectionRange(DataTableCellRange(0, 0, 2, 0), DataTableCell(1, 0), true);
     const QByteArray before = f.bytes(true);

@@ -139,7 +139,7 @@ void DataWindowUndoTest::cellEdits()
     QFETCH(bool, hasValue);
     Fixture f(3, 10);
     f.unrecorded([&](DataWindow *w) {
-        w->worksheet()->changeColumnTypeRaw(1, type, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, type, false));
         if (startFilled) {
             if (type == AbstractDataColumn::TextType)
                 w->worksheet()->setCellText(4, 1, QStringLiteral("old"));
@@ -231,7 +231,7 @@ void DataWindowUndoTest::programWritesToOneCellUndoToTheOriginal()
     QVERIFY(f->worksheet()->column(0)->isValidValue(2));
 
     // The same for the other kinds of write.
-    f->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
     f.unrecorded([](DataWindow *w) {
         w->worksheet()->setCellText(3, 1, QStringLiteral("keep"));
         w->worksheet()->column(1)->setMasked(3);
@@ -547,8 +547,8 @@ void DataWindowUndoTest::selectionDisplayFormat()
     QFETCH(QStringList, cleared);
     Fixture f(3, 4);
     f.unrecorded([&](DataWindow *w) {
-        w->worksheet()->changeColumnTypeRaw(0, firstType, false);
-        w->worksheet()->changeColumnTypeRaw(1, secondType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, firstType, false));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, secondType, false));
         w->worksheet()->columnInfo(1)->font.setUnderline(underline);
     });
     f.grid.setSelectionRange(DataTableCellRange(0, 0, 3, 1), DataTableCell(0, 0), false);
@@ -689,7 +689,7 @@ void DataWindowUndoTest::typeChangeUndoesToIdenticalBytes()
     Fixture f(5, 12);
     f.unrecorded([&](DataWindow *w) {
         fillMixed(w);
-        w->worksheet()->changeColumnTypeRaw(2, from, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, from, false));
         w->worksheet()->columnInfo(2)->setFormat(NumberFormat(NumberFormat::Fixed, 3, 1, 2, NumberFormat::Thousands));
         w->worksheet()->columnInfo(2)->setName(QStringLiteral("kept"));
         w->worksheet()->column(2)->setStatusWord(5, 0x8003);   // a high bit carried as stored
@@ -874,7 +874,7 @@ void DataWindowUndoTest::recordingOffCellsAndAttributes()
 {
     Fixture f(3, 4);
     f.unrecorded([](DataWindow *w) {
-        w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
         w->worksheet()->setCellValue(1, 0, 9);
         w->worksheet()->column(0)->setMasked(1);
     });

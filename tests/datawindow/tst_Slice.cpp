@@ -78,7 +78,7 @@ void fillExample(Fixture &f)
     f.unrecorded([](DataWindow *w) {
         w->worksheet()->column(0)->info.setName(QStringLiteral("Y"));
         w->worksheet()->column(1)->info.setName(QStringLiteral("A"));
-        w->worksheet()->changeColumnTypeRaw(1, Type::TextType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, Type::TextType, false));
         for (int r = 0; r < 6; ++r) {
             w->worksheet()->setCellValue(r, 0, 10 + r);
             w->worksheet()->setCellText(r, 1, r % 2 ? QStringLiteral("b") : QStringLiteral("a"));
@@ -192,8 +192,8 @@ void SliceTest::threeByFourCombinationsInNestedOrder()
     f.unrecorded([&](DataWindow *w) {
         w->worksheet()->column(1)->info.setName(QStringLiteral("G"));
         w->worksheet()->column(2)->info.setName(QStringLiteral("H"));
-        w->worksheet()->changeColumnTypeRaw(0, Type::LongType, false);
-        w->worksheet()->changeColumnTypeRaw(2, Type::TextType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, Type::LongType, false));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, Type::TextType, false));
         int r = 0;
         for (int i = 2; i >= 0; --i) {
             for (int j = 3; j >= 0; --j) {
@@ -256,7 +256,7 @@ void SliceTest::textVariableAndOutputAfterTheLastFilledColumn()
     // output starts at column 4, in new columns.
     Fixture f(4, 10);
     f.unrecorded([](DataWindow *w) {
-        w->worksheet()->changeColumnTypeRaw(2, Type::TextType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, Type::TextType, false));
         for (int r = 0; r < 4; ++r) {
             w->worksheet()->setCellValue(r, 0, r % 2);
             w->worksheet()->setCellText(r, 2, QStringLiteral("t%1").arg(r));
@@ -299,7 +299,7 @@ void SliceTest::undoAndRedoAreByteIdentical()
         }
         w->worksheet()->column(0)->setMasked(90);
         for (int c = 3; c < w->worksheet()->columnCount(); ++c) {
-            w->worksheet()->changeColumnTypeRaw(c, c % 2 ? Type::TextType : Type::FloatType, false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, c % 2 ? Type::TextType : Type::FloatType, false));
             w->worksheet()->column(c)->info.setName(QStringLiteral("old %1").arg(c));
         }
     });
@@ -399,7 +399,7 @@ void SliceTest::refusalsChangeNothing()
     fillExample(f);
     f.unrecorded([&](DataWindow *w) {
         if (setup == 1)
-            w->worksheet()->clearRowRangeRaw(0, 99, 0, 0, BlockOptions());
+            QVERIFY(!w->worksheet()->clearRowRangeRaw(0, 99, 0, 0, BlockOptions()));
         if (setup == 2) {
             for (int r = 0; r < 6; r += 2)
                 w->worksheet()->column(1)->setMasked(r);

@@ -74,7 +74,7 @@ void fillRandom(Fixture &f, quint32 seed)
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     f.unrecorded([&](DataWindow *w) {
         for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
-            w->worksheet()->changeColumnTypeRaw(c, kTypes[c], false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, kTypes[c], false));
             AbstractDataColumn &col = *w->worksheet()->column(c);
             for (int r = 0; r < w->worksheet()->rowCount(); ++r) {
                 if (c == kIdColumn) {

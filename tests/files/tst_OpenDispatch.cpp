@@ -76,17 +76,6 @@ void writeDataDocument(const QString &path, double first)
     w.setModifiedFlag(false);
 }
 
-QVector<DataWindow *> dataWindows()
-{
-    QVector<DataWindow *> list;
-    for (int i = 0;; ++i) {
-        auto *w = qobject_cast<DataWindow *>(app()->findWindow(i, WindowKind::Data, WindowFilter::AllWindows));
-        if (!w)
-            return list;
-        list.append(w);
-    }
-}
-
 QStringList recentPaths()
 {
     QStringList paths;

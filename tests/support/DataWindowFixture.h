@@ -58,7 +58,7 @@ inline void fillMixed(DataWindow *w)
     const int types[] = {AbstractDataColumn::DoubleType, AbstractDataColumn::FloatType,
                          AbstractDataColumn::TextType, AbstractDataColumn::LongType, AbstractDataColumn::TimeType};
     for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
-        w->worksheet()->changeColumnTypeRaw(c, types[c % 5], false);
+        (void)w->worksheet()->changeColumnTypeRaw(c, types[c % 5], false);
         AbstractDataColumn &col = *w->worksheet()->column(c);
         for (int r = 0; r < w->worksheet()->rowCount(); r += 2) {
             if (col.type() == AbstractDataColumn::TextType)

@@ -537,8 +537,8 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
         w->worksheet()->beginUndoMacro(107);
         w->pushAutoRefreshUndo();
         clearMarks(d);
-        w->deleteRowRange(sel.startRow, sel.endRow, 0, w->worksheet()->columnCount() - 1,
-                          BlockOption::ShiftUp | BlockOption::EmitSignal);
+        (void)w->deleteRowRange(sel.startRow, sel.endRow, 0, w->worksheet()->columnCount() - 1,
+                                BlockOption::ShiftUp | BlockOption::EmitSignal);
         setCurrent(d, cell);
         w->pushAutoRefresh();
         w->worksheet()->endUndoMacro();
@@ -568,7 +568,7 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
         w->worksheet()->beginUndoMacro(110);
         w->pushAutoRefreshUndo();
         clearMarks(d);
-        w->deleteColumns(sel.startColumn, sel.endColumn, true);
+        (void)w->deleteColumns(sel.startColumn, sel.endColumn, true);
         setCurrent(d, DataTableCell(0, sel.startColumn));
         w->pushAutoRefresh();
         w->worksheet()->endUndoMacro();
@@ -683,7 +683,7 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
         if (at.row + rows > w->worksheet()->rowCount())
             w->appendRows(at.row + rows - w->worksheet()->rowCount());
         for (int i = 0; i < n; ++i)
-            w->changeColumnType(at.column + i, made.at(i)->type(), true);
+            (void)w->changeColumnType(at.column + i, made.at(i)->type(), true);
         w->pushApplySlice(at, made);
         w->pushSetSelectionRange(DataTableCellRange(at.row, at.column, at.row + rows - 1, at.column + n - 1));
         w->pushHeaderModified(at.column, w->worksheet()->columnCount() - 1);
@@ -777,7 +777,7 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
         w->worksheet()->endUndoMacro();
     });
     addEdit(QStringLiteral("change type"), [](DataWindowUndoDriver &d) {
-        d.window->changeColumnType(d.randomColumn(), d.randomInt(0, 4), d.chance(50));
+        (void)d.window->changeColumnType(d.randomColumn(), d.randomInt(0, 4), d.chance(50));
     });
     addEdit(QStringLiteral("selected width"), [](DataWindowUndoDriver &d) {
         d.window->setSelectedColumnsWidth(d.randomInt(20, 200));
