@@ -169,7 +169,9 @@ qint32 CompoundFile::nextSector(qint32 n)
 
 bool CompoundFile::readSector(qint32 n, char *buffer)
 {
-    return isValidSector(n) && m_device->seek(sectorOffset(n)) && m_device->read(buffer, SectorLength) == SectorLength;
+    if (!isValidSector(n) || (m_device->pos() != sectorOffset(n) && !m_device->seek(sectorOffset(n))))
+        return false;
+    return m_device->read(buffer, SectorLength) == SectorLength;
 }
 
 QVector<qint32> CompoundFile::chain(qint32 first, qint64 limit)

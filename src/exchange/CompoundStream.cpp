@@ -113,7 +113,9 @@ bool CompoundStream::loadSector(int index, int half, Error &error)
         offset = CompoundFile::sectorOffset(n);
     }
     QIODevice *device = m_file->device();
-    if (!device->seek(offset)) {
+    // Sectors in file order need no seek, which would also drop the
+    // device's read buffer.
+    if (device->pos() != offset && !device->seek(offset)) {
         error = Error::Seek;
         return false;
     }
