@@ -285,7 +285,9 @@ void ExcelCellImportTest::importWindowLife()
     QVERIFY(window);
     QVERIFY(window->modified);
 
-    // An empty name is the default name; a window left incomplete goes.
+    // An empty name is the default name; a window left incomplete goes,
+    // without a question.
+    prompts()->clear();
     {
         ExcelImportWindow import;
         window = import.window();
@@ -294,6 +296,7 @@ void ExcelCellImportTest::importWindowLife()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
+    QCOMPARE(prompts()->count(), 0);
 }
 
 void ExcelCellImportTest::importWindowLimits()
