@@ -8,6 +8,7 @@
 QByteArray compoundFileSignature();
 
 // Whether the file exists, opens for reading and starts with the
-// signature. The open dispatcher uses it to choose between the two binary
-// workbook readers; the compound-file reader trusts it.
+// signature: the one test by which the open dispatcher chooses between
+// the two binary workbook readers (the compound-file reader itself
+// checks only what it reads).
 bool isCompoundFile(const QString &path);
