@@ -45,12 +45,14 @@ const ExcelFormatEntry &ExcelFormatTable::entry(int slot) const
 
 int ExcelFormatTable::firstSlotOf(int id) const
 {
-    const int slot = m_ids.indexOf(qint16(id));
-    return (slot < 0 || id != qint16(id)) ? 0 : slot;
+    if (id != qint16(id))
+        return 0;
+    return qMax(0, m_ids.indexOf(qint16(id)));
 }
 
 int ExcelFormatTable::lastSlotOf(int id) const
 {
-    const int slot = m_ids.lastIndexOf(qint16(id));
-    return (slot < 0 || id != qint16(id)) ? 0 : slot;
+    if (id != qint16(id))
+        return 0;
+    return qMax(0, m_ids.lastIndexOf(qint16(id)));
 }

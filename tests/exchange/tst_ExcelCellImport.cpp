@@ -152,7 +152,7 @@ void ExcelCellImportTest::firstValueSetsNumberFormat()
     const Worksheet &sheet = *w->worksheet();
     // A float column takes the double type and the fixed format; trailing
     // zeros and thousands follow the entry.
-    QVERIFY(!w->changeColumnTypeRaw(0, AbstractDataColumn::FloatType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::FloatType, false));
     sheet.columnInfo(0)->setFlags(NumberFormat::TrailingZeros | NumberFormat::Thousands);
     FirstValueFlags first;
     const ExcelFormatEntry three = format("0.000");
@@ -167,7 +167,7 @@ void ExcelCellImportTest::firstValueSetsNumberFormat()
     QVERIFY(!storeImportedCell(w.window, 1, 0, 2.5, nullptr, 0, first, &sci));
     QCOMPARE(sheet.columnNumberFormat(0).notation, qint16(NumberFormat::Fixed));
     // General leaves digits not given as 7.
-    QVERIFY(!w->changeColumnTypeRaw(1, AbstractDataColumn::LongType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::LongType, false));
     const ExcelFormatTable table = ExcelFormatTable::withBiffBuiltins();
     QVERIFY(!storeImportedCell(w.window, 0, 1, 2, nullptr, 0, first, &table.entry(table.lastSlotOf(4))));
     f = sheet.columnNumberFormat(1);
@@ -219,10 +219,10 @@ void ExcelCellImportTest::failedTypeChangeStopsReader()
     DataWindowFixture w(2, 100);
     w->undoRecordingOff = true;
     FirstValueFlags first;
-    DataWindow::setColumnFactory([](int, const ColumnInfo &, int) { return DataColumnPtr(); });
+    Worksheet::setColumnFactory([](int, const ColumnInfo &, int) { return DataColumnPtr(); });
     const QString text = QStringLiteral("x");
     const bool failed = storeImportedCell(w.window, 0, 0, 0, &text, 0, first, nullptr);
-    DataWindow::setColumnFactory({});
+    Worksheet::setColumnFactory({});
     QVERIFY(failed);
     QCOMPARE(w->worksheet()->columnType(0), int(AbstractDataColumn::DoubleType));
     QVERIFY(applyFirstCellFormat(w.window, 5, nullptr, true));
@@ -233,7 +233,7 @@ void ExcelCellImportTest::clearingCells()
 {
     DataWindowFixture w(2, 100);
     w->undoRecordingOff = true;
-    w->setCellValue(3, 1, 9.5);
+    w->worksheet()->setCellValue(3, 1, 9.5);
     w->worksheet()->column(1)->setMasked(3);
     clearImportedCell(w.window, 3, 1);
     const AbstractDataColumn &c = *w->worksheet()->column(1);
