@@ -285,29 +285,33 @@ void CompoundFileTest::namesIgnoreCase()
     QCOMPARE(stream->name(), QByteArray("SummaryInformation"));
 }
 
-// Each reader keeps its own allocation-table sector: interleaved chains of
-// two files each read their own table.
+// Each reader keeps its own allocation-table sector: two files of the same
+// layout whose tables differ in one entry, their chains walked in turn,
+// each follow their own table.
 void CompoundFileTest::twoFilesAtOnce()
 {
     QFile first(fixturePath(QStringLiteral("exchange"), QStringLiteral("small.cfb")));
-    QFile second(samplePath(QStringLiteral("xlwt_sheets.xls")));
-    CompoundFile a(&first);
-    CompoundFile b(&second);
-    QVERIFY(a.open(QIODevice::ReadOnly));
-    QVERIFY(b.open(QIODevice::ReadOnly));
-    std::unique_ptr<CompoundStream> sa;
-    std::unique_ptr<CompoundStream> sb;
-    QVERIFY(a.openStream("Workbook", sa));
-    QVERIFY(b.openStream("Workbook", sb));
-    QByteArray ba;
-    QByteArray bb;
-    QVERIFY(readAll(*sa, ba, 700));
-    QVERIFY(readAll(*sb, bb, 700));
-    QVERIFY(a.openStream("Exact", sa));
-    QVERIFY(readAll(*sa, ba, 700));
-    QCOMPARE(ba.size(), 4096);
-    QCOMPARE(sha256(bb), QByteArray("055cf492fd4b91a76376a6ea29056c9be0ad8f67ed52e6307f92ae86baa8adc3"));
-    QCOMPARE(sha256(ba), QByteArray("0d356260eaf09e3b3dc81a65b2ad2399aa7c4921c0274bd2cbb54c2a21c46e3b"));
+    QFile second(fixturePath(QStringLiteral("exchange"), QStringLiteral("fat_cycle.cfb")));
+    CompoundFile sound(&first);
+    CompoundFile damaged(&second);
+    QVERIFY(sound.open(QIODevice::ReadOnly));
+    QVERIFY(damaged.open(QIODevice::ReadOnly));
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<CompoundStream> a;
+        std::unique_ptr<CompoundStream> b;
+        if (round == 0) {
+            QVERIFY(sound.openStream("Workbook", a));
+            QVERIFY(damaged.openStream("Workbook", b));
+        } else {
+            QVERIFY(damaged.openStream("Workbook", b));
+            QVERIFY(sound.openStream("Workbook", a));
+        }
+        QByteArray bytes;
+        QVERIFY(readAll(*a, bytes, 700));
+        QCOMPARE(sha256(bytes), QByteArray("eda5e3ef676418e2243189e385dd23fd57b4eb91c20ed2d0b83586900273fa4b"));
+        QVERIFY(!readAll(*b, bytes, 700));
+        QCOMPARE(bytes.size(), 1024);
+    }
 }
 
 void CompoundFileTest::handBuiltOpen()
