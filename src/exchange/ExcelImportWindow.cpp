@@ -9,10 +9,10 @@ ExcelImportWindow::ExcelImportWindow()
     AppShell *shell = appShell();
     if (!shell)
         return;
-    m_window = qobject_cast<DataWindow *>(shell->newDataWindow(InitialColumns, InitialRows, false, true));
+    m_window = qobject_cast<DataWindow *>(shell->newDataWindow(InitialColumns, InitialRows, NewWindowFlag::ReportLimit));
     if (!m_window)
         return;
-    m_window->undoRecordingOff = true;
+    m_window->worksheet()->undoRecordingOff = true;
     m_window->setModifiedFlag(true);
 }
 
@@ -43,7 +43,7 @@ void ExcelImportWindow::complete()
     if (!m_window || m_completed)
         return;
     m_completed = true;
-    m_window->undoRecordingOff = false;
+    m_window->worksheet()->undoRecordingOff = false;
     Worksheet &sheet = *m_window->worksheet();
     sheet.announceHeaderChange(0, sheet.columnCount() - 1);
     sheet.announceDataChange(0, 0, sheet.rowCount() - 1, sheet.columnCount() - 1);

@@ -31,10 +31,10 @@ ExcelFormatEntry format(const char *text)
 class ImportShell : public FakeAppShell
 {
 public:
-    WindowBase *newDataWindow(int columns, int rows, bool show, bool report) override
+    WindowBase *newDataWindow(int columns, int rows, NewWindowFlags flags) override
     {
         if (atLimit) {
-            if (report)
+            if (flags & NewWindowFlag::ReportLimit)
                 showErrorMessage(2);
             return nullptr;
         }
@@ -42,7 +42,7 @@ public:
         auto *frame = new QMdiSubWindow;
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWidget(window);
-        frame->setVisible(show);
+        frame->setVisible(flags & NewWindowFlag::Shown);
         made.append(window);
         return window;
     }
@@ -100,7 +100,7 @@ void ExcelCellImportTest::titleRowNamesColumns()
 void ExcelCellImportTest::textColumnKeepsLaterNumbersAsText()
 {
     DataWindowFixture w(2, 100);
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     FirstValueFlags first;
     const QString label = QStringLiteral("control");
     const ExcelFormatEntry two = format("0.00");
@@ -121,7 +121,7 @@ void ExcelCellImportTest::textColumnKeepsLaterNumbersAsText()
 void ExcelCellImportTest::dateColumnKeepsPlainNumbers()
 {
     DataWindowFixture w(3, 100);
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     FirstValueFlags first;
     const ExcelFormatTable table = ExcelFormatTable::withBiffBuiltins();
     const ExcelFormatEntry &date = table.entry(table.lastSlotOf(14));
@@ -148,7 +148,7 @@ void ExcelCellImportTest::dateColumnKeepsPlainNumbers()
 void ExcelCellImportTest::firstValueSetsNumberFormat()
 {
     DataWindowFixture w(3, 100);
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     const Worksheet &sheet = *w->worksheet();
     // A float column takes the double type and the fixed format; trailing
     // zeros and thousands follow the entry.
@@ -183,7 +183,7 @@ void ExcelCellImportTest::firstValueSetsNumberFormat()
 void ExcelCellImportTest::textIntoNumberColumn()
 {
     DataWindowFixture w(2, 100);
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     FirstValueFlags first;
     const ExcelFormatEntry general = format("General");
     QVERIFY(!storeImportedCell(w.window, 0, 0, 1, nullptr, 0, first, &general));
@@ -198,7 +198,7 @@ void ExcelCellImportTest::textIntoNumberColumn()
 void ExcelCellImportTest::cellsOutsideWindowPassedOver()
 {
     DataWindowFixture w(1000, 100);
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     prompts()->clear();
     FirstValueFlags first;
     const ExcelFormatEntry general = format("General");
@@ -217,7 +217,7 @@ void ExcelCellImportTest::cellsOutsideWindowPassedOver()
 void ExcelCellImportTest::failedTypeChangeStopsReader()
 {
     DataWindowFixture w(2, 100);
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     FirstValueFlags first;
     Worksheet::setColumnFactory([](int, const ColumnInfo &, int) { return DataColumnPtr(); });
     const QString text = QStringLiteral("x");
@@ -232,7 +232,7 @@ void ExcelCellImportTest::failedTypeChangeStopsReader()
 void ExcelCellImportTest::clearingCells()
 {
     DataWindowFixture w(2, 100);
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     w->worksheet()->setCellValue(3, 1, 9.5);
     w->worksheet()->column(1)->setMasked(3);
     clearImportedCell(w.window, 3, 1);
@@ -255,7 +255,7 @@ void ExcelCellImportTest::importWindowLife()
         QVERIFY(window);
         QCOMPARE(window->worksheet()->columnCount(), 2);
         QCOMPARE(window->worksheet()->rowCount(), 100);
-        QVERIFY(window->undoRecordingOff);
+        QVERIFY(window->worksheet()->undoRecordingOff);
         QVERIFY(window->modified);
         QVERIFY(!window->isVisible());
         import.setName(QStringLiteral("Trial 3"));
@@ -269,10 +269,10 @@ void ExcelCellImportTest::importWindowLife()
         QVERIFY(!storeImportedCell(window, 0, 4, 0, &text, 0, first, nullptr));
         QVERIFY(!storeImportedCell(window, 249, 0, 1.25, nullptr, 0, first, &general));
 
-        QSignalSpy headers(window.data(), &DataWindow::DWinColumnHeaderModified);
-        QSignalSpy data(window.data(), &DataWindow::DWinDataModified);
+        QSignalSpy headers(window->worksheet(), &Worksheet::DWinColumnHeaderModified);
+        QSignalSpy data(window->worksheet(), &Worksheet::DWinDataModified);
         import.complete();
-        QVERIFY(!window->undoRecordingOff);
+        QVERIFY(!window->worksheet()->undoRecordingOff);
         QCOMPARE(headers.count(), 1);
         QCOMPARE(headers.at(0), (QList<QVariant>{0, 4}));
         QCOMPARE(data.count(), 1);
