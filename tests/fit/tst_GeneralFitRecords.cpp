@@ -26,8 +26,8 @@ private slots:
     void partialListsBecomeNine_data();
     void partialListsBecomeNine();
     void versionOneTakesThirtyEntries();
-    void foreignTagsAndVersions_data();
-    void foreignTagsAndVersions();
+    void refusedRecords_data();
+    void refusedRecords();
     void hostileLibraries_data();
     void hostileLibraries();
     void unslottedEntriesTakeAFreeSlot();
@@ -257,7 +257,7 @@ void GeneralFitRecordsTest::versionOneTakesThirtyEntries()
     }
 }
 
-void GeneralFitRecordsTest::foreignTagsAndVersions_data()
+void GeneralFitRecordsTest::refusedRecords_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("asTable");
@@ -274,6 +274,19 @@ void GeneralFitRecordsTest::foreignTagsAndVersions_data()
     QByteArray tableVersion0 = table;
     tableVersion0[5] = 0;
 
+    // Counts the stream cannot hold.
+    const auto withCount = [](QByteArray bytes, int offset, qint32 count) {
+        QByteArray field;
+        QDataStream(&field, QIODevice::WriteOnly) << count;
+        return bytes.replace(offset, 4, field);
+    };
+    const GeneralFit hill = hillFit();
+    const int partialCountOffset = 6 + 2 + 8 + 4 + 2 * hill.name.size() + 4 + 2 * hill.equation.size();
+    QTest::newRow("2^31-1 entries claimed") << withCount(table, 6, 0x7FFFFFFF) << true << 8 << 16;
+    QTest::newRow("a negative entry count") << withCount(table, 6, -1) << true << 8 << 16;
+    QTest::newRow("2^31-1 partial texts claimed") << withCount(fit, partialCountOffset, 0x7FFFFFFF) << false << 8 << 16;
+    QTest::newRow("a negative partial count") << withCount(fit, partialCountOffset, -3) << false << 8 << 16;
+
     QTest::newRow("a fit record given to the table reader") << fit << true << 9 << 14;
     QTest::newRow("a table record given to the fit reader") << table << false << 9 << 14;
     QTest::newRow("table version 3") << fixtureBytes(Folder, QStringLiteral("table_v3.bin")) << true << 10 << 15;
@@ -282,24 +295,31 @@ void GeneralFitRecordsTest::foreignTagsAndVersions_data()
     QTest::newRow("an entry of version 2") << entryVersion2 << true << 10 << 15;
 }
 
-void GeneralFitRecordsTest::foreignTagsAndVersions()
+void GeneralFitRecordsTest::refusedRecords()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, asTable);
     QFETCH(int, type);
     QFETCH(int, errorId);
 
-    GeneralFitTable table = twoFits();
-    GeneralFit fit = hillFit();
-    const QPair<int, int> result = readRecordBytes(bytes, false, [&](QDataStream &in) {
-        if (asTable)
-            readGeneralFitTable(in, table);
+    for (const bool sequential : {false, true}) {
+        GeneralFitTable table = defaultLibrary();
+        GeneralFit fit = bareFit();
+        const QPair<int, int> result = readRecordBytes(bytes, sequential, [&](QDataStream &in) {
+            if (asTable)
+                readGeneralFitTable(in, table);
+            else
+                readGeneralFit(in, fit);
+        });
+        // A device that cannot tell its size reads on past a false count,
+        // into bytes that are no record.
+        if (sequential && type == 8)
+            QVERIFY(result.first != 0);
         else
-            readGeneralFit(in, fit);
-    });
-    QCOMPARE(result, qMakePair(type, errorId));
-    QCOMPARE(table, twoFits());
-    QCOMPARE(fit, hillFit());
+            QCOMPARE(result, qMakePair(type, errorId));
+        QCOMPARE(table, defaultLibrary());
+        QCOMPARE(fit, bareFit());
+    }
 }
 
 void GeneralFitRecordsTest::hostileLibraries_data()
