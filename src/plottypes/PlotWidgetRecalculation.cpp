@@ -9,7 +9,10 @@ int recalculatePlotWidget(Plot &plot, int mode, bool recalcFits, bool noTitle, b
 {
     PlotWidgetRebuildHost host(plot);
     PlotTypeSteps steps;
-    return recalculatePlot(host, steps, mode, recalcFits, noTitle, isTemplate, scriptFlags) ? 1 : 0;
+    const bool failed = recalculatePlot(host, steps, mode, recalcFits, noTitle, isTemplate, scriptFlags);
+    // A failed rebuild may have changed the items and limits too.
+    plot.redrawPage();
+    return failed ? 1 : 0;
 }
 
 void installPlotRecalculation()
