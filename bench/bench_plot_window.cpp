@@ -20,6 +20,7 @@
 #include "app/ZPApplication.h"
 #include "core/GeometryHelpers.h"
 #include "data/AbstractDataColumn.h"
+#include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
@@ -66,8 +67,8 @@ DataWindow *sourceWindow()
         for (int r = 0; r < Rows; ++r) {
             seed = seed * 1664525u + 1013904223u;
             const double noise = (seed >> 8) / double(1 << 24);
-            setCellValue(*w->column(0), r, r);
-            setCellValue(*w->column(1), r, std::sin(r * 2 * M_PI / 250000) + 0.2 * noise);
+            setCellValue(*w->worksheet()->column(0), r, r);
+            setCellValue(*w->worksheet()->column(1), r, std::sin(r * 2 * M_PI / 250000) + 0.2 * noise);
         }
         w->clearUndoStack();
     }

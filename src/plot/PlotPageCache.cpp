@@ -9,6 +9,9 @@
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
+// Pages larger than this (64 MB of pixels: a letter page at 500 %) are
+// painted directly rather than kept.
+constexpr qint64 kMaxPixels = qint64(1) << 24;
 
 bool sameRatio(double a, double b)
 {
@@ -42,6 +45,10 @@ bool PlotPageCache::paint(QPainter &painter, const QRect &area, const Key &key, 
 
     const QSize pixels(int(std::ceil(key.size.width() * key.devicePixelRatio)),
                        int(std::ceil(key.size.height() * key.devicePixelRatio)));
+    if (qint64(pixels.width()) * pixels.height() > kMaxPixels) {
+        release();
+        return false;
+    }
     if (!m_valid || key != m_key || m_image.size() != pixels) {
         if (m_image.size() != pixels)
             m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);

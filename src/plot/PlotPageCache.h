@@ -22,8 +22,8 @@ class QPainter;
 //
 // The image is used only where it reproduces a direct paint: a raster
 // painter whose mapping is the widget's device pixel ratio and a
-// translation (DevicePixelPainter). Otherwise paint() draws nothing and
-// says so.
+// translation (DevicePixelPainter), and for pages of no more than 16 M
+// device pixels. Otherwise paint() draws nothing and says so.
 class PlotPageCache
 {
 public:
