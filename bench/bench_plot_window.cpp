@@ -62,7 +62,7 @@ DataWindow *sourceWindow()
 {
     static QPointer<DataWindow> w;
     if (!w) {
-        w = ZPApplication::instance()->createDataWindow(2, Rows, true, false);
+        w = ZPApplication::instance()->createDataWindow(2, Rows, NewWindowFlag::Shown);
         quint32 seed = 12345;
         for (int r = 0; r < Rows; ++r) {
             seed = seed * 1664525u + 1013904223u;
@@ -70,7 +70,7 @@ DataWindow *sourceWindow()
             setCellValue(*w->worksheet()->column(0), r, r);
             setCellValue(*w->worksheet()->column(1), r, std::sin(r * 2 * M_PI / 250000) + 0.2 * noise);
         }
-        w->clearUndoStack();
+        w->worksheet()->clearUndoStack();
     }
     return w;
 }
@@ -293,7 +293,7 @@ void BM_Repaint(benchmark::State &state, int plotType, bool rebuild)
     Plot *plot = made.window->plot();
     for (auto _ : state) {
         if (rebuild)
-            emit plot->rebuildThePlot(0, false, false, false, 0);
+            emit plot->rebuildThePlot(0);
         QElapsedTimer clock;
         clock.start();
         plot->repaint();

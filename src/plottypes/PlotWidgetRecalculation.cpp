@@ -5,11 +5,11 @@
 #include "plottypes/PlotTypeSteps.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
 
-int recalculatePlotWidget(Plot &plot, int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
+int recalculatePlotWidget(Plot &plot, int mode, PlotRebuildFlags flags, int scriptFlags)
 {
     PlotWidgetRebuildHost host(plot);
     PlotTypeSteps steps;
-    const bool failed = recalculatePlot(host, steps, mode, recalcFits, noTitle, isTemplate, scriptFlags);
+    const bool failed = recalculatePlot(host, steps, mode, flags, scriptFlags);
     // A failed rebuild may have changed the items and limits too.
     plot.redrawPage();
     return failed ? 1 : 0;
