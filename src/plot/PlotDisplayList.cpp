@@ -209,9 +209,8 @@ char *PlotDisplayList::appendBytes(int n)
         const qint64 grown = std::min(std::max(size + GrowthBytes + n, 2 * size), kMaxArrayBytes);
         if (need >= grown)
             throw std::bad_alloc();
-        // The bytes beyond the write position are never read (commandBytes
-        // ends there): they need no clearing.
         m_bytes.resize(int(grown));
+        std::memset(m_bytes.data() + size, 0, size_t(grown - size));
     }
     char *p = m_bytes.data() + m_writePosition;
     m_writePosition += n;
@@ -223,7 +222,9 @@ void PlotDisplayList::reservePointCommands(qint64 count)
     const qint64 need = qint64(std::max(m_writePosition, 0)) + std::max<qint64>(count, 0) * (1 + DisplayPointBytes);
     if (need < m_bytes.size() || need + GrowthBytes > kMaxArrayBytes)
         return;
+    const qint64 size = m_bytes.size();
     m_bytes.resize(int(need + GrowthBytes));
+    std::memset(m_bytes.data() + size, 0, size_t(m_bytes.size() - size));
 }
 
 void PlotDisplayList::beginRecording(const QRectF &frame)
