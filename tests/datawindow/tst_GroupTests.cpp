@@ -103,7 +103,7 @@ const QString kLabel2 = QStringLiteral("drug two");
 // the answer).
 int loadLabelled(Worksheet &s, const QVector<double> &x, const QVector<double> &y)
 {
-    s.changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
+    (void)s.changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
     int row = 0;
     int discarded = 0;
     auto put = [&](const QString &label, double v) {
@@ -185,15 +185,15 @@ TestType testTypeOf(const GroupTestCase &k)
     return TestType::Unpaired;
 }
 
-// Column c takes the cells of the spec, words apart: numbers, "-" empty,
+// Column c takes the cells listed in cells, words apart: numbers, "-" empty,
 // "m<number>" masked; "text:" first makes a text column of the words.
-void fillCells(Worksheet &s, int c, const QString &spec)
+void fillCells(Worksheet &s, int c, const QString &cells)
 {
-    QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList words = cells.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const bool text = !words.isEmpty() && words.first() == QLatin1String("text:");
     if (text) {
         words.removeFirst();
-        s.changeColumnTypeRaw(c, AbstractDataColumn::TextType, false);
+        QVERIFY(!s.changeColumnTypeRaw(c, AbstractDataColumn::TextType, false));
     }
     for (int r = 0; r < words.size(); ++r) {
         QString w = words.at(r);
