@@ -241,6 +241,11 @@ void MacroCalculator::setupCalculator()
     m_holdTimer.setInterval(RunIndicatorHoldMs);
 }
 
+bool MacroCalculator::isProgramRunning() const
+{
+    return m_calc->running;
+}
+
 editor_area *MacroCalculator::programEditor() const
 {
     return m_form->programEditor;

@@ -59,6 +59,7 @@ public:
     bool isCalcModeOn() const { return m_calcModeOn; }
     bool isTraceShown() const { return m_traceShown; }
     bool isEditingProgram() const { return m_editingProgram; }
+    bool isProgramRunning() const;
     bool isRunIndicatorHeld() const { return m_runIndicatorHold; }
     // Set while runCalculatorProgram is active, the hold of the run
     // picture included; a run key then starts nothing.

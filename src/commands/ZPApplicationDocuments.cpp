@@ -3,6 +3,8 @@
 
 #include "app/ZPApplication.h"
 
+#include "calc/MacroCalculator.h"
+#include "commands/CommandTargets.h"
 #include "datawindow/DataWindow.h"
 #include "files/OpenFileChoice.h"
 #include "files/DocumentFiles.h"
@@ -11,6 +13,12 @@
 
 void ZPApplication::File_Open()
 {
+    // The calculator's program editor opens a text file instead.
+    auto *calculator = qobject_cast<MacroCalculator *>(CommandTargets::frontWindow(*this));
+    if (calculator && calculator->isEditingProgram() && !calculator->isProgramRunning()) {
+        calculator->openProgramFile();
+        return;
+    }
     const QStringList paths = chooseOpenFileNames(DialogFilterKind::Documents, false);
     if (!paths.isEmpty())
         openDocumentFiles(paths, false);

@@ -32,6 +32,10 @@ QWidget *frameOrWindow(const ZPApplication &app, WindowBase *window)
 
 void ZPApplication::applyEditorSettings()
 {
+    if (MacroCalculator *calculator = macroCalculator()) {
+        calculator->applyEditorFont();
+        calculator->applyShowRowNumbers();
+    }
     QFont font(appSettings.editorFontFamily, appSettings.editorFontSize, QFont::Normal, false);
     // The formula entry and the macro calculator get their editors from the
     // calculator; the data windows' notes are the editors there are.

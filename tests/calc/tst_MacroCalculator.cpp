@@ -66,11 +66,11 @@ public:
     }
 };
 
-// The window in a frame, as the document area gives it one: the frame takes
-// every size the window asks for.
+// The window on a calculator of its own, in a frame as the document area
+// gives it one: the frame takes every size the window asks for.
 struct FramedCalculator
 {
-    explicit FramedCalculator(Calculator *calculator) : window(new MacroCalculator(&frame, calculator))
+    explicit FramedCalculator(bool shown = true) : window(new MacroCalculator(&frame, &calc))
     {
         auto *layout = new QVBoxLayout(&frame);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +79,18 @@ struct FramedCalculator
             requested = size;
             frame.resize(size);
         });
+        if (shown)
+            frame.show();
     }
+    // Compiles source into the calculator's program.
+    void setProgram(const QString &source)
+    {
+        CProgramData program = calc.newProgramBuffer();
+        QString error;
+        QCOMPARE(compileMacroProgram(source, error, program), 0);
+        calc.setProgram(program);
+    }
+    Calculator calc;
     QWidget frame;
     MacroCalculator *window;
     QSize requested;
@@ -257,9 +268,8 @@ private slots:
         QFETCH(double, z);
         QFETCH(int, beeps);
         const CommaMode mode(comma);
-        Calculator calc;
-        FramedCalculator framed(&calc);
-        framed.frame.show();
+        FramedCalculator framed;
+        Calculator &calc = framed.calc;
         pressAll(framed.window, keys);
         QCOMPARE(displayed(framed.window), display);
         if (framed.window->keyPad().entryState() != MacroEntry::Typing) {
@@ -276,10 +286,9 @@ private slots:
     {
         QFile file(fixturePath(QStringLiteral("calc"), QStringLiteral("macro_key_sequences.tsv")));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-        Calculator calc;
-        FramedCalculator framed(&calc);
+        FramedCalculator framed;
+        Calculator &calc = framed.calc;
         MacroCalculator *w = framed.window;
-        framed.frame.show();
         int sequences = 0;
         while (!file.atEnd()) {
             const QString line = QString::fromLatin1(file.readLine()).trimmed();
@@ -320,10 +329,9 @@ private slots:
     // editor.
     void modeAndEditorSizes()
     {
-        Calculator calc;
-        FramedCalculator framed(&calc);
+        FramedCalculator framed;
+        Calculator &calc = framed.calc;
         MacroCalculator *w = framed.window;
-        framed.frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&framed.frame));
         QCOMPARE(framed.requested, MacroCalculator::FirstShowSize);
         // Bottom left of the shell's area.
@@ -369,14 +377,11 @@ private slots:
     // marks the library modified.
     void programEditor()
     {
-        Calculator calc;
-        CProgramData first = calc.newProgramBuffer();
-        QString error;
-        QCOMPARE(compileMacroProgram(QStringLiteral("1\n2\n+\n"), error, first), 0);
-        calc.setProgram(first);
-        FramedCalculator framed(&calc);
+        FramedCalculator framed;
+        Calculator &calc = framed.calc;
         MacroCalculator *w = framed.window;
-        framed.frame.show();
+        framed.setProgram(QStringLiteral("1\n2\n+\n"));
+        const CProgramData first = calc.program;
         const int traceRows = w->form().progTrace->count();
         QCOMPARE(traceRows, 3);
         appFolders()->macroLibraryModified = false;
@@ -423,10 +428,9 @@ private slots:
     // nothing.
     void runWithoutDataWindow()
     {
-        Calculator calc;
-        FramedCalculator framed(&calc);
+        FramedCalculator framed;
+        Calculator &calc = framed.calc;
         MacroCalculator *w = framed.window;
-        framed.frame.show();
         int holds = 0;
         int runsDuringHold = 0;
         MacroCalculator::setRunHoldWait([&](MacroCalculator *window) {
@@ -462,14 +466,10 @@ private slots:
     {
         DataWindowFixture f(2, 1);
         shell.front = f.window;
-        Calculator calc;
-        CProgramData program = calc.newProgramBuffer();
-        QString error;
-        QCOMPARE(compileMacroProgram(QStringLiteral("1\n2\n3\n+\n+\nstov 1\n"), error, program), 0);
-        calc.setProgram(program);
-        FramedCalculator framed(&calc);
+        FramedCalculator framed;
+        Calculator &calc = framed.calc;
         MacroCalculator *w = framed.window;
-        framed.frame.show();
+        framed.setProgram(QStringLiteral("1\n2\n3\n+\n+\nstov 1\n"));
         PauseServices services;
         int pauses = 0;
         bool sawSingleStep = false;
@@ -512,12 +512,10 @@ private slots:
     // application hides the window.
     void stackPopup()
     {
-        Calculator calc;
+        FramedCalculator framed;
         for (int i = 11; i >= 0; --i)
-            calc.pushValue(i + 1, true);
-        FramedCalculator framed(&calc);
+            framed.calc.pushValue(i + 1, true);
         MacroCalculator *w = framed.window;
-        framed.frame.show();
         QStringList texts;
         bool closed = false;
         MacroCalculator::setPopupRunner([&](QMenu *menu, const QPoint &position) {
@@ -540,8 +538,7 @@ private slots:
     // A close request hides the window through the application.
     void closeOnlyHides()
     {
-        Calculator calc;
-        FramedCalculator framed(&calc);
+        FramedCalculator framed(false);
         MacroCalculator *w = framed.window;
         QVERIFY(!w->okToClose());
         QVERIFY(w->doClose());
@@ -553,8 +550,7 @@ private slots:
     // program beeps.
     void printing()
     {
-        Calculator calc;
-        FramedCalculator framed(&calc);
+        FramedCalculator framed(false);
         MacroCalculator *w = framed.window;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("program.pdf"));
@@ -569,17 +565,16 @@ private slots:
         QCOMPARE(beeps, 1);
         QCOMPARE(dialogs, 0);
 
-        CProgramData program = calc.newProgramBuffer();
-        QString error;
-        QCOMPARE(compileMacroProgram(QStringLiteral("12.5\nenter\nsqrt ; root\n"), error, program), 0);
-        calc.setProgram(program);
+        framed.setProgram(QStringLiteral("12.5\nenter\nsqrt ; root\n"));
         w->doPrint();
         QCOMPARE(dialogs, 1);
-        const QString text = toolOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        QVERIFY2(lines.size() >= 4, qPrintable(text));
-        QCOMPARE(lines.mid(0, 4), QStringList({QStringLiteral("12.5"), QStringLiteral("Enter"), QStringLiteral("sqrt"),
-                                               QStringLiteral("; root")}));
+        const QString text = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QStringList lines;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            lines.append(line.simplified());
+        QVERIFY2(lines.size() >= 3, qPrintable(text));
+        QCOMPARE(lines.mid(0, 3),
+                 QStringList({QStringLiteral("12.5"), QStringLiteral("Enter"), QStringLiteral("sqrt ; root")}));
     }
 };
 
