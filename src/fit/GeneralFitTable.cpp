@@ -36,6 +36,19 @@ int GeneralFitTable::slotOfName(const QString &name) const
     return -1;
 }
 
+bool GeneralFitTable::isSlotUsed(int s) const
+{
+    if (s < 0 || s >= m_slots.size())
+        return false;
+    const int entry = m_slots.at(s);
+    return entry >= 0 && entry < m_entries.size();
+}
+
+GeneralFitEntry GeneralFitTable::entryOfSlot(int s) const
+{
+    return isSlotUsed(s) ? m_entries.at(m_slots.at(s)) : GeneralFitEntry();
+}
+
 int GeneralFitTable::addEntry(const GeneralFitEntry &entry)
 {
     GeneralFitEntry e = entry;

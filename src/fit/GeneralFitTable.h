@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
-// One entry of the general fit library, as far as the menus need it.
+// One entry of the general fit library, as far as the menus and the fit
+// results need it.
 struct GeneralFitEntry
 {
     QString name;
     qint32 menuSlot = -1;   // 0 to 29, or -1 when the entry has no menu slot
+    QString equation;       // statements of the formula language, ';' between
+    // Set when the equation is compiled, not stored: bit i (1-9) for each
+    // fitted parameter mi, and one display label per parameter m1..m9.
+    quint32 parameterMask = 0;
+    QStringList parameterLabels;
 };
 
 // The library of user-defined general fits, at most 30, each shown in one
@@ -35,6 +42,10 @@ public:
     // The slot of the first entry of that name (case-sensitive); -1 for an
     // empty name or when there is none.
     int slotOfName(const QString &name) const;
+    // True when 0 <= s < 30 and slot s holds an entry.
+    bool isSlotUsed(int s) const;
+    // The entry slot s holds; an empty entry when it holds none.
+    GeneralFitEntry entryOfSlot(int s) const;
 
 
 private:
