@@ -37,7 +37,10 @@ double centredCorrelation(int n, Observed o, Predicted p)
     }
     if (soo == 0.0 || spp == 0.0)
         return 0.0;
-    const double r = spo / (std::sqrt(soo) * std::sqrt(spp));
+    // One root of the product where it is a normal number: a perfect fit
+    // then gives exactly 1.
+    const double product = soo * spp;
+    const double r = spo / (std::isnormal(product) ? std::sqrt(product) : std::sqrt(soo) * std::sqrt(spp));
     // A quotient that is not finite counts as 1.79e308, clamped to 1.
     if (!std::isfinite(r))
         return 1.0;

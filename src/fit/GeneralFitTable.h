@@ -8,8 +8,10 @@
 // results need it.
 struct GeneralFitEntry
 {
+    explicit GeneralFitEntry(const QString &name = QString(), qint32 menuSlot = -1) : name(name), menuSlot(menuSlot) {}
+
     QString name;
-    qint32 menuSlot = -1;   // 0 to 29, or -1 when the entry has no menu slot
+    qint32 menuSlot;        // 0 to 29, or -1 when the entry has no menu slot
     QString equation;       // statements of the formula language, ';' between
     // Set when the equation is compiled, not stored: bit i (1-9) for each
     // fitted parameter mi, and one display label per parameter m1..m9.
