@@ -23,6 +23,23 @@ bool hasDistinctX(const QPointF *points, int n, int wanted)
     return count >= wanted;
 }
 
+// sum a[i] b[i] over m, in four running sums: one chain of additions would
+// wait on each add in turn.
+double dot(const double *a, const double *b, int m)
+{
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int i = 0;
+    for (; i + 4 <= m; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < m; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
 // The upper triangle R (columns 0..c-1) with Q^T y beside it (column c) of
 // the rows seen so far.
 struct TriangularFactor
@@ -38,9 +55,7 @@ struct TriangularFactor
         const int c = columns;
         for (int k = 0; k < c; ++k) {
             const double *wk = w[k];
-            double below = 0.0;
-            for (int i = 0; i < m; ++i)
-                below += wk[i] * wk[i];
+            const double below = dot(wk, wk, m);
             if (below == 0.0)
                 continue;
             const double rkk = r[k][k];
@@ -52,10 +67,7 @@ struct TriangularFactor
             const double twoOverVtv = 2.0 / (v0 * v0 + below);
             for (int j = k + 1; j <= c; ++j) {
                 double *wj = w[j];
-                double d = v0 * r[k][j];
-                for (int i = 0; i < m; ++i)
-                    d += wk[i] * wj[i];
-                const double f = d * twoOverVtv;
+                const double f = (v0 * r[k][j] + dot(wk, wj, m)) * twoOverVtv;
                 r[k][j] -= f * v0;
                 for (int i = 0; i < m; ++i)
                     wj[i] -= f * wk[i];
@@ -67,19 +79,22 @@ struct TriangularFactor
 
 } // namespace
 
-bool solvePolynomialLeastSquares(const QPointF *points, int n, int order, CentredPolynomial &result)
+bool solvePolynomialLeastSquares(const QPointF *points, int n, int order, CentredPolynomial &result, double *fitR)
 {
     if (order < 1 || order > CentredPolynomial::MaxOrder)
         return true;
     const int c = order + 1;
     if (n < c || !hasDistinctX(points, n, c))
         return true;
-    double lo = points[0].x();
-    double hi = lo;
-    for (int i = 1; i < n; ++i) {
+    double lo = points[0].x(), hi = lo, loY = points[0].y(), hiY = loY, sumY = 0.0;
+    for (int i = 0; i < n; ++i) {
         lo = std::min(lo, points[i].x());
         hi = std::max(hi, points[i].x());
+        loY = std::min(loY, points[i].y());
+        hiY = std::max(hiY, points[i].y());
+        sumY += points[i].y();
     }
+    const double meanY = sumY / n;
     CentredPolynomial p;
     p.order = order;
     p.center = lo + 0.5 * (hi - lo);
@@ -90,6 +105,7 @@ bool solvePolynomialLeastSquares(const QPointF *points, int n, int order, Centre
     TriangularFactor factor;
     factor.columns = c;
     double w[MaxColumns + 1][BlockRows];
+    double total = 0.0;   // sum of (y - mean)^2
     for (int start = 0; start < n; start += BlockRows) {
         const int m = std::min(BlockRows, n - start);
         const QPointF *block = points + start;
@@ -100,8 +116,9 @@ bool solvePolynomialLeastSquares(const QPointF *points, int n, int order, Centre
                 w[j][i] = power;
                 power *= t;
             }
-            w[c][i] = block[i].y();
+            w[c][i] = block[i].y() - meanY;
         }
+        total += dot(w[c], w[c], m);
         factor.absorb(w, m);
     }
 
@@ -112,6 +129,17 @@ bool solvePolynomialLeastSquares(const QPointF *points, int n, int order, Centre
         for (int j = k + 1; j < c; ++j)
             sum -= factor.r[k][j] * p.a[j];
         p.a[k] = sum / factor.r[k][k];
+    }
+    p.a[0] += meanY;
+    if (fitR) {
+        // The first column is the constant one, and y less its mean has no
+        // part along it: the explained sum of squares is that of Q^T y
+        // along the other columns.
+        double explained = 0.0;
+        for (int k = 1; k < c; ++k)
+            explained += factor.r[k][c] * factor.r[k][c];
+        const double r = loY == hiY || !(total > 0.0) ? 0.0 : std::sqrt(explained / total);
+        *fitR = std::isfinite(r) ? std::min(1.0, r) : 1.0;
     }
     result = p;
     return false;

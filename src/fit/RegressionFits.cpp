@@ -1,6 +1,7 @@
 #include "fit/RegressionFits.h"
 
 #include "fit/CentredCorrelation.h"
+#include "fit/CentredLine.h"
 #include "fit/CentredPolynomial.h"
 #include "fit/FitKinds.h"
 #include "fit/FitRecordBounds.h"
@@ -34,32 +35,12 @@ double rawPolynomial(const QVector<double> &m, int order, double x)
 
 bool fitLine(const QVector<QPointF> &points, QVector<double> &coefficients)
 {
-    const int n = points.size();
-    if (n == 0)
+    const QPointF *p = points.constData();
+    double m0 = 0.0, m1 = 0.0;
+    if (!centredLine(points.size(), [p](int i) { return p[i].x(); }, [p](int i) { return p[i].y(); }, m0, m1))
         return true;
-    double sumX = 0.0, sumY = 0.0;
-    double minX = points.at(0).x(), maxX = minX;
-    for (const QPointF &p : points) {
-        sumX += p.x();
-        sumY += p.y();
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-    }
-    // Equal x may leave a mean a rounding away from them; test the values.
-    if (minX == maxX)
-        return true;
-    const double meanX = sumX / n, meanY = sumY / n;
-    double sxx = 0.0, sxy = 0.0;
-    for (const QPointF &p : points) {
-        const double dx = p.x() - meanX;
-        sxx += dx * dx;
-        sxy += dx * (p.y() - meanY);
-    }
-    if (sxx == 0.0)
-        return true;
-    const double m1 = sxy / sxx;
     ensureCoefficientCount(coefficients);
-    coefficients[0] = finiteOrErrorValue(meanY - m1 * meanX);
+    coefficients[0] = finiteOrErrorValue(m0);
     coefficients[1] = finiteOrErrorValue(m1);
     return false;
 }
@@ -83,11 +64,11 @@ bool fitLineThroughZero(const QVector<QPointF> &points, QVector<double> &coeffic
 }
 
 bool fitPolynomial(const QVector<QPointF> &points, QVector<double> &coefficients, int order,
-                   CentredPolynomial *centred)
+                   CentredPolynomial *centred, double *fitR)
 {
     order = FitRecordBounds::order(order);
     CentredPolynomial solution;
-    if (solvePolynomialLeastSquares(points.constData(), points.size(), order, solution))
+    if (solvePolynomialLeastSquares(points.constData(), points.size(), order, solution, fitR))
         return true;
     double raw[CentredPolynomial::MaxOrder + 1] = {};
     solution.rawCoefficients(raw);
@@ -99,31 +80,35 @@ bool fitPolynomial(const QVector<QPointF> &points, QVector<double> &coefficients
     return false;
 }
 
-int transformRegressionPoints(QVector<QPointF> &points, int kind)
+int checkRegressionValues(const QVector<QPointF> &points, int kind)
 {
+    const auto any = [&points](auto test) { return std::any_of(points.cbegin(), points.cend(), test); };
     switch (kind) {
     case FitKind::Exponential:
-        if (std::any_of(points.cbegin(), points.cend(), [](const QPointF &p) { return !(p.y() > 0.0); }))
-            return FitMessage::ExponentialNeedsPositiveY;
-        for (QPointF &p : points)
-            p.setY(std::log(p.y()));
-        return 0;
+        return any([](const QPointF &p) { return !(p.y() > 0.0); }) ? FitMessage::ExponentialNeedsPositiveY : 0;
     case FitKind::Logarithmic:
-        if (std::any_of(points.cbegin(), points.cend(), [](const QPointF &p) { return !(p.x() > 0.0); }))
-            return FitMessage::LogNeedsPositiveX;
-        for (QPointF &p : points)
-            p.setX(std::log10(p.x()));
-        return 0;
+        return any([](const QPointF &p) { return !(p.x() > 0.0); }) ? FitMessage::LogNeedsPositiveX : 0;
     case FitKind::Power:
-        if (std::any_of(points.cbegin(), points.cend(),
-                        [](const QPointF &p) { return !(p.x() > 0.0) || !(p.y() > 0.0); }))
-            return FitMessage::PowerNeedsPositive;
-        for (QPointF &p : points)
-            p = QPointF(std::log(p.x()), std::log(p.y()));
-        return 0;
+        return any([](const QPointF &p) { return !(p.x() > 0.0) || !(p.y() > 0.0); }) ? FitMessage::PowerNeedsPositive
+                                                                                        : 0;
     default:
         return 0;
     }
+}
+
+int transformRegressionPoints(QVector<QPointF> &points, int kind)
+{
+    if (const int message = checkRegressionValues(points, kind))
+        return message;
+    for (QPointF &p : points) {
+        if (kind == FitKind::Exponential)
+            p.setY(std::log(p.y()));
+        else if (kind == FitKind::Logarithmic)
+            p.setX(std::log10(p.x()));
+        else if (kind == FitKind::Power)
+            p = QPointF(std::log(p.x()), std::log(p.y()));
+    }
+    return 0;
 }
 
 void finishTransformedCoefficients(QVector<double> &coefficients, int kind)

@@ -31,15 +31,18 @@ constexpr double kFitErrorValue = 1.79e308;
 // M0..M(order), order clamped to 1-9, the elements up to 9 past it set to
 // 0. Fails when there are fewer distinct x than coefficients. With
 // centred, the solution is also handed out in the centred form it was
-// solved in, from which the curve and R are best computed.
+// solved in, from which the curve is best computed; with fitR, the fit's R
+// as fitCorrelation would give it, taken from the solution's own sums.
 [[nodiscard]] bool fitPolynomial(const QVector<QPointF> &points, QVector<double> &coefficients, int order,
-                                 CentredPolynomial *centred = nullptr);
+                                 CentredPolynomial *centred = nullptr, double *fitR = nullptr);
 
+// 0 when the kind can take every point; else the ErrorStrings message of
+// the value it cannot: 135 a y <= 0 of an exponential fit, 136 an x <= 0
+// of a logarithmic, 137 an x or y <= 0 of a power fit.
+int checkRegressionValues(const QVector<QPointF> &points, int kind);
 // The points kinds 2-4 are fitted on, in place: (x, ln y), (log10 x, y)
-// and (ln x, ln y). 0 when done; else, points unchanged, the ErrorStrings
-// message of the value the kind cannot take (135 a y <= 0 of an
-// exponential fit, 136 an x <= 0 of a logarithmic, 137 an x or y <= 0 of a
-// power fit). Other kinds are left alone.
+// and (ln x, ln y). The message of checkRegressionValues, points
+// unchanged, when the kind cannot take them. Other kinds are left alone.
 int transformRegressionPoints(QVector<QPointF> &points, int kind);
 // Back from the fitted line to the model of kinds 2 and 4: M0 = e^M0.
 void finishTransformedCoefficients(QVector<double> &coefficients, int kind);
