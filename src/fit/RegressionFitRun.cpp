@@ -1,9 +1,8 @@
 #include "fit/RegressionFitRun.h"
 
 #include "data/ColumnCurveFit.h"
-#include "fit/CentredCorrelation.h"
-#include "fit/CentredLine.h"
 #include "fit/CentredPolynomial.h"
+#include "fit/CentredSums.h"
 #include "fit/FitKinds.h"
 #include "fit/RegressionFits.h"
 

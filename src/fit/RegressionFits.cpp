@@ -1,8 +1,7 @@
 #include "fit/RegressionFits.h"
 
-#include "fit/CentredCorrelation.h"
-#include "fit/CentredLine.h"
 #include "fit/CentredPolynomial.h"
+#include "fit/CentredSums.h"
 #include "fit/FitKinds.h"
 #include "fit/FitRecordBounds.h"
 #include "fit/PolynomialLeastSquares.h"
