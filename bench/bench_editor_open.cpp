@@ -4,6 +4,7 @@
 #include "app/ZPApplication.h"
 #include "core/editor_area.h"
 #include "core/simple_editor.h"
+#include "core/DocumentDialogs.h"
 #include "core/TextFileDialogs.h"
 
 #include <benchmark/benchmark.h>
@@ -21,21 +22,24 @@ namespace {
 constexpr qint64 kFileBytes = 100 * 1000 * 1000;
 
 // Always answers the open dialog with the one file and the first filter.
-class FixedFileDialog : public TextFileDialogProvider
+class FixedFileDialog : public DocumentDialogs
 {
 public:
     explicit FixedFileDialog(QString path)
         : m_path(std::move(path))
     {
     }
-    FileDialogChoice openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &,
+                              QString &selectedFilter, bool) override
     {
-        return {m_path, textOpenFilters().first()};
+        selectedFilter = textOpenFilters().first();
+        return {m_path};
     }
-    FileDialogChoice saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &, QString &) override
     {
-        return {};
+        return QString();
     }
+    QString existingFolder(QWidget *, const QString &, const QString &) override { return QString(); }
 
 private:
     QString m_path;
@@ -73,10 +77,12 @@ void settle()
 void BM_EditorOpen(benchmark::State &state)
 {
     const bool lineNumbers = state.range(0) != 0;
-    setTextFileDialogProvider(std::make_unique<FixedFileDialog>(bigFile()));
+    setDocumentDialogs(std::make_unique<FixedFileDialog>(bigFile()));
     for (auto _ : state) {
         state.PauseTiming();
-        auto area = std::make_unique<editor_area>(lineNumbers, true, true);
+        auto area = std::make_unique<editor_area>(
+            (lineNumbers ? editor_area::LineNumbers : editor_area::Options()) | editor_area::PrintButton
+            | editor_area::CustomContextMenu);
         area->resize(800, 600);
         area->show();
         settle();
@@ -91,19 +97,19 @@ void BM_EditorOpen(benchmark::State &state)
         settle();
         state.ResumeTiming();
     }
-    setTextFileDialogProvider(nullptr);
+    setDocumentDialogs(nullptr);
 }
 
 void BM_ReadFileOnly(benchmark::State &state)
 {
-    setTextFileDialogProvider(std::make_unique<FixedFileDialog>(bigFile()));
+    setDocumentDialogs(std::make_unique<FixedFileDialog>(bigFile()));
     for (auto _ : state) {
         QString text;
         QString name;
         readTextFileWithDialog(text, 900000000, name);
         benchmark::DoNotOptimize(text.size());
     }
-    setTextFileDialogProvider(nullptr);
+    setDocumentDialogs(nullptr);
 }
 
 // The baseline: the whole file decoded at once and handed to a bare editor

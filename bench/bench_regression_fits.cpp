@@ -10,6 +10,7 @@
 // equations for the order-9 polynomial (fast, and without the digits of
 // the fit's QR).
 #include "BenchMain.h"
+#include "BenchSheets.h"
 #include "data/ColumnCurveFit.h"
 #include "datawindow/DataWindow.h"
 #include "fit/FitKinds.h"
@@ -42,28 +43,21 @@ const Sheet &sheet()
 {
     static const Sheet s = [] {
         Sheet out;
-        out.window = new DataWindow(ColumnCount, kRows);
-        Worksheet &w = *out.window->worksheet();
-        w.undoRecordingOff = true;
         std::mt19937_64 rng(2026);
         std::normal_distribution<double> noise(0.0, 1.0);
-        for (int c = 0; c < ColumnCount; ++c)
-            w.changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
         for (int r = 0; r < kRows; ++r) {
             // Years and days: x far from 0 against its spread.
             const double x = 1990.0 + r * 3e-5;
             const double t = (x - 2005.0) / 15.0;
-            const double values[ColumnCount] = {
-                x, 2.0 + 0.5 * x + noise(rng),
-                380 + t * (25 + t * (3 + t * (-0.5 + t * (0.2 + t * t * t * t * 0.01)))) + 0.3 * noise(rng),
-                3.0 * std::pow(x - 1989.0, 1.7) * (1.0 + 0.01 * noise(rng))};
-            for (int c = 0; c < ColumnCount; ++c)
-                w.setCellValue(r, c, values[c]);
-            out.x.push_back(values[XColumn]);
-            out.line.push_back(values[LineColumn]);
-            out.polynomial.push_back(values[PolynomialColumn]);
-            out.power.push_back(values[PowerColumn]);
+            out.x.push_back(x);
+            out.line.push_back(2.0 + 0.5 * x + noise(rng));
+            out.polynomial.push_back(
+                380 + t * (25 + t * (3 + t * (-0.5 + t * (0.2 + t * t * t * t * 0.01)))) + 0.3 * noise(rng));
+            out.power.push_back(3.0 * std::pow(x - 1989.0, 1.7) * (1.0 + 0.01 * noise(rng)));
         }
+        const std::vector<double> *columns[ColumnCount] = {&out.x, &out.line, &out.polynomial, &out.power};
+        out.window = bench::newFilledDataWindow(ColumnCount, kRows,
+                                                [&columns](int r, int c) { return (*columns[c])[size_t(r)]; });
         return out;
     }();
     return s;

@@ -186,7 +186,7 @@ QByteArray readStepBytes(QDataStream &in)
     in >> length;
     if (in.status() != QDataStream::Ok || length == 0xFFFFFFFFu || length == 0
         || length % CProgramData::StepBytes != 0 || length > 0x7FFFFFF0u)
-        throw ZPException(8, 16);
+        throwDamagedStream();
     checkStreamCount(in, qint64(length), 1);
     // Grown piece by piece, so that a length a sequential device cannot
     // confirm never allocates more than arrives.
@@ -197,7 +197,7 @@ QByteArray readStepBytes(QDataStream &in)
         const int n = qMin(kPiece, int(length) - done);
         bytes.resize(done + n);
         if (in.readRawData(bytes.data() + done, n) != n)
-            throw ZPException(8, 16);
+            throwDamagedStream();
         done += n;
     }
     return bytes;
@@ -214,7 +214,7 @@ QDataStream &CProgramData::read(QDataStream &in)
     qint32 entries = 0;
     in >> storedSteps >> storedStrings >> entries;
     if (in.status() != QDataStream::Ok)
-        throw ZPException(8, 16);
+        throwDamagedStream();
     // Each entry takes at least its four length bytes.
     checkStreamCount(in, entries, 4);
     QVector<QString> table;

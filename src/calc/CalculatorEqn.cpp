@@ -3,6 +3,7 @@
 #include "core/RecordTags.h"
 #include "core/ZPException.h"
 #include "data/ColumnStream.h"
+#include "core/StreamPrimitives.h"
 
 #include <QDataStream>
 
@@ -50,7 +51,7 @@ QDataStream &CalculatorEqn::read(QDataStream &in)
     bool degrees = true;
     in >> degrees;
     if (in.status() != QDataStream::Ok)
-        throw ZPException(8, 16);
+        throwDamagedStream();
     const QString readName = ColumnStream::readString(in);
     CProgramData program(2000, 100);
     program.read(in);

@@ -1,6 +1,7 @@
 #include "commands/Preferences.h"
 
 #include "app/ZPApplication.h"
+#include "core/DocumentDialogs.h"
 #include "core/AppServices.h"
 #include "core/CVSpinBox.h"
 #include "core/ColorWell.h"
@@ -12,7 +13,6 @@
 #include "commands/MenuCmdKeys.h"
 #include "commands/PreferencesForm.h"
 #include "commands/ShortcutMenuTable.h"
-#include "files/FolderChooser.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,12 +39,27 @@ constexpr int DecimalsText = 150;
 constexpr int DigitsText = 151;
 constexpr int ChooseFolderTitle = 157;
 
-// Off and on pictures of the style and alignment buttons.
-constexpr int BoldOff = 49, BoldOn = 50;
-constexpr int ItalicOff = 51, ItalicOn = 52;
-constexpr int UnderlineOff = 53, UnderlineOn = 54;
+// The style buttons, each toggling one field of the column format, with
+// their off and on pictures; then the pictures of the alignment buttons.
+struct StyleToggle
+{
+    QToolButton *PreferencesForm::*button;
+    bool ColumnDisplayFormat::*field;
+    int offIcon;
+    int onIcon;
+};
+const StyleToggle StyleToggles[] = {
+    {&PreferencesForm::BoldStyleButton, &ColumnDisplayFormat::bold, 49, 50},
+    {&PreferencesForm::ItalicStyleButton, &ColumnDisplayFormat::italic, 51, 52},
+    {&PreferencesForm::UnderlineStyleButton, &ColumnDisplayFormat::underline, 53, 54},
+};
 constexpr int AlignOff[3] = {55, 56, 57};
 constexpr int AlignOn[3] = {58, 59, 60};
+
+void showStyle(PreferencesForm &form, const StyleToggle &toggle, bool on)
+{
+    (form.*toggle.button)->setIcon(appIcon(on ? toggle.onIcon : toggle.offIcon));
+}
 
 // The group undo and redo and the text editors' own, which share their keys:
 // the Edit menu shows one of each pair at a time.
@@ -122,24 +137,28 @@ Preferences::Preferences(PrefValues *target, QWidget *parent)
     ui->keyEdit->setEnabled(false);
     ui->keyEdit->hide();
 
-    connect(ui->BoldStyleButton, &QToolButton::pressed, this, &Preferences::BoldStyleButtonPressed);
-    connect(ui->BoldStyleButton, &QToolButton::released, this, &Preferences::BoldStyleButtonReleased);
-    connect(ui->BoldStyleButton, &QToolButton::clicked, this, &Preferences::BoldStyleButtonClicked);
-    connect(ui->UnderlineStyleButton, &QToolButton::pressed, this, &Preferences::UnderlineStyleButtonPressed);
-    connect(ui->UnderlineStyleButton, &QToolButton::released, this, &Preferences::UnderlineStyleButtonReleased);
-    connect(ui->UnderlineStyleButton, &QToolButton::clicked, this, &Preferences::UnderlineStyleButtonClicked);
-    connect(ui->ItalicStyleButton, &QToolButton::pressed, this, &Preferences::ItalicStyleButtonPressed);
-    connect(ui->ItalicStyleButton, &QToolButton::released, this, &Preferences::ItalicStyleButtonReleased);
-    connect(ui->ItalicStyleButton, &QToolButton::clicked, this, &Preferences::ItalicStyleButtonClicked);
-    connect(ui->AlignLeftButton, &QToolButton::pressed, this, &Preferences::AlignLeftButtonPressed);
-    connect(ui->AlignLeftButton, &QToolButton::released, this, &Preferences::AlignLeftButtonReleased);
-    connect(ui->AlignLeftButton, &QToolButton::clicked, this, &Preferences::AlignLeftButtonClicked);
-    connect(ui->AlignCenterButton, &QToolButton::pressed, this, &Preferences::AlignCenterButtonPressed);
-    connect(ui->AlignCenterButton, &QToolButton::released, this, &Preferences::AlignCenterButtonReleased);
-    connect(ui->AlignCenterButton, &QToolButton::clicked, this, &Preferences::AlignCenterButtonClicked);
-    connect(ui->AlignRightButton, &QToolButton::pressed, this, &Preferences::AlignRightButtonPressed);
-    connect(ui->AlignRightButton, &QToolButton::released, this, &Preferences::AlignRightButtonReleased);
-    connect(ui->AlignRightButton, &QToolButton::clicked, this, &Preferences::AlignRightButtonClicked);
+    // A style button shows its new state while pressed and the stored one
+    // when released; a click toggles the field.
+    for (const StyleToggle &t : StyleToggles) {
+        QToolButton *button = (*ui).*t.button;
+        connect(button, &QToolButton::pressed, this,
+                [this, &t] { showStyle(*ui, t, !(values.columnFormat.*t.field)); });
+        connect(button, &QToolButton::released, this,
+                [this, &t] { showStyle(*ui, t, values.columnFormat.*t.field); });
+        connect(button, &QToolButton::clicked, this, [this, &t] {
+            bool &on = values.columnFormat.*t.field;
+            on = !on;
+            showStyle(*ui, t, on);
+        });
+    }
+    // An alignment button shows itself alone chosen while pressed; a click
+    // chooses it.
+    QToolButton *const alignButtons[3] = {ui->AlignLeftButton, ui->AlignCenterButton, ui->AlignRightButton};
+    for (int i = 0; i < 3; ++i) {
+        connect(alignButtons[i], &QToolButton::pressed, this, [this, i] { pressAlignment(i); });
+        connect(alignButtons[i], &QToolButton::released, this, &Preferences::showAlignmentFromValues);
+        connect(alignButtons[i], &QToolButton::clicked, this, [this, i] { chooseAlignment(i); });
+    }
     connect(ui->NumberTypeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Preferences::NumberTypeChanged);
     connect(ui->NumberFormatCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -206,9 +225,8 @@ void Preferences::showValues()
     f.ColumnTitleFontCombo->setCurrentFontFamily(values.columnTitleFontFamily);
     f.DataFontCombo->setCurrentFontFamily(c.family);
     f.SizeCombo->setShownValue(c.pointSize, true);
-    showStyle(f.BoldStyleButton, c.bold);
-    showStyle(f.UnderlineStyleButton, c.underline);
-    showStyle(f.ItalicStyleButton, c.italic);
+    for (const StyleToggle &t : StyleToggles)
+        showStyle(f, t, c.*t.field);
     showAlignmentFromValues();
     f.TextColorWell->setColorAndShow(c.textColor, true);
     f.BackgroundColorWell->setColorAndShow(c.backgroundColor, true);
@@ -339,66 +357,6 @@ void Preferences::NumberDigitsChanged(int index)
 
 // Style and alignment buttons -----------------------------------------------------------
 
-void Preferences::showStyle(QToolButton *button, bool on)
-{
-    int icon = 0;
-    if (button == ui->BoldStyleButton)
-        icon = on ? BoldOn : BoldOff;
-    else if (button == ui->UnderlineStyleButton)
-        icon = on ? UnderlineOn : UnderlineOff;
-    else
-        icon = on ? ItalicOn : ItalicOff;
-    button->setIcon(appIcon(icon));
-}
-
-void Preferences::BoldStyleButtonPressed()
-{
-    showStyle(ui->BoldStyleButton, !values.columnFormat.bold);
-}
-
-void Preferences::BoldStyleButtonReleased()
-{
-    showStyle(ui->BoldStyleButton, values.columnFormat.bold);
-}
-
-void Preferences::BoldStyleButtonClicked()
-{
-    values.columnFormat.bold = !values.columnFormat.bold;
-    showStyle(ui->BoldStyleButton, values.columnFormat.bold);
-}
-
-void Preferences::UnderlineStyleButtonPressed()
-{
-    showStyle(ui->UnderlineStyleButton, !values.columnFormat.underline);
-}
-
-void Preferences::UnderlineStyleButtonReleased()
-{
-    showStyle(ui->UnderlineStyleButton, values.columnFormat.underline);
-}
-
-void Preferences::UnderlineStyleButtonClicked()
-{
-    values.columnFormat.underline = !values.columnFormat.underline;
-    showStyle(ui->UnderlineStyleButton, values.columnFormat.underline);
-}
-
-void Preferences::ItalicStyleButtonPressed()
-{
-    showStyle(ui->ItalicStyleButton, !values.columnFormat.italic);
-}
-
-void Preferences::ItalicStyleButtonReleased()
-{
-    showStyle(ui->ItalicStyleButton, values.columnFormat.italic);
-}
-
-void Preferences::ItalicStyleButtonClicked()
-{
-    values.columnFormat.italic = !values.columnFormat.italic;
-    showStyle(ui->ItalicStyleButton, values.columnFormat.italic);
-}
-
 void Preferences::showAlignment(const bool on[3])
 {
     QToolButton *const buttons[3] = {ui->AlignLeftButton, ui->AlignCenterButton, ui->AlignRightButton};
@@ -430,51 +388,6 @@ void Preferences::chooseAlignment(int which)
     showAlignmentFromValues();
 }
 
-void Preferences::AlignLeftButtonPressed()
-{
-    pressAlignment(0);
-}
-
-void Preferences::AlignLeftButtonReleased()
-{
-    showAlignmentFromValues();
-}
-
-void Preferences::AlignLeftButtonClicked()
-{
-    chooseAlignment(0);
-}
-
-void Preferences::AlignCenterButtonPressed()
-{
-    pressAlignment(1);
-}
-
-void Preferences::AlignCenterButtonReleased()
-{
-    showAlignmentFromValues();
-}
-
-void Preferences::AlignCenterButtonClicked()
-{
-    chooseAlignment(1);
-}
-
-void Preferences::AlignRightButtonPressed()
-{
-    pressAlignment(2);
-}
-
-void Preferences::AlignRightButtonReleased()
-{
-    showAlignmentFromValues();
-}
-
-void Preferences::AlignRightButtonClicked()
-{
-    chooseAlignment(2);
-}
-
 // Folder and defaults ------------------------------------------------------------------------
 
 QString Preferences::folderText() const
@@ -486,7 +399,7 @@ void Preferences::GetDefaultDirectoryClicked()
 {
     const QString typed = folderText();
     const QString start = !typed.isEmpty() && QFileInfo::exists(typed) ? typed : values.documentsFolder;
-    const QString chosen = FolderChooser::chooseFolder(appText(ChooseFolderTitle), start, this);
+    const QString chosen = chooseFolder(appText(ChooseFolderTitle), start, this);
     if (!chosen.isEmpty())
         ui->defaultFolderEdit->setText(QDir::toNativeSeparators(chosen));
 }

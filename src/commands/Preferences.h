@@ -40,24 +40,6 @@ public:
     bool shortcutsChanged() const { return shortcutsModified; }
 
 public slots:
-    void BoldStyleButtonPressed();
-    void BoldStyleButtonReleased();
-    void BoldStyleButtonClicked();
-    void UnderlineStyleButtonPressed();
-    void UnderlineStyleButtonReleased();
-    void UnderlineStyleButtonClicked();
-    void ItalicStyleButtonPressed();
-    void ItalicStyleButtonReleased();
-    void ItalicStyleButtonClicked();
-    void AlignLeftButtonPressed();
-    void AlignLeftButtonReleased();
-    void AlignLeftButtonClicked();
-    void AlignCenterButtonPressed();
-    void AlignCenterButtonReleased();
-    void AlignCenterButtonClicked();
-    void AlignRightButtonPressed();
-    void AlignRightButtonReleased();
-    void AlignRightButtonClicked();
     void NumberTypeChanged(int index);
     void NumberFormatChanged(int index);
     void NumberDigitsChanged(int index);
@@ -77,7 +59,6 @@ private:
     void runTypeLogic();
     void setDigitsLabelFor(int formatIndex);
     void fillFormatList(const QVector<QString> &texts, int current);
-    void showStyle(QToolButton *button, bool on);
     void showAlignment(const bool on[3]);
     void showAlignmentFromValues();
     void pressAlignment(int which);

@@ -4,7 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "datawindow/DataWindow.h"
-#include "files/DocumentDialogs.h"
+#include "files/OpenFileChoice.h"
 #include "files/DocumentFiles.h"
 #include "files/FileDialogFilters.h"
 #include "plotwindow/LayoutWindow.h"
@@ -23,9 +23,9 @@ void ZPApplication::File_MergeData()
         mergeDataFile(path, true);
 }
 
-WindowBase *ZPApplication::newDataWindow(int columns, int rows, bool show, bool report)
+WindowBase *ZPApplication::newDataWindow(int columns, int rows, NewWindowFlags flags)
 {
-    return createDataWindow(columns, rows, show, report);
+    return createDataWindow(columns, rows, flags);
 }
 
 void ZPApplication::addRecentDocument(const QString &path)

@@ -3,6 +3,7 @@
 
 #include "app/ZPApplication.h"
 
+#include "core/DocumentDialogs.h"
 #include "core/TextFileDialogs.h"
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
@@ -25,15 +26,13 @@ constexpr int UntitledText = 7;
 // One document of the kind chosen by the user; empty when cancelled.
 QString chooseDocument(const ZPApplication &app, int fileKind)
 {
-    TextFileDialogProvider *dialogs = textFileDialogProvider();
-    if (!dialogs)
-        return QString();
     const QString extension = app.fileTypeExtension(fileKind);
     QStringList filters;
     if (!extension.isEmpty())
         filters << QStringLiteral("*.%1").arg(extension);
     filters << QStringLiteral("*");
-    return dialogs->openFileName(nullptr, QString(), QString(), filters.join(QStringLiteral(";;"))).path;
+    QString selected;
+    return chooseOneFile(nullptr, QString(), QString(), filters.join(QStringLiteral(";;")), selected);
 }
 
 } // namespace

@@ -339,11 +339,16 @@ qint64 streamBytesLeft(const QDataStream &in)
     return std::max<qint64>(0, device->size() - device->pos());
 }
 
+void throwDamagedStream()
+{
+    throw ZPException(8, 16);
+}
+
 void checkStreamCount(const QDataStream &in, qint64 count, qint64 bytesPerElement, qint64 limit)
 {
     if (count < 0 || (limit >= 0 && count > limit))
-        throw ZPException(8, 16);
+        throwDamagedStream();
     const qint64 left = streamBytesLeft(in);
     if (left >= 0 && bytesPerElement > 0 && count > left / bytesPerElement)
-        throw ZPException(8, 16);
+        throwDamagedStream();
 }

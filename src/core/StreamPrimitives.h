@@ -70,8 +70,11 @@ void writeFontFull(QDataStream &out, const QFont &font);
 // Bytes left to read on the stream's device, or -1 when the device cannot
 // tell (a sequential device).
 qint64 streamBytesLeft(const QDataStream &in);
+// The one report of a damaged stream (a record cut short, a count that
+// cannot be right): throws ZPException(8, 16).
+[[noreturn]] void throwDamagedStream();
 // Guards a count read from a stream before anything is allocated for it:
 // a negative count, or one whose elements cannot all be on the stream,
-// throws ZPException(8, 16).
+// throws the damaged-stream error.
 void checkStreamCount(const QDataStream &in, qint64 count, qint64 bytesPerElement,
                       qint64 limit = -1);

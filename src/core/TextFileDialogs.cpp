@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/AppServices.h"
+#include "core/DocumentDialogs.h"
 #include "core/FileTypes.h"
 #include "core/TextHelpers.h"
 #include "core/TextCodecList.h"
@@ -9,7 +10,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -25,32 +25,14 @@ constexpr int TextKinds[] = {0, 1, 2};
 constexpr int ReadErrorMessage = 18;
 constexpr int WriteErrorMessage = 19;
 
-enum FilterEncoding { DefaultEncoding = 0, Utf8Encoding = 1, Utf16Encoding = 2 };
-
-class QFileDialogProvider : public TextFileDialogProvider
+// The file chosen in a dialog and the filter selected with it.
+struct FileDialogChoice
 {
-public:
-    FileDialogChoice openFileName(QWidget *parent, const QString &title, const QString &folder,
-                                  const QString &filters) override
-    {
-        FileDialogChoice choice;
-        choice.path = QFileDialog::getOpenFileName(parent, title, folder, filters, &choice.selectedFilter);
-        return choice;
-    }
-    FileDialogChoice saveFileName(QWidget *parent, const QString &title, const QString &proposedPath,
-                                  const QString &filters) override
-    {
-        FileDialogChoice choice;
-        choice.path = QFileDialog::getSaveFileName(parent, title, proposedPath, filters, &choice.selectedFilter);
-        return choice;
-    }
+    QString path;
+    QString selectedFilter;
 };
 
-std::unique_ptr<TextFileDialogProvider> &currentProvider()
-{
-    static std::unique_ptr<TextFileDialogProvider> provider = std::make_unique<QFileDialogProvider>();
-    return provider;
-}
+enum FilterEncoding { DefaultEncoding = 0, Utf8Encoding = 1, Utf16Encoding = 2 };
 
 QString kindExtension(int kind)
 {
@@ -160,18 +142,6 @@ int filterIndex(const QStringList &filters, const QString &selected)
     return selected.isEmpty() ? -1 : filters.lastIndexOf(selected);
 }
 
-TextFileDialogProvider::~TextFileDialogProvider() = default;
-
-void setTextFileDialogProvider(std::unique_ptr<TextFileDialogProvider> provider)
-{
-    currentProvider() = provider ? std::move(provider) : std::make_unique<QFileDialogProvider>();
-}
-
-TextFileDialogProvider *textFileDialogProvider()
-{
-    return currentProvider().get();
-}
-
 QStringList textOpenFilters()
 {
     return encodingFilters(QVector<int>(std::begin(TextKinds), std::end(TextKinds)));
@@ -186,8 +156,9 @@ bool readTextFileWithDialog(QString &text, int maximumCharacters, QString &name)
 {
     AppFolders &folders = *appFolders();
     const QStringList filters = textOpenFilters();
-    const FileDialogChoice choice = currentProvider()->openFileName(
-        nullptr, appText(OpenTitleText), folders.openFolder, filters.join(QStringLiteral(";;")));
+    FileDialogChoice choice;
+    choice.path = chooseOneFile(nullptr, appText(OpenTitleText), folders.openFolder,
+                                filters.join(QStringLiteral(";;")), choice.selectedFilter);
     if (choice.path.isEmpty())
         return true;
 
@@ -207,8 +178,9 @@ bool saveTextWithDialog(const QString &text, QString &name)
     AppFolders &folders = *appFolders();
     const QStringList filters = textSaveFilters();
     const QString proposed = QDir(folders.currentFolder).filePath(name);
-    const FileDialogChoice choice = currentProvider()->saveFileName(
-        nullptr, appText(SaveTitleText), proposed, filters.join(QStringLiteral(";;")));
+    FileDialogChoice choice;
+    choice.path = documentDialogs()->saveFileName(nullptr, appText(SaveTitleText), proposed,
+                                                  filters.join(QStringLiteral(";;")), choice.selectedFilter);
     if (choice.path.isEmpty())
         return true;
 

@@ -4,36 +4,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <memory>
-
-class QWidget;
-
-// The file chosen in a file dialog and the filter that was selected; an
-// empty path means the dialog was cancelled.
-struct FileDialogChoice
-{
-    QString path;
-    QString selectedFilter;
-};
-
-// Where the text open and save commands get their file names from. The
-// program uses QFileDialog; tests put a provider of their own in its place.
-class TextFileDialogProvider
-{
-public:
-    virtual ~TextFileDialogProvider();
-
-    // filters are joined with ";;" as QFileDialog takes them.
-    virtual FileDialogChoice openFileName(QWidget *parent, const QString &title, const QString &folder,
-                                          const QString &filters) = 0;
-    virtual FileDialogChoice saveFileName(QWidget *parent, const QString &title,
-                                          const QString &proposedPath, const QString &filters) = 0;
-};
-
-// Replaces the provider of the file dialogs; null restores QFileDialog.
-void setTextFileDialogProvider(std::unique_ptr<TextFileDialogProvider> provider);
-TextFileDialogProvider *textFileDialogProvider();
-
 // " (*.txt *.csv)" for those file kinds, "*" for a kind without an
 // extension: the patterns that follow a filter's name.
 QString extensionPatterns(const QVector<int> &kinds);
@@ -46,6 +16,9 @@ int filterIndex(const QStringList &filters, const QString &selected);
 // offers every text extension, the save dialog the plain text one alone.
 QStringList textOpenFilters();
 QStringList textSaveFilters();
+
+// The dialogs of the two functions below come from the document dialogs
+// (core/DocumentDialogs.h).
 
 // Lets the user choose a text file and reads it whole, with its line ends
 // made LF, in the encoding of the chosen filter (a byte-order mark wins).

@@ -5,6 +5,7 @@
 
 #include "core/WindowPlacement.h"
 
+#include <QPointer>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -194,8 +195,17 @@ void WindowBase::doRename(QString newName)
 
 bool WindowBase::closeWindow(ZPWinSaveOptions option)
 {
-    Q_UNUSED(option);
-    return true;
+    QWidget *frame = windowFrameWidget(this);
+    if (!frame)
+        return true;
+    const qint32 previous = closeOption;
+    closeOption = option;
+    // An accepted close deletes the window with its frame.
+    const QPointer<WindowBase> self(this);
+    const bool closed = frame->close();
+    if (!closed && self)
+        closeOption = previous;
+    return closed;
 }
 
 void WindowBase::receiveWindowPositionMove()

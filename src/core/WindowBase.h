@@ -94,6 +94,8 @@ public slots:
     virtual void doFind(bool again = false);
     virtual void doSelectAll();
     virtual void doRename(QString newName = QString());
+    // Closes the window's frame, which asks okToClose with option standing
+    // in closeOption; an accepted close deletes the window with its frame.
     // True when the window closed or has no frame.
     virtual bool closeWindow(ZPWinSaveOptions option = WinSaveOption::AskWhenModified);
     // Called by the frame after every move once the window has been placed.

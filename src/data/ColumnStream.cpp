@@ -82,7 +82,7 @@ void readBlock(QDataStream &in, void *data, qint64 count, int width)
     while (bytes > 0) {
         const int n = int(qMin(bytes, kChunkBytes));
         if (in.readRawData(dst, n) != n)
-            throw ZPException(8, 16);
+            throwDamagedStream();
         if (swap)
             swapElements(dst, dst, n / width, width);
         dst += n;
@@ -97,7 +97,7 @@ QString readString(QDataStream &in)
     if (bytes == 0xFFFFFFFFu)
         return QString();
     if (bytes & 1u)
-        throw ZPException(8, 16);
+        throwDamagedStream();
     checkStreamCount(in, qint64(bytes), 1);
     // Grown piece by piece, so a length the stream cannot tell us about in
     // advance (a sequential device) never allocates more than arrives.
@@ -119,7 +119,7 @@ QString readString(QDataStream &in)
 void StatusGuard::check() const
 {
     if (m_wasOk && m_in.status() != QDataStream::Ok)
-        throw ZPException(8, 16);
+        throwDamagedStream();
 }
 
 } // namespace ColumnStream

@@ -183,7 +183,7 @@ void TextDataColumn::readRaw(QDataStream &in, int count, int version)
     QByteArray field(width, 0);
     for (int row = 0; row < count; ++row) {
         if (in.readRawData(field.data(), width) != width)
-            throw ZPException(8, 16);
+            throwDamagedStream();
         field[width - 1] = 0;
         const int length = int(std::strlen(field.constData()));
         values[row] = decodeWithAppCodec(QByteArray(field.constData(), length));

@@ -29,7 +29,7 @@ constexpr int NameFieldBytes = 40;
 
 [[noreturn]] void fail()
 {
-    throw ZPException(8, 16);
+    throwDamagedStream();
 }
 
 void requireOk(const QDataStream &in)

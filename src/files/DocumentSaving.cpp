@@ -11,7 +11,7 @@
 #include "core/WindowBase.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
-#include "files/DocumentDialogs.h"
+#include "core/DocumentDialogs.h"
 #include "files/DocumentKindHandlers.h"
 #include "files/FileDialogFilters.h"
 #include "files/SaveAsPlan.h"

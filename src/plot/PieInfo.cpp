@@ -48,7 +48,7 @@ void readVector(QDataStream &in, QVector<T> &v, qint64 bytesPerEntry)
         // A sequential device cannot tell its length in advance: stop at
         // its end rather than count through a huge claimed size.
         if (in.status() != QDataStream::Ok)
-            throw ZPException(8, 16);
+            throwDamagedStream();
         if (i < v.size())
             v[i] = x;
     }

@@ -4,6 +4,7 @@
 #include "core/RecordTags.h"
 #include "core/ZPException.h"
 #include "plot/DisplayCommandCursor.h"
+#include "core/StreamPrimitives.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -432,7 +433,7 @@ QDataStream &PlotDisplayList::read(QDataStream &in)
     qint32 length = 0;
     in >> length;
     if (in.status() != QDataStream::Ok || length < 0)
-        throw ZPException(8, 16);
+        throwDamagedStream();
     readBody(in, length);
     return in;
 }
@@ -463,7 +464,7 @@ void PlotDisplayList::readBody(QDataStream &in, qint32 length)
     if (!complete || converted != length) {
         if (!complete)
             in.setStatus(QDataStream::ReadPastEnd);
-        throw ZPException(8, 16);
+        throwDamagedStream();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "objects/PlotDataObject.h"
 #include "objects/TableObject.h"
 #include "plot/PlotItemHost.h"
+#include "plot/PlotTypes.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -20,9 +21,6 @@
 namespace {
 
 constexpr int kLabelItem = PListObject::LabelItem;
-
-// Kinds of items as entryKind gives them.
-constexpr int kLabelKind = 0;
 constexpr int kGroupKind = AbstractPObject::Group;
 
 } // namespace
@@ -281,7 +279,7 @@ int PlotItemList::ensurePlotDataObject()
             return -1;
     }
     const int data = findItemOfKind(main, AbstractPObject::PlotData, -1, 1);
-    const bool textPlot = m_host && m_host->plotType() == 16;
+    const bool textPlot = m_host && m_host->plotType() == PlotType::Text;
     if (data < 0 && !textPlot) {
         const int slot = allocateObjectSlot();
         if (slot >= 0) {
@@ -453,7 +451,7 @@ bool PlotItemList::isEmptyGroup(int item) const
 int PlotItemList::entryKind(const PListObject &entry) const
 {
     if (entry.itemType == kLabelItem)
-        return kLabelKind;
+        return LabelItemKind;
     if (entry.itemIndex < 0 || entry.itemIndex >= objects.size())
         return 0xFFFF;
     return objects.at(entry.itemIndex).kind();
@@ -462,7 +460,7 @@ int PlotItemList::entryKind(const PListObject &entry) const
 int PlotItemList::itemKind(int item) const
 {
     if (item < 0 || item >= order.size())
-        return -1;
+        return NoItemKind;
     return entryKind(order.at(item));
 }
 
@@ -476,7 +474,7 @@ int PlotItemList::labelKind(int labelIndex) const
 int PlotItemList::countChildren(int group) const
 {
     int n = 0;
-    for (int c = firstChildOf(group); c > 0 && c < order.size() && n <= order.size(); c = order.at(c).next)
+    for ([[maybe_unused]] int c : children(group))
         ++n;
     return n;
 }
@@ -491,9 +489,7 @@ int PlotItemList::countItemsOfKindIn(int group, int kind, int depth) const
     if (depth > order.size())
         return 0;
     int n = 0;
-    int steps = 0;
-    for (int c = firstChildOf(group); c > 0 && c < order.size() && steps++ <= order.size();
-         c = order.at(c).next) {
+    for (int c : children(group)) {
         const int k = itemKind(c);
         if (k == kind)
             ++n;
@@ -501,6 +497,11 @@ int PlotItemList::countItemsOfKindIn(int group, int kind, int depth) const
             n += countItemsOfKindIn(c, kind, depth + 1);
     }
     return n;
+}
+
+int PlotItemList::findMainGroup() const
+{
+    return findItemOfKind(kRoot, kGroupKind, GroupObject::MainGroup, 1);
 }
 
 int PlotItemList::findItemOfKind(int group, int kind, int subtype, int n) const
@@ -513,9 +514,7 @@ int PlotItemList::findItemOfKindIn(int group, int kind, int subtype, int n, int 
     if (depth > order.size())
         return -1;
     int matches = 0;
-    int steps = 0;
-    for (int c = firstChildOf(group); c > 0 && c < order.size() && steps++ <= order.size();
-         c = order.at(c).next) {
+    for (int c : children(group)) {
         const int k = itemKind(c);
         const GroupObject *g = k == kGroupKind ? groupObjectOf(c) : nullptr;
         if (k == kind && (kind != kGroupKind || subtype == -1 || (g && g->groupType == subtype))) {
@@ -571,7 +570,7 @@ void PlotItemList::eraseOrderListEntry(int entry)
         if (e.itemIndex < 0 || e.itemIndex >= labels.size())
             return;
         updateLabelArea(e.itemIndex);
-        if (labels.at(e.itemIndex).kind == 4 && m_host)
+        if (labels.at(e.itemIndex).kind == PlotLabel::FitEquation && m_host)
             m_host->detachFitLabel(e.itemIndex);
         labels[e.itemIndex].clear();
         labelsFull = false;
@@ -637,9 +636,9 @@ void PlotItemList::eraseLabel(int labelIndex)
 
 bool PlotItemList::hideInsteadOfDelete(int kind, int entry)
 {
-    if (kind == kLabelKind) {
+    if (kind == LabelItemKind) {
         const PlotLabel *l = labelOf(entry);
-        if (l && l->kind == 8) {
+        if (l && l->kind == PlotLabel::Title) {
             if (m_host)
                 m_host->hideTitle();
             return false;
@@ -720,8 +719,7 @@ void PlotItemList::recalcTreeIn(int g, int depth)
 {
     if (depth > order.size() || !isGroupItem(g))
         return;
-    int steps = 0;
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next)
+    for (int c : children(g))
         if (isGroupItem(c))
             recalcTreeIn(c, depth + 1);
     recalcGroupFrame(g);
@@ -743,8 +741,7 @@ void PlotItemList::recalcFramesIn(int g, int depth)
 {
     if (depth > order.size())
         return;
-    int steps = 0;
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : children(g)) {
         GroupObject *child = groupObjectOf(c);
         if (!child)
             continue;
@@ -768,8 +765,7 @@ void PlotItemList::markLabelsIn(int g, int depth)
 {
     if (depth > order.size())
         return;
-    int steps = 0;
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : children(g)) {
         if (PlotLabel *l = labelOf(c))
             l->flags = qint16(l->flags | PlotLabel::RebuildMark);
         else if (isGroupItem(c))
@@ -779,8 +775,7 @@ void PlotItemList::markLabelsIn(int g, int depth)
 
 int PlotItemList::firstMarkedLabelChild(int g) const
 {
-    int steps = 0;
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : children(g)) {
         const PlotLabel *l = labelOf(c);
         if (l && (l->flags & PlotLabel::RebuildMark))
             return c;
@@ -797,16 +792,13 @@ void PlotItemList::deleteMarkedLabelsIn(int g, int depth)
 {
     if (depth > order.size())
         return;
-    int steps = 0;
-    // Deleting an item unlinks it alone, so its next stays the place to go on.
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size();) {
-        const int next = order.at(c).next;
+    // Deleting an item unlinks it alone; the walk has read its next link.
+    for (int c : children(g)) {
         const PlotLabel *l = labelOf(c);
         if (l && (l->flags & PlotLabel::RebuildMark))
             deleteOrderListItem(c);
         else if (isGroupItem(c))
             deleteMarkedLabelsIn(c, depth + 1);
-        c = next;
     }
 }
 
@@ -824,9 +816,7 @@ void PlotItemList::forLinkedTables(int g, int depth, bool sweep)
 {
     if (depth > order.size())
         return;
-    int steps = 0;
-    for (int c = firstChildOf(g); c > 0 && c < order.size() && steps++ <= order.size();) {
-        const int next = order.at(c).next;
+    for (int c : children(g)) {
         AbstractPObject *o = objectOf(c);
         if (o && o->kind == AbstractPObject::Table) {
             ZPTable &t = static_cast<TableObject *>(o)->table;
@@ -839,7 +829,6 @@ void PlotItemList::forLinkedTables(int g, int depth, bool sweep)
         } else if (o && o->kind == kGroupKind) {
             forLinkedTables(c, depth + 1, sweep);
         }
-        c = next;
     }
 }
 
@@ -915,8 +904,7 @@ void PlotItemList::drawItemChain(QPainter &painter, const QRectF &target, double
     if (!m_host || m_drawDepth > order.size())
         return;
     ++m_drawDepth;
-    int steps = 0;
-    for (int c = start; c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : chain(start)) {
         const PListObject e = order.at(c);
         if ((e.flags & PListObject::Free) || !(e.flags & PListObject::Visible))
             continue;
@@ -935,8 +923,7 @@ void PlotItemList::drawItemChain(QPainter &painter, const QRectF &target, double
 
 void PlotItemList::moveItemChain(int first, const QPointF &offsetOrPoint, bool relative)
 {
-    int steps = 0;
-    for (int c = first; c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : chain(first)) {
         if (!isItem(c))
             break;
         updateItemArea(c);
@@ -953,8 +940,7 @@ void PlotItemList::moveItemChain(int first, const QPointF &offsetOrPoint, bool r
 QRectF PlotItemList::itemsBoundingRect(int first, int boundsMode) const
 {
     QRectF united;
-    int steps = 0;
-    for (int c = first; c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : chain(first)) {
         if (!isItem(c))
             break;
         if (!order.at(c).isVisible())
@@ -968,8 +954,7 @@ QRectF PlotItemList::itemsBoundingRect(int first, int boundsMode) const
 
 void PlotItemList::scaleItemChain(int first, const QRectF &oldPage, const QRectF &newPage, bool repaint)
 {
-    int steps = 0;
-    for (int c = first; c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : chain(first)) {
         if (!isItem(c))
             break;
         if (repaint)
@@ -1014,9 +999,7 @@ QRectF PlotItemList::legendBoxRectForScale(QPainter &, int orderIndex, double re
     // The labels of the box's group measured at this scale, in the page's
     // device pixels, grown by the box's margins.
     QRectF united;
-    int steps = 0;
-    for (int c = firstChildOf(parentGroupOf(orderIndex)); c > 0 && c < order.size() && steps++ <= order.size();
-         c = order.at(c).next) {
+    for (int c : children(parentGroupOf(orderIndex))) {
         const PlotLabel *l = labelOf(c);
         if (!l || !order.at(c).isVisible())
             continue;
@@ -1039,8 +1022,7 @@ void PlotItemList::arrangeLegendLabels(const QRectF &rect, int group)
     // inside the box's margins.
     const QRectF inner = rect.adjusted(8, 5, -5, -3);
     double y = inner.top();
-    int steps = 0;
-    for (int c = firstChildOf(group); c > 0 && c < order.size() && steps++ <= order.size(); c = order.at(c).next) {
+    for (int c : children(group)) {
         PlotLabel *l = labelOf(c);
         if (!l)
             continue;
@@ -1145,7 +1127,7 @@ qint32 readBoundedCount(QDataStream &in, qint64 bytesPerElement, qint64 limit)
     qint32 count = 0;
     in >> count;
     if (in.status() != QDataStream::Ok)
-        throw ZPException(8, 16);
+        throwDamagedStream();
     checkStreamCount(in, count, bytesPerElement, limit);
     return count;
 }
@@ -1177,10 +1159,10 @@ ItemListDamage PlotItemList::read(QDataStream &in)
     for (PlotLabel &l : r.labels) {
         l.read(in);
         if (in.status() != QDataStream::Ok)
-            throw ZPException(8, 16);
+            throwDamagedStream();
     }
     if (in.status() != QDataStream::Ok)
-        throw ZPException(8, 16);
+        throwDamagedStream();
     const ItemListDamage damage = r.validate();
     order.swap(r.order);
     objects.swap(r.objects);

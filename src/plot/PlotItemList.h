@@ -41,6 +41,56 @@ public:
     static constexpr int kLabelStart = 50, kLabelStep = 50, kLabelLimit = 500;
     static constexpr int kRoot = 1;
 
+    // The entries of a chain, in order, for a range-for: the walk follows
+    // the next links from the first entry and ends at a link that leaves
+    // the list, or after as many steps as the list has entries, so a
+    // damaged chain cannot loop. Each entry's next link is read when the
+    // walk reaches it, before the loop's body runs, so the body may delete
+    // the entry it is given (deleting unlinks that entry alone).
+    class Chain
+    {
+    public:
+        class iterator
+        {
+        public:
+            int operator*() const { return m_item; }
+            iterator &operator++()
+            {
+                m_item = m_next;
+                arrive();
+                return *this;
+            }
+            bool operator!=(const iterator &other) const { return m_item != other.m_item; }
+
+        private:
+            friend class Chain;
+            iterator(const QVector<PListObject> *order, int item) : m_order(order), m_item(item) { arrive(); }
+            void arrive()
+            {
+                if (m_item <= 0 || m_item >= m_order->size() || m_steps++ > m_order->size()) {
+                    m_item = -1;
+                    return;
+                }
+                m_next = m_order->at(m_item).next;
+            }
+            const QVector<PListObject> *m_order;
+            int m_item;
+            int m_next = -1;
+            int m_steps = 0;
+        };
+        iterator begin() const { return iterator(m_order, m_first); }
+        iterator end() const { return iterator(m_order, -1); }
+
+    private:
+        friend class PlotItemList;
+        Chain(const QVector<PListObject> *order, int first) : m_order(order), m_first(first) {}
+        const QVector<PListObject> *m_order;
+        int m_first;
+    };
+    // The chain that starts at first, and the members of a group.
+    Chain chain(int first) const { return Chain(&order, first); }
+    Chain children(int group) const { return Chain(&order, firstChildOf(group)); }
+
     // Lists at their start sizes with the root group.
     explicit PlotItemList(PlotItemHost *host);
     // The source's lists (objects cloned) with both full flags clear.
@@ -95,7 +145,7 @@ public:
     int countChildren(int group) const;
     int countItemsOfKind(int group, int kind) const;
     int findItemOfKind(int group, int kind, int subtype, int n) const;
-    int findMainGroup() const { return findItemOfKind(kRoot, 10, 3, 1); }
+    int findMainGroup() const;
     bool isPlotBoundItem(int item) const;
 
     // Deleting.

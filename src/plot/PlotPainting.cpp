@@ -163,11 +163,7 @@ void Plot::drawItem(QPainter &painter, const QRectF &target, double res, double 
 void Plot::drawItemChain(QPainter &painter, const QRectF &target, double res, double scale, int start,
                          bool showSelection, int drawingMode)
 {
-    // A damaged chain that loops ends after as many steps as there are
-    // entries.
-    const int limit = items.order.size();
-    int steps = 0;
-    for (int c = start; c > 0 && c < items.order.size() && steps++ < limit; c = items.order.at(c).next) {
+    for (int c : items.chain(start)) {
         if (items.order.at(c).isVisible())
             drawItem(painter, target, res, scale, c, showSelection, drawingMode);
     }
@@ -176,11 +172,9 @@ void Plot::drawItemChain(QPainter &painter, const QRectF &target, double res, do
 void Plot::drawGroupItems(QPainter &painter, const QRectF &target, bool withMainGroup, double res, double scale,
                           int group, int drawingMode)
 {
-    const int mainGroup = withMainGroup ? items.findItemOfKind(group, AbstractPObject::Group, 3, 1) : -1;
-    const int limit = items.order.size();
-    int steps = 0;
-    for (int c = items.firstChildOf(group); c > 0 && c < items.order.size() && steps++ < limit;
-         c = items.order.at(c).next) {
+    const int mainGroup =
+        withMainGroup ? items.findItemOfKind(group, AbstractPObject::Group, GroupObject::MainGroup, 1) : -1;
+    for (int c : items.children(group)) {
         const PListObject &e = items.order.at(c);
         if (!e.isVisible())
             continue;

@@ -80,7 +80,7 @@ QDataStream &ZPLabel::read(QDataStream &in)
     // has at most n + 1 runs (the last may start at the end); checking here
     // keeps a hostile count from sizing anything.
     if (count < 0 || count > qint64(text.size()) + 1)
-        throw ZPException(8, 16);
+        throwDamagedStream();
     checkStreamCount(in, count, MinimumRunRecordBytes);
 
     QVector<ZPStyleRun> runs;
@@ -91,7 +91,7 @@ QDataStream &ZPLabel::read(QDataStream &in)
         if (in.status() != QDataStream::Ok)
             return in;
         if (run.start < 0 || run.start > text.size())
-            throw ZPException(8, 16);
+            throwDamagedStream();
         runs.append(run);
     }
 

@@ -121,7 +121,6 @@ public slots:
     // Asks for a new name when newName is empty.
     void doRename(QString newName = QString()) override;
     void receiveWindowPositionMove() override;
-    bool closeWindow(ZPWinSaveOptions save = WinSaveOption::AskWhenModified) override;
     bool doClose(bool modifier = false) override;
     bool doSave() override;
     void doPageSetup() override;

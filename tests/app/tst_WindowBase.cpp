@@ -21,13 +21,29 @@ public:
     int moves = 0;
 };
 
+// A window whose close question answers as told, recording the save
+// option it was asked under.
+class AskedWindow : public PlainWindow
+{
+    Q_OBJECT
+public:
+    bool okToClose() override
+    {
+        askedOption = closeOption;
+        return allowClose;
+    }
+    bool allowClose = true;
+    qint32 askedOption = -1;
+};
+
 // A document area with one framed window, without a main window.
+template <typename Window = PlainWindow>
 struct FramedWindow
 {
     FramedWindow()
     {
         area.resize(800, 600);
-        window = new PlainWindow;
+        window = new Window;
         window->resize(300, 200);
         frame = new MainSubWindow;
         frame->setWidget(window);
@@ -38,7 +54,7 @@ struct FramedWindow
     }
     QMdiArea area;
     MainSubWindow *frame = nullptr;
-    PlainWindow *window = nullptr;
+    Window *window = nullptr;
 };
 
 } // namespace
@@ -61,6 +77,7 @@ private slots:
     void modifiedFlagShowsInTheTitle();
     void commandsNotImplementedSaySo();
     void doCloseRestoresAMaximisedFrameFirst();
+    void closeWindowClosesTheFrame();
     void withoutAFrame();
     void showWindowNormalTakesOffOneState_data();
     void showWindowNormalTakesOffOneState();
@@ -196,13 +213,33 @@ void WindowBaseTest::commandsNotImplementedSaySo()
 
 void WindowBaseTest::doCloseRestoresAMaximisedFrameFirst()
 {
-    FramedWindow f;
+    FramedWindow<> f;
     maximizeWindowFrame(f.window);
     QVERIFY(isWindowMaximized(f.window));
     QVERIFY(!f.window->doClose(false));
     QVERIFY(!isWindowMaximized(f.window));
     QCOMPARE(prompts()->count(), 1);
     QVERIFY(f.frame->isVisible());
+}
+
+void WindowBaseTest::closeWindowClosesTheFrame()
+{
+    FramedWindow<AskedWindow> f;
+    f.frame->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<AskedWindow> window = f.window;
+    // A refused close keeps the window and its stored option.
+    window->allowClose = false;
+    window->closeOption = WinSaveOption::AskWhenModified;
+    QVERIFY(!window->closeWindow(WinSaveOption::CloseWithoutSaving));
+    QCOMPARE(window->askedOption, qint32(WinSaveOption::CloseWithoutSaving));
+    QCOMPARE(window->closeOption, qint32(WinSaveOption::AskWhenModified));
+    QVERIFY(f.frame->isVisible());
+    // An accepted one closes the frame, which takes the window with it.
+    window->allowClose = true;
+    QVERIFY(window->closeWindow(WinSaveOption::CloseWithoutSaving));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+    QVERIFY(f.area.subWindowList().isEmpty());
 }
 
 void WindowBaseTest::withoutAFrame()
@@ -260,7 +297,7 @@ void WindowBaseTest::maximizeKeepsOtherStates()
 
 void WindowBaseTest::hidingAMinimisedWindowRestoresItFirst()
 {
-    FramedWindow f;
+    FramedWindow<> f;
     f.frame->showMinimized();
     QVERIFY(isWindowMinimized(f.window));
     f.window->hideTheWindow();
@@ -273,7 +310,7 @@ void WindowBaseTest::hidingAMinimisedWindowRestoresItFirst()
 
 void WindowBaseTest::frameTakesTheRequestedSize()
 {
-    FramedWindow f;
+    FramedWindow<> f;
     QSignalSpy spy(f.window, &WindowBase::resizeWindow);
     resizeWindowFrame(f.window, QSize(420, 330));
     QCOMPARE(spy.count(), 1);
@@ -284,7 +321,7 @@ void WindowBaseTest::frameTakesTheRequestedSize()
 
 void WindowBaseTest::movesReachTheWindowOnlyAfterItsPlacement()
 {
-    FramedWindow f;
+    FramedWindow<> f;
     f.frame->move(10, 10);
     QCOMPARE(f.window->moves, 0);
     f.window->adjustWindowPosition(false);

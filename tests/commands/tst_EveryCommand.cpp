@@ -11,7 +11,6 @@
 #include "data/DataTableModel.h"
 #include "data/DataTableView.h"
 #include "datawindow/DataWindow.h"
-#include "core/TextFileDialogs.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
@@ -25,19 +24,6 @@
 #include <memory>
 
 namespace {
-
-class CancellingDialogs : public TextFileDialogProvider
-{
-public:
-    FileDialogChoice openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    FileDialogChoice saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-};
 
 enum Front { NoWindow, DataCell, DataRange, DataEditing, DataNote, PlotInFront };
 
@@ -68,7 +54,6 @@ private:
 
 void EveryCommandTest::initTestCase()
 {
-    setTextFileDialogProvider(std::make_unique<CancellingDialogs>());
     HelpPages::setOpener([](const QUrl &) { return true; });
     // A command that runs a dialog or a menu of its own waits in a nested
     // event loop; this ends it.
@@ -89,7 +74,6 @@ void EveryCommandTest::cleanupTestCase()
 {
     m_fixture.reset();
     m_dialogCloser.stop();
-    setTextFileDialogProvider(nullptr);
     HelpPages::setOpener(nullptr);
 }
 
@@ -113,10 +97,10 @@ void EveryCommandTest::setUpFront(Front front)
     if (front == NoWindow)
         return;
     if (front == PlotInFront) {
-        app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+        app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
         return;
     }
-    DataWindow *w = app()->createDataWindow(4, 30, true, false);
+    DataWindow *w = app()->createDataWindow(4, 30, NewWindowFlag::Shown);
     QVERIFY(w);
     DataTable *table = w->dataTable();
     // Some values to act on, as one undo step the commands can undo.

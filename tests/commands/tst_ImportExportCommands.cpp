@@ -3,11 +3,12 @@
 // program text goes out and back in unchanged, or not at all when it does
 // not compile.
 #include "app/ZPApplication.h"
-#include "core/TextFileDialogs.h"
+#include "core/DocumentDialogs.h"
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
 #include "calc/MacroCompiler.h"
 #include "calc/MacroListing.h"
+#include "support/ScriptedDocumentDialogs.h"
 #include "support/RecordingDocumentKinds.h"
 #include "support/ZPTestMain.h"
 
@@ -20,21 +21,23 @@
 namespace {
 
 // Answers every open and save dialog with a fixed path (empty: cancelled).
-class FixedDialogs : public TextFileDialogProvider
+class FixedDialogs : public DocumentDialogs
 {
 public:
     FixedDialogs(QString *openPath, QString *savePath) : m_open(openPath), m_save(savePath) {}
-    FileDialogChoice openFileName(QWidget *, const QString &, const QString &, const QString &filters) override
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &filters, QString &,
+                              bool) override
     {
         lastFilters = filters;
-        return {*m_open, QString()};
+        return m_open->isEmpty() ? QStringList() : QStringList{*m_open};
     }
-    FileDialogChoice saveFileName(QWidget *, const QString &, const QString &proposedPath,
-                                  const QString &) override
+    QString saveFileName(QWidget *, const QString &, const QString &proposedPath, const QString &,
+                         QString &) override
     {
         lastProposed = proposedPath;
-        return {*m_save, QString()};
+        return *m_save;
     }
+    QString existingFolder(QWidget *, const QString &, const QString &) override { return QString(); }
     static QString lastFilters;
     static QString lastProposed;
 
@@ -75,7 +78,7 @@ private:
 void ImportExportCommandsTest::init()
 {
     QVERIFY(m_dir.isValid());
-    setTextFileDialogProvider(std::make_unique<FixedDialogs>(&m_openPath, &m_savePath));
+    setDocumentDialogs(std::make_unique<FixedDialogs>(&m_openPath, &m_savePath));
     RecordingDocumentKinds::instance().clear();
     prompts()->clear();
     app()->setLibraryModified(false);
@@ -84,7 +87,7 @@ void ImportExportCommandsTest::init()
 
 void ImportExportCommandsTest::cleanupTestCase()
 {
-    setTextFileDialogProvider(nullptr);
+    setDocumentDialogs(std::make_unique<ScriptedDocumentDialogs>());
     RecordingDocumentKinds::instance().clear();
 }
 

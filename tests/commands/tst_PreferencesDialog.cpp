@@ -12,7 +12,7 @@
 #include "commands/Preferences.h"
 #include "commands/PreferencesFile.h"
 #include "commands/PreferencesForm.h"
-#include "files/FolderChooser.h"
+#include "support/ScriptedDocumentDialogs.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
@@ -164,12 +164,12 @@ void PreferencesDialogTest::init()
     MenuCmdKeys defaults;
     defaults.resetToDefaults();
     app()->setShortcutAssignments(defaults.assignments());
-    FolderChooser::setChooser({});
+    ScriptedDocumentDialogs::installed()->clear();
 }
 
 void PreferencesDialogTest::cleanup()
 {
-    FolderChooser::setChooser({});
+    ScriptedDocumentDialogs::installed()->clear();
     QFile::remove(app()->preferencesFilePath());
 }
 
@@ -424,14 +424,10 @@ void PreferencesDialogTest::missingFolderKeepsTheDialogOpen()
 void PreferencesDialogTest::folderChooserStartsWhereItShould()
 {
     QTemporaryDir typed;
-    QStringList starts;
-    QStringList titles;
-    QString answer = QStringLiteral("/chosen/folder");
-    FolderChooser::setChooser([&](const QString &title, const QString &start, QWidget *) -> QString {
-        starts << start;
-        titles << title;
-        return answer;
-    });
+    ScriptedDocumentDialogs *dialogs = ScriptedDocumentDialogs::installed();
+    const QString answer = QStringLiteral("/chosen/folder");
+    dialogs->answer(answer);
+    dialogs->answer(answer);
     PrefValues target;
     target.gather();
     target.documentsFolder = QStringLiteral("/home/someone/Documents");
@@ -445,11 +441,13 @@ void PreferencesDialogTest::folderChooserStartsWhereItShould()
     // as does an empty one; a cancelled choice leaves the edit alone.
     dialog.GetDefaultDirectoryClicked();
     edit->clear();
-    answer.clear();
     dialog.GetDefaultDirectoryClicked();
     QCOMPARE(edit->text(), QString());
+    QStringList starts;
+    for (const ScriptedDocumentDialogs::Shown &shown : dialogs->shown)
+        starts << shown.folder;
     QCOMPARE(starts, (QStringList{typed.path(), target.documentsFolder, target.documentsFolder}));
-    QCOMPARE(titles.value(0), QStringLiteral("Choose a Folder"));
+    QCOMPARE(dialogs->shown.value(0).title, QStringLiteral("Choose a Folder"));
 }
 
 void PreferencesDialogTest::outOfRangeValuesAreClamped()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/DocumentDialogs.h"
+#include "core/DocumentDialogs.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,8 +7,10 @@
 
 class QWidget;
 
-// Where the document commands get file and folder names from. The program
-// shows QFileDialog; tests put a provider of their own in its place.
+// Where every command gets file and folder names from: opening and saving
+// documents, importing and exporting, reading and saving texts, choosing a
+// folder. The program shows QFileDialog; tests put a provider of their own
+// in its place, so that no test waits on a real dialog.
 class DocumentDialogs
 {
 public:
@@ -21,6 +23,8 @@ public:
                                       const QString &filters, QString &selectedFilter, bool multiple) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &proposedPath,
                                  const QString &filters, QString &selectedFilter) = 0;
+    // Folders only, symbolic links left as they are, the accept button
+    // labelled "Choose"; empty when cancelled.
     virtual QString existingFolder(QWidget *parent, const QString &title, const QString &startFolder) = 0;
 };
 
@@ -28,13 +32,8 @@ public:
 void setDocumentDialogs(std::unique_ptr<DocumentDialogs> dialogs);
 DocumentDialogs *documentDialogs();
 
-// The Open dialog with the filters of a dialog filter kind (FileDialogFilters.h),
-// titled "Open". It starts in the base folder when useBaseFolder is set, else
-// in the open folder, which then follows the chosen file's folder; the data
-// and document dialogs may start with "All Documents", and the document
-// dialog remembers the filter chosen. Empty when cancelled.
-QString chooseOpenFileName(int dialogFilterKind, bool useBaseFolder);
-QStringList chooseOpenFileNames(int dialogFilterKind, bool useBaseFolder);
-
-// A folder dialog with the accept button "Choose"; empty when cancelled.
+// One file to open through the provider; empty when cancelled.
+QString chooseOneFile(QWidget *parent, const QString &title, const QString &folder, const QString &filters,
+                      QString &selectedFilter);
+// A folder through the provider; empty when cancelled.
 QString chooseFolder(const QString &title, const QString &startFolder, QWidget *parent);

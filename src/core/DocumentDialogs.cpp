@@ -1,17 +1,12 @@
-#include "files/DocumentDialogs.h"
+#include "core/DocumentDialogs.h"
 
-#include "core/AppFolders.h"
 #include "core/AppServices.h"
-#include "core/AppShell.h"
-#include "files/FileDialogFilters.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 
 namespace {
 
-constexpr int OpenTitleText = 158;
-constexpr int ChooseButtonText = 160;
+constexpr int ChooseButtonText = 160;   // "Choose"
 
 class QFileDialogs : public DocumentDialogs
 {
@@ -46,43 +41,10 @@ public:
     }
 };
 
-QWidget *dialogParent()
-{
-    const AppShell *shell = appShell();
-    return shell ? shell->mainWindowWidget() : nullptr;
-}
-
 std::unique_ptr<DocumentDialogs> &provider()
 {
     static std::unique_ptr<DocumentDialogs> dialogs = std::make_unique<QFileDialogs>();
     return dialogs;
-}
-
-QStringList chooseFiles(int kind, bool useBaseFolder, bool multiple)
-{
-    AppFolders &folders = *appFolders();
-    const bool startsWithAll = kind == DialogFilterKind::Data || kind == DialogFilterKind::Documents;
-    QString selected;
-    if (startsWithAll && folders.openWithAllDocuments)
-        selected = allDocumentsFilter();
-    else if (kind == DialogFilterKind::Documents)
-        selected = folders.openFilter;
-
-    const QString folder = useBaseFolder ? folders.baseFolder : folders.openFolder;
-    const QStringList paths = provider()->openFileNames(dialogParent(), appText(OpenTitleText), folder,
-                                                        fileDialogFilter(kind), selected, multiple);
-    if (paths.isEmpty())
-        return paths;
-    if (!useBaseFolder) {
-        const QString chosenFolder = QFileInfo(paths.first()).absolutePath();
-        if (chosenFolder != folders.openFolder)
-            folders.setOpenFolder(chosenFolder);
-    }
-    if (kind == DialogFilterKind::Documents) {
-        const QStringList filters = fileDialogFilters(kind);
-        folders.openFilter = filters.value(selectedFilterIndex(filters, selected), selected);
-    }
-    return paths;
 }
 
 } // namespace
@@ -99,15 +61,10 @@ DocumentDialogs *documentDialogs()
     return provider().get();
 }
 
-QString chooseOpenFileName(int dialogFilterKind, bool useBaseFolder)
+QString chooseOneFile(QWidget *parent, const QString &title, const QString &folder, const QString &filters,
+                      QString &selectedFilter)
 {
-    const QStringList paths = chooseFiles(dialogFilterKind, useBaseFolder, false);
-    return paths.isEmpty() ? QString() : paths.first();
-}
-
-QStringList chooseOpenFileNames(int dialogFilterKind, bool useBaseFolder)
-{
-    return chooseFiles(dialogFilterKind, useBaseFolder, true);
+    return provider()->openFileNames(parent, title, folder, filters, selectedFilter, false).value(0);
 }
 
 QString chooseFolder(const QString &title, const QString &startFolder, QWidget *parent)
