@@ -19,9 +19,9 @@ constexpr double Kept = -7.0;   // what every register holds before the copy
 GeneralFitTable libraryWithMask(quint32 mask)
 {
     GeneralFitTable library;
-    GeneralFitEntry entry(QStringLiteral("two of nine"), 3);
+    GeneralFit entry(QStringLiteral("two of nine"));
     entry.parameterMask = mask;
-    library.addEntry(entry);
+    library.appendFit(entry, 3);
     return library;
 }
 

@@ -50,8 +50,8 @@ void FitKindsTest::labelsAndTemplates()
 void FitKindsTest::generalFitLabels()
 {
     GeneralFitTable library;
-    library.addEntry(GeneralFitEntry{QStringLiteral("growth"), 0});
-    library.addEntry(GeneralFitEntry{QString(), 7});
+    library.appendFit(GeneralFit(QStringLiteral("growth")), 0);
+    library.appendFit(GeneralFit(), 7);
     QCOMPARE(fitKindLabel(FitKind::FirstGeneral, library), QStringLiteral("growth"));
     QCOMPARE(fitKindLabel(FitKind::FirstGeneral + 7, library), QStringLiteral("General: "));
     QCOMPARE(fitKindLabel(FitKind::FirstGeneral + 1, library), QString());   // empty slot

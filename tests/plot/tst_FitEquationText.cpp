@@ -29,11 +29,11 @@ ColumnCurveFit fitOf(int kind, const QVector<double> &coefficients, int order = 
 GeneralFitTable library(const QStringList &labels, const QString &equation)
 {
     GeneralFitTable table;
-    GeneralFitEntry entry(QStringLiteral("decay"), GeneralSlot);
+    GeneralFit entry(QStringLiteral("decay"));
     entry.equation = equation;
     entry.parameterMask = (1u << 2) | (1u << 5);
-    entry.parameterLabels = labels;
-    table.addEntry(entry);
+    entry.parameterLabels = labels.toVector();
+    table.appendFit(entry, GeneralSlot);
     return table;
 }
 
