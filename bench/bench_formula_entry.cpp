@@ -11,6 +11,7 @@
 
 #include "core/AppShell.h"
 #include "core/editor_area.h"
+#include "core/simple_editor.h"
 #include "calc/Calculator.h"
 #include "calc/FormulaEntry.h"
 #include "calc/FormulaRun.h"
