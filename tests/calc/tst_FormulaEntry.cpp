@@ -17,13 +17,13 @@
 #include "support/DataWindowFixture.h"
 #include "support/FakeAppShell.h"
 #include "support/ScriptedDocumentDialogs.h"
+#include "support/ToolOutput.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -93,15 +93,6 @@ int disabledControl(const FormulaEntry &w)
         }
     }
     return found;
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 struct RunCall
@@ -682,10 +673,10 @@ private slots:
         w.editor()->setText(QStringLiteral("c2 = c1 * 2\nc3 = sqrt(c2)"), false);
         w.doPrint();
         page = saved;
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        const QString text = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("c2 = c1 * 2")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("c3 = sqrt(c2)")));
-        const QString info = run(QStringLiteral("pdfinfo"), {path});
+        const QString info = toolOutput(QStringLiteral("pdfinfo"), {path});
         // A5 turned sideways.
         QVERIFY2(info.contains(QStringLiteral("595 x 420 pts")), qPrintable(info));
 
