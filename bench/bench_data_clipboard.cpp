@@ -18,6 +18,7 @@
 #include <QUndoStack>
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,16 +91,8 @@ int valueIndex(int r, int c)
 DataWindow &source()
 {
     static DataWindow *w = [] {
-        auto *made = new DataWindow(kColumns, kRows);
-        made->undoRecordingOff = true;
         const QVector<double> &v = values();
-        for (int c = 0; c < kColumns; ++c) {
-            made->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
-            for (int r = 0; r < kRows; ++r)
-                made->setCellValue(r, c, v.at(valueIndex(r, c)));
-        }
-        made->undoRecordingOff = false;
-        return made;
+        return bench::newFilledDataWindow(kColumns, kRows, [&v](int r, int c) { return v.at(valueIndex(r, c)); });
     }();
     return *w;
 }
@@ -108,7 +101,7 @@ DataWindow &source()
 const QVector<QString> &texts()
 {
     static const QVector<QString> t = [] {
-        const NumberFormat format = source().columnNumberFormat(0);
+        const NumberFormat format = source().worksheet()->columnNumberFormat(0);
         QVector<QString> out;
         out.reserve(kRows);
         for (double x : values())
@@ -148,7 +141,7 @@ void Block_RawArrays(benchmark::State &state)
         buffer.open(QIODevice::WriteOnly);
         QDataStream out(&buffer);
         for (int c = 0; c < kColumns; ++c) {
-            const DataColumnPtr col = w.column(c);
+            const DataColumnPtr col = w.worksheet()->column(c);
             out.writeRawData(static_cast<const char *>(col->constData()), kRows * 8);
             out.writeRawData(reinterpret_cast<const char *>(col->statusWords().constData()), kRows * 2);
         }
@@ -181,7 +174,7 @@ void Block_Paste(benchmark::State &state)
 void Numbers_Format(benchmark::State &state)
 {
     const QVector<double> &v = values();
-    const NumberFormat format = source().columnNumberFormat(0);
+    const NumberFormat format = source().worksheet()->columnNumberFormat(0);
     double time = 0;
     for (auto _ : state) {
         const auto t = std::chrono::steady_clock::now();
@@ -199,7 +192,7 @@ void Numbers_Format(benchmark::State &state)
 void Numbers_Parse(benchmark::State &state)
 {
     const QVector<QString> &t0 = texts();
-    const NumberFormat format = source().columnNumberFormat(0);
+    const NumberFormat format = source().worksheet()->columnNumberFormat(0);
     double time = 0;
     for (auto _ : state) {
         const auto t = std::chrono::steady_clock::now();
@@ -218,7 +211,7 @@ double formatSeconds()
 {
     static const double s = [] {
         const QVector<double> &v = values();
-        const NumberFormat format = source().columnNumberFormat(0);
+        const NumberFormat format = source().worksheet()->columnNumberFormat(0);
         const auto t = std::chrono::steady_clock::now();
         qint64 total = 0;
         for (int c = 0; c < kColumns; ++c)
@@ -234,7 +227,7 @@ double parseSeconds()
 {
     static const double s = [] {
         const QVector<QString> &t0 = texts();
-        const NumberFormat format = source().columnNumberFormat(0);
+        const NumberFormat format = source().worksheet()->columnNumberFormat(0);
         const auto t = std::chrono::steady_clock::now();
         double total = 0;
         for (int c = 0; c < kColumns; ++c)
@@ -272,9 +265,9 @@ void Text_Paste(benchmark::State &state)
         auto target = std::make_unique<DataWindow>(kColumns, 100);
         peak = peakOf([&] {
             const auto t = std::chrono::steady_clock::now();
-            target->beginUndoMacro(124);
+            target->worksheet()->beginUndoMacro(124);
             target->pasteTextString(text, false);
-            target->endUndoMacro();
+            target->worksheet()->endUndoMacro();
             time += seconds(t);
         });
         const auto t = std::chrono::steady_clock::now();

@@ -40,7 +40,7 @@ std::unique_ptr<DataWindow> filledWindow()
 {
     auto w = std::make_unique<DataWindow>(kColumns, kRows);
     for (int c = 0; c < kColumns; ++c) {
-        const DataColumnPtr col = w->column(c);
+        const DataColumnPtr col = w->worksheet()->column(c);
         for (int r = 0; r < kRows; ++r)
             setCellValue(*col, r, r * 0.25 + c);
     }

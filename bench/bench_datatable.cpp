@@ -25,6 +25,7 @@
 #include <QTableView>
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,15 +42,8 @@ const QSize kGridSize(1000, 700);
 DataWindow &window()
 {
     static DataWindow *w = [] {
-        auto *made = new DataWindow(kColumns, kRows);
-        made->undoRecordingOff = true;
-        for (int c = 0; c < kColumns; ++c) {
-            AbstractDataColumn &col = *made->column(c);
-            for (int r = 0; r < kRows; ++r)
-                setCellValue(col, r, r * 0.001 + c * 1e5 + 1.0 / 3.0);
-        }
-        made->undoRecordingOff = false;
-        return made;
+        return bench::newFilledDataWindow(kColumns, kRows,
+                                          [](int r, int c) { return r * 0.001 + c * 1e5 + 1.0 / 3.0; });
     }();
     return *w;
 }
@@ -114,7 +108,7 @@ void formatScreenful(const DataTableCellRange &range)
 {
     DataWindow &w = window();
     for (int c = range.startColumn; c <= range.endColumn; ++c) {
-        const AbstractDataColumn &col = *w.column(c);
+        const AbstractDataColumn &col = *w.worksheet()->column(c);
         const NumberFormat format = col.info.formatCopy();
         for (int r = range.startRow; r <= range.endRow; ++r)
             benchmark::DoNotOptimize(formatColumnValue(col.value(r), format, col.type()));

@@ -55,9 +55,9 @@ std::vector<Plain> plainSheet(int rows)
 
 void fill(DataWindow &w)
 {
-    for (int c = 0; c < w.columnCount(); ++c) {
-        const DataColumnPtr col = w.column(c);
-        for (int r = 0; r < w.rowCount(); r += 7)
+    for (int c = 0; c < w.worksheet()->columnCount(); ++c) {
+        const DataColumnPtr col = w.worksheet()->column(c);
+        for (int r = 0; r < w.worksheet()->rowCount(); r += 7)
             setCellValue(*col, r, r * 0.5);
     }
 }
@@ -80,8 +80,8 @@ void Grow_Window(benchmark::State &state)
         state.PauseTiming();
         auto w = std::make_unique<DataWindow>(kColumns, 100);
         state.ResumeTiming();
-        w->setRowCount(kRows);
-        benchmark::DoNotOptimize(w->rowCount());
+        w->worksheet()->setRowCount(kRows);
+        benchmark::DoNotOptimize(w->worksheet()->rowCount());
         state.PauseTiming();
         w.reset();
         state.ResumeTiming();
@@ -110,9 +110,9 @@ void GrowByBlocks_Window(benchmark::State &state)
         state.PauseTiming();
         auto w = std::make_unique<DataWindow>(kColumns, 100);
         state.ResumeTiming();
-        while (w->rowCount() < kRows)
-            w->setRowCount(w->rowCount() + DataWindow::rowsForRequest(1));
-        benchmark::DoNotOptimize(w->rowCount());
+        while (w->worksheet()->rowCount() < kRows)
+            w->worksheet()->setRowCount(w->worksheet()->rowCount() + Worksheet::rowsForRequest(1));
+        benchmark::DoNotOptimize(w->worksheet()->rowCount());
         state.PauseTiming();
         w.reset();
         state.ResumeTiming();
@@ -144,10 +144,10 @@ void InsertColumn_Window(benchmark::State &state)
     DataWindow w(kColumns, kRows);
     fill(w);
     for (auto _ : state) {
-        w.insertColumnsRaw(5, 1);
-        benchmark::DoNotOptimize(w.columnCount());
+        w.worksheet()->insertColumnsRaw(5, 1);
+        benchmark::DoNotOptimize(w.worksheet()->columnCount());
         state.PauseTiming();
-        w.deleteColumnsRaw(5, 5);
+        (void)w.worksheet()->deleteColumnsRaw(5, 5);
         state.ResumeTiming();
     }
 }
@@ -175,8 +175,9 @@ void ClearShiftUp_Window(benchmark::State &state)
     DataWindow w(kColumns, kRows);
     fill(w);
     for (auto _ : state) {
-        w.clearRowRangeRaw(0, kHalf - 1, 0, kColumns - 1, true, true);
-        benchmark::DoNotOptimize(w.column(0)->constData());
+        (void)w.worksheet()->clearRowRangeRaw(0, kHalf - 1, 0, kColumns - 1,
+                                              BlockOption::ShiftUp | BlockOption::EmitSignal);
+        benchmark::DoNotOptimize(w.worksheet()->column(0)->constData());
     }
 }
 
@@ -201,8 +202,8 @@ void ShiftDown_Window(benchmark::State &state)
     DataWindow w(kColumns, kRows);
     fill(w);
     for (auto _ : state) {
-        w.shiftRowsDownRaw(0, kHalf - 1, kHalf, 0, kColumns - 1, true);
-        benchmark::DoNotOptimize(w.column(0)->constData());
+        w.worksheet()->shiftRowsDownRaw(0, kHalf - 1, kHalf, 0, kColumns - 1, true);
+        benchmark::DoNotOptimize(w.worksheet()->column(0)->constData());
     }
 }
 
@@ -296,7 +297,7 @@ void Memory_WindowGrown(benchmark::State &state)
     for (auto _ : state) {
         f = measure([] {
             auto w = std::make_unique<DataWindow>(kColumns, 100);
-            w->setRowCount(kRows);
+            w->worksheet()->setRowCount(kRows);
             return w;
         });
     }

@@ -51,17 +51,17 @@ double seconds(std::chrono::steady_clock::time_point from)
 std::unique_ptr<DataWindow> filledWindow(int emptyRows = 0)
 {
     auto w = std::make_unique<DataWindow>(kColumns, kRows);
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     for (int c = 0; c < kColumns; ++c) {
-        w->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
-        AbstractDataColumn &col = *w->column(c);
+        (void)w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+        AbstractDataColumn &col = *w->worksheet()->column(c);
         for (int r = 0; r < kRows - emptyRows; ++r) {
             col.setValue(r, r * 0.5 + c);
             col.setValidUnmasked(r);
         }
     }
-    w->undoRecordingOff = false;
-    w->clearUndoStack();
+    w->worksheet()->undoRecordingOff = false;
+    w->worksheet()->clearUndoStack();
     return w;
 }
 
@@ -82,7 +82,7 @@ struct Figures
         t = std::chrono::steady_clock::now();
         w.undoStack()->undo();
         undo += seconds(t);
-        w.clearUndoStack();
+        w.worksheet()->clearUndoStack();
     }
 
     void report(benchmark::State &state) const
@@ -100,8 +100,10 @@ void DeleteRow_Undo(benchmark::State &state)
     auto w = filledWindow();
     Figures f;
     for (auto _ : state) {
-        f.measure(*w, [&] { w->pushDeleteRowRange(kRow, kRow, 0, kColumns - 1, true, true); });
-        benchmark::DoNotOptimize(w->column(0)->value(kRow));
+        f.measure(*w, [&] {
+            w->pushDeleteRowRange(kRow, kRow, 0, kColumns - 1, BlockOption::ShiftUp | BlockOption::EmitSignal);
+        });
+        benchmark::DoNotOptimize(w->worksheet()->column(0)->value(kRow));
     }
     f.report(state);
 }
@@ -112,7 +114,7 @@ void InsertRows_Undo(benchmark::State &state)
     Figures f;
     for (auto _ : state) {
         f.measure(*w, [&] { w->insertRows(kRow, 100, 0, kColumns - 1); });
-        benchmark::DoNotOptimize(w->column(0)->value(kRow));
+        benchmark::DoNotOptimize(w->worksheet()->column(0)->value(kRow));
     }
     f.report(state);
 }
@@ -123,7 +125,7 @@ void DeleteColumn_Undo(benchmark::State &state)
     Figures f;
     for (auto _ : state) {
         f.measure(*w, [&] { w->pushDeleteColumnRange(3, 3, true); });
-        benchmark::DoNotOptimize(w->column(3)->value(kRow));
+        benchmark::DoNotOptimize(w->worksheet()->column(3)->value(kRow));
     }
     f.report(state);
 }

@@ -41,10 +41,10 @@ double seconds(std::chrono::steady_clock::time_point from)
 
 void writeColumn(DataWindow &w)
 {
-    w.beginUndoMacro(146);
+    w.worksheet()->beginUndoMacro(146);
     for (int r = 0; r < kRows; ++r)
         w.pushPgmSetDataValue(r, 0, r * 0.25);
-    w.endUndoMacro();
+    w.worksheet()->endUndoMacro();
 }
 
 void Undo_Formula(benchmark::State &state)
@@ -63,7 +63,7 @@ void Undo_Formula(benchmark::State &state)
         t = std::chrono::steady_clock::now();
         w->undoStack()->redo();
         redo += seconds(t);
-        benchmark::DoNotOptimize(w->column(0)->value(kRows - 1));
+        benchmark::DoNotOptimize(w->worksheet()->column(0)->value(kRows - 1));
     }
     const double n = double(state.iterations());
     state.counters["write_ms"] = 1000 * write / n;
@@ -77,10 +77,10 @@ void Undo_Formula(benchmark::State &state)
 void Write_Unrecorded(benchmark::State &state)
 {
     auto w = std::make_unique<DataWindow>(2, kRows);
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     for (auto _ : state) {
         writeColumn(*w);
-        benchmark::DoNotOptimize(w->column(0)->value(kRows - 1));
+        benchmark::DoNotOptimize(w->worksheet()->column(0)->value(kRows - 1));
     }
 }
 

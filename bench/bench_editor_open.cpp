@@ -80,7 +80,9 @@ void BM_EditorOpen(benchmark::State &state)
     setDocumentDialogs(std::make_unique<FixedFileDialog>(bigFile()));
     for (auto _ : state) {
         state.PauseTiming();
-        auto area = std::make_unique<editor_area>(lineNumbers, true, true);
+        auto area = std::make_unique<editor_area>(
+            (lineNumbers ? editor_area::LineNumbers : editor_area::Options()) | editor_area::PrintButton
+            | editor_area::CustomContextMenu);
         area->resize(800, 600);
         area->show();
         settle();

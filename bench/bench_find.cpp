@@ -12,6 +12,7 @@
 #include "datawindow/DataWindow.h"
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,22 +41,23 @@ DataWindow &window(bool lastColumnText)
 {
     const auto make = [](bool text) {
         auto *w = new DataWindow(kColumns, kRows);
-        w->undoRecordingOff = true;
+        w->worksheet()->undoRecordingOff = true;
         for (int c = 0; c < kColumns; ++c) {
             const bool isText = text && c == kColumns - 1;
-            w->changeColumnTypeRaw(c, isText ? AbstractDataColumn::TextType : AbstractDataColumn::DoubleType, false);
+            const int type = isText ? AbstractDataColumn::TextType : AbstractDataColumn::DoubleType;
+            bench::setColumnType(*w->worksheet(), c, type);
             for (int r = 0; r < kRows; ++r) {
                 if (isText)
-                    w->setCellText(r, c, QStringLiteral("t%1").arg(r));
+                    w->worksheet()->setCellText(r, c, QStringLiteral("t%1").arg(r));
                 else
-                    w->setCellValue(r, c, valueAt(r, c));
+                    w->worksheet()->setCellValue(r, c, valueAt(r, c));
             }
         }
         if (text)
-            w->setCellText(kRows - 1, kColumns - 1, QStringLiteral("needle"));
+            w->worksheet()->setCellText(kRows - 1, kColumns - 1, QStringLiteral("needle"));
         else
-            w->setCellValue(kRows - 1, kColumns - 1, -0.000123456789);
-        w->undoRecordingOff = false;
+            w->worksheet()->setCellValue(kRows - 1, kColumns - 1, -0.000123456789);
+        w->worksheet()->undoRecordingOff = false;
         return w;
     };
     static DataWindow *withText = make(true);
@@ -66,7 +68,7 @@ DataWindow &window(bool lastColumnText)
 QString searchText(bool lastColumnText)
 {
     const DataWindow &w = window(lastColumnText);
-    const DataColumnPtr last = w.column(kColumns - 1);
+    const DataColumnPtr last = w.worksheet()->column(kColumns - 1);
     if (lastColumnText)
         return last->text(kRows - 1);
     return formatColumnValue(last->value(kRows - 1), last->info, last->type());
@@ -81,7 +83,7 @@ double plainScanSeconds(bool lastColumnText)
     int found = -1;
     for (int r = 0; r < kRows && found < 0; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            const AbstractDataColumn &col = *w.columnList().at(c);
+            const AbstractDataColumn &col = *w.worksheet()->columnList().at(c);
             if (!col.hasValue(r))
                 continue;
             const QString shown = col.type() == AbstractDataColumn::TextType
@@ -104,9 +106,10 @@ void runFind(benchmark::State &state, bool lastColumnText)
     const double scan = plainScanSeconds(lastColumnText);
     double time = 0;
     bool found = false;
+    const FindOptions options = FindOption::CaseSensitive | FindOption::WholeWords | FindOption::SkipStart;
     for (auto _ : state) {
         const auto t = std::chrono::steady_clock::now();
-        found = w.findInRange(text, 0, 0, true, true, false, false, 0, 0, -1, -1, true);
+        found = w.findInRange(text, 0, 0, options, 0, 0, -1, -1);
         time += seconds(t);
     }
     if (!found)

@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,16 +35,16 @@ double seconds(std::chrono::steady_clock::time_point from)
 
 DataWindow *filledWindow()
 {
-    auto *w = qobject_cast<DataWindow *>(appShell()->newDataWindow(4, kRows, false, false));
+    auto *w = qobject_cast<DataWindow *>(appShell()->newDataWindow(4, kRows, NewWindowFlag::Hidden));
     if (!w)
         return nullptr;
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     for (int c = 0; c < 4; ++c)
-        w->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+        bench::setColumnType(*w->worksheet(), c, AbstractDataColumn::DoubleType);
     for (int r = 0; r < kRows; ++r)
-        w->setCellValue(r, 1, (r % 3600) * 0.1);
-    w->undoRecordingOff = false;
-    w->clearUndoStack();
+        w->worksheet()->setCellValue(r, 1, (r % 3600) * 0.1);
+    w->worksheet()->undoRecordingOff = false;
+    w->worksheet()->clearUndoStack();
     return w;
 }
 
@@ -62,15 +63,17 @@ void runFormula(benchmark::State &state, bool recording)
     }
     double total = 0;
     for (auto _ : state) {
-        w->undoRecordingOff = !recording;
+        w->worksheet()->undoRecordingOff = !recording;
         const auto t = std::chrono::steady_clock::now();
-        const bool failed = runFormulaEntry(w->windowId(), QString::fromLatin1(kFormula), 0, true, true);
+        const bool failed = runFormulaEntry(w->windowId(), QString::fromLatin1(kFormula), 0,
+                                            FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition);
         total += seconds(t);
-        w->undoRecordingOff = false;
-        if (failed || std::fabs(w->column(3)->value(10) - (2.5 * std::sin(1.0 * Calculator::Pi / 180.0) + 1)) > 1e-12)
+        w->worksheet()->undoRecordingOff = false;
+        const double expected = 2.5 * std::sin(1.0 * Calculator::Pi / 180.0) + 1;
+        if (failed || std::fabs(w->worksheet()->column(3)->value(10) - expected) > 1e-12)
             state.SkipWithError("the run failed");
         state.PauseTiming();
-        w->clearUndoStack();
+        w->worksheet()->clearUndoStack();
         state.ResumeTiming();
     }
     state.counters["ns_per_row"] = total / double(state.iterations()) / kRows * 1e9;
@@ -114,17 +117,17 @@ void Formula_RecordedWritesAlone(benchmark::State &state)
     }
     std::vector<double> values(kRows);
     for (int r = 0; r < kRows; ++r)
-        values[r] = 2.5 * std::sin(w->column(1)->value(r) * (Calculator::Pi / 180.0)) + 1;
+        values[r] = 2.5 * std::sin(w->worksheet()->column(1)->value(r) * (Calculator::Pi / 180.0)) + 1;
     double total = 0;
     for (auto _ : state) {
         const auto t = std::chrono::steady_clock::now();
-        w->beginUndoMacro(146);
+        w->worksheet()->beginUndoMacro(146);
         for (int r = 0; r < kRows; ++r)
             w->pushPgmSetDataValue(r, 3, values[r]);
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
         total += seconds(t);
         state.PauseTiming();
-        w->clearUndoStack();
+        w->worksheet()->clearUndoStack();
         state.ResumeTiming();
     }
     state.counters["ns_per_row"] = total / double(state.iterations()) / kRows * 1e9;

@@ -28,7 +28,7 @@ const QSize kWidget(800, 600);
 
 int g_rebuilds = 0;
 
-int countRebuild(Plot &, int, bool, bool, bool, int)
+int countRebuild(Plot &, int, PlotRebuildFlags, int)
 {
     ++g_rebuilds;
     return 0;

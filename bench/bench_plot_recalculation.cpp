@@ -8,6 +8,7 @@
 // the 16 MB of columns.
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include "axes/PlotDataGathering.h"
 #include "axes/PlotRebuildHost.h"
@@ -40,11 +41,8 @@ DataWindow *sourceWindow()
 {
     static QPointer<DataWindow> w;
     if (!w) {
-        w = ZPApplication::instance()->createDataWindow(2, Rows, false, false);
-        for (int r = 5; r < Rows - 5; ++r) {
-            setCellValue(*w->column(0), r, r * 0.001);
-            setCellValue(*w->column(1), r, (r % 977) * 0.5);
-        }
+        w = bench::newApplicationDataWindow(
+            2, Rows, [](int r, int c) { return c == 0 ? r * 0.001 : (r % 977) * 0.5; }, 5, Rows - 5);
     }
     return w;
 }
@@ -52,11 +50,7 @@ DataWindow *sourceWindow()
 PlotDataSelection selectionOf(DataWindow *w)
 {
     PlotDataSelection s;
-    PlotDataSelectionEntry e(w->windowId());
-    e.appendColumn(0);
-    e.appendColumn(1);
-    e.lastRow = w->rowCount() - 1;
-    s.entries.append(e);
+    s.entries.append(bench::columnsEntry(*w, {0, 1}, w->worksheet()->rowCount() - 1));
     return s;
 }
 
@@ -109,7 +103,7 @@ public:
 
 void BM_Baseline_ReadXColumn(benchmark::State &state)
 {
-    const AbstractDataColumn &x = *sourceWindow()->column(0);
+    const AbstractDataColumn &x = *sourceWindow()->worksheet()->column(0);
     for (auto _ : state) {
         double sum = 0;
         for (int r = 0; r < Rows; ++r)

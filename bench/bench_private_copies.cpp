@@ -5,6 +5,7 @@
 // mapped blocks included) while they live.
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include "datawindow/DataWindow.h"
 
@@ -26,11 +27,7 @@ double heapInUse()
 
 DataWindow *filledSource()
 {
-    auto *source = new DataWindow(10, 1000);
-    for (int c = 0; c < 10; ++c)
-        for (int r = 0; r < 1000; ++r)
-            source->setCellValue(r, c, r * 0.5 + c);
-    return source;
+    return bench::newFilledDataWindow(10, 1000, [](int r, int c) { return r * 0.5 + c; });
 }
 
 void closeAll(std::vector<DataWindow *> &windows)
@@ -55,7 +52,7 @@ void BM_HundredPrivateCopies(benchmark::State &state)
     for (auto _ : state) {
         const double before = heapInUse();
         for (int i = 0; i < Copies; ++i) {
-            DataWindow *copy = app->createDataWindowCopy(source, false, true);
+            DataWindow *copy = app->createDataWindowCopy(source, NewWindowFlag::ReportLimit);
             copy->setPlotDataCopy(true);
             copies.push_back(copy);
         }

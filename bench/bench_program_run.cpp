@@ -18,6 +18,7 @@
 #include <QUndoStack>
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,15 +48,15 @@ CProgramData compiled(const char *source)
 std::unique_ptr<DataWindow> filledWindow()
 {
     auto w = std::make_unique<DataWindow>(3, kRows);
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     for (int c = 0; c < 3; ++c)
-        w->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+        bench::setColumnType(*w->worksheet(), c, AbstractDataColumn::DoubleType);
     for (int r = 0; r < kRows; ++r) {
-        w->setCellValue(r, 0, r * 0.5);
-        w->setCellValue(r, 1, r % 360);
+        w->worksheet()->setCellValue(r, 0, r * 0.5);
+        w->worksheet()->setCellValue(r, 1, r % 360);
     }
-    w->undoRecordingOff = false;
-    w->clearUndoStack();
+    w->worksheet()->undoRecordingOff = false;
+    w->worksheet()->clearUndoStack();
     return w;
 }
 
@@ -75,7 +76,7 @@ void runFormula(benchmark::State &state, int runKind)
         if (failed)
             state.SkipWithError("the run failed");
         state.PauseTiming();
-        w->clearUndoStack();
+        w->worksheet()->clearUndoStack();
         state.ResumeTiming();
     }
     state.counters["ns_per_row"] = total / double(state.iterations()) / kRows * 1e9;

@@ -14,6 +14,7 @@
 #include <QUndoStack>
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,9 +42,9 @@ Sheet &sheet()
         Sheet out;
         out.window = std::make_unique<DataWindow>(kColumns, kRows);
         DataWindow &w = *out.window;
-        w.undoRecordingOff = true;
-        w.changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-        w.changeColumnTypeRaw(2, AbstractDataColumn::LongType, false);
+        w.worksheet()->undoRecordingOff = true;
+        bench::setColumnType(*w.worksheet(), 1, AbstractDataColumn::TextType);
+        bench::setColumnType(*w.worksheet(), 2, AbstractDataColumn::LongType);
         std::mt19937_64 rng(2024);
         std::uniform_real_distribution<double> uniform(-1000, 1000);
         QVector<QString> labels;
@@ -53,18 +54,18 @@ Sheet &sheet()
         for (int r = 0; r < kRows; ++r) {
             const double x = uniform(rng);
             out.keyDoubles[size_t(r)] = x;
-            w.setCellValue(r, 0, x);
-            w.setCellText(r, 1, labels[int(rng() % 200)]);
-            w.setCellValue(r, 2, double(rng() % 100));
+            w.worksheet()->setCellValue(r, 0, x);
+            w.worksheet()->setCellText(r, 1, labels[int(rng() % 200)]);
+            w.worksheet()->setCellValue(r, 2, double(rng() % 100));
             for (int c = 3; c < kColumns; ++c)
-                w.setCellValue(r, c, uniform(rng));
+                w.worksheet()->setCellValue(r, c, uniform(rng));
         }
         for (int r = 0; r < kRows; r += 97) {
-            w.column(0)->clearHasValue(r);
-            w.column(1)->clearHasValue(r);
+            w.worksheet()->column(0)->clearHasValue(r);
+            w.worksheet()->column(1)->clearHasValue(r);
         }
-        w.undoRecordingOff = false;
-        w.clearUndoStack();
+        w.worksheet()->undoRecordingOff = false;
+        w.worksheet()->clearUndoStack();
         w.dataTable()->setSelectionRange(DataTableCellRange(0, 0, kRows - 1, kColumns - 1), DataTableCell(0, 0),
                                          false);
         return out;

@@ -3,6 +3,7 @@
 // loops that compute only the mean and the standard deviation of the same
 // values held in bare vectors.
 #include "BenchMain.h"
+#include "BenchSheets.h"
 #include "datawindow/ColumnBlockStatistics.h"
 #include "datawindow/DataWindow.h"
 
@@ -28,18 +29,18 @@ const Sheet &sheet()
         Sheet out;
         out.window = new DataWindow(kColumns, kRows);
         DataWindow &w = *out.window;
-        w.undoRecordingOff = true;
+        w.worksheet()->undoRecordingOff = true;
         std::mt19937_64 rng(2026);
         std::normal_distribution<double> normal(50.0, 12.0);
         out.bare.resize(kColumns);
         for (int c = 0; c < kColumns; ++c) {
-            w.changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+            bench::setColumnType(*w.worksheet(), c, AbstractDataColumn::DoubleType);
             for (int r = 0; r < kRows; ++r) {
                 // Every 101st cell empty, as real columns have gaps.
                 if (r % 101 == 100)
                     continue;
                 const double x = normal(rng);
-                w.setCellValue(r, c, x);
+                w.worksheet()->setCellValue(r, c, x);
                 out.bare[size_t(c)].push_back(x);
             }
         }
@@ -73,7 +74,7 @@ void BM_SummaryStatistics(benchmark::State &state)
     const Sheet &s = sheet();
     const DataTableCellRange range(0, 0, kRows - 1, kColumns - 1);
     for (auto _ : state) {
-        const QVector<QVector<double>> values = summaryStatisticsOfRange(*s.window, range);
+        const QVector<QVector<double>> values = summaryStatisticsOfRange(*s.window->worksheet(), range);
         benchmark::DoNotOptimize(values.constData());
     }
     state.SetItemsProcessed(state.iterations() * kColumns * kRows);

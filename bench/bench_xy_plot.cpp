@@ -13,6 +13,7 @@
 // starts from.
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include "axes/PlotRebuildWork.h"
 #include "axes/PlotRecalculation.h"
@@ -66,11 +67,8 @@ DataWindow *sourceWindow()
 {
     static QPointer<DataWindow> w;
     if (!w) {
-        w = ZPApplication::instance()->createDataWindow(2, Rows, false, false);
-        for (int r = 0; r < Rows; ++r) {
-            setCellValue(*w->column(0), r, r * 0.001);
-            setCellValue(*w->column(1), r, (r % 977) * 0.5);
-        }
+        w = bench::newApplicationDataWindow(2, Rows,
+                                            [](int r, int c) { return c == 0 ? r * 0.001 : (r % 977) * 0.5; });
     }
     return w;
 }
@@ -83,10 +81,10 @@ public:
     {
         DataWindow *w = host.selection().windowOf(0);
         double lo = 0, hi = 0;
-        w->column(0)->minMax(0, Rows, lo, hi, false);
+        w->worksheet()->column(0)->minMax(0, Rows, lo, hi, false);
         work.extents.x.minimum = lo;
         work.extents.x.maximum = hi;
-        w->column(1)->minMax(0, Rows, lo, hi, false);
+        w->worksheet()->column(1)->minMax(0, Rows, lo, hi, false);
         work.extents.y.minimum = lo;
         work.extents.y.maximum = hi;
         return false;
@@ -96,11 +94,7 @@ public:
 std::unique_ptr<Plot> scatterPlot()
 {
     auto plot = std::make_unique<Plot>(PlotSettings(), GeneralFitTable(), PlotType::Scatter, nullptr);
-    PlotDataSelectionEntry e(sourceWindow()->windowId());
-    e.appendColumn(0);
-    e.appendColumn(1);
-    e.lastRow = Rows - 1;
-    plot->dataSelection.entries.append(e);
+    plot->dataSelection.entries.append(bench::columnsEntry(*sourceWindow(), {0, 1}, Rows - 1));
     // Markers only, as the baseline draws them: no drop lines.
     plot->settings.variables[0].xDropStyle = 8;
     plot->settings.variables[0].yDropStyle = 8;
@@ -124,8 +118,8 @@ QByteArray savePng(const QImage &image)
 void BM_Baseline_MapDrawSave(benchmark::State &state)
 {
     DataWindow *w = sourceWindow();
-    const AbstractDataColumn &x = *w->column(0);
-    const AbstractDataColumn &y = *w->column(1);
+    const AbstractDataColumn &x = *w->worksheet()->column(0);
+    const AbstractDataColumn &y = *w->worksheet()->column(1);
     double xlo, xhi, ylo, yhi;
     x.minMax(0, Rows, xlo, xhi, false);
     y.minMax(0, Rows, ylo, yhi, false);

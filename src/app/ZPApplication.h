@@ -257,8 +257,8 @@ public:
     // The window at place (0 the top) among those of a kind (9 any) in
     // stacking order; internal data windows are never the answer of a
     // kind-0 search.
-    WindowBase *findWindow(int place, int kind, bool visibleOnly, bool skipFloatingTools) const override;
-    WindowBase *frontWindow(int kind, bool visibleOnly, bool skipFloatingTools) const override;
+    WindowBase *findWindow(int place, int kind, WindowFilters filter) const override;
+    WindowBase *frontWindow(int kind, WindowFilters filter) const override;
     WindowBase *findDataOrPlotWindow(int place, bool visibleOnly) const;
     // The topmost visible window other than the floating tool windows.
     WindowBase *frontDocumentWindow() const;
@@ -312,7 +312,7 @@ public:
     bool isQuitting() const override { return quitting; }
     bool isBinaryClipboardMode() const override { return binaryClipboardMode; }
     void showHideToolWindow(int kind, bool show) override;
-    WindowBase *createDataWindowCopy(WindowBase *source, bool show, bool report) override;
+    WindowBase *createDataWindowCopy(WindowBase *source, NewWindowFlags flags) override;
     void queueAutoRefresh(int dataWindowId) override;
     bool currentPlotDrawsFrom(int dataWindowId) const override;
     void keepCurrentPlotSources(int dataWindowId) override;
@@ -325,11 +325,11 @@ public:
     void addWindow(WindowBase *window, bool show);
     // Each answers the new window, or null at the limits of 200 data
     // windows and 50 plot windows (with ErrorStrings 2 or 3 when report).
-    DataWindow *createDataWindow(int columns, int rows, bool show, bool report);
-    DataWindow *createDataWindowCopy(DataWindow *source, bool show, bool report);
+    DataWindow *createDataWindow(int columns, int rows, NewWindowFlags flags);
+    DataWindow *createDataWindowCopy(DataWindow *source, NewWindowFlags flags);
     PlotWindow *createPlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType,
-                                 bool show, bool report);
-    PlotWindow *createPlotWindowCopy(PlotWindow *source, bool show, bool report);
+                                 NewWindowFlags flags);
+    PlotWindow *createPlotWindowCopy(PlotWindow *source, NewWindowFlags flags);
 
     void showHideFormulaEntry(bool show);
     void showHideMacroCalculator(bool show);
@@ -435,7 +435,7 @@ public:
     void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind) override;
 
     // What the document routines ask of the shell (ZPApplicationDocuments.cpp).
-    WindowBase *newDataWindow(int columns, int rows, bool show, bool report) override;
+    WindowBase *newDataWindow(int columns, int rows, NewWindowFlags flags) override;
     void addRecentDocument(const QString &path) override;
     bool saveDocumentWindow(WindowBase *window, bool saveAs) override;
 

@@ -7,6 +7,7 @@
 
 #include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
+#include "plot/PlotTypes.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -21,9 +22,6 @@ constexpr int PlotWindowShortcutAction = 161;
 constexpr int GeneralFitMenu = 18;
 constexpr int EditGeneralFitAction = 146;
 constexpr int FitLibraryAction = 147;
-// Plot types that cannot serve as a script's template: Text and Function.
-constexpr int TextPlotType = 16;
-constexpr int FunctionPlotType = 21;
 
 } // namespace
 
@@ -59,7 +57,8 @@ QVector<QPair<QString, int>> ZPApplication::scriptTemplateCandidates() const
         if (!w || w->kind != WindowKind::Plot)
             continue;
         const int type = w->plotType();
-        if (type == TextPlotType || type == FunctionPlotType)
+        // Text and Function plots cannot serve as a script's template.
+        if (type == PlotType::Text || type == PlotType::Function)
             continue;
         out.append(qMakePair(w->name, int(w->plotWindowId)));
     }
@@ -128,7 +127,7 @@ void ZPApplication::clearColumnFits(bool removeDrawnItems)
         if (!frame || isInternalDataWindow(frame))
             continue;
         if (auto *w = qobject_cast<DataWindow *>(windowBaseFor(frame)))
-            w->clearAllColumnFitResults(removeDrawnItems);
+            w->worksheet()->clearAllColumnFitResults(removeDrawnItems);
     }
     if (PlotWindow *current = plotWindowById(currentPlotWindowId()))
         current->plot()->clearLinkedColumnFits(removeDrawnItems);

@@ -120,9 +120,9 @@ void ZPApplication::showHideToolWindow(int kind, bool show)
     }
 }
 
-WindowBase *ZPApplication::createDataWindowCopy(WindowBase *source, bool show, bool report)
+WindowBase *ZPApplication::createDataWindowCopy(WindowBase *source, NewWindowFlags flags)
 {
-    return createDataWindowCopy(qobject_cast<DataWindow *>(source), show, report);
+    return createDataWindowCopy(qobject_cast<DataWindow *>(source), flags);
 }
 
 void ZPApplication::queueAutoRefresh(int dataWindowId)

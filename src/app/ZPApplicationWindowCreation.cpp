@@ -69,35 +69,35 @@ void ZPApplication::setToolWindowFlags(QWidget *frame)
 
 // Document windows ------------------------------------------------------------
 
-DataWindow *ZPApplication::createDataWindow(int columns, int rows, bool show, bool report)
+DataWindow *ZPApplication::createDataWindow(int columns, int rows, NewWindowFlags flags)
 {
     if (DataWindow::liveCount >= MaxDataWindows) {
-        if (report)
+        if (flags.testFlag(NewWindowFlag::ReportLimit))
             showErrorMessage(2);
         return nullptr;
     }
     auto *window = new DataWindow(columns, rows);
-    addWindow(window, show);
+    addWindow(window, flags.testFlag(NewWindowFlag::Shown));
     return window;
 }
 
-DataWindow *ZPApplication::createDataWindowCopy(DataWindow *source, bool show, bool report)
+DataWindow *ZPApplication::createDataWindowCopy(DataWindow *source, NewWindowFlags flags)
 {
     if (DataWindow::liveCount >= MaxDataWindows) {
-        if (report)
+        if (flags.testFlag(NewWindowFlag::ReportLimit))
             showErrorMessage(2);
         return nullptr;
     }
     if (!source)
         return nullptr;
     // A hidden copy (a plot's private data) builds its widgets when shown.
-    auto *window = new DataWindow(*source, nullptr, !show);
-    addWindow(window, show);
+    auto *window = new DataWindow(*source, nullptr, !flags.testFlag(NewWindowFlag::Shown));
+    addWindow(window, flags.testFlag(NewWindowFlag::Shown));
     return window;
 }
 
 PlotWindow *ZPApplication::createPlotWindow(const PlotSettings &settings, const GeneralFitTable &fits,
-                                            int plotType, bool show, bool report)
+                                            int plotType, NewWindowFlags flags)
 {
     if (!PlotWindow::canCreate(0)) {
         int id = oldestClosablePlotWindowId(-1);
@@ -112,17 +112,17 @@ PlotWindow *ZPApplication::createPlotWindow(const PlotSettings &settings, const 
         if (PlotWindow *victim = plotWindowById(id))
             victim->closeWindow(WinSaveOption::CloseWithoutSaving);
         if (!PlotWindow::canCreate(0)) {
-            if (report)
+            if (flags.testFlag(NewWindowFlag::ReportLimit))
                 showErrorMessage(3);
             return nullptr;
         }
     }
     auto *window = new PlotWindow(settings, fits, plotType);
-    addWindow(window, show);
+    addWindow(window, flags.testFlag(NewWindowFlag::Shown));
     return window;
 }
 
-PlotWindow *ZPApplication::createPlotWindowCopy(PlotWindow *source, bool show, bool report)
+PlotWindow *ZPApplication::createPlotWindowCopy(PlotWindow *source, NewWindowFlags flags)
 {
     bool closed = false;
     if (source && !PlotWindow::canCreate(0)) {
@@ -140,12 +140,12 @@ PlotWindow *ZPApplication::createPlotWindowCopy(PlotWindow *source, bool show, b
             closed = oldest->closeWindow(WinSaveOption::CloseWithoutSaving);
     }
     if (!source || !PlotWindow::canCreate(closed ? 1 : 0)) {
-        if (report)
+        if (flags.testFlag(NewWindowFlag::ReportLimit))
             showErrorMessage(3);
         return nullptr;
     }
     auto *window = new PlotWindow(*source, nullptr);
-    addWindow(window, show);
+    addWindow(window, flags.testFlag(NewWindowFlag::Shown));
     return window;
 }
 

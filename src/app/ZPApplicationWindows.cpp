@@ -178,8 +178,10 @@ void ZPApplication::deleteRegisteredWindows()
 
 // Lookups by place ----------------------------------------------------------
 
-WindowBase *ZPApplication::findWindow(int place, int kind, bool visibleOnly, bool skipFloatingTools) const
+WindowBase *ZPApplication::findWindow(int place, int kind, WindowFilters filter) const
 {
+    const bool visibleOnly = filter.testFlag(WindowFilter::VisibleOnly);
+    const bool skipFloatingTools = filter.testFlag(WindowFilter::SkipFloatingTools);
     int counter = 0;
     for (int i = windowList.size() - 1; i >= 0; --i) {
         QWidget *frame = windowList.at(i);
@@ -204,9 +206,9 @@ WindowBase *ZPApplication::findWindow(int place, int kind, bool visibleOnly, boo
     return nullptr;
 }
 
-WindowBase *ZPApplication::frontWindow(int kind, bool visibleOnly, bool skipFloatingTools) const
+WindowBase *ZPApplication::frontWindow(int kind, WindowFilters filter) const
 {
-    return findWindow(0, kind, visibleOnly, skipFloatingTools);
+    return findWindow(0, kind, filter);
 }
 
 WindowBase *ZPApplication::findDataOrPlotWindow(int place, bool visibleOnly) const

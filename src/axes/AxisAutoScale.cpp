@@ -6,11 +6,12 @@
 #include "axes/ScaleRules.h"
 #include "axes/TimeScale.h"
 #include "data/AbstractDataColumn.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "plot/ALink.h"
 #include "plot/Axis.h"
 #include "plot/Limits.h"
 #include "plot/PlotDataSelection.h"
+#include "plot/PlotQueries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ void widen(ALimits &l, double lo, double hi)
 }
 
 // The values of one column over rows first .. first + count - 1.
-void columnExtent(const DataWindow &w, int column, int first, int count, bool absolute, double &lo, double &hi)
+void columnExtent(const Worksheet &w, int column, int first, int count, bool absolute, double &lo, double &hi)
 {
     lo = AbstractDataColumn::noMinimum;
     hi = AbstractDataColumn::noMaximum;
@@ -67,8 +68,21 @@ bool checkAxisExtent(const Axis &axis, ALimits &work)
     return work.minimum > work.maximum;
 }
 
-bool autoScaleAxis(Axis &axis, ALimits &work, bool text, bool date, bool timeFormat, int extraFlags)
+AxisScaleFlags dateScaleFlags(const PlotSettings &s, const PlotDataSelection &selection, int axisId)
 {
+    short code = 0;
+    bool timeFormat = false;
+    AxisScaleFlags kind;
+    kind.setFlag(AxisScaleFlag::Date, PlotQueries::dateColumnFormatForAxis(s, selection, axisId, code, timeFormat));
+    kind.setFlag(AxisScaleFlag::TimeFormat, timeFormat);
+    return kind;
+}
+
+bool autoScaleAxis(Axis &axis, ALimits &work, AxisScaleFlags kind, int extraFlags)
+{
+    const bool text = kind.testFlag(AxisScaleFlag::Text);
+    const bool date = kind.testFlag(AxisScaleFlag::Date);
+    const bool timeFormat = kind.testFlag(AxisScaleFlag::TimeFormat);
     axis.limits.restoreWorkingLimits();
     work.majorStep = 1.0;
     bool failed = false;
@@ -79,9 +93,9 @@ bool autoScaleAxis(Axis &axis, ALimits &work, bool text, bool date, bool timeFor
         double lo = work.minimum;
         double hi = work.maximum;
         qint16 count = 0;
-        if (scaleType == 1)
+        if (scaleType == AxisPosition::Log10Scale)
             roundLimitsLog10(lo, hi, count);
-        else if (scaleType == 2)
+        else if (scaleType == AxisPosition::NaturalLogScale)
             roundLimitsLn(lo, hi, count);
         else
             roundLimitsLog2(lo, hi, count);
@@ -136,15 +150,14 @@ bool autoScaleAxis(Axis &axis, ALimits &work, bool text, bool date, bool timeFor
     return failed;
 }
 
-bool autoScaleBrokenAxis(Axis &axis, ALimits &work, bool text, bool date, bool timeFormat, int extraFlags,
-                         bool logAfterBreak)
+bool autoScaleBrokenAxis(Axis &axis, ALimits &work, AxisScaleFlags kind, int extraFlags)
 {
     if (!axis.breakInfo.breakOn)
-        return autoScaleAxis(axis, work, text, date, timeFormat, extraFlags);
+        return autoScaleAxis(axis, work, kind, extraFlags);
 
     const Axis axisIn = axis;
     const ALimits workIn = work;
-    bool failed = autoScaleAxis(axis, work, text, date, timeFormat, extraFlags);
+    bool failed = autoScaleAxis(axis, work, kind, extraFlags);
     ABreakInfo &brk = axis.breakInfo;
     if (failed || !(axis.limits.minimum < brk.omitFrom) || !(brk.omitTo < axis.limits.maximum)) {
         brk.breakOn = false;
@@ -163,7 +176,7 @@ bool autoScaleBrokenAxis(Axis &axis, ALimits &work, bool text, bool date, bool t
         lower.limits.setMinFixed();
     }
     checkAxisExtent(lower, lowerWork);
-    failed = autoScaleAxis(lower, lowerWork, text, date, timeFormat, extraFlags);
+    failed = autoScaleAxis(lower, lowerWork, kind, extraFlags);
     if (!failed) {
         axis.limits.minimum = lower.limits.minimum;
         axis.limits.workingMinimum = lower.limits.workingMinimum;
@@ -193,7 +206,9 @@ bool autoScaleBrokenAxis(Axis &axis, ALimits &work, bool text, bool date, bool t
         upper.breakInfo.breakOn = false;
         int type = upperScaleType(axisIn);
         const double partMax = upper.limits.isMaxFixed() ? upper.limits.maximum : upperWork.maximum;
-        if (isLogScaleType(type) && (text || brk.omitTo <= 0 || partMax <= 0 || !logAfterBreak)) {
+        if (isLogScaleType(type)
+            && (kind.testFlag(AxisScaleFlag::Text) || brk.omitTo <= 0 || partMax <= 0
+                || !kind.testFlag(AxisScaleFlag::LogAfterBreak))) {
             type = 0;
             brk.postBreakIntervalChoice = ABreakInfo::LinearScale;
         }
@@ -212,7 +227,7 @@ bool autoScaleBrokenAxis(Axis &axis, ALimits &work, bool text, bool date, bool t
                 upper.minorTics.count = countOf(std::trunc(brk.postBreakMinorCount));
         }
         checkAxisExtent(upper, upperWork);
-        failed = autoScaleAxis(upper, upperWork, text, date, timeFormat, extraFlags);
+        failed = autoScaleAxis(upper, upperWork, kind, extraFlags);
         if (!failed) {
             axis.limits.maximum = upper.limits.maximum;
             axis.limits.workingMaximum = upper.limits.workingMaximum;
@@ -285,7 +300,7 @@ void gatherAxisExtents(const PlotDataSelection &selection, const QVector<QVector
                        Limits &extents, bool absolute)
 {
     for (int e = 0; e < selection.count() && e < rowCounts.size(); ++e) {
-        const DataWindow *w = selection.windowOf(e);
+        const Worksheet *w = selection.sheetOf(e);
         if (!w)
             continue;
         const PlotDataSelectionEntry &entry = selection.entries[e];

@@ -1,6 +1,7 @@
 #include "axes/AxisGridRecorder.h"
 
 #include "core/AppServices.h"
+#include "core/ColorPalette.h"
 #include "core/GeometryHelpers.h"
 #include "core/PaletteHelpers.h"
 #include "plot/AxisFrame.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int BlackColor = 7;
-constexpr int CircularPolarGrid = 1;
 constexpr int FormulaLink = 3;
 constexpr double FullCircle = 360;
 
@@ -27,7 +26,7 @@ bool isVerticalSide(int side)
 
 bool isCircularPolar(const PlotSettings &s)
 {
-    return s.plotType == PlotType::Polar && s.generalOptions.polarGridType == CircularPolarGrid;
+    return s.plotType == PlotType::Polar && s.generalOptions.polarGridType == GeneralPlotOptions::CircularPolarGrid;
 }
 
 int valueScaleId(const PlotSettings &s, int axisId)
@@ -105,7 +104,7 @@ void AxisGridRecorder::drawGrids(PlotDisplayList &list, const PlotSettings &s, c
         const int xSide = swapped ? 1 : 0;
         const int x2Side = swapped ? 3 : 2;
         const bool doubleXY = type == PlotType::DoubleXY;
-        const bool doubleY = type == PlotType::DoubleY || doubleXY || type == 22 || type == 23;
+        const bool doubleY = plotTypeHasSecondY(type);
 
         drawAxisGridWithBreaks(list, s, F, o.yAxis, ySide, AxisFrame::YAxis, o.xAxis, xSide, AxisFrame::XAxis);
         if ((type != PlotType::Bubble && doubleY) || o.yLink.linkMode == FormulaLink) {
@@ -148,7 +147,7 @@ void AxisGridRecorder::drawGrids(PlotDisplayList &list, const PlotSettings &s, c
         list.recordLineTo(square.right(), c.y());
         list.recordMoveTo(c.x(), square.top());
         list.recordLineTo(c.x(), square.bottom());
-        list.recordForeColorOnWhite(BlackColor);
+        list.recordForeColorOnWhite(BlackColorIndex);
         list.recordPenNormal();
     }
 }
@@ -190,7 +189,9 @@ void AxisGridRecorder::recordAxisGrid(PlotDisplayList &list, const PlotSettings 
     double ox = originX;
     const double oy = originY;
     const bool polar = s.plotType == PlotType::Polar;
-    const bool reversed = !polar && axis.position.reverseDirection;
+    using MarkPlacement = AxisTickRecorder::MarkPlacement;
+    const AxisTickRecorder::MarkPlacements along =
+        !polar && axis.position.reverseDirection ? MarkPlacement::Reversed : AxisTickRecorder::MarkPlacements();
     if (polar) {
         L /= 2;
         if (!vertical)
@@ -204,17 +205,17 @@ void AxisGridRecorder::recordAxisGrid(PlotDisplayList &list, const PlotSettings 
 
     const bool majors = axis.majorTics.hasGrid();
     const bool minors = axis.minorTics.hasGrid();
-    const AxisTickValues values = AxisTickValues::place(s, axis, axisId, valueScaleId(s, axisId), L, majors, minors,
-                                                        AxisTickValues::Use::Grid);
+    const AxisTickValues values = AxisTickValues::place(s, axis, axisId, valueScaleId(s, axisId), L,
+                                                        AxisTickValues::gridMarksOf(axis), AxisTickValues::Use::Grid);
     if (values.zeroStep) {
         appBeep();
         return;
     }
     const auto draw = [&](const QVector<double> &positions) {
         for (double p : positions) {
-            recordGridLine(list, p, side, reversed, C, L, ox, oy);
+            recordGridLine(list, p, side, C, L, ox, oy, along);
             if (polar)
-                recordGridLine(list, p, side, reversed, C, L, ox, oy, true);
+                recordGridLine(list, p, side, C, L, ox, oy, along | MarkPlacement::Mirrored);
         }
     };
     list.recordBeginGroup();
@@ -233,14 +234,15 @@ void AxisGridRecorder::recordAxisGrid(PlotDisplayList &list, const PlotSettings 
     list.recordLinePattern(0);
 }
 
-void AxisGridRecorder::recordGridLine(PlotDisplayList &list, double p, int side, bool reversed, double cross,
-                                      double axisLength, double originX, double originY, bool mirrored)
+void AxisGridRecorder::recordGridLine(PlotDisplayList &list, double p, int side, double cross, double axisLength,
+                                      double originX, double originY, AxisTickRecorder::MarkPlacements placement)
 {
+    const bool reversed = placement.testFlag(AxisTickRecorder::MarkPlacement::Reversed);
     if (p < AxisTickRecorder::EndSnap)
         p = 0;
     else if (p > axisLength - AxisTickRecorder::EndSnap)
         p = axisLength;
-    if (mirrored) {
+    if (placement.testFlag(AxisTickRecorder::MarkPlacement::Mirrored)) {
         if (p == 0)
             return;
         p = -p;
@@ -270,9 +272,9 @@ void AxisGridRecorder::recordPolarGrid(PlotDisplayList &list, const PlotSettings
     // Circles of the radius values strictly inside the range.
     double r1 = -1;
     double r2 = -1;
-    const AxisTickValues circles =
-        AxisTickValues::place(s, radiusAxis, AxisFrame::YAxis, AxisFrame::YAxis, R, radiusAxis.majorTics.hasGrid(),
-                              radiusAxis.minorTics.hasGrid(), AxisTickValues::Use::Circles);
+    const AxisTickValues circles = AxisTickValues::place(s, radiusAxis, AxisFrame::YAxis, AxisFrame::YAxis, R,
+                                                         AxisTickValues::gridMarksOf(radiusAxis),
+                                                         AxisTickValues::Use::Circles);
     if (circles.zeroStep) {
         appBeep();
     } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "axes/AxisTickRecorder.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QVector>
@@ -26,8 +28,8 @@ public:
     static void recordAxisGrid(PlotDisplayList &list, const PlotSettings &s, const QRectF &frame, const Axis &axis,
                                int side, int axisId, double originX, double originY);
     // One line across the frame at position p; see AxisTickRecorder::recordTick.
-    static void recordGridLine(PlotDisplayList &list, double p, int side, bool reversed, double cross,
-                               double axisLength, double originX, double originY, bool mirrored = false);
+    static void recordGridLine(PlotDisplayList &list, double p, int side, double cross, double axisLength,
+                               double originX, double originY, AxisTickRecorder::MarkPlacements placement);
     // Circles of the radius axis and spokes of the angle axis in the square
     // of the frame's width from the origin.
     static void recordPolarGrid(PlotDisplayList &list, const PlotSettings &s, const QRectF &frame,

@@ -1,5 +1,6 @@
 #include "axes/AxisLineRecorder.h"
 
+#include "core/ColorPalette.h"
 #include "plot/AxisFrame.h"
 #include "axes/BrokenAxis.h"
 #include "plot/PlotDisplayList.h"
@@ -9,9 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int BlackColor = 7;
-constexpr int CircularPolarGrid = 1;
 
 bool isVerticalSide(int side)
 {
@@ -93,7 +91,7 @@ void AxisLineRecorder::drawAxisLines(PlotDisplayList &list, const PlotSettings &
             list.recordForeColorOnWhite(axis.position.axisColor);
             recordAxisEdge(list, rect, side, QPointF());
         };
-        if (s.generalOptions.polarGridType == CircularPolarGrid) {
+        if (s.generalOptions.polarGridType == GeneralPlotOptions::CircularPolarGrid) {
             list.recordForeColorOnWhite(o.yAxis.position.axisColor);
             if (!o.xAxis.isNoAxis())
                 list.recordFrameOval(square);
@@ -105,7 +103,7 @@ void AxisLineRecorder::drawAxisLines(PlotDisplayList &list, const PlotSettings &
             edge(o.y2Axis, x2Side, square);
         }
     }
-    list.recordForeColorOnWhite(BlackColor);
+    list.recordForeColorOnWhite(BlackColorIndex);
     list.recordPenNormal();
 }
 

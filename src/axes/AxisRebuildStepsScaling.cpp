@@ -12,7 +12,8 @@ bool AxisRebuildSteps::gatherAxisExtents(PlotRebuildHost &host, PlotRebuildWork 
 {
     note(QStringLiteral("gatherAxisExtents %1").arg(extentsMode));
     const PlotSettings &s = host.settings();
-    const bool absolute = s.plotType == PlotType::Polar && s.generalOptions.polarDataType == 0;
+    const bool absolute =
+        s.plotType == PlotType::Polar && s.generalOptions.polarDataType == GeneralPlotOptions::XYPolarData;
     AxisAutoScale::gatherAxisExtents(host.selection(), work.rowCounts, extentsMode, work.extents, absolute);
     return false;
 }

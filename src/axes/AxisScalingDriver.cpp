@@ -57,12 +57,6 @@ constexpr qint32 SizeJustSet = 0x2;
 // Axis ids of the calls.
 enum AxisId : int { XId = 0, YId = 1, Y2Id = 2, X2Id = 3 };
 
-struct DateFlags
-{
-    bool date = false;
-    bool time = false;
-};
-
 class Driver
 {
 public:
@@ -76,28 +70,23 @@ public:
     bool run();
 
 private:
-    DateFlags datesOf(int axisId) const
+    AxisScaleFlags datesOf(int axisId) const { return dateScaleFlags(s, sel, axisId); }
+    static AxisScaleFlags textIf(bool text) { return text ? AxisScaleFlag::Text : AxisScaleFlags(); }
+    bool scale(Axis &a, ALimits &w, AxisScaleFlags kind, int flags)
     {
-        DateFlags f;
-        short code = 0;
-        f.date = PlotQueries::dateColumnFormatForAxis(s, sel, axisId, code, f.time);
-        return f;
-    }
-    bool scale(Axis &a, ALimits &w, bool text, DateFlags d, int flags, bool logAfterBreak = true)
-    {
-        return autoScaleBrokenAxis(a, w, text, d.date, d.time, flags, logAfterBreak);
+        return autoScaleBrokenAxis(a, w, kind | AxisScaleFlag::LogAfterBreak, flags);
     }
     // A logarithmic axis over data at or below 0 turns linear, with a word.
     static void logCheck(Axis &a, const ALimits &w, int message)
     {
         if (a.isLogarithmic() && w.minimum <= 0) {
             showMessage(message);
-            a.position.scaleType = 0;
+            a.position.scaleType = AxisPosition::LinearScale;
         }
     }
     static void makeLinear(Axis &a, bool dropBreak)
     {
-        a.position.scaleType = 0;
+        a.position.scaleType = AxisPosition::LinearScale;
         if (dropBreak)
             a.breakInfo.breakOn = false;
     }
@@ -142,7 +131,7 @@ private:
     {
         if (followLink(ax.yLink, ax.yAxis, lim.y, ax.y2Axis, lim.y2, false)) {
             logCheck(ax.y2Axis, lim.y2, LogY2);
-            return scale(ax.y2Axis, lim.y2, false, datesOf(Y2Id), 0);
+            return scale(ax.y2Axis, lim.y2, datesOf(Y2Id), 0);
         }
         return false;
     }
@@ -167,8 +156,9 @@ private:
 bool isXYFamily(int type)
 {
     switch (type) {
-    case PlotType::Line: case PlotType::Scatter: case PlotType::DoubleY: case 17: case PlotType::DoubleX:
-    case PlotType::DoubleXY: case 20: case 21: case 28: case PlotType::Bubble:
+    case PlotType::Line: case PlotType::Scatter: case PlotType::DoubleY: case PlotType::HighLow:
+    case PlotType::DoubleX: case PlotType::DoubleXY: case PlotType::Step: case PlotType::Function:
+    case PlotType::Fill: case PlotType::Bubble:
         return true;
     default:
         return false;
@@ -214,46 +204,46 @@ bool Driver::xyFamily()
     using namespace PlotType;
     const bool twoX = type == DoubleX || type == DoubleXY;
     const bool xText = sel.hasTextXColumn(0);
-    const DateFlags xDates = datesOf(XId);
+    const AxisScaleFlags xDates = datesOf(XId);
     const bool x2Text = twoX ? sel.hasTextXColumn(1) : xText;
-    const DateFlags x2Dates = twoX ? datesOf(X2Id) : xDates;
-    const DateFlags yDates = datesOf(YId);
+    const AxisScaleFlags x2Dates = twoX ? datesOf(X2Id) : xDates;
+    const AxisScaleFlags yDates = datesOf(YId);
     const bool ownY2 = type == DoubleY || type == DoubleXY || type == Bubble;
-    const DateFlags y2Dates = ownY2 ? datesOf(Y2Id) : yDates;
+    const AxisScaleFlags y2Dates = ownY2 ? datesOf(Y2Id) : yDates;
     bool failed = false;
 
     logCheck(ax.xAxis, lim.x, LogX);
     if (xText && ax.xAxis.isLogarithmic()) {
-        ax.xAxis.position.scaleType = 0;
+        ax.xAxis.position.scaleType = AxisPosition::LinearScale;
         showMessage(TextOnLog);
     }
-    failed |= scale(ax.xAxis, lim.x, xText, xDates, 0);
+    failed |= scale(ax.xAxis, lim.x, xDates | textIf(xText), 0);
 
     logCheck(ax.yAxis, lim.y, LogY);
-    failed |= scale(ax.yAxis, lim.y, false, yDates, 0);
+    failed |= scale(ax.yAxis, lim.y, yDates, 0);
 
     if (type == DoubleY || type == DoubleXY) {
         logCheck(ax.y2Axis, lim.y2, LogY2);
-        failed |= scale(ax.y2Axis, lim.y2, false, y2Dates, 0);
+        failed |= scale(ax.y2Axis, lim.y2, y2Dates, 0);
     } else if (type == Bubble) {
         makeLinear(ax.y2Axis, true);
         if (lim.y2.minimum < 0) {
             showMessage(NegativeBubbleSizes);
             return true;
         }
-        failed |= scale(ax.y2Axis, lim.y2, false, y2Dates, PositiveFloor);
+        failed |= scale(ax.y2Axis, lim.y2, y2Dates, PositiveFloor);
     } else if (followLink(ax.yLink, ax.yAxis, lim.y, ax.y2Axis, lim.y2, false)) {
         logCheck(ax.y2Axis, lim.y2, LogY2);
-        failed |= scale(ax.y2Axis, lim.y2, false, y2Dates, 0);
+        failed |= scale(ax.y2Axis, lim.y2, y2Dates, 0);
     }
 
     auto scaleX2 = [&] {
         logCheck(ax.x2Axis, lim.x2, LogX2);
         if (x2Text && ax.x2Axis.isLogarithmic()) {
-            ax.x2Axis.position.scaleType = 0;
+            ax.x2Axis.position.scaleType = AxisPosition::LinearScale;
             showMessage(TextOnLog);
         }
-        return scale(ax.x2Axis, lim.x2, x2Text, x2Dates, 0);
+        return scale(ax.x2Axis, lim.x2, x2Dates | textIf(x2Text), 0);
     };
     if (twoX) {
         failed |= scaleX2();
@@ -274,7 +264,6 @@ bool Driver::histogram()
     makeLinear(ax.xAxis, true);
     makeLinear(ax.yAxis, true);
     bool failed = false;
-    const DateFlags none;
     if (g.optionWord & GeneralPlotOptions::BinsBySize) {
         if (mode == 1 || mode == 3) {
             setFlagBits(g.optionWord, GeneralPlotOptions::BinSizeEntered);
@@ -285,7 +274,7 @@ bool Driver::histogram()
                 probe.limits.anchorAutomatic = false;
                 probe.breakInfo.breakOn = false;
                 ALimits probeWork = lim.x;
-                autoScaleAxis(probe, probeWork, false, false, false, 0);
+                autoScaleAxis(probe, probeWork);
                 const double span = probe.limits.maximum - probe.limits.minimum;
                 bool keep = mode == 3 || (g.optionWord & SizeJustSet);
                 if (keep) {
@@ -326,21 +315,21 @@ bool Driver::histogram()
             lim.x.maximum = ax.xAxis.limits.maximum;
         }
         lim.x.anchor = ax.xAxis.limits.anchor;
-        failed |= scale(ax.xAxis, lim.x, false, none, BothFixed);
+        failed |= scale(ax.xAxis, lim.x, {}, BothFixed);
     } else {
-        failed |= scale(ax.xAxis, lim.x, false, none, 0);
+        failed |= scale(ax.xAxis, lim.x, {}, 0);
     }
 
     routines.binHistogramData(s, sel, work);
 
     if (followLink(ax.xLink, ax.xAxis, lim.x, ax.x2Axis, lim.x2, true))
-        failed |= scale(ax.x2Axis, lim.x2, false, none, 0);
+        failed |= scale(ax.x2Axis, lim.x2, {}, 0);
 
     lim.y.minimum = 0;
     lim.y.maximum = ax.yAxis.limits.isMaxFixed() ? ax.yAxis.limits.maximum : std::max(lim.y.maximum, 1.0);
-    failed |= scale(ax.yAxis, lim.y, false, none, MinFixedZeroFloor);
+    failed |= scale(ax.yAxis, lim.y, {}, MinFixedZeroFloor);
     if (followLink(ax.yLink, ax.yAxis, lim.y, ax.y2Axis, lim.y2, true))
-        failed |= scale(ax.y2Axis, lim.y2, false, none, 0);
+        failed |= scale(ax.y2Axis, lim.y2, {}, 0);
     return failed;
 }
 
@@ -395,7 +384,7 @@ bool Driver::categoryRange(bool summary)
     follow(ax.xLink, ax.xAxis, lim.x, ax.x2Axis, lim.x2);
 
     logCheck(ax.yAxis, lim.y, LogY);
-    failed |= scale(ax.yAxis, lim.y, false, datesOf(YId), summary ? ZeroFloor : 0);
+    failed |= scale(ax.yAxis, lim.y, datesOf(YId), summary ? ZeroFloor : 0);
     failed |= followY2Scaled();
     return failed;
 }
@@ -411,7 +400,8 @@ bool Driver::polar()
     }
     ax.xAxis.limits.setMinAuto();
     ax.xAxis.limits.anchorAutomatic = true;
-    if (g.polarDataType == 0 && !ax.y2Axis.limits.isMinFixed() && !ax.y2Axis.limits.isMaxFixed()) {
+    if (g.polarDataType == GeneralPlotOptions::XYPolarData && !ax.y2Axis.limits.isMinFixed()
+        && !ax.y2Axis.limits.isMaxFixed()) {
         const double xM = std::max(lim.x.minimum, lim.x.maximum);
         const double yM = std::max(lim.y.minimum, lim.y.maximum);
         const double r = std::sqrt(xM * xM + yM * yM);
@@ -424,13 +414,13 @@ bool Driver::polar()
             return true;
     }
     logCheck(ax.yAxis, lim.y, LogY);
-    bool failed = scale(ax.yAxis, lim.y, false, DateFlags(), ZeroFloor);
+    bool failed = scale(ax.yAxis, lim.y, {}, ZeroFloor);
     if (ax.yLink.linkMode == ALink::CustomTicksAndLabels)
         ax.yLink.linkMode = ALink::TicksAndLabels;
     follow(ax.yLink, ax.yAxis, lim.y, ax.y2Axis, lim.y2);
-    ax.xAxis.position.scaleType = 0;
+    ax.xAxis.position.scaleType = AxisPosition::LinearScale;
 
-    if (g.polarGridType == 0) {
+    if (g.polarGridType == GeneralPlotOptions::SquarePolarGrid) {
         lim.x = lim.y;
     } else {
         ALimits &x = lim.x;
@@ -478,7 +468,7 @@ bool Driver::probability()
                 n = std::max(n, c);
     }
     Axis &x = ax.xAxis;
-    x.position.scaleType = 0;
+    x.position.scaleType = AxisPosition::LinearScale;
     x.limits.stepUnit = 0;
     lim.x.stepUnit = 0;
     bool failed = false;
@@ -494,7 +484,7 @@ bool Driver::probability()
         };
         lim.x.minimum = clampFixed(x.limits.isMinFixed(), x.limits.minimum, 0);
         lim.x.maximum = clampFixed(x.limits.isMaxFixed(), x.limits.maximum, 100);
-        failed |= autoScaleBrokenAxis(x, lim.x, false, false, false, BothFixed, false);
+        failed |= autoScaleBrokenAxis(x, lim.x, {}, BothFixed);
     } else {
         lim.x.anchor = 0;
         lim.x.majorStep = 1.0;
@@ -541,10 +531,10 @@ bool Driver::probability()
     if (percent && ax.xLink.linkMode == ALink::CustomTicksAndLabels)
         ax.xLink.linkMode = ALink::TicksAndLabels;
     if (followLink(ax.xLink, ax.xAxis, lim.x, ax.x2Axis, lim.x2, true))
-        failed |= scale(ax.x2Axis, lim.x2, false, DateFlags(), 0);
+        failed |= scale(ax.x2Axis, lim.x2, {}, 0);
 
     logCheck(ax.yAxis, lim.y, LogY);
-    failed |= scale(ax.yAxis, lim.y, false, datesOf(YId), 0);
+    failed |= scale(ax.yAxis, lim.y, datesOf(YId), 0);
     failed |= followY2Scaled();
     return failed;
 }

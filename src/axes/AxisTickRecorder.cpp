@@ -1,6 +1,7 @@
 #include "axes/AxisTickRecorder.h"
 
 #include "core/AppServices.h"
+#include "core/ColorPalette.h"
 #include "plot/AxisFrame.h"
 #include "axes/AxisTickValues.h"
 #include "axes/BrokenAxis.h"
@@ -9,9 +10,6 @@
 #include "plot/PlotTypes.h"
 
 namespace {
-
-constexpr int BlackColor = 7;
-constexpr int CircularPolarGrid = 1;
 
 bool isVerticalSide(int side)
 {
@@ -27,8 +25,7 @@ double outwardSign(int side)
 bool drawsSecondY(const PlotSettings &s)
 {
     const int t = s.plotType;
-    const bool doubleY = t == PlotType::DoubleY || t == PlotType::DoubleXY || t == 22 || t == 23;
-    return (t != PlotType::Bubble && doubleY) || s.axes.yLink.linkMode > 0;
+    return (t != PlotType::Bubble && plotTypeHasSecondY(t)) || s.axes.yLink.linkMode > 0;
 }
 
 bool drawsSecondX(const PlotSettings &s)
@@ -71,7 +68,7 @@ void AxisTickRecorder::drawAxes(PlotDisplayList &list, const PlotSettings &s)
         const Axis &x2 = polar ? o.y2Axis : o.x2Axis;
         drawAxisTicksWithBreak(list, s, frame, x2, swapped ? 3 : 2, AxisFrame::X2Axis, x2.position.offset);
     }
-    list.recordForeColorOnWhite(BlackColor);
+    list.recordForeColorOnWhite(BlackColorIndex);
     list.recordPenNormal();
 }
 
@@ -96,7 +93,7 @@ void AxisTickRecorder::recordAxisTicks(PlotDisplayList &list, const PlotSettings
     if (axis.isNoAxis())
         return;
     const bool polar = s.plotType == PlotType::Polar;
-    const bool circular = polar && s.generalOptions.polarGridType == CircularPolarGrid;
+    const bool circular = polar && s.generalOptions.polarGridType == GeneralPlotOptions::CircularPolarGrid;
     if (circular && axisId != AxisFrame::YAxis)
         return;
     const bool vertical = isVerticalSide(side);
@@ -104,7 +101,8 @@ void AxisTickRecorder::recordAxisTicks(PlotDisplayList &list, const PlotSettings
     const double C = vertical ? frame.width() : frame.height();
     double ox = originX + offset.x();
     const double oy = originY + offset.y();
-    const bool reversed = !polar && axis.position.reverseDirection;
+    const MarkPlacements along =
+        !polar && axis.position.reverseDirection ? MarkPlacement::Reversed : MarkPlacements();
     const bool mirror = polar && !circular;
     if (polar) {
         // Positions run from the centre; a vertical axis counts them up
@@ -120,8 +118,8 @@ void AxisTickRecorder::recordAxisTicks(PlotDisplayList &list, const PlotSettings
 
     const bool majors = axis.majorTics.hasTicks();
     const bool minors = axis.minorTics.hasTicks();
-    const AxisTickValues values = AxisTickValues::place(s, axis, axisId, valueScaleId(s, axisId), L, majors, minors,
-                                                        AxisTickValues::Use::Ticks);
+    const AxisTickValues values = AxisTickValues::place(s, axis, axisId, valueScaleId(s, axisId), L,
+                                                        AxisTickValues::tickMarksOf(axis), AxisTickValues::Use::Ticks);
     if (values.zeroStep) {
         appBeep();
         return;
@@ -132,13 +130,13 @@ void AxisTickRecorder::recordAxisTicks(PlotDisplayList &list, const PlotSettings
     const auto length = [&](qint16 points) { return s.dimensions.internalLength(points, !vertical); };
     const auto draw = [&](const ATics &tics, const QVector<double> &positions, double inside, double outside) {
         for (double p : positions) {
-            for (bool mirrored : {false, true}) {
-                if (mirrored && !mirror)
+            for (const MarkPlacements placement : {along, along | MarkPlacement::Mirrored}) {
+                if (placement.testFlag(MarkPlacement::Mirrored) && !mirror)
                     break;
                 if (tics.outsideTicks)
-                    recordTick(list, p, side, reversed, out * outside, C, L, ox, oy, mirrored);
+                    recordTick(list, p, side, out * outside, C, L, ox, oy, placement);
                 if (tics.insideTicks)
-                    recordTick(list, p, side, reversed, -out * inside, C, L, ox, oy, mirrored);
+                    recordTick(list, p, side, -out * inside, C, L, ox, oy, placement);
             }
         }
     };
@@ -156,14 +154,15 @@ void AxisTickRecorder::recordAxisTicks(PlotDisplayList &list, const PlotSettings
     list.recordPenNormal();
 }
 
-void AxisTickRecorder::recordTick(PlotDisplayList &list, double p, int side, bool reversed, double length,
-                                  double cross, double axisLength, double originX, double originY, bool mirrored)
+void AxisTickRecorder::recordTick(PlotDisplayList &list, double p, int side, double length, double cross,
+                                  double axisLength, double originX, double originY, MarkPlacements placement)
 {
+    const bool reversed = placement.testFlag(MarkPlacement::Reversed);
     if (p < EndSnap)
         p = 0;
     else if (p > axisLength - EndSnap)
         p = axisLength;
-    if (mirrored) {
+    if (placement.testFlag(MarkPlacement::Mirrored)) {
         if (p == 0)
             return;
         p = -p;

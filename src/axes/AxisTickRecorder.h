@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QPointF>
 #include <QRectF>
 
@@ -24,13 +25,20 @@ public:
     // moved by the axis offset.
     static void recordAxisTicks(PlotDisplayList &list, const PlotSettings &s, const QRectF &frame, const Axis &axis,
                                 int side, int axisId, const QPointF &offset, double originX, double originY);
+    // How a mark sits on its axis: Reversed, the axis runs from its far
+    // end; Mirrored, the mark goes at -p (from the centre of a Polar axis),
+    // and not at all when it sits on the centre.
+    enum class MarkPlacement : int { Reversed = 0x1, Mirrored = 0x2 };
+    Q_DECLARE_FLAGS(MarkPlacements, MarkPlacement)
+
     // One tick at position p along an axis of length L whose frame is C
     // across; a length away from the frame is outside. Ticks within 8
-    // units of an end sit on it. mirrored draws it at -p (from the centre
-    // of a Polar axis), and not at all when it sits on the centre.
-    static void recordTick(PlotDisplayList &list, double p, int side, bool reversed, double length, double cross,
-                           double axisLength, double originX, double originY, bool mirrored = false);
+    // units of an end sit on it.
+    static void recordTick(PlotDisplayList &list, double p, int side, double length, double cross, double axisLength,
+                           double originX, double originY, MarkPlacements placement);
 
     // Positions this close to an end of an axis are drawn on the end.
     static constexpr double EndSnap = 8;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(AxisTickRecorder::MarkPlacements)

@@ -36,29 +36,45 @@ bool isDateUnit(int unit)
 double logBase(int scaleType)
 {
     switch (scaleType) {
-    case 2: return M_E;
-    case 3: return 2.0;
+    case AxisPosition::NaturalLogScale: return M_E;
+    case AxisPosition::Log2Scale: return 2.0;
     default: return 10.0;
     }
 }
 
 } // namespace
 
+AxisTickValues::Marks AxisTickValues::tickMarksOf(const Axis &axis)
+{
+    Marks marks;
+    marks.setFlag(Mark::Majors, axis.majorTics.hasTicks());
+    marks.setFlag(Mark::Minors, axis.minorTics.hasTicks());
+    return marks;
+}
+
+AxisTickValues::Marks AxisTickValues::gridMarksOf(const Axis &axis)
+{
+    Marks marks;
+    marks.setFlag(Mark::Majors, axis.majorTics.hasGrid());
+    marks.setFlag(Mark::Minors, axis.minorTics.hasGrid());
+    return marks;
+}
+
 AxisTickValues AxisTickValues::place(const PlotSettings &s, const Axis &axis, int axisId, int valueScaleAxisId,
-                                     double length, bool majors, bool minors, Use use)
+                                     double length, Marks marks, Use use)
 {
     AxisTickValues t;
     const bool probabilityType = s.plotType == PlotType::Probability || s.plotType == PlotType::XYProbability;
     if ((axisId == AxisFrame::XAxis || axisId == AxisFrame::X2Axis) && probabilityType
         && AxisFrame::usesNormalProbabilityScale(s)) {
         t.scale = Scale::Probability;
-        t.placeProbability(s, axis, length, majors);
+        t.placeProbability(s, axis, length, marks.testFlag(Mark::Majors));
     } else if (axis.isLogarithmic() && AxisFrame::axisHasValueScale(s, valueScaleAxisId)) {
         t.scale = Scale::Logarithmic;
-        t.placeLogarithmic(axis, length, majors, minors, use);
+        t.placeLogarithmic(axis, length, marks, use);
     } else {
         t.scale = Scale::Linear;
-        t.placeLinear(axis, length, majors, minors, use);
+        t.placeLinear(axis, length, marks, use);
     }
     return t;
 }
@@ -92,7 +108,7 @@ void AxisTickValues::placeProbability(const PlotSettings &, const Axis &axis, do
     }
 }
 
-void AxisTickValues::placeLogarithmic(const Axis &axis, double length, bool majors, bool minors, Use use)
+void AxisTickValues::placeLogarithmic(const Axis &axis, double length, Marks marks, Use use)
 {
     const ALimits &l = axis.limits;
     if (l.majorStep == 0) {
@@ -116,7 +132,7 @@ void AxisTickValues::placeLogarithmic(const Axis &axis, double length, bool majo
 
     const bool circles = use == Use::Circles;
     int placed = 0;
-    if (majors) {
+    if (marks.testFlag(Mark::Majors)) {
         for (double t = t0; t <= max * (1 + LogSlack) && majorValues.size() < MaxMarks; t *= b) {
             const bool inside = circles ? t > min * (1 + LogSlack) && t < max * (1 - LogSlack)
                                         : t >= min * (1 - LogSlack);
@@ -126,7 +142,7 @@ void AxisTickValues::placeLogarithmic(const Axis &axis, double length, bool majo
             }
         }
     }
-    if (!minors)
+    if (!marks.testFlag(Mark::Minors))
         return;
     const auto keep = [&](double v) {
         switch (use) {
@@ -162,7 +178,7 @@ void AxisTickValues::placeLogarithmic(const Axis &axis, double length, bool majo
     }
 }
 
-void AxisTickValues::placeLinear(const Axis &axis, double length, bool majors, bool minors, Use use)
+void AxisTickValues::placeLinear(const Axis &axis, double length, Marks marks, Use use)
 {
     const ALimits &l = axis.limits;
     const double step = l.majorStep;
@@ -216,7 +232,7 @@ void AxisTickValues::placeLinear(const Axis &axis, double length, bool majors, b
     const double eps = stepLength * 1e-5;
     const bool circles = use == Use::Circles;
 
-    if (majors) {
+    if (marks.testFlag(Mark::Majors)) {
         for (int k = 0; k <= MaxMarks; ++k) {
             const double v = stepsFrom(h, k);
             if (v > max + eps || (date && (flags & ClampedAtLastDate)))
@@ -226,7 +242,7 @@ void AxisTickValues::placeLinear(const Axis &axis, double length, bool majors, b
                 addMajor(v, scale * (v - min));
         }
     }
-    if (!minors)
+    if (!marks.testFlag(Mark::Minors))
         return;
     const int m = std::clamp(axis.minorTics.count, 1, MaxMarks);
     double v = h;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QVector>
 
 class Axis;
@@ -16,6 +17,12 @@ public:
     // lines stop short of it on a logarithmic axis, circles keep only
     // values strictly inside the range.
     enum class Use { Ticks, Grid, Circles };
+    // Which kinds of marks are placed.
+    enum class Mark : int { Majors = 0x1, Minors = 0x2 };
+    Q_DECLARE_FLAGS(Marks, Mark)
+    // The marks an axis asks for as ticks, and as grid lines or circles.
+    static Marks tickMarksOf(const Axis &axis);
+    static Marks gridMarksOf(const Axis &axis);
 
     // The probability percentages of the probability axes, and of their
     // tick labels.
@@ -25,10 +32,10 @@ public:
     // axisId picks the placement rule (0 and 3 can be probability axes,
     // valueScaleAxisId whether a logarithmic axis shows values or
     // categories: the record's own id where a slot draws another axis).
-    // Majors and minors are placed only when asked for; the count of
-    // majors placed decides whether a sparse logarithmic axis gets tenths.
+    // Majors and minors are placed only when marks asks for them; the count
+    // of majors placed decides whether a sparse logarithmic axis gets tenths.
     static AxisTickValues place(const PlotSettings &s, const Axis &axis, int axisId, int valueScaleAxisId,
-                                double length, bool majors, bool minors, Use use);
+                                double length, Marks marks, Use use);
 
     // The kind of scale the marks were placed on.
     enum class Scale { Probability, Logarithmic, Linear };
@@ -46,8 +53,10 @@ public:
 
 private:
     void placeProbability(const PlotSettings &s, const Axis &axis, double length, bool majors);
-    void placeLogarithmic(const Axis &axis, double length, bool majors, bool minors, Use use);
-    void placeLinear(const Axis &axis, double length, bool majors, bool minors, Use use);
+    void placeLogarithmic(const Axis &axis, double length, Marks marks, Use use);
+    void placeLinear(const Axis &axis, double length, Marks marks, Use use);
     void addMajor(double value, double position);
     void addMinor(double value, double position);
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(AxisTickValues::Marks)

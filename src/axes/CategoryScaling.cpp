@@ -10,8 +10,8 @@
 #include "data/AbstractDataColumn.h"
 #include "datawindow/DataWindow.h"
 #include "plot/PlotDataSelection.h"
-#include "plot/PlotQueries.h"
 #include "plot/PlotSettings.h"
+#include "plot/PlotTypes.h"
 
 #include <QString>
 #include <QVector>
@@ -23,17 +23,6 @@ namespace CategoryScaling {
 
 namespace {
 
-enum Type : int {
-    StackColumn = 9,
-    Column = 10,
-    HorizontalBar = 14,
-    StackBar = 15,
-    DoubleYColumn = 22,
-    DoubleYBar = 23,
-    FloatingColumn = 26,
-    FloatingBar = 27
-};
-
 enum Message : int { YMinAboveMax = 102, Y2MinAboveMax = 103, LogY = 109, LogY2 = 111 };
 
 struct Entry
@@ -44,13 +33,14 @@ struct Entry
     QString name;
 };
 
-DataWindow *windowById(int id)
+const Worksheet *sheetById(int id)
 {
     const AppShell *shell = appShell();
-    return shell ? qobject_cast<DataWindow *>(shell->windowById(WindowKind::Data, id)) : nullptr;
+    const auto *w = shell ? qobject_cast<DataWindow *>(shell->windowById(WindowKind::Data, id)) : nullptr;
+    return w ? w->worksheet() : nullptr;
 }
 
-const AbstractDataColumn *columnOf(const DataWindow &w, int c)
+const AbstractDataColumn *columnOf(const Worksheet &w, int c)
 {
     return c >= 0 && c < w.columnCount() ? w.column(c).data() : nullptr;
 }
@@ -98,7 +88,7 @@ bool valueAt(const AbstractDataColumn *c, int row, double &y)
 
 bool isStack(int type)
 {
-    return type == StackColumn || type == StackBar;
+    return type == PlotType::StackColumn || type == PlotType::StackBar;
 }
 
 void widen(ALimits &l, double v)
@@ -120,12 +110,13 @@ void includeZero(const Axis &axis, ALimits &l)
 
 } // namespace
 
-bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCount, bool ask, bool onY2)
+bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCount, CategoryOptions options)
 {
+    const bool onY2 = options.testFlag(CategoryOption::OnY2);
     if (sel.isEmpty())
         return true;
     for (int e = 0; e < sel.count(); ++e) {
-        const DataWindow *w = sel.windowOf(e);
+        const Worksheet *w = sel.sheetOf(e);
         if (!w)
             continue;
         const PlotDataSelectionEntry &entry = sel.entries[e];
@@ -145,14 +136,17 @@ bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCo
         columns[size_t(slot - 1)] = entry.columns[size_t(slot)];
         flags[size_t(slot - 1)] = onY2 && entry.columnFlag(slot) ? 1 : 0;
     }
+    CategoryOptions building = options & CategoryOption::Ask;
+    building.setFlag(CategoryOption::CategoryIsText, sel.hasTextXColumn(0));
     return buildCategoryData(s, entry.dataWindowId, entry.firstRow, entry.firstRow + rowCount - 1,
-                             std::max(0, used - 1), entry.columns[0], sel.hasTextXColumn(0), columns, flags, ask);
+                             std::max(0, used - 1), entry.columns[0], columns, flags, building);
 }
 
 bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow, int variableCount,
-                       int categoryColumn, bool categoryIsText, const std::array<qint32, ColumnSlots> &columns,
-                       const std::array<quint8, ColumnSlots> &onY2Flags, bool ask)
+                       int categoryColumn, const std::array<qint32, ColumnSlots> &columns,
+                       const std::array<quint8, ColumnSlots> &onY2Flags, CategoryOptions options)
 {
+    const bool categoryIsText = options.testFlag(CategoryOption::CategoryIsText);
     CategoryData &d = s.categories;
     d.clear();
     d.windowId = windowId;
@@ -162,7 +156,7 @@ bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow,
         return true;
     }
     d.variableCount = std::max(0, variableCount);
-    const DataWindow *w = windowById(windowId);
+    const Worksheet *w = sheetById(windowId);
     if (!w)
         return true;
     for (int v = 0; v < CategoryData::MaxVariables; ++v)
@@ -190,7 +184,7 @@ bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow,
     sortAndMark(entries, categoryIsText);
     const bool duplicates = std::any_of(entries.begin(), entries.end(), [](const Entry &e) { return e.mark; });
 
-    if (ask || d.duplicateMode != d.rememberedChoice) {
+    if (options.testFlag(CategoryOption::Ask) || d.duplicateMode != d.rememberedChoice) {
         if (!duplicates) {
             d.duplicateMode = CategoryData::EachOccurrence;
         } else {
@@ -234,7 +228,7 @@ bool getCategoryPoint(const PlotSettings &s, int v, int i, double &x, double &y)
     const CategoryData &d = s.categories;
     x = i + 1;
     y = 0;
-    const DataWindow *w = d.sourceValid ? windowById(d.windowId) : nullptr;
+    const Worksheet *w = d.sourceValid ? sheetById(d.windowId) : nullptr;
     if (!w || v < 0 || v >= CategoryData::MaxVariables || i < 0)
         return true;
     const AbstractDataColumn *c = columnOf(*w, d.variableColumns[size_t(v)]);
@@ -298,25 +292,26 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
     if (sel.isEmpty())
         return true;
     const int type = s.plotType;
-    const bool doubleY = type == DoubleYColumn || type == DoubleYBar;
+    const bool doubleY = type == PlotType::DoubleYColumn || type == PlotType::DoubleYBar;
     const bool stack = isStack(type);
     AxisOptions &ax = s.axes;
     Limits &lim = work.extents;
 
     const int rowCount = work.rowCount(0, sel.entries[0].columns[0]);
-    short code = 0;
-    bool yTime = false;
-    bool yDate = PlotQueries::dateColumnFormatForAxis(s, sel, 1, code, yTime);
-    bool y2Time = yTime;
-    bool y2Date = yDate;
-    if (doubleY)
-        y2Date = PlotQueries::dateColumnFormatForAxis(s, sel, 2, code, y2Time);
+    using AxisAutoScale::AxisScaleFlag;
+    using AxisAutoScale::AxisScaleFlags;
+    AxisScaleFlags yKind = AxisAutoScale::dateScaleFlags(s, sel, 1) | AxisScaleFlag::LogAfterBreak;
+    AxisScaleFlags y2Kind =
+        doubleY ? AxisAutoScale::dateScaleFlags(s, sel, 2) | AxisScaleFlag::LogAfterBreak : yKind;
 
-    if (gatherCategoryData(s, sel, rowCount, mode == 1 || mode == 3, doubleY))
+    CategoryOptions gathering;
+    gathering.setFlag(CategoryOption::Ask, mode == 1 || mode == 3);
+    gathering.setFlag(CategoryOption::OnY2, doubleY);
+    if (gatherCategoryData(s, sel, rowCount, gathering))
         return true;
     const CategoryData &d = s.categories;
     if (d.duplicateMode == CategoryData::Count)
-        yDate = yTime = y2Date = y2Time = false;
+        yKind = y2Kind = AxisScaleFlag::LogAfterBreak;
 
     // The value extents.
     const int n = d.categoryCount;
@@ -360,9 +355,9 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
 
     // The category axis.
     Axis &x = ax.xAxis;
-    x.position.scaleType = 0;
+    x.position.scaleType = AxisPosition::LinearScale;
     if (stack)
-        ax.yAxis.position.scaleType = 0;
+        ax.yAxis.position.scaleType = AxisPosition::LinearScale;
     ALimits &wx = lim.x;
     wx.minimum = 0;
     wx.maximum = n;
@@ -429,14 +424,14 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
     }
     if (!stack && ax.yAxis.isLogarithmic() && lim.y.minimum <= 0) {
         showMessage(LogY);
-        ax.yAxis.position.scaleType = 0;
+        ax.yAxis.position.scaleType = AxisPosition::LinearScale;
     }
-    bool failed = AxisAutoScale::autoScaleBrokenAxis(ax.yAxis, lim.y, false, yDate, yTime, 0x10, true);
+    bool failed = AxisAutoScale::autoScaleBrokenAxis(ax.yAxis, lim.y, yKind, 0x10);
 
     auto logCheckY2 = [&] {
         if (ax.y2Axis.isLogarithmic() && lim.y2.minimum <= 0) {
             showMessage(LogY2);
-            ax.y2Axis.position.scaleType = 0;
+            ax.y2Axis.position.scaleType = AxisPosition::LinearScale;
         }
     };
     if (!doubleY) {
@@ -447,10 +442,10 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
             if (!ax.y2Axis.limits.anchorAutomatic)
                 lim.y2.anchor = ax.y2Axis.limits.anchor;
             if (stack)
-                ax.y2Axis.position.scaleType = 0;
+                ax.y2Axis.position.scaleType = AxisPosition::LinearScale;
             else
                 logCheckY2();
-            failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, false, y2Date, y2Time, 0x10, true);
+            failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, y2Kind, 0x10);
         } else {
             lim.y2 = lim.y;
             ax.y2Axis.limits.minimum = lim.y.minimum;
@@ -467,7 +462,7 @@ bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuil
             return true;
         }
         logCheckY2();
-        failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, false, y2Date, y2Time, 0x10, true);
+        failed |= AxisAutoScale::autoScaleBrokenAxis(ax.y2Axis, lim.y2, y2Kind, 0x10);
     }
     return failed;
 }

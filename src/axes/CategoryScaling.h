@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QFlags>
 #include <QtGlobal>
 
 #include <array>
 
-class DataWindow;
 class PlotDataSelection;
 class PlotSettings;
 struct PlotRebuildWork;
@@ -17,15 +17,22 @@ namespace CategoryScaling {
 
 constexpr int ColumnSlots = 100;
 
+// How the categories are built: Ask, the duplicate-names question may be
+// put; OnY2, the slots' column flags put variables on Y2 (gathering);
+// CategoryIsText, the names are the texts of the category column, not its
+// values (building).
+enum class CategoryOption : int { Ask = 0x1, OnY2 = 0x2, CategoryIsText = 0x4 };
+Q_DECLARE_FLAGS(CategoryOptions, CategoryOption)
+
 // Builds the categories from selection entry 0: its slot 0 names them,
 // slots 1.. are the variables, over rowCount rows from the entry's first
-// row. ask: the duplicate-names question may be put; onY2: the slots'
-// column flags put variables on Y2. True on failure.
-bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCount, bool ask, bool onY2);
+// row (Ask and OnY2). True on failure.
+bool gatherCategoryData(PlotSettings &s, const PlotDataSelection &sel, int rowCount, CategoryOptions options);
 
+// Of the options, Ask and CategoryIsText.
 bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow, int variableCount,
-                       int categoryColumn, bool categoryIsText, const std::array<qint32, ColumnSlots> &columns,
-                       const std::array<quint8, ColumnSlots> &onY2Flags, bool ask);
+                       int categoryColumn, const std::array<qint32, ColumnSlots> &columns,
+                       const std::array<quint8, ColumnSlots> &onY2Flags, CategoryOptions options);
 
 // The point of variable v at category i: x = i + 1, y the combined value.
 // True when the category has no value for the variable.
@@ -42,3 +49,5 @@ bool isCategoryVariableOnY2(const PlotSettings &s, int v);
 bool scaleCategoryAxes(PlotSettings &s, const PlotDataSelection &sel, PlotRebuildWork &work, int mode);
 
 } // namespace CategoryScaling
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(CategoryScaling::CategoryOptions)

@@ -91,9 +91,11 @@ void captureLegend(PlotRebuildHost &host, int group, int style, bool &placed, QR
 
 bool keepsPlacesOnSwap(int t)
 {
+    using namespace PlotType;
     switch (t) {
-    case 6: case 7: case 8: case 9: case 10: case 14: case 15: case 18: case 19: case 22: case 23: case 26:
-    case 27: case 29:
+    case Pie: case DoubleY: case Polar: case StackColumn: case Column: case HorizontalBar: case StackBar:
+    case DoubleX: case DoubleXY: case DoubleYColumn: case DoubleYBar: case FloatingColumn: case FloatingBar:
+    case Bubble:
         return true;
     default:
         return false;
@@ -197,14 +199,14 @@ void captureGeneratedLabels(PlotRebuildHost &host, int mode, int mainGroup)
     const bool keep = s.axes.axesSwapped == s.axes.secondSwapFlag || keepsPlacesOnSwap(type);
     const AxisOptions &axes = s.axes;
 
-    captureTickGroup(host, findGroup(items, mainGroup, XTicksGroup), axes.xAxis.position.offset, 3, keep,
+    captureTickGroup(host, findGroup(items, mainGroup, GroupObject::XTicks), axes.xAxis.position.offset, 3, keep,
                      memory.xTicksPlaced, memory.xTickOffset);
     if (type != PlotType::Pie) {
-        captureTickGroup(host, findGroup(items, mainGroup, YTicksGroup), axes.yAxis.position.offset, 2, keep,
+        captureTickGroup(host, findGroup(items, mainGroup, GroupObject::YTicks), axes.yAxis.position.offset, 2, keep,
                          memory.yTicksPlaced, memory.yTickOffset);
     } else if (mode == 3) {
         // The pie label keeps its own place in plot units.
-        const int group = findGroup(items, mainGroup, YTicksGroup);
+        const int group = findGroup(items, mainGroup, GroupObject::YTicks);
         const int first = group < 0 ? -1 : firstLabelItem(items, group);
         if (first >= 0) {
             const PlotLabel &label = items.labels.at(items.order.at(first).itemIndex);
@@ -215,12 +217,12 @@ void captureGeneratedLabels(PlotRebuildHost &host, int mode, int mainGroup)
         if (group >= 0)
             items.deleteGroupMembers(group);
     }
-    captureTickGroup(host, findGroup(items, mainGroup, Y2TicksGroup), axes.y2Axis.position.offset, 5, keep,
+    captureTickGroup(host, findGroup(items, mainGroup, GroupObject::Y2Ticks), axes.y2Axis.position.offset, 5, keep,
                      memory.y2TicksPlaced, memory.y2TickOffset);
-    captureTickGroup(host, findGroup(items, mainGroup, X2TicksGroup), axes.x2Axis.position.offset, 10, keep,
+    captureTickGroup(host, findGroup(items, mainGroup, GroupObject::X2Ticks), axes.x2Axis.position.offset, 10, keep,
                      memory.x2TicksPlaced, memory.x2TickOffset);
 
-    const int values = findGroup(items, mainGroup, ValueLabelsGroup);
+    const int values = findGroup(items, mainGroup, GroupObject::BuilderLabels);
     if (values >= 0) {
         // The first value label may sit in a per-variable group.
         int first = firstLabelItem(items, values);
@@ -239,8 +241,9 @@ void captureGeneratedLabels(PlotRebuildHost &host, int mode, int mainGroup)
     }
 
     if (mode == 3 || type == PlotType::Bubble) {
-        captureLegend(host, findGroup(items, mainGroup, LegendGroup), 1, memory.legendPlaced, memory.legendRect);
-        captureLegend(host, findGroup(items, mainGroup, Y2LegendGroup), 7, memory.secondLegendPlaced,
+        captureLegend(host, findGroup(items, mainGroup, GroupObject::Legend), 1, memory.legendPlaced,
+                      memory.legendRect);
+        captureLegend(host, findGroup(items, mainGroup, GroupObject::SecondLegend), 7, memory.secondLegendPlaced,
                       memory.secondLegendRect);
     }
 }
@@ -258,7 +261,7 @@ PlotFrameGeometry &capturePlotLayout(PlotRebuildHost &host, PlotFrameGeometry &g
     g.hideLegend = s.hideLegend;
     g.showValues = s.showValues;
 
-    const int title = PlotTitles::findLabelOfKind(items, 8, 0);
+    const int title = PlotTitles::findLabelOfKind(items, PlotLabel::Title, 0);
     if (title >= 0)
         g.titlePosition = items.labels.at(title).position;
 
@@ -270,12 +273,12 @@ PlotFrameGeometry &capturePlotLayout(PlotRebuildHost &host, PlotFrameGeometry &g
         const GroupObject *o = items.groupObjectOf(group);
         return o ? o->rect : QRectF();
     };
-    const QRectF legend = legendRect(LegendGroup);
+    const QRectF legend = legendRect(GroupObject::Legend);
     if (!legend.isNull()) {
         g.legendPosition = legend.topLeft();
         g.legendWidth = legend.width() + 50;
     }
-    const QRectF second = legendRect(Y2LegendGroup);
+    const QRectF second = legendRect(GroupObject::SecondLegend);
     if (!second.isNull()) {
         g.secondLegendPosition = second.topRight();
         g.secondLegendWidth = second.width() + 50;
@@ -292,7 +295,7 @@ PlotFrameGeometry &capturePlotLayout(PlotRebuildHost &host, PlotFrameGeometry &g
                   {Y2TitleWord, &g.y2TitlePosition, &g.x2TitlePosition},
                   {X2TitleWord, &g.x2TitlePosition, &g.y2TitlePosition}};
     for (const auto &t : titles) {
-        const int label = PlotTitles::findLabelOfKindAndVariable(items, 0, t.word);
+        const int label = PlotTitles::findLabelOfKindAndVariable(items, PlotLabel::FreeText, t.word);
         if (label >= 0)
             *(swapped ? t.swappedPlace : t.place) = items.labels.at(label).position;
     }

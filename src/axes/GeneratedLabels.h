@@ -23,16 +23,6 @@ struct PlotRebuildState;
 // options, the others from the rebuild's working copy.
 namespace GeneratedLabels {
 
-// Group subtypes of the generated labels' groups.
-constexpr int MainGroupType = 3;
-constexpr int XTicksGroup = 4;
-constexpr int YTicksGroup = 5;   // also the pie label's group
-constexpr int Y2TicksGroup = 6;
-constexpr int LegendGroup = 7;
-constexpr int Y2LegendGroup = 8;
-constexpr int ValueLabelsGroup = 11;
-constexpr int X2TicksGroup = 12;
-
 // Variable words of the axis titles.
 constexpr int X2TitleWord = 124;
 constexpr int XTitleWord = 125;

@@ -1,7 +1,7 @@
 #include "axes/PlotDataGathering.h"
 
 #include "data/AbstractDataColumn.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotTypes.h"
 
@@ -10,7 +10,7 @@
 namespace {
 
 // The column of a slot, null when the index lies outside the window.
-const AbstractDataColumn *columnAt(const DataWindow &w, int column)
+const AbstractDataColumn *columnAt(const Worksheet &w, int column)
 {
     if (column < 0 || column >= w.columnCount())
         return nullptr;
@@ -39,7 +39,7 @@ void gatherPlotData(int plotType, PlotDataSelection &selection, QVector<QVector<
     const bool takesX = plotTypeTakesXVariables(plotType);
     const int n = std::min(selection.count(), int(rowCounts.size()));
     for (int e = 0; e < n; ++e) {
-        const DataWindow *w = selection.windowOf(e);
+        const Worksheet *w = selection.sheetOf(e);
         if (!w)
             continue;
         PlotDataSelectionEntry &entry = selection.entries[e];

@@ -6,7 +6,7 @@
 #include "axes/PlotTitles.h"
 #include "axes/TickLabels.h"
 #include "data/NumberFormatting.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "objects/GroupObject.h"
 #include "objects/LegendBoxObject.h"
 #include "plot/LabelFormatting.h"
@@ -36,12 +36,7 @@ bool isOneOf(int t, std::initializer_list<int> types)
 
 bool hasSecondLegend(int t)
 {
-    return isOneOf(t, {7, 19, 22, 23, 29});
-}
-
-bool isDoubleY(int t)
-{
-    return isOneOf(t, {7, 19, 22, 23});
+    return plotTypeHasSecondY(t) || t == PlotType::Bubble;
 }
 
 bool hasLegendBox(const PlotItemList &items, int group)
@@ -100,7 +95,7 @@ private:
     int m_mode;
 };
 
-QString pieCategoryText(const DataWindow &w, int column, int row)
+QString pieCategoryText(const Worksheet &w, int column, int row)
 {
     if (w.isTextColumn(column))
         return w.column(column)->text(row);
@@ -121,17 +116,17 @@ void listEntries(PlotRebuildHost &host, LegendMaker &maker, LegendUnderway &lege
     int w = 0, sk = 0;
     const auto name = [&](int e, int c) { return texts ? PlotTitles::columnNameOf(host, e, c) : QString(); };
     if (t == PlotType::Pie) {
-        const DataWindow *win = sel.windowOf(0);
-        if (!win || sel.entries[0].usedColumns() < 2)
+        const Worksheet *sheet = sel.sheetOf(0);
+        if (!sheet || sel.entries[0].usedColumns() < 2)
             return;
         const PlotDataSelectionEntry &e = sel.entries[0];
         const int categories = e.columns[0], values = e.columns[1];
-        if (!win->isValidColumn(categories) || !win->isValidColumn(values))
+        if (!sheet->isValidColumn(categories) || !sheet->isValidColumn(values))
             return;
         for (int r = e.firstRow, k = 0; r <= e.lastRow && w < count; ++r, ++k) {
-            if (!win->column(values)->isValidValue(r))
+            if (!sheet->column(values)->isValidValue(r))
                 continue;
-            maker.entry(legend, k % Variables, texts ? pieCategoryText(*win, categories, r) : QString());
+            maker.entry(legend, k % Variables, texts ? pieCategoryText(*sheet, categories, r) : QString());
             ++w;
         }
         return;
@@ -140,7 +135,7 @@ void listEntries(PlotRebuildHost &host, LegendMaker &maker, LegendUnderway &lege
         if (!sel.windowOf(e))
             continue;
         const int slotCount = sel.entries[e].usedColumns();
-        if (isDoubleY(t)) {
+        if (plotTypeHasSecondY(t)) {
             for (int c = 1; c < slotCount && w + sk < Variables; ++c) {
                 const int v = (w + sk) % Variables;
                 if (sel.entries[e].columnFlag(c)) {
@@ -153,7 +148,7 @@ void listEntries(PlotRebuildHost &host, LegendMaker &maker, LegendUnderway &lege
                     ++w;
                 }
             }
-        } else if (t == 17) {
+        } else if (t == PlotType::HighLow) {
             maker.entry(legend, w % Variables, name(e, 1));
             w += std::max(1, slotCount - 1);
         } else if (t == PlotType::Bubble) {
@@ -168,7 +163,8 @@ void listEntries(PlotRebuildHost &host, LegendMaker &maker, LegendUnderway &lege
                 ++w;
             }
         } else {
-            const bool fromZero = isOneOf(t, {3, 4, 5, 12, 24, 25});
+            const bool fromZero = isOneOf(t, {PlotType::Histogram, PlotType::Box, PlotType::Probability,
+                                              PlotType::Percentile, PlotType::Dot, PlotType::SummaryColumn});
             const bool flaggedOnly = t == PlotType::Box || t == PlotType::Percentile;
             for (int c = fromZero ? 0 : 1; c < slotCount && w < count; ++c) {
                 if (flaggedOnly && !sel.entries[e].columnFlag(c)) {
@@ -200,12 +196,12 @@ void bubbleSizes(PlotRebuildHost &host, PlotRebuildWork &work, LegendUnderway &s
     }
     int existing = 0;
     for (int i = 0; i < items.labels.size(); ++i)
-        if (items.isLabelSlotUsed(i) && items.labels.at(i).kind == 7)
+        if (items.isLabelSlotUsed(i) && items.labels.at(i).kind == PlotLabel::Y2LegendEntry)
             ++existing;
     for (int i = 0; i < values.size(); ++i) {
         QString text = formatWithLabelFormat(values.at(i), format, valueType, true, false, false);
         finishAxisLabelText(text, format, valueType, y2.isLogarithmic());
-        int slot = mode == 1 ? -1 : PlotTitles::findLabelOfKind(items, 7, i);
+        int slot = mode == 1 ? -1 : PlotTitles::findLabelOfKind(items, PlotLabel::Y2LegendEntry, i);
         if (slot < 0) {
             slot = addPlotLabel(host, text, second.rect.topLeft(), -1, 7, 7);
             if (slot >= 0 && items.insertOrderListItem(second.group, -1, slot, PListObject::LabelItem, -1) < 0) {
@@ -254,7 +250,9 @@ void layOut(PlotRebuildHost &host, LegendUnderway &legend, bool second)
 
 bool usesFillSamples(int t)
 {
-    return isOneOf(t, {3, 6, 9, 10, 14, 15, 22, 23, 25, 26, 27});
+    using namespace PlotType;
+    return isOneOf(t, {Histogram, Pie, StackColumn, Column, HorizontalBar, StackBar, DoubleYColumn, DoubleYBar,
+                       SummaryColumn, FloatingColumn, FloatingBar});
 }
 
 bool bubbleDiameter(const PlotSettings &s, double sizeMinimum, double sizeMaximum, double value, qint16 &diameter)
@@ -347,13 +345,13 @@ void makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mod
     LegendUnderway legend, second;
     legend.kind = 1;
     second.kind = 7;
-    legend.group = findOrAddGroup(items, mainGroup, LegendGroup);
+    legend.group = findOrAddGroup(items, mainGroup, GroupObject::Legend);
     if (legend.group < 0)
         return;
     if (!hasLegendBox(items, legend.group) && addLegendBox(host, legend.group))
         return;
     if (hasSecondLegend(t)) {
-        second.group = findOrAddGroup(items, mainGroup, Y2LegendGroup);
+        second.group = findOrAddGroup(items, mainGroup, GroupObject::SecondLegend);
         if (second.group < 0)
             return;
         if (!hasLegendBox(items, second.group) && addLegendBox(host, second.group))
@@ -368,7 +366,7 @@ void makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mod
     LegendMaker maker(host, mode);
     int bubbleVariable = -1;
     listEntries(host, maker, legend, second, count, mode, bubbleVariable);
-    if (isDoubleY(t)) {
+    if (plotTypeHasSecondY(t)) {
         if (!legend.placed)
             legend.rect.setHeight(EntryHeight * std::max(1, legend.made));
         if (!second.placed)

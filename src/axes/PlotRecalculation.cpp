@@ -1,6 +1,7 @@
 #include "axes/PlotRecalculation.h"
 
 #include "core/AppServices.h"
+#include "core/ColorPalette.h"
 #include "plot/AxisFrame.h"
 #include "axes/MinorTicks.h"
 #include "axes/PlotDataGathering.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr int NoDataMessage = 128;
 constexpr int KeepAxisBreaks = 0x1;
 constexpr int KeepColumnLinkLists = 0x2;
-constexpr int BlackColor = 7;
-constexpr int PlotTypeCount = 29;
 
 int effectiveMode(int mode)
 {
@@ -156,7 +155,7 @@ void applyTypeLayout(PlotRebuildHost &host, bool keepPage)
     PlotSettings &s = host.settings();
     PlotRebuildState &state = host.state();
     s.resetPlotUnitRect();
-    state.frameGeometry = host.defaultLayoutForType(std::clamp(s.plotType, 1, PlotTypeCount));
+    state.frameGeometry = host.defaultLayoutForType(std::clamp(s.plotType, 1, PlotSettings::MaxPlotType));
     const PlotFrameGeometry &g = state.frameGeometry;
     s.dimensions.innerRect = g.innerRect;
     s.dimensions.canvasRect = g.canvasRect;
@@ -197,7 +196,7 @@ void setAutoMinorCounts(PlotSettings &s, const PlotRebuildWork &work)
         ABreakInfo &b = axis.breakInfo;
         if (!b.breakOn || b.postBreakMinorTickMode != 1)
             continue;
-        if (axis.isLogarithmic() && b.postBreakScaleType == 0)
+        if (axis.isLogarithmic() && b.postBreakScaleType == AxisPosition::LinearScale)
             b.postBreakMinorCount = derivedMinorCount(b.postBreakMajorStep, int(b.postBreakMajorCount),
                                                       qint32(b.postBreakMinorCount));
         else
@@ -325,9 +324,12 @@ void clearPlotForReload(PlotRebuildHost &host)
     host.markWindowModified(true);
 }
 
-bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int modeArgument, bool recalcFits,
-                     bool noTitle, bool isTemplate, int scriptFlags)
+bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int modeArgument, PlotRebuildFlags flags,
+                     int scriptFlags)
 {
+    bool recalcFits = flags.testFlag(PlotRebuildFlag::RecalcFits);
+    const bool noTitle = flags.testFlag(PlotRebuildFlag::NoTitle);
+    const bool isTemplate = flags.testFlag(PlotRebuildFlag::Template);
     PlotRebuildState &state = host.state();
     if (state.rebuildInProgress)
         return false;
@@ -389,7 +391,7 @@ bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int modeArg
         scope.beginRecording(frame);
         PlotDisplayList &list = state.displayList;
         list.recordPenNormal();
-        list.recordForeColorOnWhite(BlackColor);
+        list.recordForeColorOnWhite(BlackColorIndex);
 
         AxisFrame::placeAxes(s);
         if (mode != 1 && s.axes.axesSwapped != s.axes.secondSwapFlag)

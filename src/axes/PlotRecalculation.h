@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/PlotRebuildFlags.h"
+
 class PlotItemList;
 class PlotRebuildHost;
 class PlotRebuildSteps;
@@ -13,7 +15,11 @@ struct PlotRebuildState;
 // Modes: 0 update in place; 1 new plot (layout and generated items from the
 // type's defaults); 2 update that also renews the legend entries; 3 retitle
 // (title, pie label and legend texts renewed); 4 as 1, keeping the page
-// rectangle and the window size. scriptFlags is read in mode 1 only: bit
+// rectangle and the window size. flags: RecalcFits, the curve fits are
+// computed again (always for a plot that holds a picture of an older
+// document); NoTitle, modes 1 and 3 leave the plot title as it is; Template,
+// the plot is scaled and its fit tables renewed as a template's are.
+// scriptFlags is read in mode 1 only: bit
 // value 1 keeps the axis breaks, 2 the application's column link lists.
 //
 // Returns true when the recalculation failed or was refused (the failures
@@ -23,8 +29,8 @@ struct PlotRebuildState;
 // does nothing and returns false. Whatever way the call ends, an exception
 // included, the plot is left not busy, its plot-data item ready and its
 // repaints on.
-bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int mode, bool recalcFits = false,
-                     bool noTitle = false, bool isTemplate = false, int scriptFlags = 0);
+[[nodiscard]] bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int mode,
+                                   PlotRebuildFlags flags = {}, int scriptFlags = 0);
 
 // The resets made before a plot's items are re-created; the mode 1 part
 // only for mode 1. Also used before an older plot document is rebuilt.

@@ -25,8 +25,6 @@ constexpr int RangeText = 712;
 constexpr int PercentText = 713;
 constexpr int YLabelText = 714;
 constexpr int SpaceText = 34;
-constexpr int DoubleYBar = 23;
-constexpr int FunctionPlot = 21;
 const QPointF DefaultPieLabelPlace(3200, 5700);
 
 bool isOneOf(int t, std::initializer_list<int> types)
@@ -70,28 +68,32 @@ QString firstOfXGroup(PlotRebuildHost &host, bool second)
 
 QString yTitleText(PlotRebuildHost &host, int t)
 {
-    if (isOneOf(t, {1, 2, 8, 9, 10, 13, 14, 15, 17, 18, 20, 21, 26, 27, 28}))
+    using namespace PlotType;
+    if (isOneOf(t, {Line, Scatter, Polar, StackColumn, Column, XYProbability, HorizontalBar, StackBar, HighLow,
+                    DoubleX, Step, Function, FloatingColumn, FloatingBar, Fill}))
         return firstColumnName(host, 1);
-    if (isOneOf(t, {7, 19, 22, 23, 29}))
+    if (isOneOf(t, {DoubleY, DoubleXY, DoubleYColumn, DoubleYBar, Bubble}))
         return firstFlaggedName(host, false);
-    if (t == 5)
+    if (t == Probability)
         return firstColumnName(host, 0);
-    if (t == 3)
+    if (t == Histogram)
         return appText(CountText);
-    if (isOneOf(t, {4, 12, 24, 25}))
+    if (isOneOf(t, {Box, Percentile, Dot, SummaryColumn}))
         return appText(RangeText);
     return appText(YLabelText);
 }
 
 QString xTitleText(PlotRebuildHost &host, int t)
 {
-    if (isOneOf(t, {1, 2, 7, 9, 10, 14, 15, 17, 20, 21, 22, 23, 26, 27, 28, 29}))
+    using namespace PlotType;
+    if (isOneOf(t, {Line, Scatter, DoubleY, StackColumn, Column, HorizontalBar, StackBar, HighLow, Step, Function,
+                    DoubleYColumn, DoubleYBar, FloatingColumn, FloatingBar, Fill, Bubble}))
         return firstColumnName(host, 0);
-    if (t == 3)
+    if (t == Histogram)
         return appText(RangeText);
-    if (t == 5 || t == 13)
+    if (t == Probability || t == XYProbability)
         return appText(PercentText);
-    if (t == 18 || t == 19)
+    if (t == DoubleX || t == DoubleXY)
         return firstOfXGroup(host, false);
     return appText(SpaceText);
 }
@@ -101,7 +103,7 @@ QString xTitleText(PlotRebuildHost &host, int t)
 QString columnNameOf(PlotRebuildHost &host, int entry, int slot)
 {
     const PlotDataSelection &sel = host.selection();
-    const DataWindow *w = sel.windowOf(entry);
+    const Worksheet *w = sel.sheetOf(entry);
     if (!w || slot < 0 || slot >= sel.entries[entry].usedColumns())
         return QString();
     const int column = sel.entries[entry].columns[size_t(slot)];
@@ -127,15 +129,15 @@ void makeAxisTitles(PlotRebuildHost &host)
     };
     QVector<Title> titles;
     titles.append({YTitleWord, yTitleText(host, t), swapped ? g.xTitlePosition : g.yTitlePosition, swapped ? 0 : 1});
-    if (isOneOf(t, {7, 19, 22, 23})) {
-        const bool bar = t == DoubleYBar;
+    if (plotTypeHasSecondY(t)) {
+        const bool bar = t == PlotType::DoubleYBar;
         titles.append({Y2TitleWord, firstFlaggedName(host, true), bar ? g.x2TitlePosition : g.y2TitlePosition,
                        bar ? 0 : 3});
     }
     if (t != PlotType::Polar) {
         titles.append({XTitleWord, xTitleText(host, t), swapped ? g.yTitlePosition : g.xTitlePosition,
                        swapped ? 1 : 0});
-        if (t == 18 || t == 19)
+        if (t == PlotType::DoubleX || t == PlotType::DoubleXY)
             titles.append({X2TitleWord, firstOfXGroup(host, true), g.x2TitlePosition, 0});
     }
     PlotItemList &items = host.items();
@@ -156,13 +158,13 @@ void makePlotTitle(PlotRebuildHost &host, int mainGroup, int mode)
     QString text;
     if (s.plotType == PlotType::Text)
         text = appText(TitleText);
-    else if (s.plotType == FunctionPlot)
+    else if (s.plotType == PlotType::Function)
         text = appText(FunctionTitleText) + s.generalOptions.functionText;
     else if (const DataWindow *w = host.selection().windowOf(0))
         text = w->name;
     PlotItemList &items = host.items();
     if (mode != 1) {
-        const int label = findLabelOfKind(items, 8, 0);
+        const int label = findLabelOfKind(items, PlotLabel::Title, 0);
         if (label >= 0)
             items.labels[label].setText(text);
         return;
@@ -193,7 +195,7 @@ void makePieLabel(PlotRebuildHost &host, int mainGroup)
         memory.yTicksPlaced = true;
     }
     PlotItemList &items = host.items();
-    const int group = findOrAddGroup(items, mainGroup, YTicksGroup);
+    const int group = findOrAddGroup(items, mainGroup, GroupObject::YTicks);
     const int slot = addPlotLabel(host, text, memory.yTickOffset, -1, 2, 2);
     if (slot < 0)
         return;
@@ -215,14 +217,14 @@ void reseatAxisTitles(PlotRebuildHost &host)
     PlotSettings &s = host.settings();
     if (keepsPlacesOnSwap(s.plotType) || s.plotType == PlotType::Pie)
         return;
-    const PlotFrameGeometry g = host.defaultLayoutForType(qBound(1, int(s.plotType), 29));
+    const PlotFrameGeometry g = host.defaultLayoutForType(qBound(1, int(s.plotType), PlotSettings::MaxPlotType));
     const bool swapped = AxisFrame::axesSwapped(s);
     PlotItemList &items = host.items();
     for (int i = 0; i < items.labels.size(); ++i) {
         if (!items.isLabelSlotUsed(i))
             continue;
         PlotLabel &label = items.labels[i];
-        if (label.kind != 0)
+        if (label.kind != PlotLabel::FreeText)
             continue;
         if (label.variable == XTitleWord) {
             label.position = swapped ? g.yTitlePosition : g.xTitlePosition;
@@ -236,8 +238,9 @@ void reseatAxisTitles(PlotRebuildHost &host)
 
 int findLabelOfKind(const PlotItemList &items, int kind, int n)
 {
-    if (kind == 1 || kind == 7) {
-        const int group = findGroup(items, PlotItemList::kRoot, kind == 1 ? LegendGroup : Y2LegendGroup);
+    if (kind == PlotLabel::LegendEntry || kind == PlotLabel::Y2LegendEntry) {
+        const int group = findGroup(items, PlotItemList::kRoot,
+                                    kind == PlotLabel::LegendEntry ? GroupObject::Legend : GroupObject::SecondLegend);
         if (group < 0)
             return -1;
         int seen = 0;
@@ -257,7 +260,7 @@ int findLabelOfKind(const PlotItemList &items, int kind, int n)
 
 int findLabelOfKindAndVariable(const PlotItemList &items, int kind, int variable)
 {
-    const bool legend = kind == 1 || kind == 7;
+    const bool legend = kind == PlotLabel::LegendEntry || kind == PlotLabel::Y2LegendEntry;
     for (int i = 0; i < items.labels.size(); ++i) {
         if (!items.isLabelSlotUsed(i) || items.labels.at(i).kind != kind)
             continue;
@@ -278,7 +281,7 @@ int findPlotTitleItem(const PlotItemList &items)
     for (int c : items.children(main)) {
         const PListObject &e = items.order.at(c);
         if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex)
-            && items.labels.at(e.itemIndex).kind == 8)
+            && items.labels.at(e.itemIndex).kind == PlotLabel::Title)
             return c;
     }
     return -1;

@@ -1,47 +1,50 @@
 #include "axes/PlotTypeRoute.h"
 
+#include "plot/PlotTypes.h"
+
 PlotTypeRoute plotTypeRoute(int t)
 {
     using E = PlotExtentsStep;
     using B = PlotBuilder;
+    using namespace PlotType;
     switch (t) {
-    case 1: case 2: case 13: case 20: case 21:
+    case Line: case Scatter: case XYProbability: case Step: case Function:
         return {E::ColumnExtents, 2, B::XY, DotOverlay::Never};
-    case 7:
+    case DoubleY:
         return {E::ColumnExtents, 3, B::XY, DotOverlay::Never};
-    case 18:
+    case DoubleX:
         return {E::ColumnExtents, 4, B::XY, DotOverlay::Never};
-    case 19:
+    case DoubleXY:
         return {E::ColumnExtents, 5, B::XY, DotOverlay::Never};
-    case 8:
+    case Polar:
         return {E::ColumnExtents, 2, B::Polar, DotOverlay::Never};
-    case 17:
+    case HighLow:
         return {E::ColumnExtents, 2, B::HighLow, DotOverlay::Never};
-    case 29:
+    case Bubble:
         return {E::ColumnExtents, 3, B::Bubble, DotOverlay::Never};
-    case 3:
+    case Histogram:
         return {E::ColumnExtents, 1, B::Histogram, DotOverlay::Never};
-    case 4:
+    case Box:
         return {E::ColumnExtents, 1, B::Box, DotOverlay::WhenNoColumnFlagged};
-    case 12:
+    case Percentile:
         return {E::ColumnExtents, 1, B::Percentile, DotOverlay::WhenNoColumnFlagged};
-    case 25:
+    case SummaryColumn:
         return {E::ColumnExtents, 1, B::SummaryColumn, DotOverlay::WhenAsked};
-    case 24:
+    case Dot:
         return {E::ColumnExtents, 1, B::Dot, DotOverlay::Never};
-    case 5:
+    case Probability:
         return {E::ColumnExtents, 1, B::Probability, DotOverlay::Never};
-    case 9: case 15:
+    case StackColumn: case StackBar:
         return {E::CategoryAxes, 0, B::Stack, DotOverlay::Never};
-    case 10: case 14: case 22: case 23:
+    case Column: case HorizontalBar: case DoubleYColumn: case DoubleYBar:
         return {E::CategoryAxes, 0, B::Column, DotOverlay::Never};
-    case 26: case 27:
+    case FloatingColumn: case FloatingBar:
         return {E::CategoryAxes, 0, B::Floating, DotOverlay::Never};
-    case 6:
+    case Pie:
         return {E::PieData, 0, B::Pie, DotOverlay::Never};
-    case 28:
+    case Fill:
         return {E::FillData, 0, B::Fill, DotOverlay::Never};
-    case 16:
+    case Text:
         return {E::None, 0, B::None, DotOverlay::Never};
     default:
         return {E::ColumnExtents, 1, B::None, DotOverlay::Never};

@@ -8,7 +8,8 @@
 #include "axes/PlotRebuildHost.h"
 #include "axes/PlotTitles.h"
 #include "axes/TimeUnits.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
+#include "objects/GroupObject.h"
 #include "plot/LabelFormatting.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotItemList.h"
@@ -42,12 +43,13 @@ bool isOneOf(int t, std::initializer_list<int> types)
 
 bool isCategoryType(int t)
 {
-    return isOneOf(t, {9, 10, 14, 15, 22, 23, 26, 27});
+    return isOneOf(t, {PlotType::StackColumn, PlotType::Column, PlotType::HorizontalBar, PlotType::StackBar,
+                       PlotType::DoubleYColumn, PlotType::DoubleYBar, PlotType::FloatingColumn, PlotType::FloatingBar});
 }
 
 bool isSlotCategoryType(int t)
 {
-    return isOneOf(t, {4, 12, 24, 25});
+    return isOneOf(t, {PlotType::Box, PlotType::Percentile, PlotType::Dot, PlotType::SummaryColumn});
 }
 
 bool isXAxis(int id)
@@ -77,17 +79,25 @@ struct AxisRun
     bool failed = false;     // the lists ran out: the run stops
 };
 
+// What one labelling pass does: FirstPart, the run is an axis's first (or
+// only) part and labels its low end too; AngleLabels, the labels of a Polar
+// plot's angles.
+enum class LabelPass : int { FirstPart = 0x1, AngleLabels = 0x2 };
+Q_DECLARE_FLAGS(LabelPasses, LabelPass)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LabelPasses)
+
 class AxisLabeller
 {
 public:
     AxisLabeller(PlotRebuildHost &host, AxisRun &run) : m_host(host), m_s(host.settings()), m_run(run) {}
 
-    void label(bool firstRun, bool angleLabels)
+    void label(LabelPasses pass)
     {
         if (m_run.axis.position.labelPlacement == NoLabels)
             return;
+        const bool angleLabels = pass.testFlag(LabelPass::AngleLabels);
         if (!angleLabels) {
-            if (firstRun)
+            if (pass.testFlag(LabelPass::FirstPart))
                 place(m_run.polar ? -m_run.length : 0, QString());
             place(m_run.length < 8 ? 0 : m_run.length, QString());
         }
@@ -114,7 +124,7 @@ private:
             return std::max(1, int(m_run.axis.position.everyNth));
         if (everyTick)
             return 1;
-        if (m_run.polar && m_s.generalOptions.polarGridType != 1)
+        if (m_run.polar && m_s.generalOptions.polarGridType != GeneralPlotOptions::CircularPolarGrid)
             count *= 2;
         return automaticInterval(count);
     }
@@ -172,7 +182,8 @@ private:
     bool placeValue(double position, double shown) { return placeAt(distanceOf(position), shown); }
     bool placeAt(double d, double shown)
     {
-        const QString twin = m_s.generalOptions.polarDataType == 1 ? text(shown) : text(-shown);
+        const QString twin =
+            m_s.generalOptions.polarDataType == GeneralPlotOptions::RadiusAnglePolarData ? text(shown) : text(-shown);
         return place(d, text(shown), m_run.mirrored ? &twin : nullptr);
     }
 
@@ -307,12 +318,14 @@ private:
             return;
         }
         step = std::abs(step);
+        using namespace PlotType;
         const int t = m_s.plotType;
         const bool calendar = m_run.valueType == DateValue && lim.stepUnit != 0;
         const double slack = calendar ? timeUnitToSeconds(step, lim.stepUnit) * Tolerance : step * Tolerance;
         double last = lim.maximum + slack;
         const bool xAxis = isXAxis(m_run.id);
-        if (xAxis && isOneOf(t, {4, 9, 10, 12, 14, 15, 22, 23, 24, 25, 26, 27}))
+        if (xAxis && isOneOf(t, {Box, StackColumn, Column, Percentile, HorizontalBar, StackBar, DoubleYColumn,
+                                 DoubleYBar, Dot, SummaryColumn, FloatingColumn, FloatingBar}))
             last -= calendar ? timeUnitToSeconds(step, lim.stepUnit) : step;
         QVector<double> all = ticks(step, last, slack);
         QVector<double> inside;
@@ -324,7 +337,8 @@ private:
                 placeValue(lim.maximum, lim.maximum);
             return;
         }
-        const bool everyTick = xAxis && isOneOf(t, {4, 9, 10, 12, 14, 15, 22, 23, 24, 25});
+        const bool everyTick = xAxis && isOneOf(t, {Box, StackColumn, Column, Percentile, HorizontalBar, StackBar,
+                                                    DoubleYColumn, DoubleYBar, Dot, SummaryColumn});
         // The ticks at the limits do not count towards the interval, so
         // that ten intervals still label every tick.
         int count = 0;
@@ -417,7 +431,7 @@ private:
 QString categoryText(PlotRebuildHost &host, double value)
 {
     const PlotDataSelection &sel = host.selection();
-    const DataWindow *w = sel.windowOf(0);
+    const Worksheet *w = sel.sheetOf(0);
     if (!w || sel.entries[0].usedColumns() < 1)
         return QString();
     const PlotDataSelectionEntry &e = sel.entries[0];
@@ -457,7 +471,7 @@ QString slotName(PlotRebuildHost &host, double value)
 QString textColumnCell(PlotRebuildHost &host, int entry, double value)
 {
     const PlotDataSelection &sel = host.selection();
-    const DataWindow *w = sel.windowOf(entry);
+    const Worksheet *w = sel.sheetOf(entry);
     if (!w || sel.entries[entry].usedColumns() < 1)
         return QString();
     const PlotDataSelectionEntry &e = sel.entries[entry];
@@ -485,15 +499,16 @@ int valueTypeOf(PlotRebuildHost &host, int axisId, Axis &axis)
     const PlotSettings &s = host.settings();
     const PlotDataSelection &sel = host.selection();
     const int t = s.plotType;
-    if (axisId == AxisFrame::XAxis || (axisId == AxisFrame::X2Axis && (t == 18 || t == 19))) {
+    const bool twoX = t == PlotType::DoubleX || t == PlotType::DoubleXY;
+    if (axisId == AxisFrame::XAxis || (axisId == AxisFrame::X2Axis && twoX)) {
         const int group = axisId == AxisFrame::X2Axis ? 1 : 0;
         if (sel.hasTextXColumn(group))
             return TextValue;
     }
     int asked = axisId;
-    if (axisId == AxisFrame::Y2Axis && !isOneOf(t, {7, 19, 22, 23}))
+    if (axisId == AxisFrame::Y2Axis && !plotTypeHasSecondY(t))
         asked = AxisFrame::YAxis;
-    if (axisId == AxisFrame::X2Axis && t != 18 && t != 19)
+    if (axisId == AxisFrame::X2Axis && !twoX)
         asked = AxisFrame::XAxis;
     short code = 0;
     bool times = false;
@@ -613,7 +628,7 @@ void makeTickLabels(PlotRebuildHost &host, int mode)
     const QRectF frame = s.axisFrameRect();
     const bool swapped = AxisFrame::axesSwapped(s);
     const bool polar = t == PlotType::Polar;
-    const bool circular = polar && s.generalOptions.polarGridType == 1;
+    const bool circular = polar && s.generalOptions.polarGridType == GeneralPlotOptions::CircularPolarGrid;
     memory.polarAngleLabels = false;
     const AxisOptions &ax = s.axes;
 
@@ -629,17 +644,17 @@ void makeTickLabels(PlotRebuildHost &host, int mode)
         QPointF corner;
         bool made;
     };
-    const bool y2 = t != PlotType::Bubble && (isOneOf(t, {7, 19, 22, 23}) || ax.yLink.linkMode > 1);
-    const bool x2 = isOneOf(t, {18, 19}) || ax.xLink.linkMode > 1;
+    const bool y2 = t != PlotType::Bubble && (plotTypeHasSecondY(t) || ax.yLink.linkMode > 1);
+    const bool x2 = isOneOf(t, {PlotType::DoubleX, PlotType::DoubleXY}) || ax.xLink.linkMode > 1;
     const QPointF bottomLeft = frame.bottomLeft(), bottomRight = frame.bottomRight(), topLeft = frame.topLeft();
     const AxisPlan plans[] = {
-        {AxisFrame::YAxis, &ax.yAxis, YTicksGroup, 2, swapped ? 2 : 1, memory.yTicksPlaced, memory.yTickOffset,
+        {AxisFrame::YAxis, &ax.yAxis, GroupObject::YTicks, 2, swapped ? 2 : 1, memory.yTicksPlaced, memory.yTickOffset,
          bottomLeft, true},
-        {AxisFrame::Y2Axis, &ax.y2Axis, Y2TicksGroup, 5, swapped ? 4 : 3, memory.y2TicksPlaced, memory.y2TickOffset,
-         swapped ? topLeft : bottomRight, y2},
-        {AxisFrame::XAxis, &ax.xAxis, XTicksGroup, 3, swapped ? 1 : 2, memory.xTicksPlaced, memory.xTickOffset,
+        {AxisFrame::Y2Axis, &ax.y2Axis, GroupObject::Y2Ticks, 5, swapped ? 4 : 3, memory.y2TicksPlaced,
+         memory.y2TickOffset, swapped ? topLeft : bottomRight, y2},
+        {AxisFrame::XAxis, &ax.xAxis, GroupObject::XTicks, 3, swapped ? 1 : 2, memory.xTicksPlaced, memory.xTickOffset,
          bottomLeft, true},
-        {AxisFrame::X2Axis, &ax.x2Axis, X2TicksGroup, 10, swapped ? 3 : 4, memory.x2TicksPlaced,
+        {AxisFrame::X2Axis, &ax.x2Axis, GroupObject::X2Ticks, 10, swapped ? 3 : 4, memory.x2TicksPlaced,
          memory.x2TickOffset, swapped ? bottomRight : topLeft, x2},
     };
     for (const AxisPlan &plan : plans) {
@@ -715,13 +730,15 @@ void makeTickLabels(PlotRebuildHost &host, int mode)
             fit(low, before);
             fit(high, after);
             const bool reversed = run.axis.position.reverseDirection;
-            AxisLabeller(host, reversed ? high : low).label(true, false);
+            AxisLabeller(host, reversed ? high : low).label(LabelPass::FirstPart);
             AxisRun &second = reversed ? low : high;
             second.failed = (reversed ? high : low).failed;
-            AxisLabeller(host, second).label(false, false);
+            AxisLabeller(host, second).label({});
             run.failed = second.failed;
         } else {
-            AxisLabeller(host, run).label(true, angles);
+            LabelPasses pass = LabelPass::FirstPart;
+            pass.setFlag(LabelPass::AngleLabels, angles);
+            AxisLabeller(host, run).label(pass);
         }
 
         if (items.isEmptyGroup(run.group))

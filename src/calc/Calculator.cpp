@@ -1,5 +1,6 @@
 #include "calc/Calculator.h"
 
+#include "calc/MacroInstructionTable.h"
 #include "calc/ProgramEvaluator.h"
 
 #include <cmath>
@@ -28,42 +29,42 @@ int Calculator::doCalculatorOperation(int opcode, int operand, bool lift)
     double &x = top->value;
     double &y = top->next->value;
     switch (opcode) {
-    case 1:
+    case Opcode::Enter:
         liftStack();
         break;
-    case 2:
+    case Opcode::Plus:
         y = y + x;
         dropStack();
         break;
-    case 3:
+    case Opcode::Minus:
         y = y - x;
         dropStack();
         break;
-    case 4:
+    case Opcode::Times:
         y = y * x;
         dropStack();
         break;
-    case 5:
+    case Opcode::Divide:
         y = x == 0.0 ? ErrorValue : y / x;
         dropStack();
         break;
-    case 8:
+    case Opcode::SwapXY:
         std::swap(x, y);
         break;
-    case 9:
+    case Opcode::Abs:
         x = std::fabs(x);
         break;
-    case 10:
+    case Opcode::Square:
         x = x * x;
         break;
-    case 11:
+    case Opcode::Sqrt:
         x = nearlyEqual(x, -1.0) ? ErrorValue : std::sqrt(x);
         break;
-    case 12:
+    case Opcode::YPowerX:
         y = std::pow(y, x);
         dropStack();
         break;
-    case 13: {
+    case Opcode::RectToPolar: {
         const double rx = x;
         const double ry = y;
         x = std::sqrt(rx * rx + ry * ry);
@@ -73,42 +74,42 @@ int Calculator::doCalculatorOperation(int opcode, int operand, bool lift)
             y = std::atan2(ry, rx) * fromRadians;
         break;
     }
-    case 14: {
+    case Opcode::PolarToRect: {
         const double r = x;
         const double angle = y * toRadians;
         x = r * std::cos(angle);
         y = r * std::sin(angle);
         break;
     }
-    case 15:
+    case Opcode::Log:
         x = x == 0.0 ? ErrorValue : std::log10(x);
         break;
-    case 16:
+    case Opcode::Ln:
         x = x == 0.0 ? ErrorValue : std::log(x);
         break;
-    case 17:
+    case Opcode::Exp:
         x = std::exp(x);
         break;
-    case 18:
+    case Opcode::TenPowerX:
         x = std::pow(10.0, x);
         break;
-    case 19:
+    case Opcode::ToDeg:
         x = x * 180.0 / Pi;
         break;
-    case 20:
+    case Opcode::ToRad:
         x = x * Pi / 180.0;
         break;
-    case 21:
+    case Opcode::Cos:
         x = std::cos(x * toRadians);
         break;
-    case 22:
+    case Opcode::Sin:
         x = std::sin(x * toRadians);
         break;
-    case 23:
+    case Opcode::Tan:
         x = std::tan(x * toRadians);
         break;
-    case 24:
-    case 25: {
+    case Opcode::InvCos:
+    case Opcode::InvSin: {
         // Clamped so that a value just past 1 from rounding still answers;
         // a NaN stays NaN.
         double v = x;
@@ -116,51 +117,51 @@ int Calculator::doCalculatorOperation(int opcode, int operand, bool lift)
             v = 1.0;
         else if (v < -1.0)
             v = -1.0;
-        x = (opcode == 24 ? std::acos(v) : std::asin(v)) * fromRadians;
+        x = (opcode == Opcode::InvCos ? std::acos(v) : std::asin(v)) * fromRadians;
         break;
     }
-    case 26:
+    case Opcode::InvTan:
         x = std::atan(x) * fromRadians;
         break;
-    case 27:
+    case Opcode::Reciprocal:
         x = x == 0.0 ? ErrorValue : 1.0 / x;
         break;
-    case 28:
+    case Opcode::ChangeSign:
         x = -x;
         break;
-    case 31:
+    case Opcode::Pi:
         pushValue(Pi, lift);
         break;
-    case 32:
+    case Opcode::Sto:
         if (operand < 0 || operand >= RegisterCount)
             return 78;
         registers[operand] = x;
         break;
-    case 33:
+    case Opcode::Rcl:
         if (operand < 0 || operand >= RegisterCount)
             return 78;
         pushValue(registers[operand], lift);
         break;
-    case 34:
-    case 35:
-        fixedNotation = opcode == 34;
+    case Opcode::Fix:
+    case Opcode::Sci:
+        fixedNotation = opcode == Opcode::Fix;
         displayDigits = qBound(0, operand, 9);
         break;
-    case 45:
+    case Opcode::Ran:
         pushValue(m_random.next(), lift);
         break;
-    case 49:
+    case Opcode::Cm:
         clearRegisters();
         clearStringRegisters();
         break;
-    case 56:
+    case Opcode::Mod:
         y = x == 0.0 ? ErrorValue : std::fmod(y, x);
         dropStack();
         break;
-    case 76:
+    case Opcode::Up:
         top = top->prev;
         break;
-    case 77:
+    case Opcode::Down:
         top = top->next;
         break;
     default:

@@ -2,8 +2,8 @@
 
 #include "datawindow/ColumnBlockStatistics.h"
 
-bool formulaColumnStatistic(DataWindow *window, int column, int code, double &result)
+bool formulaColumnStatistic(const Worksheet &sheet, int column, int code, double &result)
 {
     result = 0;
-    return cellBlockStatistic(&result, code, window, -1, column, -1, -1, false);
+    return cellBlockStatistic(&result, code, &sheet, -1, column, -1, -1, false);
 }

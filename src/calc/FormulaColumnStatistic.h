@@ -1,10 +1,10 @@
 #pragma once
 
-class DataWindow;
+class Worksheet;
 
-// The statistic (code 0 cmin ... 11 kurtosis) of one column of a data
-// window, as a formula computes it once at compile time: over the rows of
+// The statistic (code 0 cmin ... 11 kurtosis) of one column of a
+// worksheet, as a formula computes it once at compile time: over the rows of
 // the selection, or all rows when a single cell is selected; the column
 // counted from the selection's first column when a block is selected.
 // true = failed.
-bool formulaColumnStatistic(DataWindow *window, int column, int code, double &result);
+bool formulaColumnStatistic(const Worksheet &sheet, int column, int code, double &result);

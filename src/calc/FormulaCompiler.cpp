@@ -8,6 +8,7 @@
 #include "calc/FormulaColumnStatistic.h"
 #include "calc/FormulaFunctionTable.h"
 #include "calc/FormulaServices.h"
+#include "calc/MacroInstructionTable.h"
 #include "data/NumberFormatting.h"
 
 namespace {
@@ -20,9 +21,13 @@ constexpr int kMaxDepth = 24;
 // instead of exhausting the machine stack.
 constexpr int kMaxNesting = 2500;
 
-constexpr int kOpStop = 30;
-constexpr int kOpEnter = 1;
-constexpr int kOpDouble = 110;
+// Messages of the compiler (ErrorStrings).
+enum Message : int {
+    NestedTooDeeply = 82,
+    FormulaTooLong = 83,
+    StatisticFailed = 84,
+    NoSuchMacro = 92
+};
 
 // Unwinds a failed compile to parseFormula with its result.
 struct CompileStop
@@ -47,7 +52,7 @@ struct CompilerState
     LexState lex;
     CProgramData *program = nullptr;
     int position = 0;
-    DataWindow *dataWindow = nullptr;
+    const Worksheet *sheet = nullptr;
     bool statisticsLenient = false;
     int *errorPosition = nullptr;
     bool lastWasNumber = false;
@@ -218,20 +223,20 @@ private:
         const int before = s.position;
         if (emitStringStep(text)) {
             if (s.position == before && s.program && s.program->firstFreeString() < 0)
-                showErrorMessage(83);
+                showErrorMessage(FormulaTooLong);
             throw CompileStop{FormulaFailed};
         }
     }
     void enterIfNeeded()
     {
         if (s.lastWasNumber)
-            emitOp(kOpEnter);
+            emitOp(Opcode::Enter);
     }
     void raise(int n)
     {
         s.depth += n;
         if (s.depth > kMaxDepth) {
-            showErrorMessage(82);
+            showErrorMessage(NestedTooDeeply);
             throw CompileStop{FormulaFailed};
         }
     }
@@ -255,7 +260,7 @@ int Parser::statement()
 {
     advance();
     if (tok == End) {
-        emitOp(kOpStop);
+        emitOp(Opcode::Stop);
         return FormulaCompiled;
     }
     if (tok == Macro) {
@@ -269,8 +274,8 @@ int Parser::statement()
         if (list)
             index = list->findMacro(name);
         else
-            showErrorMessage(92);
-        emitOp(0, index);
+            showErrorMessage(NoSuchMacro);
+        emitOp(Opcode::Empty, index);
         return FormulaMacroCall;
     }
     if (tok == Name) {
@@ -282,8 +287,8 @@ int Parser::statement()
         expectAndAdvance(')');
         expect(End);
         emitString(text);
-        emitOp(61, column);
-        emitOp(kOpStop);
+        emitOp(Opcode::NCol, column);
+        emitOp(Opcode::Stop);
         return FormulaCompiled;
     }
     if (startsCommand())
@@ -291,7 +296,7 @@ int Parser::statement()
     else
         value(0);
     expect(End);
-    emitOp(kOpStop);
+    emitOp(Opcode::Stop);
     return FormulaCompiled;
 }
 
@@ -327,15 +332,15 @@ void Parser::command()
         advance();
         expectAndAdvance('(');
         if (tok == ')') {
-            emitOp(102);
+            emitOp(Opcode::SRun);
             advance();
             return;
         }
         const QString text = stringRef();
         expect(')');
         emitString(text);
-        emitOp(101);
-        emitOp(102);
+        emitOp(Opcode::SLoad);
+        emitOp(Opcode::SRun);
         advance();
         return;
     }
@@ -407,32 +412,32 @@ Parser::Operand Parser::expression(int minPrecedence)
         case '|':
         case '&':
             precedence = 3;
-            opcode = 104;
+            opcode = Opcode::Bool;
             operand = tok == '|' ? 6 : 7;
             break;
         case Comparison:
             precedence = 4;
-            opcode = 104;
+            opcode = Opcode::Bool;
             operand = int(s.lex.value);
             break;
         case '+':
         case '-':
             precedence = 5;
-            opcode = tok == '+' ? 2 : 3;
+            opcode = tok == '+' ? Opcode::Plus : Opcode::Minus;
             break;
         case '*':
         case '/':
         case '%':
             precedence = 6;
-            opcode = tok == '*' ? 4 : tok == '/' ? 5 : 56;
+            opcode = tok == '*' ? Opcode::Times : tok == '/' ? Opcode::Divide : Opcode::Mod;
             break;
         case '!':
             precedence = 8;
-            opcode = 132;
+            opcode = Opcode::Factorial;
             break;
         case '^':
             precedence = 9;
-            opcode = 12;
+            opcode = Opcode::YPowerX;
             break;
         default:
             break;
@@ -447,10 +452,10 @@ Parser::Operand Parser::expression(int minPrecedence)
             value(0);
             expectAndAdvance(':');
             value(3);
-            emitOp(105);
+            emitOp(Opcode::IfElse);
             lower(2);
         } else if (op == '!') {
-            emitOp(132);
+            emitOp(Opcode::Factorial);
         } else {
             if (op == '|' || op == '&')
                 expectAndAdvance(op);
@@ -471,7 +476,7 @@ Parser::Operand Parser::unary()
         advance();
         value(8);
         if (negate)
-            emitOp(28);
+            emitOp(Opcode::ChangeSign);
         s.lastWasNumber = false;
         return Operand();
     }
@@ -484,7 +489,7 @@ Parser::Operand Parser::primary()
     switch (tok) {
     case Number:
         enterIfNeeded();
-        emitOp(kOpDouble, s.lex.value);
+        emitOp(CProgramData::DoubleLowOpcode, s.lex.value);
         raise(1);
         s.lastWasNumber = true;
         advance();
@@ -494,7 +499,7 @@ Parser::Operand Parser::primary()
         throw CompileStop{FormulaFailed};
     case Pi:
         enterIfNeeded();
-        emitOp(31);
+        emitOp(Opcode::Pi);
         raise(1);
         s.lastWasNumber = false;
         advance();
@@ -538,7 +543,7 @@ Parser::Operand Parser::primary()
         advance();
         expectAndAdvance('(');
         if (stringAhead()) {
-            if (opcode != 87)
+            if (opcode != Opcode::Gen)
                 syntaxError();
             const QString text = stringRef();
             expectAndAdvance(Separator);
@@ -547,7 +552,7 @@ Parser::Operand Parser::primary()
             const int column = columnRef();
             expect(')');
             emitString(text);
-            emitOp(127, column);
+            emitOp(Opcode::GenF, column);
         } else {
             value(0);
             expectAndAdvance(Separator);
@@ -569,11 +574,11 @@ Parser::Operand Parser::primary()
         const int column2 = columnRef();
         expect(')');
         enterIfNeeded();
-        emitOp(29, column2);
+        emitOp(Opcode::Const, column2);
         raise(1);
-        emitOp(29, column1);
+        emitOp(Opcode::Const, column1);
         raise(1);
-        emitOp(109);
+        emitOp(Opcode::Tbl);
         lower(2);
         s.lastWasNumber = false;
         advance();
@@ -612,11 +617,11 @@ Parser::Operand Parser::primary()
         const int column2 = columnRef();
         expect(')');
         enterIfNeeded();
-        emitOp(29, column1);
+        emitOp(Opcode::Const, column1);
         raise(1);
-        emitOp(29, column2);
+        emitOp(Opcode::Const, column2);
         raise(1);
-        emitOp(149);
+        emitOp(Opcode::Corr);
         lower(1);
         s.lastWasNumber = false;
         advance();
@@ -638,8 +643,8 @@ void Parser::statistic(int code)
         advance();
         if (tok == Separator) {
             enterIfNeeded();
-            emitOp(kOpDouble, -1000000.0);
-            emitOp(kOpDouble, 1000000.0);
+            emitOp(CProgramData::DoubleLowOpcode, -1000000.0);
+            emitOp(CProgramData::DoubleLowOpcode, 1000000.0);
             raise(2);
         } else {
             value(0);
@@ -649,8 +654,8 @@ void Parser::statistic(int code)
         expectAndAdvance(Separator);
         if (tok == ']') {
             enterIfNeeded();
-            emitOp(kOpDouble, -1000.0);
-            emitOp(kOpDouble, 1000.0);
+            emitOp(CProgramData::DoubleLowOpcode, -1000.0);
+            emitOp(CProgramData::DoubleLowOpcode, 1000.0);
             raise(2);
         } else {
             value(0);
@@ -659,7 +664,7 @@ void Parser::statistic(int code)
         }
         expectAndAdvance(']');
         expect(')');
-        emitOp(112 + code);
+        emitOp(Opcode::CMin + code);
         lower(3);
         s.lastWasNumber = false;
         advance();
@@ -677,17 +682,17 @@ void Parser::statistic(int code)
     }
     if (column >= 0) {
         double result = 0;
-        if (!s.dataWindow) {
+        if (!s.sheet) {
             if (!s.statisticsLenient) {
-                showErrorMessage(84);
+                showErrorMessage(StatisticFailed);
                 throw CompileStop{FormulaStatisticFailed};
             }
-        } else if (formulaColumnStatistic(s.dataWindow, column, code, result)) {
-            showErrorMessage(84);
+        } else if (formulaColumnStatistic(*s.sheet, column, code, result)) {
+            showErrorMessage(StatisticFailed);
             throw CompileStop{FormulaStatisticFailed};
         }
         enterIfNeeded();
-        emitOp(kOpDouble, result);
+        emitOp(CProgramData::DoubleLowOpcode, result);
         raise(1);
         s.lastWasNumber = false;
         advance();
@@ -700,7 +705,7 @@ void Parser::statistic(int code)
     expectAndAdvance(':');
     value(0);
     expect(')');
-    emitOp(148, code);
+    emitOp(Opcode::RStat, code);
     lower(1);
     s.lastWasNumber = false;
     advance();
@@ -713,16 +718,16 @@ void Parser::materialize(const Operand &o)
         return;
     case Operand::ColumnRef:
         enterIfNeeded();
-        emitOp(7, o.number);
+        emitOp(Opcode::RclV, o.number);
         raise(1);
         break;
     case Operand::RegisterRef:
         enterIfNeeded();
-        emitOp(33, o.number);
+        emitOp(Opcode::Rcl, o.number);
         raise(1);
         break;
     case Operand::CellRef:
-        emitOp(125);
+        emitOp(Opcode::GetCell);
         lower(1);
         break;
     }
@@ -735,13 +740,13 @@ void Parser::assign(const Operand &target)
     value(0);
     switch (target.kind) {
     case Operand::ColumnRef:
-        emitOp(6, target.number);
+        emitOp(Opcode::StoV, target.number);
         break;
     case Operand::RegisterRef:
-        emitOp(32, target.number);
+        emitOp(Opcode::Sto, target.number);
         break;
     case Operand::CellRef:
-        emitOp(126);
+        emitOp(Opcode::SetCell);
         lower(2);
         s.lastWasNumber = false;
         break;
@@ -752,7 +757,7 @@ void Parser::assign(const Operand &target)
 
 } // namespace
 
-void beginFormula(const QString &text, DataWindow *dataWindow, CProgramData *program, int *errorPosition,
+void beginFormula(const QString &text, const Worksheet *sheet, CProgramData *program, int *errorPosition,
                   bool statisticsLenient)
 {
     CompilerState &s = state();
@@ -763,7 +768,7 @@ void beginFormula(const QString &text, DataWindow *dataWindow, CProgramData *pro
     s.lex.cursor = s.begin;
     s.program = program;
     s.position = 0;
-    s.dataWindow = dataWindow;
+    s.sheet = sheet;
     s.statisticsLenient = statisticsLenient;
     s.errorPosition = errorPosition;
     if (errorPosition)
@@ -802,13 +807,13 @@ bool emitStep(int opcode, double operand)
     CompilerState &s = state();
     if (!s.program)
         return true;
-    const int n = opcode == kOpDouble ? 2 : 1;
+    const int n = opcode == CProgramData::DoubleLowOpcode ? 2 : 1;
     // One step of the program always stays unused.
     if (s.position + n > s.program->maxSteps - 1) {
-        showErrorMessage(83);
+        showErrorMessage(FormulaTooLong);
         return true;
     }
-    if (opcode == kOpDouble)
+    if (opcode == CProgramData::DoubleLowOpcode)
         s.program->setDoubleSteps(s.position, operand);
     else
         s.program->setStep(s.position, opcode, float(operand));

@@ -4,7 +4,7 @@
 #include <QString>
 
 class CProgramData;
-class DataWindow;
+class Worksheet;
 
 // The compiler of the formula language: one statement of infix text into
 // the calculator's steps. The state is process-wide and not reentrant; a
@@ -21,7 +21,7 @@ enum FormulaCompileResult : int {
 // The text must stay alive until parseFormula returns. *errorPosition
 // becomes -1, or on a syntax error the number of characters read up to and
 // including the offending token.
-void beginFormula(const QString &text, DataWindow *dataWindow, CProgramData *program, int *errorPosition,
+void beginFormula(const QString &text, const Worksheet *sheet, CProgramData *program, int *errorPosition,
                   bool statisticsLenient);
 int parseFormula();
 // The next token of the text (the token numbers of FormulaFunctionTable.h,

@@ -10,6 +10,7 @@
 #include "calc/FormulaCompiler.h"
 #include "calc/FormulaMacroExpander.h"
 #include "calc/FormulaServices.h"
+#include "calc/MacroInstructionTable.h"
 #include "datawindow/DataWindow.h"
 
 #include <QPointer>
@@ -17,19 +18,25 @@
 namespace {
 
 constexpr int kAbortIntervalMs = 500;
+// MiscStrings of the result view.
+constexpr int FormulaTitleText = 455;   // "Formula:"
+constexpr int ResultLabelText = 456;    // "Result = "
+// ErrorStrings of a formula that does not compile.
+constexpr int SyntaxErrorAtMessage = 85;
+constexpr int SyntaxErrorMessage = 86;
 
 // The opcodes after which a statement has stored what it computed.
 bool storesItsValue(int opcode)
 {
     switch (opcode) {
-    case 6:     // stov
-    case 32:    // sto
-    case 61:    // ncol
-    case 101:   // sload
-    case 102:   // srun
-    case 106:   // bmv
-    case 107:   // buv
-    case 126:   // setcell
+    case Opcode::StoV:
+    case Opcode::Sto:
+    case Opcode::NCol:
+    case Opcode::SLoad:
+    case Opcode::SRun:
+    case Opcode::Bmv:
+    case Opcode::Buv:
+    case Opcode::SetCell:
         return true;
     default:
         return false;
@@ -49,17 +56,17 @@ void appendResultView(CProgramData &program)
     if (freeStrings < 2 || position + kTailSteps > program.maxSteps - 1)
         return;
     dropSteps(1);
-    emitStep(33, 0);    // rcl 0
-    emitStep(8, 0);     // x<>y
-    emitStep(32, 0);    // sto 0
-    emitStringStep(appText(456));
-    emitStep(60, 0);    // stoa 0
-    emitStringStep(appText(455));
-    emitStep(64, 1);    // view 1
-    emitStep(8, 0);
-    emitStep(32, 0);
-    emitStep(8, 0);
-    emitStep(30, 0);    // stop
+    emitStep(Opcode::Rcl, 0);
+    emitStep(Opcode::SwapXY, 0);
+    emitStep(Opcode::Sto, 0);
+    emitStringStep(appText(ResultLabelText));
+    emitStep(Opcode::StoA, 0);
+    emitStringStep(appText(FormulaTitleText));
+    emitStep(Opcode::View, 1);
+    emitStep(Opcode::SwapXY, 0);
+    emitStep(Opcode::Sto, 0);
+    emitStep(Opcode::SwapXY, 0);
+    emitStep(Opcode::Stop, 0);
 }
 
 DataWindow *dataWindowById(int id)
@@ -80,44 +87,43 @@ QString formulaErrorExcerpt(const QString &text, int errorPosition)
     return before.toHtmlEscaped() + QStringLiteral("<i>%1</i>").arg(QString(text.at(last)).toHtmlEscaped(), 0);
 }
 
-void reportFormulaError(int result, int errorPosition, const QString &text, bool showPosition, bool report)
+void reportFormulaError(int result, int errorPosition, const QString &text, FormulaRunFlags flags)
 {
-    if (!report || result == FormulaStatisticFailed) {
+    if (!flags.testFlag(FormulaRunFlag::ReportErrors) || result == FormulaStatisticFailed) {
         appBeep();
         return;
     }
-    if (errorPosition != -1 && showPosition) {
-        showErrorMessageArg(85, formulaErrorExcerpt(text, errorPosition));
+    if (errorPosition != -1 && flags.testFlag(FormulaRunFlag::ShowErrorPosition)) {
+        showErrorMessageArg(SyntaxErrorAtMessage, formulaErrorExcerpt(text, errorPosition));
         return;
     }
-    showErrorMessage(86);
+    showErrorMessage(SyntaxErrorMessage);
 }
 
-bool checkFormulaSyntax(DataWindow *dataWindow, const QString &text, bool showPosition, bool report)
+bool checkFormulaSyntax(DataWindow *dataWindow, const QString &text, FormulaRunFlags flags)
 {
     CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
     int errorPosition = -1;
-    beginFormula(text, dataWindow, &program, &errorPosition, true);
+    beginFormula(text, dataWindow ? dataWindow->worksheet() : nullptr, &program, &errorPosition, true);
     const int result = parseFormula();
     if (result == FormulaCompiled || result == FormulaMacroCall)
         return false;
-    reportFormulaError(result, errorPosition, text, showPosition, report);
+    reportFormulaError(result, errorPosition, text, flags);
     return true;
 }
 
-bool checkFormulaSyntax(const QString &text, bool showPosition, bool report)
+bool checkFormulaSyntax(const QString &text, FormulaRunFlags flags)
 {
-    return checkFormulaSyntax(nullptr, text, showPosition, report);
+    return checkFormulaSyntax(nullptr, text, flags);
 }
 
-bool runFormulaStatement(DataWindow *dataWindow, const QString &text, bool showPosition, bool report,
-                         bool storeInCalculator)
+bool runFormulaStatement(DataWindow *dataWindow, const QString &text, FormulaRunFlags flags)
 {
     if (!dataWindow)
         return true;
     CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
     int errorPosition = -1;
-    beginFormula(text, dataWindow, &program, &errorPosition, false);
+    beginFormula(text, dataWindow->worksheet(), &program, &errorPosition, false);
     const int result = parseFormula();
     if (result == FormulaCompiled) {
         const int stopStep = emittedSteps() - 1;
@@ -129,7 +135,7 @@ bool runFormulaStatement(DataWindow *dataWindow, const QString &text, bool showP
                 appendResultView(program);
         }
         Calculator *calculator = formulaCalculator();
-        if (storeInCalculator && calculator)
+        if (flags.testFlag(FormulaRunFlag::StoreInCalculator) && calculator)
             calculator->setProgram(program);
         AbortCheck abortCheck(kAbortIntervalMs);
         abortCheck.begin();
@@ -138,18 +144,18 @@ bool runFormulaStatement(DataWindow *dataWindow, const QString &text, bool showP
         return failed;
     }
     if (result == FormulaMacroCall) {
-        if (emittedSteps() == 1 && program.opcodeAt(0) == 0) {
+        if (emittedSteps() == 1 && program.opcodeAt(0) == Opcode::Empty) {
             CalcEqnList *list = formulaMacroList();
             const int which = int(program.operandAt(0));
             return list ? list->runMacro(which) : true;
         }
         return true;
     }
-    reportFormulaError(result, errorPosition, text, showPosition, report);
+    reportFormulaError(result, errorPosition, text, flags);
     return true;
 }
 
-bool runFormulaEntry(int dataWindowId, const QString &text, int depth, bool showPosition, bool report)
+bool runFormulaEntry(int dataWindowId, const QString &text, int depth, FormulaRunFlags flags)
 {
     Q_UNUSED(depth);
     QPointer<DataWindow> window = dataWindowById(dataWindowId);
@@ -161,7 +167,7 @@ bool runFormulaEntry(int dataWindowId, const QString &text, int depth, bool show
     const QChar separator = textSyntaxChars()->semicolon;
     for (const QString &line : expanded.split(QLatin1Char('\n'))) {
         for (const QString &statement : FormulaMacroExpander::splitTrimmedPieces(line, separator)) {
-            if (runFormulaStatement(window.data(), statement, showPosition, report, true))
+            if (runFormulaStatement(window.data(), statement, flags | FormulaRunFlag::StoreInCalculator))
                 return true;
         }
     }

@@ -14,7 +14,7 @@ LibraryDialog::LibraryDialog(QString *text, const QString &title, QWidget *paren
 
     auto *layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
-    m_editor = new editor_area(true, false, false, QString(), this);
+    m_editor = new editor_area(editor_area::LineNumbers, QString(), this);
     m_editor->setObjectName(QStringLiteral("editArea"));
     if (m_text)
         m_editor->setText(*m_text, true);

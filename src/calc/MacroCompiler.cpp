@@ -258,7 +258,7 @@ int compileMacroProgram(const QString &source, QString &errorLine, CProgramData 
         if (next + needed > capacity) {
             // Nothing is lost by a blank line without a comment beyond the
             // end; anything else would vanish without a word.
-            if (opcode == 0 && comments.value(i).isEmpty())
+            if (opcode == Opcode::Empty && comments.value(i).isEmpty())
                 continue;
             errorLine = lines.value(i);
             appBeep();

@@ -102,7 +102,7 @@ QString listProgram(const CProgramData &program)
     const int last = program.lastStep();
     for (int i = 0; i <= last; ++i) {
         const int opcode = program.opcodeAt(i);
-        if (opcode == 29) {
+        if (opcode == Opcode::Const) {
             listing.append(QStringLiteral("const  ")
                            + withAppDecimalPoint(QString::number(double(program.operandAt(i)), 'e', 9)));
         } else if (opcode == CProgramData::StringOpcode) {
@@ -146,7 +146,7 @@ QString traceStepText(const CProgramData &program, int position, int &next)
     const int opcode = program.opcodeAt(step);
     next = position + CProgramData::StepBytes;
     switch (opcode) {
-    case 29:
+    case Opcode::Const:
         return tracedValue(double(program.operandAt(step)));
     case CProgramData::DoubleLowOpcode:
         next = position + 2 * CProgramData::StepBytes;

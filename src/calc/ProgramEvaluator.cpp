@@ -4,6 +4,7 @@
 #include "core/AppServices.h"
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
+#include "calc/MacroInstructionTable.h"
 #include "calc/ProgramServices.h"
 #include "calc/StepOperands.h"
 #include "data/AbstractDataColumn.h"
@@ -17,11 +18,13 @@
 #include "stats/StudentizedRange.h"
 #include "stats/TDistribution.h"
 
-#include <QScopedValueRollback>
+#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+
+using namespace Opcode;
 
 namespace {
 
@@ -37,6 +40,7 @@ enum Message : int {
     TooManyXeq = 68,
     NegativeStoreAddress = 69,
     NegativeRecallAddress = 70,
+    UndefinedLabel = 73,
     UnallocatedColumn = 75,
     UnallocatedPosition = 76,
     InvalidRegister = 78,
@@ -65,9 +69,9 @@ enum LiftRule : std::uint8_t { LiftSet, LiftClear, LiftKept };
 bool keepsLift(int op)
 {
     switch (op) {
-    case 0: case 30: case 34: case 35: case 36:
-    case 58: case 59: case 60: case 61: case 62: case 63: case 64:
-    case 88: case 89: case 90: case 97: case 98:
+    case Empty: case Stop: case Fix: case Sci: case Lbl: case RunStop: case CProgramData::StringOpcode:
+    case StoA: case NCol: case RclA: case Prmt: case View: case Entry: case Exit: case End: case Inpt:
+    case Abort:
         return true;
     default:
         return false;
@@ -79,9 +83,10 @@ bool keepsLift(int op)
 bool pausesBefore(int op)
 {
     switch (op) {
-    case 37: case 38: case 39: case 40: case 41: case 46: case 47: case 48: case 50:
-    case 51: case 52: case 57: case 59: case 60: case 62: case 64: case 65: case 66:
-    case 67: case 88: case 89: case 90: case 97: case 101: case 102:
+    case Gto: case GtoI: case XGreaterY: case XLessEqualY: case Dse: case Xeq: case XeqI: case Rtn: case Isg:
+    case XNotEqualY: case XEqualY: case Peek: case CProgramData::StringOpcode: case StoA: case RclA: case View:
+    case Test: case XGreaterEqualY: case XLessY: case Entry: case Exit: case End: case Inpt: case SLoad:
+    case SRun:
         return true;
     default:
         return false;
@@ -91,7 +96,8 @@ bool pausesBefore(int op)
 bool isFitOpcode(int op)
 {
     switch (op) {
-    case 70: case 71: case 72: case 73: case 74: case 75: case 86: case 87: case 103: case 108: case 127:
+    case Lin: case Poly: case Logr: case Expr: case Pow: case Wgt: case Spln: case Gen: case Smh: case Intp:
+    case GenF:
         return true;
     default:
         return false;
@@ -102,18 +108,38 @@ bool isFitOpcode(int op)
 int fitKind(int op)
 {
     switch (op) {
-    case 70: return 0;   // linear
-    case 71: return 1;   // polynomial
-    case 73: return 2;   // exponential
-    case 72: return 3;   // logarithmic
-    case 74: return 4;   // power
-    case 103: return 5;  // smooth
-    case 75: return 6;   // weighted
-    case 86: return 8;   // cubic spline
-    case 108: return 9;  // interpolate
+    case Lin: return 0;    // linear
+    case Poly: return 1;   // polynomial
+    case Expr: return 2;   // exponential
+    case Logr: return 3;   // logarithmic
+    case Pow: return 4;    // power
+    case Smh: return 5;    // smooth
+    case Wgt: return 6;    // weighted
+    case Spln: return 8;   // cubic spline
+    case Intp: return 9;   // interpolate
     default: return -1;
     }
 }
+
+// The sheet's undo-recording flag as it was before the run, put back when
+// the run ends. A window closed during the run takes its sheet along, and
+// then there is nothing to put back.
+class RecordingRestore
+{
+public:
+    explicit RecordingRestore(Worksheet *sheet) : m_sheet(sheet), m_wasOff(sheet->undoRecordingOff) {}
+    ~RecordingRestore()
+    {
+        if (m_sheet)
+            m_sheet->undoRecordingOff = m_wasOff;
+    }
+    RecordingRestore(const RecordingRestore &) = delete;
+    RecordingRestore &operator=(const RecordingRestore &) = delete;
+
+private:
+    QPointer<Worksheet> m_sheet;
+    bool m_wasOff;
+};
 
 } // namespace
 
@@ -124,18 +150,18 @@ inline void ProgramEvaluator::push(double v)
 
 inline AbstractDataColumn *ProgramEvaluator::columnAt(int c) const
 {
-    return m_window->columnList().at(c).data();
+    return m_window->worksheet()->columnList().at(c).data();
 }
 
 inline AbstractDataColumn *ProgramEvaluator::existingColumn(int c) const
 {
     const DataWindow *w = m_window.data();
-    return w && w->isValidColumn(c) ? w->columnList().at(c).data() : nullptr;
+    return w && w->worksheet()->isValidColumn(c) ? w->worksheet()->columnList().at(c).data() : nullptr;
 }
 
 inline bool ProgramEvaluator::columnOffset(int n, int &c) const
 {
-    if (n < 0 || qint64(n) + m_state.firstColumn >= DataWindow::MaxColumns)
+    if (n < 0 || qint64(n) + m_state.firstColumn >= Worksheet::MaxColumns)
         return false;
     c = m_state.firstColumn + n;
     return true;
@@ -182,15 +208,16 @@ void ProgramEvaluator::decode(const CProgramData &program)
     m_lifts.assign(n, LiftSet);
     for (int i = 0; i < n; ++i) {
         const int op = m_ops[i];
-        m_lifts[i] = op == 1 ? LiftClear : keepsLift(op) ? LiftKept : LiftSet;
+        m_lifts[i] = op == Enter ? LiftClear : keepsLift(op) ? LiftKept : LiftSet;
     }
     for (int i = 0; i <= m_last; ++i) {
         switch (m_ops.at(i)) {
-        case 32: case 33: case 41: case 42: case 43: case 50: case 57: case 59: case 60: case 62: case 63:
-        case 69: case 78: case 79: case 80: case 81:
+        case Sto: case Rcl: case Dse: case StoI: case RclI: case Isg: case Peek:
+        case CProgramData::StringOpcode: case StoA: case RclA: case Prmt: case ClrI: case Add: case Sub:
+        case Mul: case Div:
             m_checks[i] = qint8(StepOperands::checkStep(program, i, nullptr));
             break;
-        case 82: case 83: case 84: case 85: case 91: case 92:
+        case AddI: case SubI: case MulI: case DivI: case StoR: case RclR:
             m_checks[i] = -1;
             break;
         case CProgramData::DoubleLowOpcode:
@@ -212,14 +239,14 @@ bool ProgramEvaluator::run()
     m_calc.runStopRequested = false;
     m_calc.endRunRequested = false;
     m_calc.popStackRequested = false;
-    m_savedUndoOff = w->undoRecordingOff;
+    const RecordingRestore recordingRestore(w->worksheet());
     m_lift = true;
     m_runningSum = 0.0;
 
     // Edits from outside the run (event processing in polls, pauses and
     // dialogs) make every cached answer stale.
     const QMetaObject::Connection edited =
-        QObject::connect(w, &DataWindow::DWinDataModified, [this](int, int, int, int) { m_cache.clear(); });
+        QObject::connect(w->worksheet(), &Worksheet::DWinDataModified, [this](int, int, int, int) { m_cache.clear(); });
 
     if (m_runKind != 0) {
         setUp();
@@ -227,7 +254,7 @@ bool ProgramEvaluator::run()
             m_recording = beginUndoStep();
     }
     if (!m_recording)
-        w->undoRecordingOff = true;
+        w->worksheet()->undoRecordingOff = true;
 
     if (!m_error) {
         for (int row = m_state.firstRow; row <= m_state.lastRow; ++row) {
@@ -263,16 +290,16 @@ void ProgramEvaluator::setUp()
     m_state.namesColumns = false;
     m_state.threeDigitColumns = false;
 
-    DataTableCellRange s = w->selectionRange();
+    DataTableCellRange s = w->worksheet()->selectionRange();
     m_savedSelection = s;
-    m_savedCell = w->currentCell();
-    w->clampRange(s);
+    m_savedCell = w->worksheet()->currentCell();
+    w->worksheet()->clampRange(s);
     m_singleCellSelection = s.startRow == s.endRow && s.startColumn == s.endColumn;
     if (m_singleCellSelection) {
         m_state.firstRow = 0;
-        m_state.lastRow = w->rowCount() - 1;
+        m_state.lastRow = w->worksheet()->rowCount() - 1;
         m_state.firstColumn = 0;
-        m_state.lastColumn = w->columnCount() - 1;
+        m_state.lastColumn = w->worksheet()->columnCount() - 1;
     } else {
         m_state.firstRow = s.startRow;
         m_state.lastRow = s.endRow;
@@ -302,53 +329,53 @@ bool ProgramEvaluator::scan()
         const int op = m_ops.at(pos);
         const float operand = m_operands.at(pos);
         switch (op) {
-        case 36: {
+        case Lbl: {
             const int n = StepOperands::operandIndex(operand);
             if (n >= 0 && n < ProgramRunState::LabelCount)
                 m_state.labels[n] = pos;
             break;
         }
-        case 88:
+        case Entry:
             m_state.entryStep = pos;
             m_state.entryPending = true;
             break;
-        case 89:
+        case Exit:
             m_state.exitStep = pos;
             m_state.exitPending = true;
             break;
-        case 6:
-        case 68:
+        case StoV:
+        case ClrV:
             m_state.usesRows = true;
             m_state.writesCells = true;
             break;
-        case 61:
+        case NCol:
             m_state.writesCells = true;
             m_state.namesColumns = true;
             break;
-        case 42: case 69: case 95: case 96: case 126:
+        case StoI: case ClrI: case Mi: case Umi: case SetCell:
             m_state.writesCells = true;
             break;
-        case 7:
+        case RclV:
             m_state.usesRows = true;
             scanColumn(m_indexes.at(pos), false);
             break;
-        case 93: case 94: case 106: case 107:
+        case Mv: case Umv: case Bmv: case Buv:
             m_state.usesRows = true;
             m_state.writesCells = true;
             scanColumn(m_indexes.at(pos), false);
             break;
-        case 124: case 133:
+        case RSum: case Diff:
             m_state.usesRows = true;
             scanColumn(m_indexes.at(pos), true);
             break;
-        case 44:
+        case Index:
             m_state.usesRows = true;
             break;
-        case 104:
+        case Bool:
             if (!(operand < 8.0f) || operand < 0.0f)
                 fail(UndefinedBoolean);
             break;
-        case 129:
+        case IBase:
             m_state.threeDigitColumns = true;
             break;
         case CProgramData::DoubleLowOpcode:
@@ -370,17 +397,17 @@ bool ProgramEvaluator::scan()
 bool ProgramEvaluator::beginUndoStep()
 {
     DataWindow *w = m_window.data();
-    if (m_runKind != 1 || !(m_state.writesCells || m_state.namesColumns) || w->undoRecordingOff)
+    if (m_runKind != 1 || !(m_state.writesCells || m_state.namesColumns) || w->worksheet()->undoRecordingOff)
         return false;
-    w->beginUndoMacro(FormulaTextId);
+    w->worksheet()->beginUndoMacro(FormulaTextId);
     w->pushAutoRefreshUndo();
-    w->pushSaveSelectionRange(w->selectionRange(), w->currentCell());
-    w->pushHeaderRestored(0, w->columnCount() - 1);
-    w->pushDataRestored(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+    w->pushSaveSelectionRange(w->worksheet()->selectionRange(), w->worksheet()->currentCell());
+    w->pushHeaderRestored(0, w->worksheet()->columnCount() - 1);
+    w->pushDataRestored(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
     int needed = -1;
     for (int pos = 0; pos <= m_last; ++pos) {
         const int op = m_ops.at(pos);
-        if (op == 6 || op == 61 || op == 68) {
+        if (op == StoV || op == NCol || op == ClrV) {
             int c = 0;
             if (columnOffset(m_indexes.at(pos), c))
                 needed = std::max(needed, c);
@@ -388,8 +415,8 @@ bool ProgramEvaluator::beginUndoStep()
             ++pos;
         }
     }
-    if (needed >= w->columnCount()) {
-        if (w->appendColumns(needed + 1 - w->columnCount()) != 0)
+    if (needed >= w->worksheet()->columnCount()) {
+        if (w->appendColumns(needed + 1 - w->worksheet()->columnCount()) != 0)
             m_error = true;
         m_appended = true;
     }
@@ -412,15 +439,14 @@ void ProgramEvaluator::finishRun()
         if (m_state.writesCells || m_state.namesColumns) {
             w->setModifiedFlag(true);
             if (m_state.namesColumns)
-                w->pushHeaderModified(0, w->columnCount() - 1);
+                w->pushHeaderModified(0, w->worksheet()->columnCount() - 1);
             if (m_state.writesCells)
-                w->pushDataModified(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+                w->pushDataModified(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
         }
         if (m_recording) {
             w->pushAutoRefresh();
-            w->endUndoMacro();
+            w->worksheet()->endUndoMacro();
         }
-        w->undoRecordingOff = m_savedUndoOff;
     }
     m_calc.running = false;
     m_calc.announceStackModified();
@@ -475,10 +501,10 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
         // (so the window stays), and each but enter sets the lift flag.
         const int op = ops[pos];
         switch (op) {
-        case 30:
-        case 255:
+        case Stop:
+        case EndMark:
             return pos;
-        case 29:
+        case Const:
             push(double(m_operands[pos]));
             m_lift = true;
             ++pos;
@@ -488,19 +514,20 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
             m_lift = true;
             pos += 2;
             continue;
-        case 6:
+        case StoV:
             pos = storeColumn(op, pos);
             m_lift = true;
             continue;
-        case 7:
+        case RclV:
             pos = recallColumn(pos);
             m_lift = true;
             continue;
-        case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
-        case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
-        case 25: case 26: case 27: case 28: case 31:
+        case Enter: case Plus: case Minus: case Times: case Divide: case SwapXY: case Abs: case Square:
+        case Sqrt: case YPowerX: case RectToPolar: case PolarToRect: case Log: case Ln: case Exp:
+        case TenPowerX: case ToDeg: case ToRad: case Cos: case Sin: case Tan: case InvCos: case InvSin:
+        case InvTan: case Reciprocal: case ChangeSign: case Pi:
             m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
-            m_lift = op != 1;
+            m_lift = op != Enter;
             ++pos;
             continue;
         default:
@@ -518,7 +545,7 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
         if (m_mode != 0) {
             // The step (a stop) turned pausing on: it pauses after itself
             // as runPass would, and the rest of the pass pauses.
-            if (!pausesBefore(op) && op != 58 && !m_error) {
+            if (!pausesBefore(op) && op != RunStop && !m_error) {
                 m_mode = waitForStep(pos, m_mode);
                 if (m_mode < 0) {
                     m_aborted = true;
@@ -546,10 +573,10 @@ void ProgramEvaluator::runPass(int pos)
             break;
         }
         const int op = m_ops[pos];
-        if (op == 30 || op == 255)
+        if (op == Stop || op == EndMark)
             break;
         if (m_mode != 0 && pausesBefore(op)) {
-            if (op == 57) {
+            if (op == Peek) {
                 // peek shows the register in X while it pauses.
                 const int n = StepOperands::operandIndex(m_operands[pos]);
                 if (n < 0 || n >= Calculator::RegisterCount) {
@@ -570,11 +597,11 @@ void ProgramEvaluator::runPass(int pos)
             }
         }
         const int next = execute(pos);
-        if (op == 1)
+        if (op == Enter)
             m_lift = false;
         else if (!keepsLift(op))
             m_lift = true;
-        if (m_mode != 0 && !pausesBefore(op) && op != 58 && !m_error) {
+        if (m_mode != 0 && !pausesBefore(op) && op != RunStop && !m_error) {
             m_mode = waitForStep(pos, m_mode);
             if (m_mode < 0) {
                 m_aborted = true;
@@ -648,7 +675,7 @@ void ProgramEvaluator::setX(double v)
 
 bool ProgramEvaluator::columnExists(int c) const
 {
-    return m_window && m_window->isValidColumn(c);
+    return m_window && m_window->worksheet()->isValidColumn(c);
 }
 
 bool ProgramEvaluator::isText(int c) const
@@ -659,11 +686,11 @@ bool ProgramEvaluator::isText(int c) const
 bool ProgramEvaluator::ensureColumn(int c)
 {
     DataWindow *w = m_window.data();
-    if (c < w->columnCount())
+    if (c < w->worksheet()->columnCount())
         return true;
     m_appended = true;
     tableChanged();
-    if (w->appendColumns(c + 1 - w->columnCount()) != 0 || c >= w->columnCount()) {
+    if (w->appendColumns(c + 1 - w->worksheet()->columnCount()) != 0 || c >= w->worksheet()->columnCount()) {
         fail();
         return false;
     }
@@ -673,11 +700,11 @@ bool ProgramEvaluator::ensureColumn(int c)
 bool ProgramEvaluator::ensureRow(int r)
 {
     DataWindow *w = m_window.data();
-    if (r < w->rowCount())
+    if (r < w->worksheet()->rowCount())
         return true;
     m_appended = true;
     tableChanged();
-    if (w->appendRows(r + 1 - w->rowCount()) != 0 || r >= w->rowCount()) {
+    if (w->appendRows(r + 1 - w->worksheet()->rowCount()) != 0 || r >= w->worksheet()->rowCount()) {
         fail();
         return false;
     }
@@ -735,7 +762,7 @@ inline int ProgramEvaluator::storeColumn(int op, int pos)
             return next;
         col = columnAt(c);
     }
-    if (op == 68)
+    if (op == ClrV)
         w->pushPgmClearCell(m_row, c);
     else if (col->type() == AbstractDataColumn::TextType)
         w->pushPgmSetStringValue(m_row, c, m_calc.alpha);
@@ -775,7 +802,7 @@ int ProgramEvaluator::jumpTo(int label)
             return m_last + 1;
     }
     if (label < 0 || label >= ProgramRunState::LabelCount || m_state.labels[label] < 0) {
-        fail(73);
+        fail(UndefinedLabel);
         return m_last + 1;
     }
     return m_state.labels[label];
@@ -793,19 +820,20 @@ int ProgramEvaluator::execute(int pos)
     // check.
     const int op = m_ops[pos];
     switch (op) {
-    case 29:
+    case Const:
         push(double(m_operands[pos]));
         return pos + 1;
     case CProgramData::DoubleLowOpcode:
         push(m_doubles[pos]);
         return pos + 2;
-    case 6:
+    case StoV:
         return storeColumn(op, pos);
-    case 7:
+    case RclV:
         return recallColumn(pos);
-    case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
-    case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
-    case 25: case 26: case 27: case 28: case 31:
+    case Enter: case Plus: case Minus: case Times: case Divide: case SwapXY: case Abs: case Square: case Sqrt:
+    case YPowerX: case RectToPolar: case PolarToRect: case Log: case Ln: case Exp: case TenPowerX: case ToDeg:
+    case ToRad: case Cos: case Sin: case Tan: case InvCos: case InvSin: case InvTan: case Reciprocal:
+    case ChangeSign: case Pi:
         m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
         return pos + 1;
     default:
@@ -834,39 +862,39 @@ int ProgramEvaluator::executeStep(int pos)
 
     const int n = m_indexes[pos];
     switch (op) {
-    case 0:
-    case 36:
-    case 111:
+    case Empty:
+    case Lbl:
+    case CProgramData::DoubleHighOpcode:
         return next;
-    case 6:
-    case 7:
+    case StoV:
+    case RclV:
         return executeData(op, pos);
-    case 29:
+    case Const:
         push(double(operand));
         return next;
     case CProgramData::DoubleLowOpcode:
         push(m_doubles[pos]);
         return pos + 2;
-    case 59:
+    case CProgramData::StringOpcode:
         m_calc.alpha = m_program.strings.at(n);
         return next;
-    case 60:
+    case StoA:
         m_calc.stringRegisters[n] = m_calc.alpha;
         return next;
-    case 62:
+    case RclA:
         m_calc.alpha = m_calc.stringRegisters[n];
         return next;
-    case 37:
+    case Gto:
         return jumpTo(n);
-    case 38:
-    case 47: {
+    case GtoI:
+    case XeqI: {
         if (n < 0 || n >= Calculator::RegisterCount) {
             fail(InvalidRegister);
             return next;
         }
         const double target = m_calc.registers[n];
         const int label = target >= 0.0 && target < ProgramRunState::LabelCount ? int(target) : -1;
-        if (op == 38)
+        if (op == GtoI)
             return jumpTo(label);
         if (m_returnCount >= MaxReturns) {
             fail(TooManyXeq);
@@ -876,7 +904,7 @@ int ProgramEvaluator::executeStep(int pos)
             m_returns[m_returnCount++] = next;
         return jumpTo(label);
     }
-    case 46:
+    case Xeq:
         if (m_returnCount >= MaxReturns) {
             fail(TooManyXeq);
             return next;
@@ -884,47 +912,47 @@ int ProgramEvaluator::executeStep(int pos)
         if (pos < m_last)
             m_returns[m_returnCount++] = next;
         return jumpTo(n);
-    case 48:
+    case Rtn:
         return m_returnCount == 0 ? next : m_returns[--m_returnCount];
-    case 39: case 40: case 66: case 67: case 52: case 51: {
+    case XGreaterY: case XLessEqualY: case XGreaterEqualY: case XLessY: case XEqualY: case XNotEqualY: {
         const double x = m_calc.x();
         const double y = m_calc.y();
         bool holds = false;
         switch (op) {
-        case 39: holds = x > y; break;
-        case 40: holds = x <= y; break;
-        case 66: holds = x >= y; break;
-        case 67: holds = x < y; break;
-        case 52: holds = nearlyEqual(x, y); break;
+        case XGreaterY: holds = x > y; break;
+        case XLessEqualY: holds = x <= y; break;
+        case XGreaterEqualY: holds = x >= y; break;
+        case XLessY: holds = x < y; break;
+        case XEqualY: holds = nearlyEqual(x, y); break;
         default: holds = !nearlyEqual(x, y); break;
         }
         return holds ? next : next + stepLength(next);
     }
-    case 41:
-    case 50: {
+    case Dse:
+    case Isg: {
         double &r = m_calc.registers[n];
-        r += op == 41 ? -1.0 : 1.0;
-        const bool skip = op == 41 ? r <= m_calc.x() : r > m_calc.x();
+        r += op == Dse ? -1.0 : 1.0;
+        const bool skip = op == Dse ? r <= m_calc.x() : r > m_calc.x();
         if (!skip)
             return next;
         return next + stepLength(next);
     }
-    case 65: {
+    case Test: {
         const bool set = n >= 0 && n < ProgramRunState::FlagCount ? m_state.testFlags[n] : true;
         if (set)
             return next;
         return next + stepLength(next);
     }
-    case 98:
+    case Abort:
         m_error = true;
         return next;
-    case 88:
+    case Entry:
         m_state.entryPending = false;
         return next;
-    case 89:
+    case Exit:
         m_state.exitPending = false;
         return next;
-    case 90:
+    case End:
         if (m_state.section == 1) {
             m_state.section = 0;
             return 0;
@@ -932,9 +960,9 @@ int ProgramEvaluator::executeStep(int pos)
         if (m_state.section == 2)
             m_passEnded = true;
         return next;
-    case 57:
+    case Peek:
         return next;
-    case 58: {
+    case RunStop: {
         if (m_mode < 0)
             return next;
         const int mode = waitForStep(pos, 1);
@@ -946,11 +974,11 @@ int ProgramEvaluator::executeStep(int pos)
         }
         return next;
     }
-    case 78: case 79: case 80: case 81: case 82: case 83: case 84: case 85: {
-        const int target = op >= 82 ? int(m_calc.registers[n]) : n;
+    case Add: case Sub: case Mul: case Div: case AddI: case SubI: case MulI: case DivI: {
+        const int target = op >= AddI ? int(m_calc.registers[n]) : n;
         double &r = m_calc.registers[target];
         const double x = m_calc.x();
-        switch ((op - 78) % 4) {
+        switch ((op - Add) % 4) {
         case 0: r += x; break;
         case 1: r -= x; break;
         case 2: r *= x; break;
@@ -958,25 +986,25 @@ int ProgramEvaluator::executeStep(int pos)
         }
         return next;
     }
-    case 91:
-    case 92:
-        m_calc.doCalculatorOperation(op == 91 ? 32 : 33, int(m_calc.registers[n]), m_lift);
+    case StoR:
+    case RclR:
+        m_calc.doCalculatorOperation(op == StoR ? Sto : Rcl, int(m_calc.registers[n]), m_lift);
         return next;
-    case 53:
+    case Int:
         setX(std::trunc(m_calc.x()));
         return next;
-    case 54: {
+    case Frac: {
         const double x = m_calc.x();
         setX(x - std::trunc(x));
         return next;
     }
-    case 99:
+    case Norm:
         setX(normalQuantile(m_calc.x() / 100.0));
         return next;
-    case 100:
+    case INorm:
         setX(100.0 * normalCdf(m_calc.x()));
         return next;
-    case 104: {
+    case Bool: {
         const double x = m_calc.x();
         const double y = m_calc.y();
         bool r = false;
@@ -997,7 +1025,7 @@ int ProgramEvaluator::executeStep(int pos)
         push(r ? 1.0 : 0.0);
         return next;
     }
-    case 105: {
+    case IfElse: {
         const double x = m_calc.x();
         const double y = m_calc.y();
         const double z = stackAt(2);
@@ -1005,14 +1033,14 @@ int ProgramEvaluator::executeStep(int pos)
         push(isNonzero(z) ? y : x);
         return next;
     }
-    case 128:
+    case Version:
         push(500.0);
         return next;
-    case 130:
-    case 131: {
+    case Erf:
+    case Erfc: {
         quint16 err = 0;
         const double x = m_calc.x();
-        double v = op == 130 ? errorFunction(x, &err) : complementaryErrorFunction(x, &err);
+        double v = op == Erf ? errorFunction(x, &err) : complementaryErrorFunction(x, &err);
         if (err) {
             v = kErr;
             m_state.testFlags[0] = true;
@@ -1020,7 +1048,7 @@ int ProgramEvaluator::executeStep(int pos)
         setX(v);
         return next;
     }
-    case 132: {
+    case Factorial: {
         quint16 err = 0;
         const qint64 k = truncOffset(m_calc.x());
         const double v = factorialCached(qint16(quint16(quint64(k) & 0xFFFFu)), &err);
@@ -1032,14 +1060,14 @@ int ProgramEvaluator::executeStep(int pos)
     default:
         break;
     }
-    if (op >= 134 && op <= 147)
+    if (op >= PStud && op <= QfDist)
         return executeProbability(op, pos);
-    if ((op >= 112 && op <= 123) || op == 148 || op == 149)
+    if ((op >= CMin && op <= Kurtosis) || op == RStat || op == Corr)
         return executeStatistic(op, pos);
     switch (op) {
-    case 6: case 7: case 42: case 43: case 44: case 55: case 61: case 63: case 64: case 68: case 69:
-    case 93: case 94: case 95: case 96: case 97: case 101: case 102: case 106: case 107: case 109:
-    case 124: case 125: case 126: case 133:
+    case StoV: case RclV: case StoI: case RclI: case Index: case Size: case NCol: case Prmt: case View:
+    case ClrV: case ClrI: case Mv: case Umv: case Mi: case Umi: case Inpt: case SLoad: case SRun: case Bmv:
+    case Buv: case Tbl: case RSum: case GetCell: case SetCell: case Diff:
         return executeData(op, pos);
     default:
         break;
@@ -1065,19 +1093,19 @@ int ProgramEvaluator::executeProbability(int op, int pos)
     int arguments = 4;
     const auto flag = [](double f) { return qint16(std::max(-32768.0, std::min(32767.0, std::trunc(f)))); };
     switch (op) {
-    case 134: v = pstud(x, 1.0, y, z, flag(t), 0, &err); break;
-    case 135: v = qstud(x, 1.0, y, z, flag(t), 0, &err); break;
-    case 136: v = ptdist(x, y, flag(z), 0, &err); arguments = 3; break;
-    case 137: v = qtdist(x, y, flag(z), 0, &err); arguments = 3; break;
-    case 138: v = pdunn(x, y, z, flag(t), 0.0, &status); break;
-    case 139: v = qdunn(x, y, z, flag(t), 0.0, &status); break;
-    case 140: v = prsign(x, y, flag(z), 0, &err); arguments = 3; break;
-    case 141: v = qrsign(x, y, flag(z), 0, &err); arguments = 3; break;
-    case 142: v = prsum(x, y, z, flag(t), 0, &err); break;
-    case 143: v = qrsum(x, y, z, flag(t), 0, &err); break;
-    case 144: v = pchisq(x, y, flag(z), 0, &err); arguments = 3; break;
-    case 145: v = qchisq(x, y, flag(z), 0, &err); arguments = 3; break;
-    case 146: v = pfdist(x, y, z, flag(t), 0, &err); break;
+    case PStud: v = pstud(x, 1.0, y, z, flag(t), 0, &err); break;
+    case QStud: v = qstud(x, 1.0, y, z, flag(t), 0, &err); break;
+    case PtDist: v = ptdist(x, y, flag(z), 0, &err); arguments = 3; break;
+    case QtDist: v = qtdist(x, y, flag(z), 0, &err); arguments = 3; break;
+    case PDunn: v = pdunn(x, y, z, flag(t), 0.0, &status); break;
+    case QDunn: v = qdunn(x, y, z, flag(t), 0.0, &status); break;
+    case PrSign: v = prsign(x, y, flag(z), 0, &err); arguments = 3; break;
+    case QrSign: v = qrsign(x, y, flag(z), 0, &err); arguments = 3; break;
+    case PrSum: v = prsum(x, y, z, flag(t), 0, &err); break;
+    case QrSum: v = qrsum(x, y, z, flag(t), 0, &err); break;
+    case PChiSq: v = pchisq(x, y, flag(z), 0, &err); arguments = 3; break;
+    case QChiSq: v = qchisq(x, y, flag(z), 0, &err); arguments = 3; break;
+    case PfDist: v = pfdist(x, y, z, flag(t), 0, &err); break;
     default: v = qfdist(x, y, z, flag(t), 0, &err); break;
     }
     if (err || status || !std::isfinite(v)) {
@@ -1102,7 +1130,8 @@ bool ProgramEvaluator::blockStatistic(int code, int firstColumn, int lastColumn,
     bool failed = false;
     if (m_cache.findStatistic(code, firstColumn, lastColumn, firstRow, lastRow, out, failed))
         return failed;
-    failed = m_services.blockStatistic(&out, code, m_window.data(), firstColumn, lastColumn, firstRow, lastRow);
+    failed = m_services.blockStatistic(&out, code, m_window ? m_window->worksheet() : nullptr, firstColumn, lastColumn,
+                                      firstRow, lastRow);
     m_cache.storeStatistic(code, firstColumn, lastColumn, firstRow, lastRow, out, failed);
     return failed;
 }
@@ -1114,12 +1143,14 @@ int ProgramEvaluator::executeStatistic(int op, int pos)
     const qint64 a = truncOffset(stackAt(0)) + m_state.firstColumn;
     const qint64 b = truncOffset(stackAt(1)) + m_state.firstColumn;
     const qint64 c1 = std::max<qint64>(std::min(a, b), 0);
-    const qint64 c2 = std::min<qint64>(std::max(a, b), w->columnCount() - 1);
+    const qint64 c2 = std::min<qint64>(std::max(a, b), w->worksheet()->columnCount() - 1);
     double result = 0.0;
-    if (op == 149) {
+    if (op == Corr) {
         drop(2);
-        if (a < 0 || b < 0 || a >= w->columnCount() || b >= w->columnCount()
-            || m_services.correlation(&result, w, int(b), int(a), m_state.firstRow, m_state.lastSelectedRow)) {
+        const int columns = w->worksheet()->columnCount();
+        if (a < 0 || b < 0 || a >= columns || b >= columns
+            || m_services.correlation(&result, w->worksheet(), int(b), int(a), m_state.firstRow,
+                                      m_state.lastSelectedRow)) {
             m_error = true;
             return next;
         }
@@ -1127,7 +1158,7 @@ int ProgramEvaluator::executeStatistic(int op, int pos)
         return next;
     }
     m_state.testFlags[3] = true;
-    if (op == 148) {
+    if (op == RStat) {
         drop(2);
         const int k = StepOperands::operandIndex(m_operands[pos]);
         if (k < 0 || k > 11) {
@@ -1145,7 +1176,7 @@ int ProgramEvaluator::executeStatistic(int op, int pos)
         drop(4);
         const qint64 r1 = std::max<qint64>(std::min(z, t), m_state.firstRow);
         const qint64 r2 = std::min<qint64>(std::max(z, t), m_state.lastSelectedRow);
-        if (c1 > c2 || r1 > r2 || blockStatistic(op - 112, int(c1), int(c2), int(r1), int(r2), result)) {
+        if (c1 > c2 || r1 > r2 || blockStatistic(op - CMin, int(c1), int(c2), int(r1), int(r2), result)) {
             statisticFailed();
             return next;
         }
@@ -1164,7 +1195,7 @@ bool ProgramEvaluator::tableLookup(int xColumn, int yColumn, double x, double &y
         p.yColumn = yColumn;
         const AbstractDataColumn *cx = columnAt(xColumn);
         const AbstractDataColumn *cy = columnAt(yColumn);
-        const int rows = m_window->rowCount();
+        const int rows = m_window->worksheet()->rowCount();
         for (int r = 0; r < rows; ++r) {
             if (cx->isValidValue(r) && cy->isValidValue(r)) {
                 p.x.append(cx->value(r));
@@ -1211,12 +1242,12 @@ int ProgramEvaluator::executeData(int op, int pos)
     const int n = m_indexes[pos];
     int c = 0;
     switch (op) {
-    case 6:
-    case 68:
+    case StoV:
+    case ClrV:
         return storeColumn(op, pos);
-    case 7:
+    case RclV:
         return recallColumn(pos);
-    case 61:
+    case NCol:
         if (!firstRowOrSection())
             return next;
         if (!columnOffset(n, c)) {
@@ -1226,12 +1257,12 @@ int ProgramEvaluator::executeData(int op, int pos)
         if (ensureColumn(c))
             w->pushSetColumnName(c, m_calc.alpha);
         return next;
-    case 42:
-    case 69:
-    case 126: {
+    case StoI:
+    case ClrI:
+    case SetCell: {
         qint64 row = 0;
         qint64 column = 0;
-        if (op == 126) {
+        if (op == SetCell) {
             row = truncOffset(stackAt(2)) + m_state.firstRow;
             column = truncOffset(stackAt(1)) + m_state.firstColumn;
             dropBelowX(2, m_calc.x());
@@ -1239,13 +1270,13 @@ int ProgramEvaluator::executeData(int op, int pos)
             fail(NegativeStoreAddress);
             return next;
         }
-        if (row < 0 || column < 0 || row >= DataWindow::MaxRows || column >= DataWindow::MaxColumns) {
+        if (row < 0 || column < 0 || row >= Worksheet::MaxRows || column >= Worksheet::MaxColumns) {
             fail(IllegalPosition);
             return next;
         }
         if (!ensureColumn(int(column)) || !ensureRow(int(row)))
             return next;
-        if (op == 69)
+        if (op == ClrI)
             w->pushPgmClearCell(int(row), int(column));
         else if (isText(int(column)))
             w->pushPgmSetStringValue(int(row), int(column), m_calc.alpha);
@@ -1254,11 +1285,11 @@ int ProgramEvaluator::executeData(int op, int pos)
         columnWritten(int(column));
         return next;
     }
-    case 43:
-    case 125: {
+    case RclI:
+    case GetCell: {
         qint64 row = 0;
         qint64 column = 0;
-        if (op == 125) {
+        if (op == GetCell) {
             column = truncOffset(stackAt(0)) + m_state.firstColumn;
             row = truncOffset(stackAt(1)) + m_state.firstRow;
             drop(2);
@@ -1266,7 +1297,7 @@ int ProgramEvaluator::executeData(int op, int pos)
             fail(NegativeRecallAddress);
             return next;
         }
-        if (row < 0 || column < 0 || row >= w->rowCount() || column >= w->columnCount()) {
+        if (row < 0 || column < 0 || row >= w->worksheet()->rowCount() || column >= w->worksheet()->columnCount()) {
             fail(UnallocatedPosition);
             return next;
         }
@@ -1279,7 +1310,7 @@ int ProgramEvaluator::executeData(int op, int pos)
         if (!has)
             m_state.testFlags[0] = true;
         const bool text = isText(int(column));
-        if (op == 125 && (!has || masked)) {
+        if (op == GetCell && (!has || masked)) {
             if (m_state.usesRows) {
                 endPass();
                 return next;
@@ -1294,9 +1325,9 @@ int ProgramEvaluator::executeData(int op, int pos)
             m_calc.alpha = has ? col->text(r) : QString();
         return next;
     }
-    case 93: case 94: case 106: case 107: {
-        bool mask = op == 93 || op == 106;
-        if (op >= 106) {
+    case Mv: case Umv: case Bmv: case Buv: {
+        bool mask = op == Mv || op == Bmv;
+        if (op >= Bmv) {
             const double x = m_calc.x();
             drop(1);
             if (!isNonzero(x))
@@ -1310,8 +1341,8 @@ int ProgramEvaluator::executeData(int op, int pos)
         columnWritten(c);
         return next;
     }
-    case 95:
-    case 96: {
+    case Mi:
+    case Umi: {
         if (n < 0 || n >= Calculator::RegisterCount) {
             fail(InvalidRegister);
             return next;
@@ -1322,28 +1353,28 @@ int ProgramEvaluator::executeData(int op, int pos)
             fail(NegativeMaskAddress);
             return next;
         }
-        if (row >= w->rowCount() || column >= w->columnCount()) {
+        if (row >= w->worksheet()->rowCount() || column >= w->worksheet()->columnCount()) {
             fail(UnallocatedPosition);
             return next;
         }
-        w->pushPgmSetMaskBit(int(row), int(column), op == 95);
+        w->pushPgmSetMaskBit(int(row), int(column), op == Mi);
         columnWritten(int(column));
         return next;
     }
-    case 44:
+    case Index:
         push(double(m_row - m_state.firstRow));
         return next;
-    case 55:
+    case Size:
         push(double(m_state.lastColumn - m_state.firstColumn + 1));
         m_calc.pushValue(double(m_state.lastSelectedRow - m_state.firstRow + 1), true);
         return next;
-    case 124:
-    case 133: {
+    case RSum:
+    case Diff: {
         if (!columnOffset(n, c) || !columnExists(c)) {
             fail(UnallocatedColumn);
             return next;
         }
-        if (op == 133 && isText(c)) {
+        if (op == Diff && isText(c)) {
             fail(TextColumn);
             return next;
         }
@@ -1352,7 +1383,7 @@ int ProgramEvaluator::executeData(int op, int pos)
             endPass();
             return next;
         }
-        if (op == 124) {
+        if (op == RSum) {
             m_runningSum += col->value(m_row);
             push(m_runningSum);
             return next;
@@ -1366,11 +1397,11 @@ int ProgramEvaluator::executeData(int op, int pos)
         endPass();
         return next;
     }
-    case 109: {
+    case Tbl: {
         const qint64 xc = truncOffset(stackAt(0)) + m_state.firstColumn;
         const qint64 yc = truncOffset(stackAt(1)) + m_state.firstColumn;
         const double z = stackAt(2);
-        if (xc < 0 || yc < 0 || xc >= w->columnCount() || yc >= w->columnCount()) {
+        if (xc < 0 || yc < 0 || xc >= w->worksheet()->columnCount() || yc >= w->worksheet()->columnCount()) {
             fail(UnallocatedColumn);
             return next;
         }
@@ -1386,7 +1417,7 @@ int ProgramEvaluator::executeData(int op, int pos)
         dropBelowX(2, y);
         return next;
     }
-    case 63: {
+    case Prmt: {
         if (!firstRowOrSection())
             return next;
         double value = m_calc.registers[n];
@@ -1398,8 +1429,8 @@ int ProgramEvaluator::executeData(int op, int pos)
         tableChanged();
         return next;
     }
-    case 97:
-    case 64: {
+    case Inpt:
+    case View: {
         if (!firstRowOrSection())
             return next;
         const int count = std::min(std::max(n, 0), int(Calculator::RegisterCount));
@@ -1409,7 +1440,7 @@ int ProgramEvaluator::executeData(int op, int pos)
             labels.append(i < Calculator::StringRegisterCount ? m_calc.stringRegisters[i] : QString());
             values.append(m_calc.registers[i]);
         }
-        if (op == 64) {
+        if (op == View) {
             m_services.view(w, m_calc.alpha, labels, values);
         } else if (!m_services.input(w, m_calc.alpha, labels, values)) {
             m_error = true;
@@ -1420,9 +1451,9 @@ int ProgramEvaluator::executeData(int op, int pos)
         tableChanged();
         return next;
     }
-    case 101:
-    case 102: {
-        const bool failed = op == 101 ? m_services.openDocument(m_calc.alpha) : m_services.runPlotScript();
+    case SLoad:
+    case SRun: {
+        const bool failed = op == SLoad ? m_services.openDocument(m_calc.alpha) : m_services.runPlotScript();
         tableChanged();
         if (failed)
             m_error = true;
@@ -1437,7 +1468,7 @@ int ProgramEvaluator::executeData(int op, int pos)
         return next;
     }
     double y = 0.0;
-    const QString name = op == 127 ? m_calc.alpha : QString();
+    const QString name = op == GenF ? m_calc.alpha : QString();
     const int answer = w->evaluateColumnFit(c, fitKind(op), m_calc.x(), &y, name);
     if (answer < 0)
         m_error = true;

@@ -140,7 +140,6 @@ private:
     bool m_recording = false;
     bool m_appended = false;
     bool m_singleCellSelection = false;
-    bool m_savedUndoOff = false;
     DataTableCellRange m_savedSelection;
     DataTableCell m_savedCell;
     ProgramRunCache m_cache;

@@ -45,16 +45,16 @@ void ProgramServices::waitMs(int ms)
     loop.exec();
 }
 
-bool ProgramServices::blockStatistic(double *out, int code, const DataWindow *window, int firstColumn,
+bool ProgramServices::blockStatistic(double *out, int code, const Worksheet *sheet, int firstColumn,
                                      int lastColumn, int firstRow, int lastRow)
 {
-    return cellBlockStatistic(out, code, window, firstColumn, lastColumn, firstRow, lastRow, false);
+    return cellBlockStatistic(out, code, sheet, firstColumn, lastColumn, firstRow, lastRow, false);
 }
 
-bool ProgramServices::correlation(double *out, const DataWindow *window, int columnA, int columnB, int firstRow,
+bool ProgramServices::correlation(double *out, const Worksheet *sheet, int columnA, int columnB, int firstRow,
                                   int lastRow)
 {
-    return columnCorrelation(out, window, columnA, columnB, firstRow, lastRow);
+    return columnCorrelation(out, sheet, columnA, columnB, firstRow, lastRow);
 }
 
 ProgramServices *programServices()

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
-class DataWindow;
 class QWidget;
+class Worksheet;
 
 // What a running program asks of the rest of the program: its three
 // dialogs, opening a document, running the plot script, the trace's pause
@@ -38,9 +38,9 @@ public:
     // The statistic code (0-11) over the valid cells of a block, and the
     // correlation of two columns over rows (cellBlockStatistic and
     // columnCorrelation); true when they failed.
-    virtual bool blockStatistic(double *out, int code, const DataWindow *window, int firstColumn, int lastColumn,
+    virtual bool blockStatistic(double *out, int code, const Worksheet *sheet, int firstColumn, int lastColumn,
                                 int firstRow, int lastRow);
-    virtual bool correlation(double *out, const DataWindow *window, int columnA, int columnB, int firstRow,
+    virtual bool correlation(double *out, const Worksheet *sheet, int columnA, int columnB, int firstRow,
                              int lastRow);
 };
 

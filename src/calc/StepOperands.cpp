@@ -1,6 +1,7 @@
 #include "calc/StepOperands.h"
 
 #include "calc/CProgramData.h"
+#include "calc/MacroInstructionTable.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ int findLabel(const CProgramData &program, int label)
     const int count = int(program.steps.size() / CProgramData::StepBytes);
     for (int i = 0; i < count; ++i) {
         const int opcode = program.opcodeAt(i);
-        if (opcode == 36 && operandIndex(program.operandAt(i)) == label)
+        if (opcode == Opcode::Lbl && operandIndex(program.operandAt(i)) == label)
             return i;
         if (opcode == CProgramData::DoubleLowOpcode)
             ++i;
@@ -28,6 +29,16 @@ int findLabel(const CProgramData &program, int label)
 
 namespace {
 
+// Messages of the checks (ErrorStrings).
+enum Message : int {
+    InvalidAddress = 67,
+    UndefinedString = 71,
+    StringOutOfRange = 72,
+    UndefinedLabel = 73,
+    InvalidStringRegister = 77,
+    InvalidRegister = 78
+};
+
 bool isRegister(int n)
 {
     return n >= 0 && n < 100;
@@ -36,7 +47,7 @@ bool isRegister(int n)
 int checkLabel(const CProgramData &program, int label)
 {
     if (label < 0 || label > 99 || findLabel(program, label) < 0)
-        return 73;
+        return UndefinedLabel;
     return 0;
 }
 
@@ -46,52 +57,53 @@ int checkStep(const CProgramData &program, int step, const double *registers)
 {
     const int opcode = program.opcodeAt(step);
     const int n = operandIndex(program.operandAt(step));
+    using namespace Opcode;
     switch (opcode) {
-    case 59:
+    case CProgramData::StringOpcode:
         if (n < 0 || n >= program.strings.size())
-            return 72;
-        return program.strings.at(n).isEmpty() ? 71 : 0;
-    case 60:
-    case 62:
-        return n >= 0 && n <= 9 ? 0 : 77;
-    case 37:
-    case 46:
+            return StringOutOfRange;
+        return program.strings.at(n).isEmpty() ? UndefinedString : 0;
+    case StoA:
+    case RclA:
+        return n >= 0 && n <= 9 ? 0 : InvalidStringRegister;
+    case Gto:
+    case Xeq:
         return checkLabel(program, n);
-    case 38:
-    case 47:
+    case GtoI:
+    case XeqI:
         if (!isRegister(n))
-            return 78;
+            return InvalidRegister;
         return checkLabel(program, operandIndex(registers[n]));
-    case 63:
+    case Prmt:
         // Register n takes the answer and string register n is the label.
         if (!isRegister(n))
-            return 78;
-        return n <= 9 ? 0 : 77;
-    case 32:
-    case 33:
-    case 41:
-    case 42:
-    case 43:
-    case 50:
-    case 57:
-    case 69:
-    case 78:
-    case 79:
-    case 80:
-    case 81:
-        return isRegister(n) ? 0 : 78;
-    case 82:
-    case 83:
-    case 84:
-    case 85:
+            return InvalidRegister;
+        return n <= 9 ? 0 : InvalidStringRegister;
+    case Sto:
+    case Rcl:
+    case Dse:
+    case StoI:
+    case RclI:
+    case Isg:
+    case Peek:
+    case ClrI:
+    case Add:
+    case Sub:
+    case Mul:
+    case Div:
+        return isRegister(n) ? 0 : InvalidRegister;
+    case AddI:
+    case SubI:
+    case MulI:
+    case DivI:
         if (!isRegister(n))
-            return 78;
-        return isRegister(operandIndex(registers[n])) ? 0 : 78;
-    case 91:
-    case 92:
+            return InvalidRegister;
+        return isRegister(operandIndex(registers[n])) ? 0 : InvalidRegister;
+    case StoR:
+    case RclR:
         if (!isRegister(n))
-            return 78;
-        return isRegister(operandIndex(registers[n])) ? 0 : 67;
+            return InvalidRegister;
+        return isRegister(operandIndex(registers[n])) ? 0 : InvalidAddress;
     default:
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "commands/ActionTable.h"
 
+#include "plot/PlotTypes.h"
+
 namespace {
 
 constexpr int Checkable = ActionTableEntry::Checkable;
@@ -215,9 +217,9 @@ bool actionBelongsToMenuBar(int action)
 
 int galleryActionForPlotType(int plotType)
 {
-    // The gallery actions' data are their plot types; 11 (Template) is left
-    // out on purpose.
-    if (plotType == 11)
+    // The gallery actions' data are their plot types; Template is left out
+    // on purpose.
+    if (plotType == PlotType::Template)
         return -1;
     for (const ActionTableEntry &e : kActions) {
         if (actionBelongsToMenuBar(e.action) && e.action <= 79 && e.data == plotType)

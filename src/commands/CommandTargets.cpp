@@ -9,7 +9,7 @@ namespace CommandTargets {
 
 WindowBase *frontWindow(const ZPApplication &app)
 {
-    return app.findWindow(0, WindowKind::AnyKind, true, true);
+    return app.findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools);
 }
 
 WindowBase *frontWindowOfKind(const ZPApplication &app, int kind)
@@ -20,12 +20,12 @@ WindowBase *frontWindowOfKind(const ZPApplication &app, int kind)
 
 DataWindow *frontDataWindow(const ZPApplication &app)
 {
-    return qobject_cast<DataWindow *>(app.frontWindow(WindowKind::Data, true, false));
+    return qobject_cast<DataWindow *>(app.frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
 }
 
 PlotWindow *frontPlotWindow(const ZPApplication &app)
 {
-    return qobject_cast<PlotWindow *>(app.frontWindow(WindowKind::Plot, true, false));
+    return qobject_cast<PlotWindow *>(app.frontWindow(WindowKind::Plot, WindowFilter::VisibleOnly));
 }
 
 PlotWindow *frontPlotWindowInFront(const ZPApplication &app)

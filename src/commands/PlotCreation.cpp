@@ -9,6 +9,7 @@
 #include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
 #include "plot/PlotDataSelection.h"
+#include "plot/PlotTypes.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -61,8 +62,9 @@ void removeAllErrorBars(Plot &plot)
 
 bool PlotCreation::isPlotTypeBuilt(int plotType)
 {
+    using namespace PlotType;
     switch (plotType) {
-    case 1: case 2: case 7: case 13: case 18: case 19: case 20:
+    case Line: case Scatter: case DoubleY: case XYProbability: case DoubleX: case DoubleXY: case Step:
         return true;
     default:
         return false;
@@ -72,7 +74,10 @@ bool PlotCreation::isPlotTypeBuilt(int plotType)
 int PlotCreation::recalculate(Plot &plot, int mode, bool fits)
 {
     const Plot::Recalculator recalculator = Plot::recalculator();
-    return recalculator ? recalculator(plot, mode, fits, fits, fits, 0) : 0;
+    // The fit flag of a plot made from a template stands for all three.
+    const PlotRebuildFlags flags =
+        fits ? PlotRebuildFlag::RecalcFits | PlotRebuildFlag::NoTitle | PlotRebuildFlag::Template : PlotRebuildFlags();
+    return recalculator ? recalculator(plot, mode, flags, 0) : 0;
 }
 
 void PlotCreation::supersedeCurrentPlot(int currentId)
@@ -98,9 +103,12 @@ void PlotCreation::discardNewPlot(PlotWindow *window)
     m_app.raiseDocumentWindow(m_app.frontDocumentWindow());
 }
 
-bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, bool mayReuse, bool fromFrontPlot,
-                                   bool isTemplate, bool useOwnData)
+bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, NewPlotFlags flags)
 {
+    bool mayReuse = flags.testFlag(MayReuse);
+    bool fromFrontPlot = flags.testFlag(FromFrontPlot);
+    const bool isTemplate = flags.testFlag(Template);
+    bool useOwnData = flags.testFlag(UseOwnData);
     if (!isPlotTypeBuilt(plotType)) {
         showNotImplementedMessage();
         return true;
@@ -118,7 +126,8 @@ bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, bool mayReuse,
         }
         mayReuse = false;
         fromFrontPlot = true;
-    } else if (auto *w = qobject_cast<DataWindow *>(m_app.frontWindow(WindowKind::Data, false, true))) {
+    } else if (auto *w =
+                   qobject_cast<DataWindow *>(m_app.frontWindow(WindowKind::Data, WindowFilter::SkipFloatingTools))) {
         finishCellEditing(w);
         for (int id = w->windowId(); id != -1; id = m_app.previousDataWindowId(id, true))
             offered.append(id);
@@ -173,7 +182,7 @@ bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, bool mayReuse,
         if (currentId != -1)
             supersedeCurrentPlot(currentId);
         if (front)
-            window = m_app.createPlotWindowCopy(front, false, true);
+            window = m_app.createPlotWindowCopy(front, NewWindowFlag::ReportLimit);
         if (window) {
             window->plot()->dataSelection = selection;
             copyTemplateFits(*front->plot(), *window->plot());
@@ -184,7 +193,7 @@ bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, bool mayReuse,
     } else {
         if (currentId != -1)
             supersedeCurrentPlot(currentId);
-        window = m_app.createPlotWindow(m_app.plotSettings, m_app.generalFits, plotType, false, true);
+        window = m_app.createPlotWindow(m_app.plotSettings, m_app.generalFits, plotType, NewWindowFlag::ReportLimit);
         if (window) {
             Plot *plot = window->plot();
             plot->dataSelection = selection;
@@ -233,7 +242,7 @@ bool PlotCreation::copyTemplateFits(const Plot &templatePlot, const Plot &newPlo
     const QVector<PlotVariableSlot> to = newPlot.dataSelection.plottedVariables(newPlot.plotType());
     auto columnAt = [](const PlotDataSelection &s, const PlotVariableSlot &v, bool clamp, bool &missing) {
         missing = false;
-        const DataWindow *w = s.windowOf(v.entry);
+        const Worksheet *w = s.sheetOf(v.entry);
         if (!w) {
             missing = true;
             return DataColumnPtr();

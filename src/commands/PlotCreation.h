@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFlags>
+
 class Plot;
 class PlotWindow;
 class ZPApplication;
@@ -9,14 +11,22 @@ class ZPApplication;
 class PlotCreation
 {
 public:
+    // How newPlotFromData may treat the front plot.
+    enum NewPlotFlag {
+        MayReuse = 0x1,        // the front plot may be replaced
+        FromFrontPlot = 0x2,   // the selection starts from the front plot's
+        Template = 0x4,        // a copy of the front plot as a template
+        UseOwnData = 0x8       // from the front plot's private data windows
+    };
+    Q_DECLARE_FLAGS(NewPlotFlags, NewPlotFlag)
+
     explicit PlotCreation(ZPApplication &app) : m_app(app) {}
 
     // A plot of the type from the data the user chooses: a new plot window,
     // the front plot's data replaced, or a copy of the template plot.
     // frontPlotId is -1 without a front plot window. A type whose drawing is
     // not built yet says so and makes nothing.
-    bool newPlotFromData(int plotType, int frontPlotId, bool mayReuse, bool fromFrontPlot, bool isTemplate,
-                         bool useOwnData);
+    bool newPlotFromData(int plotType, int frontPlotId, NewPlotFlags flags);
     // A new Function plot (plotId -1), or the front Function plot edited.
     bool newFunctionPlot(int plotId);
 
@@ -42,3 +52,5 @@ private:
 
     ZPApplication &m_app;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(PlotCreation::NewPlotFlags)

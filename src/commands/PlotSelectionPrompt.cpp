@@ -5,6 +5,7 @@
 #include "data/DataTableCellRange.h"
 #include "datawindow/DataWindow.h"
 #include "plot/PlotDataSelection.h"
+#include "plot/PlotTypes.h"
 
 #include <algorithm>
 
@@ -26,10 +27,11 @@ PlotSelectionPrompt::Prompt &installedPrompt()
 // selection, else all of them.
 QVector<int> pickedColumns(const DataWindow &w)
 {
+    const Worksheet &sheet = *w.worksheet();
     int first = 0;
-    int last = w.columnCount() - 1;
-    if (w.hasMultiCellSelection()) {
-        const DataTableCellRange r = w.selectionRange();
+    int last = sheet.columnCount() - 1;
+    if (sheet.hasMultiCellSelection()) {
+        const DataTableCellRange r = sheet.selectionRange();
         first = std::max(0, r.startColumn);
         last = std::min(last, r.endColumn);
     }
@@ -96,37 +98,38 @@ bool PlotSelectionPrompt::proposeFromColumns(int plotType, int windowId, const Q
         showMessage(message);
         return false;
     };
+    using namespace PlotType;
     switch (plotType) {
-    case 3: case 4: case 5: case 12: case 24: case 25:
+    case Histogram: case Box: case Probability: case Percentile: case Dot: case SummaryColumn:
         // Y columns only.
         appendGroup(selection, windowId, columns.mid(0, PlotDataSelection::MaxVariables), -1, false);
         return true;
-    case 6: case 9: case 10: case 14: case 15: case 28:
+    case Pie: case StackColumn: case Column: case HorizontalBar: case StackBar: case Fill:
         // One group; Pie takes one Y.
         if (n < 2)
             return fail(NeedYMessage);
-        appendGroup(selection, windowId, columns.mid(0, plotType == 6 ? 2 : 100), -1, false);
+        appendGroup(selection, windowId, columns.mid(0, plotType == Pie ? 2 : 100), -1, false);
         return true;
-    case 26: case 27:
+    case FloatingColumn: case FloatingBar:
         if (n < 3)
             return fail(NeedYMessage);
         appendGroup(selection, windowId, columns, -1, false);
         return true;
-    case 7: case 22: case 23: case 29:
+    case DoubleY: case DoubleYColumn: case DoubleYBar: case Bubble:
         // X, one Y1, then the second list (Bubble: one size column).
         if (n < 3)
             return fail(BothYMessage);
-        appendGroup(selection, windowId, columns.mid(0, plotType == 29 ? 3 : 100), 2, false);
+        appendGroup(selection, windowId, columns.mid(0, plotType == Bubble ? 3 : 100), 2, false);
         return true;
-    case 18: case 19:
+    case DoubleX: case DoubleXY:
         // An X1 group and an X2 group: the first half of the columns and the
         // second, each led by its X; Double XY's second group plots on Y2.
         if (n < 4)
             return fail(BothXMessage);
         appendGroup(selection, windowId, columns.mid(0, n / 2), -1, false);
-        appendGroup(selection, windowId, columns.mid(n / 2), plotType == 19 ? 1 : -1, true);
+        appendGroup(selection, windowId, columns.mid(n / 2), plotType == DoubleXY ? 1 : -1, true);
         return true;
-    case 1: case 2: case 8: case 13: case 17: case 20:
+    case Line: case Scatter: case Polar: case XYProbability: case HighLow: case Step:
         if (n < 2)
             return fail(NeedYMessage);
         appendGroup(selection, windowId, columns, -1, false);

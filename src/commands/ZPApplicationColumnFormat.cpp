@@ -36,6 +36,6 @@ void ZPApplication::Data_ShowHideColumnFormat(bool show)
     window->showTheWindow();
     window->doUpdateAllControls();
     // The data window it describes keeps the keyboard.
-    if (WindowBase *data = frontWindow(WindowKind::Data, true, false))
+    if (WindowBase *data = frontWindow(WindowKind::Data, WindowFilter::VisibleOnly))
         raiseDocumentWindow(data);
 }

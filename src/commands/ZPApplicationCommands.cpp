@@ -295,16 +295,16 @@ void ZPApplication::openStartupFiles()
 
 void ZPApplication::startFirstDataWindow()
 {
-    if (oleStart || findWindow(0, WindowKind::Data, false, false))
+    if (oleStart || findWindow(0, WindowKind::Data, WindowFilter::AllWindows))
         return;
-    if (auto *plot = qobject_cast<PlotWindow *>(findWindow(0, WindowKind::Plot, false, false))) {
+    if (auto *plot = qobject_cast<PlotWindow *>(findWindow(0, WindowKind::Plot, WindowFilter::AllWindows))) {
         // A plot opened at start-up needs no empty data window beside it,
         // unless it is only the template of the plot script.
         const PlotScriptWindow *script = plotScriptWindow();
         if (!script || !script->usesTemplateWindow(plot->plotWindowId))
             return;
     }
-    createDataWindow(10, 100, true, true);
+    createDataWindow(10, 100, NewWindowFlag::Shown | NewWindowFlag::ReportLimit);
 }
 
 void ZPApplication::receiveReadPreferencesError()

@@ -12,7 +12,7 @@ namespace {
 
 DataWindow *frontDataWindow(const ZPApplication &app)
 {
-    return qobject_cast<DataWindow *>(app.frontWindow(WindowKind::Data, true, false));
+    return qobject_cast<DataWindow *>(app.frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 
 void ZPApplication::Data_ShowHidePostedNote()
 {
-    togglePostedNoteCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false)));
+    togglePostedNoteCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, WindowFilter::VisibleOnly)));
 }
 
 void ZPApplication::Data_ShowHideDataTools()
 {
-    toggleDataToolsCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false)));
+    toggleDataToolsCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, WindowFilter::VisibleOnly)));
 }

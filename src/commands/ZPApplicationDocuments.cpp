@@ -31,9 +31,9 @@ void ZPApplication::File_MergeData()
         mergeDataFile(path, true);
 }
 
-WindowBase *ZPApplication::newDataWindow(int columns, int rows, bool show, bool report)
+WindowBase *ZPApplication::newDataWindow(int columns, int rows, NewWindowFlags flags)
 {
-    return createDataWindow(columns, rows, show, report);
+    return createDataWindow(columns, rows, flags);
 }
 
 void ZPApplication::addRecentDocument(const QString &path)

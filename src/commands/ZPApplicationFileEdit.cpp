@@ -59,7 +59,7 @@ bool plotHasSelection(const PlotWindow *)
 
 void ZPApplication::File_NewDataWindow()
 {
-    createDataWindow(10, 100, true, true);
+    createDataWindow(10, 100, NewWindowFlag::Shown | NewWindowFlag::ReportLimit);
 }
 
 void ZPApplication::File_Close()
@@ -128,7 +128,7 @@ void ZPApplication::File_OpenRecentFile(int which)
     const QString path = recentFiles.entries().at(which).filePath();
     // The entry stays whatever happens; a successful open moves it up.
     if (QFileInfo(path).isFile())
-        openDocumentFile(path, true, true, false);
+        openDocumentFile(path, OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix);
     else
         showErrorMessageArg(96, path);
 }
@@ -149,7 +149,7 @@ void ZPApplication::prepareFileMenu(bool shiftHeld)
     fileMenuWindowKind = activeWindowKind();
 
     const auto *plot = fileMenuWindowKind == WindowKind::Plot
-                           ? qobject_cast<PlotWindow *>(frontWindow(WindowKind::Plot, true, false))
+                           ? qobject_cast<PlotWindow *>(frontWindow(WindowKind::Plot, WindowFilter::VisibleOnly))
                            : nullptr;
     if (plot && plot->isOleItem()) {
         setActionsVisible(*this, {8, 9, 10}, false);
@@ -281,7 +281,7 @@ void ZPApplication::Edit_ClearTitles()
 void ZPApplication::Edit_ClearData()
 {
     // The same operation as the Delete key on the grid.
-    clearDataCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false)));
+    clearDataCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, WindowFilter::VisibleOnly)));
 }
 
 void ZPApplication::Edit_ToggleBinaryTextMode(bool)
@@ -325,7 +325,7 @@ void ZPApplication::prepareEditMenu(bool shiftHeld)
     switch (editMenuWindowKind) {
     case WindowKind::Data:
     case WindowKind::ColumnFormat: {
-        const auto *data = qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false));
+        const auto *data = qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
         const editor_area *note = data ? data->noteEditor() : nullptr;
         if (note && note->isVisible() && note->editorHasFocus())
             editMenuEditorMode = true;
@@ -338,7 +338,7 @@ void ZPApplication::prepareEditMenu(bool shiftHeld)
         break;
     }
     case WindowKind::Plot:
-        if (const auto *plot = qobject_cast<PlotWindow *>(frontWindow(WindowKind::Plot, true, false))) {
+        if (const auto *plot = qobject_cast<PlotWindow *>(frontWindow(WindowKind::Plot, WindowFilter::VisibleOnly))) {
             Edit_SetCopyPlotText(false, plotHasSelection(plot), false);
             changed = true;
         }
@@ -388,7 +388,7 @@ void ZPApplication::Edit_AboutToHide()
         }
         break;
     case WindowKind::Plot:
-        if (frontWindow(WindowKind::Plot, true, false))
+        if (frontWindow(WindowKind::Plot, WindowFilter::VisibleOnly))
             Edit_SetCopyPlotText(true);
         break;
     case WindowKind::Layout:

@@ -7,13 +7,12 @@
 #include "commands/PlotCreation.h"
 #include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
+#include "plot/PlotTypes.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
 
 namespace {
 
-constexpr int TextPlotType = 16;
-constexpr int FunctionPlotType = 21;
 // ErrorStrings: "Please create or load a Plot before selecting Template Plot."
 constexpr int NoTemplatePlotMessage = 143;
 
@@ -31,56 +30,55 @@ bool hasOwnDataWindows(const PlotWindow *w)
 void ZPApplication::Gallery_PlotSelected(int plotType, bool isTemplatePlot)
 {
     int frontPlotId = -1;
-    bool useNewData = true;
-    bool fromFrontPlot = false;
-    bool ownData = false;
+    PlotCreation::NewPlotFlags flags = PlotCreation::MayReuse;
+    if (isTemplatePlot)
+        flags |= PlotCreation::Template;
     // The front plot counts only when a plot window is itself in front.
     if (CommandTargets::frontWindowOfKind(*this, WindowKind::Plot)) {
         if (const PlotWindow *front = CommandTargets::frontPlotWindow(*this)) {
             frontPlotId = front->plotWindowId;
             if (!isTemplatePlot) {
-                ownData = hasOwnDataWindows(front);
-                fromFrontPlot = true;
-                useNewData = !ownData;
+                flags |= PlotCreation::FromFrontPlot;
+                if (hasOwnDataWindows(front))
+                    flags = (flags & ~PlotCreation::MayReuse) | PlotCreation::UseOwnData;
             }
         }
     }
-    PlotCreation(*this).newPlotFromData(plotType, frontPlotId, useNewData, fromFrontPlot, isTemplatePlot,
-                                        ownData);
+    PlotCreation(*this).newPlotFromData(plotType, frontPlotId, flags);
 }
 
-void ZPApplication::Gallery_Line() { Gallery_PlotSelected(1); }
-void ZPApplication::Gallery_Scatter() { Gallery_PlotSelected(2); }
-void ZPApplication::Gallery_DoubleY() { Gallery_PlotSelected(7); }
-void ZPApplication::Gallery_DoubleX() { Gallery_PlotSelected(18); }
-void ZPApplication::Gallery_DoubleXY() { Gallery_PlotSelected(19); }
-void ZPApplication::Gallery_HiLo() { Gallery_PlotSelected(17); }
-void ZPApplication::Gallery_Step() { Gallery_PlotSelected(20); }
-void ZPApplication::Gallery_Fill() { Gallery_PlotSelected(28); }
-void ZPApplication::Gallery_Bubble() { Gallery_PlotSelected(29); }
-void ZPApplication::Gallery_Prob() { Gallery_PlotSelected(5); }
-void ZPApplication::Gallery_XYProb() { Gallery_PlotSelected(13); }
-void ZPApplication::Gallery_Histogram() { Gallery_PlotSelected(3); }
-void ZPApplication::Gallery_Box() { Gallery_PlotSelected(4); }
-void ZPApplication::Gallery_HorizBar() { Gallery_PlotSelected(14); }
-void ZPApplication::Gallery_StackBar() { Gallery_PlotSelected(15); }
-void ZPApplication::Gallery_DoubleYBar() { Gallery_PlotSelected(23); }
-void ZPApplication::Gallery_FloatingBar() { Gallery_PlotSelected(27); }
-void ZPApplication::Gallery_Column() { Gallery_PlotSelected(10); }
-void ZPApplication::Gallery_StackColumn() { Gallery_PlotSelected(9); }
-void ZPApplication::Gallery_DoubleYColumn() { Gallery_PlotSelected(22); }
-void ZPApplication::Gallery_FloatingColumn() { Gallery_PlotSelected(26); }
-void ZPApplication::Gallery_Polar() { Gallery_PlotSelected(8); }
-void ZPApplication::Gallery_Pie() { Gallery_PlotSelected(6); }
-void ZPApplication::Gallery_Percentile() { Gallery_PlotSelected(12); }
-void ZPApplication::Gallery_Dot() { Gallery_PlotSelected(24); }
-void ZPApplication::Gallery_Summary() { Gallery_PlotSelected(25); }
+void ZPApplication::Gallery_Line() { Gallery_PlotSelected(PlotType::Line); }
+void ZPApplication::Gallery_Scatter() { Gallery_PlotSelected(PlotType::Scatter); }
+void ZPApplication::Gallery_DoubleY() { Gallery_PlotSelected(PlotType::DoubleY); }
+void ZPApplication::Gallery_DoubleX() { Gallery_PlotSelected(PlotType::DoubleX); }
+void ZPApplication::Gallery_DoubleXY() { Gallery_PlotSelected(PlotType::DoubleXY); }
+void ZPApplication::Gallery_HiLo() { Gallery_PlotSelected(PlotType::HighLow); }
+void ZPApplication::Gallery_Step() { Gallery_PlotSelected(PlotType::Step); }
+void ZPApplication::Gallery_Fill() { Gallery_PlotSelected(PlotType::Fill); }
+void ZPApplication::Gallery_Bubble() { Gallery_PlotSelected(PlotType::Bubble); }
+void ZPApplication::Gallery_Prob() { Gallery_PlotSelected(PlotType::Probability); }
+void ZPApplication::Gallery_XYProb() { Gallery_PlotSelected(PlotType::XYProbability); }
+void ZPApplication::Gallery_Histogram() { Gallery_PlotSelected(PlotType::Histogram); }
+void ZPApplication::Gallery_Box() { Gallery_PlotSelected(PlotType::Box); }
+void ZPApplication::Gallery_HorizBar() { Gallery_PlotSelected(PlotType::HorizontalBar); }
+void ZPApplication::Gallery_StackBar() { Gallery_PlotSelected(PlotType::StackBar); }
+void ZPApplication::Gallery_DoubleYBar() { Gallery_PlotSelected(PlotType::DoubleYBar); }
+void ZPApplication::Gallery_FloatingBar() { Gallery_PlotSelected(PlotType::FloatingBar); }
+void ZPApplication::Gallery_Column() { Gallery_PlotSelected(PlotType::Column); }
+void ZPApplication::Gallery_StackColumn() { Gallery_PlotSelected(PlotType::StackColumn); }
+void ZPApplication::Gallery_DoubleYColumn() { Gallery_PlotSelected(PlotType::DoubleYColumn); }
+void ZPApplication::Gallery_FloatingColumn() { Gallery_PlotSelected(PlotType::FloatingColumn); }
+void ZPApplication::Gallery_Polar() { Gallery_PlotSelected(PlotType::Polar); }
+void ZPApplication::Gallery_Pie() { Gallery_PlotSelected(PlotType::Pie); }
+void ZPApplication::Gallery_Percentile() { Gallery_PlotSelected(PlotType::Percentile); }
+void ZPApplication::Gallery_Dot() { Gallery_PlotSelected(PlotType::Dot); }
+void ZPApplication::Gallery_Summary() { Gallery_PlotSelected(PlotType::SummaryColumn); }
 
 void ZPApplication::Gallery_Template()
 {
     const PlotWindow *front = CommandTargets::frontPlotWindow(*this);
-    const int type = front ? front->plotType() : 0;
-    if (type == 0 || type == TextPlotType || type == FunctionPlotType) {
+    const int type = front ? front->plotType() : PlotType::None;
+    if (type == PlotType::None || type == PlotType::Text || type == PlotType::Function) {
         showErrorMessage(NoTemplatePlotMessage);
         return;
     }
@@ -92,7 +90,7 @@ void ZPApplication::Gallery_Function()
     int plotId = -1;
     if (CommandTargets::frontWindowOfKind(*this, WindowKind::Plot)) {
         const PlotWindow *front = CommandTargets::frontPlotWindow(*this);
-        if (front && front->plotType() == FunctionPlotType)
+        if (front && front->plotType() == PlotType::Function)
             plotId = front->plotWindowId;
     }
     PlotCreation(*this).newFunctionPlot(plotId);
@@ -107,7 +105,9 @@ void ZPApplication::Gallery_Text()
 void ZPApplication::buildGalleryTextPLot(qint32 &plotRef, bool isVisible)
 {
     plotRef = -1;
-    if (PlotWindow *window = createPlotWindow(plotSettings, generalFits, TextPlotType, isVisible, true)) {
+    const NewWindowFlags flags =
+        NewWindowFlag::ReportLimit | (isVisible ? NewWindowFlag::Shown : NewWindowFlag::Hidden);
+    if (PlotWindow *window = createPlotWindow(plotSettings, generalFits, PlotType::Text, flags)) {
         // The plot drawn so far keeps its data whatever happens to its
         // sources after the new plot takes over as the current one.
         if (PlotWindow *current = plotWindowById(currentPlotWindowId()))
@@ -116,5 +116,5 @@ void ZPApplication::buildGalleryTextPLot(qint32 &plotRef, bool isVisible)
         window->adjustMenuState();
         plotRef = window->plotWindowId;
     }
-    moveGalleryShortcut(TextPlotType);
+    moveGalleryShortcut(PlotType::Text);
 }

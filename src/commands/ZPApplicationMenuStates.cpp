@@ -136,8 +136,8 @@ void ZPApplication::setFileMenuEnabling(int kind)
             a->setEnabled(false);
     };
     if (isDataKind(kind)) {
-        setToolButtonEnabled(10, true);
-        setToolButtonEnabled(11, true);
+        setToolButtonEnabled(ToolButton::Find, true);
+        setToolButtonEnabled(ToolButton::FindAgain, true);
     } else {
         disable(7);
     }
@@ -147,13 +147,13 @@ void ZPApplication::setFileMenuEnabling(int kind)
         disable(10);
         disable(11);
     }
-    setToolButtonEnabled(3, !noSave);
+    setToolButtonEnabled(ToolButton::Save, !noSave);
     const bool noPrint = kind == WindowKind::PlotScript || kind == WindowKind::Clipboard;
     if (noPrint) {
         disable(17);
         disable(15);
     }
-    setToolButtonEnabled(4, !noPrint);
+    setToolButtonEnabled(ToolButton::Print, !noPrint);
 }
 
 void ZPApplication::setEditMenuEnabling(int kind)
@@ -219,8 +219,8 @@ void ZPApplication::setMenuEnablingForKind(int kind)
     // Sort, series, transpose, slice and bin need a block of cells in the
     // front data window (the one behind a tool window in front).
     auto bySelection = [this, &set] {
-        const auto *d = qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false));
-        set(111, 116, d && d->hasMultiCellSelection());
+        const auto *d = qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
+        set(111, 116, d && d->worksheet()->hasMultiCellSelection());
     };
     switch (kind) {
     case WindowKind::Data:

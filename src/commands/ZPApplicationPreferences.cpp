@@ -52,7 +52,7 @@ void ZPApplication::applyDefaultColumnWidth(int width)
 {
     for (const QPointer<QWidget> &frame : qAsConst(dataWindowStack)) {
         if (auto *w = qobject_cast<DataWindow *>(windowBaseFor(frame)))
-            w->setDefaultColumnWidth(width);
+            w->worksheet()->setDefaultColumnWidth(width);
     }
 }
 
@@ -60,7 +60,7 @@ void ZPApplication::applyDefaultRowHeight(int height)
 {
     for (const QPointer<QWidget> &frame : qAsConst(dataWindowStack)) {
         if (auto *w = qobject_cast<DataWindow *>(windowBaseFor(frame)))
-            w->setDefaultRowHeight(height);
+            w->worksheet()->setDefaultRowHeight(height);
     }
 }
 

@@ -8,15 +8,15 @@
 
 void ZPApplication::Function_AscendingSort()
 {
-    sortCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false)), true);
+    sortCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, WindowFilter::VisibleOnly)), true);
 }
 
 void ZPApplication::Function_DescendingSort()
 {
-    sortCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false)), false);
+    sortCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, WindowFilter::VisibleOnly)), false);
 }
 
 void ZPApplication::Function_Slice()
 {
-    sliceCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, true, false)));
+    sliceCommand(qobject_cast<DataWindow *>(frontWindow(WindowKind::Data, WindowFilter::VisibleOnly)));
 }

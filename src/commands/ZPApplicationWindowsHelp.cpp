@@ -20,7 +20,8 @@ void bringListedWindowForward(const ZPApplication &app, WindowBase *chosen)
 {
     if (!chosen)
         return;
-    WindowBase *front = app.findWindow(0, WindowKind::AnyKind, true, true);
+    WindowBase *front =
+        app.findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools);
     if (front && front != chosen && isWindowMaximized(front)) {
         showWindowNormal(front);
         maximizeWindowFrame(chosen);
@@ -81,7 +82,8 @@ void ZPApplication::Windows_HideAllPlots()
         if (auto *w = qobject_cast<PlotWindow *>(windowBaseFor(frames.at(i))))
             hideWindow(w);
     }
-    raiseDocumentWindow(findWindow(0, WindowKind::AnyKind, true, true));
+    raiseDocumentWindow(
+        findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools));
 }
 
 void ZPApplication::Windows_CloseAllPlotWindows()
@@ -98,7 +100,7 @@ void ZPApplication::Windows_CloseAllDataWindows()
 void ZPApplication::Windows_RenameWindow()
 {
     // Only data, plot and layout windows have names of their own.
-    WindowBase *w = findWindow(0, WindowKind::AnyKind, true, true);
+    WindowBase *w = findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools);
     if (!w || w->kind > WindowKind::Layout) {
         beep();
         return;
@@ -122,7 +124,8 @@ void ZPApplication::Windows_SelectHideWindowFromList(QAction *entry)
         case WindowKind::PlotScript: showHidePlotScriptWindow(false); break;
         default:
             hideWindow(w);
-            raiseDocumentWindow(findWindow(0, WindowKind::AnyKind, true, true));
+            raiseDocumentWindow(
+                findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools));
             break;
         }
     }
@@ -160,7 +163,7 @@ void ZPApplication::Windows_OpenRecentLayout(int which)
     if (!QFileInfo(path).isFile())
         return;
     // An open layout is no longer a recent one.
-    if (!openDocumentFile(path, true, true, false))
+    if (!openDocumentFile(path, OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix))
         recentLayouts.remove(entry);
 }
 

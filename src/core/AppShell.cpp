@@ -10,7 +10,7 @@ AppShell *s_shell = nullptr;
 
 AppShell::~AppShell() = default;
 
-WindowBase *AppShell::newDataWindow(int, int, bool, bool)
+WindowBase *AppShell::newDataWindow(int, int, NewWindowFlags)
 {
     return nullptr;
 }

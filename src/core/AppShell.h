@@ -2,12 +2,53 @@
 
 #include "core/PageSettings.h"
 
+#include <QFlags>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
 class WindowBase;
 class QWidget;
+
+// The buttons of the main window's tool bar by number (setToolButtonEnabled);
+// 5, 12, 15 and 20 are spacers.
+namespace ToolButton {
+constexpr int NewData = 1;
+constexpr int Open = 2;
+constexpr int Save = 3;
+constexpr int Print = 4;
+constexpr int Cut = 6;
+constexpr int Copy = 7;
+constexpr int Paste = 8;
+constexpr int Clear = 9;
+constexpr int Find = 10;
+constexpr int FindAgain = 11;
+constexpr int Undo = 13;
+constexpr int Redo = 14;
+constexpr int Group = 16;
+constexpr int Ungroup = 17;
+constexpr int ToFront = 18;
+constexpr int ToBack = 19;
+constexpr int Help = 21;
+} // namespace ToolButton
+
+// Which windows a lookup in the window register counts.
+enum class WindowFilter {
+    AllWindows = 0x0,
+    VisibleOnly = 0x1,
+    SkipFloatingTools = 0x2   // the column format and undo history windows
+};
+Q_DECLARE_FLAGS(WindowFilters, WindowFilter)
+Q_DECLARE_OPERATORS_FOR_FLAGS(WindowFilters)
+
+// How a new window comes up.
+enum class NewWindowFlag {
+    Hidden = 0x0,
+    Shown = 0x1,
+    ReportLimit = 0x2   // a refusal at the window limit is shown to the user
+};
+Q_DECLARE_FLAGS(NewWindowFlags, NewWindowFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(NewWindowFlags)
 
 // The calls that the libraries below the application shell make into it:
 // the window register and its lookups, the tool bar, and the updates that
@@ -24,10 +65,10 @@ public:
 
     // The window register ------------------------------------------------
 
-    // The window at place (0 the top) among those of a kind (9 any), as the
-    // register orders them.
-    virtual WindowBase *findWindow(int place, int kind, bool visibleOnly, bool skipFloatingTools) const = 0;
-    virtual WindowBase *frontWindow(int kind, bool visibleOnly, bool skipFloatingTools) const = 0;
+    // The window at place (0 the top) among those of a kind (9 any) that the
+    // filter counts, as the register orders them.
+    virtual WindowBase *findWindow(int place, int kind, WindowFilters filter) const = 0;
+    virtual WindowBase *frontWindow(int kind, WindowFilters filter) const = 0;
     // A data (kind 0) or plot (kind 1) window by its id; null for none.
     virtual WindowBase *windowById(int kind, int id) const = 0;
     // The topmost plot window whose plot is the current plot; -1 when none.
@@ -51,7 +92,7 @@ public:
     virtual void showHideToolWindow(int kind, bool show) = 0;
     virtual void updateColumnFormatWindow(bool show) = 0;
     // A registered copy of a data window; null at the window limit.
-    virtual WindowBase *createDataWindowCopy(WindowBase *source, bool show, bool report) = 0;
+    virtual WindowBase *createDataWindowCopy(WindowBase *source, NewWindowFlags flags) = 0;
 
     // Geometry -----------------------------------------------------------
 
@@ -95,8 +136,8 @@ public:
     // and saves nothing.
 
     // A new registered data window of that size; null at the window limit
-    // (ErrorStrings 2 when report).
-    virtual WindowBase *newDataWindow(int columns, int rows, bool show, bool report);
+    // (ErrorStrings 2 when reported).
+    virtual WindowBase *newDataWindow(int columns, int rows, NewWindowFlags flags);
     // Puts an existing file at the head of the recent-document list.
     virtual void addRecentDocument(const QString &path);
     // Save (saveAs false) or Save As of a document window; true when the

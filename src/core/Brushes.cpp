@@ -69,7 +69,7 @@ QBrush objectPatternBrush(int kind, const QColor &color, double dpi)
 
 QBrush plotPatternBrush(int kind, const QColor &color, double dpi)
 {
-    if (kind == 22 || kind == 23)
+    if (kind == FirstNoPlotFill || kind == LastNoPlotFill)
         return scaledToDevice(QBrush(color, Qt::NoBrush), dpi);
     if (kind < 0 || kind >= int(std::size(kPlotPatterns)))
         return scaledToDevice(QBrush(), dpi);
@@ -89,7 +89,7 @@ QBrush makeObjectFillBrush(int kind, const QColor &patternColor, const QColor &b
 QBrush makePlotFillBrush(int kind, const QColor &patternColor, const QColor &backColor, double dpi,
                          const QRectF &rect)
 {
-    if ((kind >= 0 && kind < kPlotGradientFirst) || kind == 22 || kind == 23)
+    if ((kind >= 0 && kind < kPlotGradientFirst) || kind == FirstNoPlotFill || kind == LastNoPlotFill)
         return plotPatternBrush(kind, kind == 3 ? backColor : patternColor, dpi);
     if (kind >= kPlotGradientFirst && kind < kPlotGradientFirst + kGradientCount)
         return gradientBrush(kind - kPlotGradientFirst, patternColor, backColor, rect);

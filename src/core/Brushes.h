@@ -13,6 +13,10 @@
 //           14-21 gradients, 22-23 none.
 // Pattern cells keep their size in points on devices finer than 72 dpi.
 
+// The plot kinds that fill nothing.
+constexpr int FirstNoPlotFill = 22;
+constexpr int LastNoPlotFill = 23;
+
 // The pattern brush of an object kind 0-15 in the colour; any other kind
 // gives an empty brush.
 QBrush objectPatternBrush(int kind, const QColor &color, double dpi);

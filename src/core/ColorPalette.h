@@ -6,6 +6,7 @@
 // The plot colour palette: 8 basic colours (0 white, 1 blue, 2 red,
 // 3 magenta, 4 green, 5 cyan, 6 yellow, 7 black) and 64 more.
 constexpr int ColorPaletteSize = 72;
+constexpr int BlackColorIndex = 7;
 
 // Makes the vector exactly 72 entries long and sets every entry.
 void initColorPalette(QVector<QColor> &palette);

@@ -88,28 +88,28 @@ void beep()
         appBeep();
 }
 
-QTextDocument::FindFlags findFlags(bool caseSensitive, bool wholeWords, bool backward)
+QTextDocument::FindFlags findFlags(const FindSettings &find)
 {
     QTextDocument::FindFlags flags;
-    if (caseSensitive)
+    if (find.caseSensitive)
         flags |= QTextDocument::FindCaseSensitively;
-    if (wholeWords)
+    if (find.wholeWords)
         flags |= QTextDocument::FindWholeWords;
-    if (backward)
+    if (find.searchBackward)
         flags |= QTextDocument::FindBackward;
     return flags;
 }
 
 } // namespace
 
-editor_area::editor_area(bool showLineNumbers, bool showPrintButton, bool customContextMenu,
-                         const QString &text, QWidget *parent)
+editor_area::editor_area(Options options, const QString &text, QWidget *parent)
     : QWidget(parent)
     , m_documentName(appText(UntitledText))
-    , m_lineNumbersWanted(showLineNumbers)
-    , m_printButtonShown(showPrintButton)
-    , m_customContextMenu(customContextMenu)
+    , m_lineNumbersWanted(options.testFlag(LineNumbers))
+    , m_printButtonShown(options.testFlag(PrintButton))
+    , m_customContextMenu(options.testFlag(CustomContextMenu))
 {
+    const bool showLineNumbers = m_lineNumbersWanted;
     m_editor = new simple_editor(text, showLineNumbers, this);
     connect(m_editor, &QPlainTextEdit::blockCountChanged, m_editor, &simple_editor::updateLineNumberAreaWidth);
     connect(m_editor, &QPlainTextEdit::updateRequest, m_editor, &simple_editor::updateLineNumberArea);
@@ -136,8 +136,8 @@ editor_area::editor_area(bool showLineNumbers, bool showPrintButton, bool custom
     m_layout->addWidget(m_editor);
 
     m_showRowNumbers->setChecked(showLineNumbers);
-    m_printButton->setVisible(showPrintButton);
-    if (customContextMenu) {
+    m_printButton->setVisible(m_printButtonShown);
+    if (m_customContextMenu) {
         m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
         m_contextMenuConnection = connect(m_editor, &QWidget::customContextMenuRequested, this,
                                           &editor_area::doPopCustomContextMenu);
@@ -212,30 +212,30 @@ int editor_area::cursorPosition() const
     return m_editor->textCursor().position();
 }
 
-void editor_area::setCursorPosition(int position, bool selectCharacter, bool clearSelection)
+void editor_area::setCursorPosition(int position, CursorMoves moves)
 {
     QTextCursor cursor = m_editor->textCursor();
-    if (clearSelection)
+    if (moves.testFlag(ClearSelection))
         cursor.clearSelection();
     // The last position lies before the document's closing block separator.
     const int last = m_editor->document()->characterCount() - 1;
     cursor.setPosition(qBound(0, position, qMax(0, last)));
-    if (selectCharacter)
+    if (moves.testFlag(SelectCharacter))
         cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
     m_editor->setTextCursor(cursor);
 }
 
-bool editor_area::findText(const QString &text, bool caseSensitive, bool wholeWords, bool backward, bool wrap)
+bool editor_area::findText(const FindSettings &find)
 {
-    if (text.isEmpty())
+    if (find.findText.isEmpty())
         return false;
-    const QTextDocument::FindFlags flags = findFlags(caseSensitive, wholeWords, backward);
-    if (m_editor->find(text, flags))
+    const QTextDocument::FindFlags flags = findFlags(find);
+    if (m_editor->find(find.findText, flags))
         return true;
-    if (!wrap)
+    if (!find.wrapSearch)
         return false;
-    m_editor->moveCursor(backward ? QTextCursor::End : QTextCursor::Start);
-    return m_editor->find(text, flags);
+    m_editor->moveCursor(find.searchBackward ? QTextCursor::End : QTextCursor::Start);
+    return m_editor->find(find.findText, flags);
 }
 
 bool editor_area::editorHasFocus() const
@@ -456,7 +456,7 @@ void editor_area::doFind(bool again)
     FindSettings find;
     if (!FindText::prepare(again, find, this))
         return;
-    if (!findText(find.findText, find.caseSensitive, find.wholeWords, find.searchBackward, find.wrapSearch))
+    if (!findText(find))
         beep();
 }
 

@@ -14,6 +14,7 @@ class QPrinter;
 class QPushButton;
 class QVBoxLayout;
 class simple_editor;
+struct FindSettings;
 
 // The plain-text editor that every text-entry window embeds: the text with
 // an optional line-number margin, and above it a bar with the "Show Row
@@ -24,8 +25,14 @@ class editor_area : public QWidget
 {
     Q_OBJECT
 public:
-    editor_area(bool showLineNumbers, bool showPrintButton, bool customContextMenu,
-                const QString &text = QString(), QWidget *parent = nullptr);
+    // What the editor shows besides the text at first.
+    enum Option { LineNumbers = 0x1, PrintButton = 0x2, CustomContextMenu = 0x4 };
+    Q_DECLARE_FLAGS(Options, Option)
+    // How setCursorPosition treats the selection.
+    enum CursorMove { SelectCharacter = 0x1, ClearSelection = 0x2 };
+    Q_DECLARE_FLAGS(CursorMoves, CursorMove)
+
+    editor_area(Options options, const QString &text = QString(), QWidget *parent = nullptr);
     ~editor_area() override;
 
     // reset false: replaces the text as one undoable edit and puts the
@@ -36,11 +43,11 @@ public:
     QString plainText() const;
     bool isModified() const;
     int cursorPosition() const;
-    void setCursorPosition(int position, bool selectCharacter, bool clearSelection);
+    void setCursorPosition(int position, CursorMoves moves);
     // Searches from the cursor; with wrap, a search that finds nothing starts
     // once more from the start (from the end when backward). An empty text
     // finds nothing and leaves the cursor alone.
-    bool findText(const QString &text, bool caseSensitive, bool wholeWords, bool backward, bool wrap);
+    bool findText(const FindSettings &find);
     bool editorHasFocus() const;
     void setEditorFocus();
     void setEditorFont(const QFont &font);
@@ -133,3 +140,6 @@ private:
     bool m_customContextMenu;
     int m_maximumFileCharacters = 900000000;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(editor_area::Options)
+Q_DECLARE_OPERATORS_FOR_FLAGS(editor_area::CursorMoves)

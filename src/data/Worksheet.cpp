@@ -510,9 +510,9 @@ void Worksheet::setRowCount(int n)
         emit DWinMemoryError();
 }
 
-bool Worksheet::clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
-                                  bool emitSignal)
+bool Worksheet::clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options)
 {
+    const bool shiftUp = options.testFlag(BlockOption::ShiftUp);
     if (!isValidColumn(firstColumn) || !isValidColumn(lastColumn) || !isValidRow(firstRow) || !isValidRow(lastRow)
         || firstRow > lastRow)
         return true;
@@ -533,7 +533,7 @@ bool Worksheet::clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, int
             col->clearRows(firstRow, lastRow);
         }
     }
-    if (emitSignal) {
+    if (options.testFlag(BlockOption::EmitSignal)) {
         if (shiftUp)
             emit DWinDataModified(firstRow, firstColumn, m_rowCount - 1, m_columnCount - 1);
         else

@@ -7,6 +7,7 @@
 #include "data/DataTableCellRange.h"
 #include "data/SeriesParameters.h"
 
+#include <QFlags>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -15,6 +16,14 @@
 
 class DataGridAccess;
 class QUndoStack;
+
+// Options of the raw changes and restores of a block of rows: ShiftUp, the
+// rows below an emptied block move up into it; EmitSignal, the change is
+// announced by DWinDataModified; RestoreTypeAndInfo, a restored column
+// first takes its saved type and ColumnInfo.
+enum class BlockOption : int { ShiftUp = 0x1, EmitSignal = 0x2, RestoreTypeAndInfo = 0x4 };
+Q_DECLARE_FLAGS(BlockOptions, BlockOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(BlockOptions)
 
 // One worksheet: rows times typed columns, every column holding exactly the
 // sheet's row count, at least 2 (after any shrink) and at most 1000
@@ -152,14 +161,15 @@ public:
     int insertColumnsRaw(int at, int n);
     // Refuses unless first..last are valid columns and at least 2 columns
     // remain.
-    bool deleteColumnsRaw(int first, int last);
+    [[nodiscard]] bool deleteColumnsRaw(int first, int last);
     // At most 1,000,000; when a column cannot grow, every column keeps the
     // old count (reported by DWinMemoryError).
     void setRowCount(int n);
-    // Empties rows firstRow..lastRow of the columns; with shiftUp the rows
-    // below move up into the gap. Refuses unless the rows and columns are
-    // valid and in order.
-    bool clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp, bool emitSignal);
+    // Empties rows firstRow..lastRow of the columns; with ShiftUp the rows
+    // below move up into the gap (EmitSignal: announced). Refuses unless the
+    // rows and columns are valid and in order.
+    [[nodiscard]] bool clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                                        BlockOptions options);
     // Moves rows firstRow..lastRow of the columns count rows down and
     // empties the rows they left; a column without room below stops the walk.
     // Answers how many columns moved, counted from firstColumn.
@@ -170,7 +180,7 @@ public:
     QVector<DataColumnPtr> takeColumnsRaw(int first, int last);
     void putColumnsRaw(int at, const QVector<DataColumnPtr> &taken);
     // True for an invalid column or type, or when the conversion failed.
-    bool changeColumnTypeRaw(int c, int type, bool emitSignal);
+    [[nodiscard]] bool changeColumnTypeRaw(int c, int type, bool emitSignal);
     // The cell takes the value (text) and becomes valid and unmasked.
     void setCellValue(int r, int c, double x);
     void setCellText(int r, int c, const QString &text);
@@ -193,18 +203,18 @@ public:
     // Replaces the column by one of newType holding its converted cells;
     // false when done or when the type is already newType, true when the new
     // column could not be made (the old one stays).
-    static bool convertColumn(DataColumnPtr &column, int newType);
+    [[nodiscard]] static bool convertColumn(DataColumnPtr &column, int newType);
     // Copies source into target from atRow on, converting between their
     // types; true when either column is missing or a copy between equal
     // types failed.
-    static bool copyColumnConverting(const DataColumnPtr &target, int atRow, const DataColumnPtr &source,
+    [[nodiscard]] static bool copyColumnConverting(const DataColumnPtr &target, int atRow, const DataColumnPtr &source,
                                      int arg = 0);
 
     // The argument check of appending value columns: true, after a beep,
     // when values (when given) does not match names, skip (when given) does
     // not match values, or a value vector is shorter than the first one,
     // whose length is the row count of every new column.
-    static bool valueColumnsRefused(const QVector<QString> &names, const QVector<QVector<double>> &values,
+    [[nodiscard]] static bool valueColumnsRefused(const QVector<QString> &names, const QVector<QVector<double>> &values,
                                     const QVector<QVector<bool>> &skip);
 
     // Apply operations: what the block commands' redo writes, and what
@@ -230,7 +240,7 @@ public:
     // Column start.column + i takes the attributes of columns[i] and, when
     // the types are equal, its cells from start.row on. True, changing
     // nothing, when the columns do not fit.
-    bool applySliceColumns(const DataTableCell &start, const QVector<DataColumnPtr> &columns);
+    [[nodiscard]] bool applySliceColumns(const DataTableCell &start, const QVector<DataColumnPtr> &columns);
 
     // Display formats and sizes ---------------------------------------------
 
@@ -248,9 +258,9 @@ public:
     bool formatChangesType(const ColumnDisplayFormat &format, int c) const;
     // The masked attributes onto column c; true when a type conversion
     // failed (the other attributes are still applied).
-    bool applyDisplayFormatToColumn(const ColumnDisplayFormat &format, int c);
+    [[nodiscard]] bool applyDisplayFormatToColumn(const ColumnDisplayFormat &format, int c);
     // Each column of the range, then marks the sheet modified.
-    bool applyDisplayFormatToRange(const ColumnDisplayFormat &format, const DataTableCellRange &range);
+    [[nodiscard]] bool applyDisplayFormatToRange(const ColumnDisplayFormat &format, const DataTableCellRange &range);
     // The width that shows the column's title and cells; empty is cleared
     // when a cell was measured.
     int columnContentWidth(int c, bool &empty) const;
@@ -262,14 +272,14 @@ public:
 
     // Writes a saved block back into columns firstColumn..lastColumn from
     // startRow on (nothing when the block has another column count); with
-    // restoreTypeAndInfo each column first takes the saved type and
-    // ColumnInfo. With emitSignal the rows from startRow down are
+    // RestoreTypeAndInfo each column first takes the saved type and
+    // ColumnInfo. With EmitSignal the rows from startRow down are
     // announced either way. Answers false.
     bool restoreColumns(const QVector<DataColumnPtr> &saved, int startRow, int firstColumn, int lastColumn,
-                        bool emitSignal, bool restoreTypeAndInfo);
+                        BlockOptions options);
     // The same into the listed columns.
     bool restoreColumnsAt(const QVector<DataColumnPtr> &saved, int startRow, const QVector<int> &columns,
-                          bool emitSignal, bool restoreTypeAndInfo);
+                          BlockOptions options);
     bool restoreStatusWords(const QVector<QVector<qint16>> &saved, int startRow, int firstColumn, int lastColumn,
                             bool emitSignal);
 

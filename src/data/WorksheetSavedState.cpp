@@ -9,32 +9,32 @@ void Worksheet::restoreColumn(const DataColumnPtr &saved, int c, int startRow, b
     if (!saved || !isValidColumn(c) || !m_columns.at(c))
         return;
     if (restoreTypeAndInfo) {
-        changeColumnTypeRaw(c, saved->type(), false);
+        (void)changeColumnTypeRaw(c, saved->type(), false);
         m_columns.at(c)->setColumnInfo(saved->info);
     }
     m_columns.at(c)->copyFrom(saved, startRow);
 }
 
 bool Worksheet::restoreColumns(const QVector<DataColumnPtr> &saved, int startRow, int firstColumn, int lastColumn,
-                                bool emitSignal, bool restoreTypeAndInfo)
+                                BlockOptions options)
 {
     if (saved.size() == lastColumn - firstColumn + 1) {
         for (int i = 0; i < saved.size(); ++i)
-            restoreColumn(saved.at(i), firstColumn + i, startRow, restoreTypeAndInfo);
+            restoreColumn(saved.at(i), firstColumn + i, startRow, options.testFlag(BlockOption::RestoreTypeAndInfo));
     }
-    if (emitSignal)
+    if (options.testFlag(BlockOption::EmitSignal))
         emit DWinDataModified(startRow, firstColumn, m_rowCount - 1, lastColumn);
     return false;
 }
 
 bool Worksheet::restoreColumnsAt(const QVector<DataColumnPtr> &saved, int startRow, const QVector<int> &columns,
-                                  bool emitSignal, bool restoreTypeAndInfo)
+                                  BlockOptions options)
 {
     if (saved.size() == columns.size()) {
         for (int i = 0; i < saved.size(); ++i)
-            restoreColumn(saved.at(i), columns.at(i), startRow, restoreTypeAndInfo);
+            restoreColumn(saved.at(i), columns.at(i), startRow, options.testFlag(BlockOption::RestoreTypeAndInfo));
     }
-    if (emitSignal && !columns.isEmpty()) {
+    if (options.testFlag(BlockOption::EmitSignal) && !columns.isEmpty()) {
         int smallest = *std::min_element(columns.cbegin(), columns.cend());
         int largest = *std::max_element(columns.cbegin(), columns.cend());
         clampColumn(smallest);

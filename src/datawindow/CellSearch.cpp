@@ -46,11 +46,11 @@ bool numberTextCouldHold(const QString &text, Qt::CaseSensitivity cs)
 
 } // namespace
 
-CellSearch::CellSearch(const Worksheet &sheet, const QString &text, bool caseSensitive, bool wholeWords)
+CellSearch::CellSearch(const Worksheet &sheet, const QString &text, FindOptions options)
     : m_sheet(sheet)
     , m_text(text)
-    , m_case(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive)
-    , m_wholeWords(wholeWords)
+    , m_case(options.testFlag(FindOption::CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive)
+    , m_wholeWords(options.testFlag(FindOption::WholeWords))
 {
     const int columns = sheet.columnCount();
     m_candidate.resize(columns);
@@ -85,8 +85,7 @@ bool CellSearch::matches(int row, int column) const
     return textMatches(formatColumnValue(col->value(row), col->info, col->type()));
 }
 
-bool CellSearch::scan(DataTableCell start, DataTableCellRange range, bool backward, bool wrap, bool skipStart,
-                      DataTableCell &found) const
+bool CellSearch::scan(DataTableCell start, DataTableCellRange range, FindOptions options, DataTableCell &found) const
 {
     const int rows = m_sheet.rowCount();
     const int columns = m_sheet.columnCount();
@@ -105,16 +104,21 @@ bool CellSearch::scan(DataTableCell start, DataTableCellRange range, bool backwa
     start.row = std::clamp(start.row, range.startRow, range.endRow);
     start.column = std::clamp(start.column, range.startColumn, range.endColumn);
 
-    if (scanOnce(start, range, backward, skipStart, found))
+    if (scanOnce(start, range, options, found))
         return true;
-    if (!wrap)
+    if (!options.testFlag(FindOption::Wrap))
         return false;
-    return scanOnce(backward ? range.endCell() : range.startCell(), range, backward, false, found);
+    // The second reading takes the range's first (last) cell too.
+    FindOptions again = options;
+    again.setFlag(FindOption::SkipStart, false);
+    return scanOnce(again.testFlag(FindOption::Backward) ? range.endCell() : range.startCell(), range, again, found);
 }
 
-bool CellSearch::scanOnce(const DataTableCell &start, const DataTableCellRange &range, bool backward,
-                          bool skipStart, DataTableCell &found) const
+bool CellSearch::scanOnce(const DataTableCell &start, const DataTableCellRange &range, FindOptions options,
+                          DataTableCell &found) const
 {
+    const bool backward = options.testFlag(FindOption::Backward);
+    const int skip = options.testFlag(FindOption::SkipStart) ? 1 : 0;
     // Only the columns that could match are read at all.
     QVector<int> candidates;
     for (int c = range.startColumn; c <= range.endColumn; ++c) {
@@ -132,7 +136,7 @@ bool CellSearch::scanOnce(const DataTableCell &start, const DataTableCellRange &
     };
     if (!backward) {
         for (int r = start.row; r <= range.endRow; ++r) {
-            const int from = r == start.row ? start.column + (skipStart ? 1 : 0) : range.startColumn;
+            const int from = r == start.row ? start.column + skip : range.startColumn;
             auto it = std::lower_bound(candidates.cbegin(), candidates.cend(), from);
             for (; it != candidates.cend(); ++it) {
                 if (matchAt(r, *it))
@@ -141,7 +145,7 @@ bool CellSearch::scanOnce(const DataTableCell &start, const DataTableCellRange &
         }
     } else {
         for (int r = start.row; r >= range.startRow; --r) {
-            const int from = r == start.row ? start.column - (skipStart ? 1 : 0) : range.endColumn;
+            const int from = r == start.row ? start.column - skip : range.endColumn;
             // The candidates up to from, right to left.
             auto end = std::upper_bound(candidates.cbegin(), candidates.cend(), from);
             for (auto it = end; it != candidates.cbegin();) {

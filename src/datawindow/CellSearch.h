@@ -3,10 +3,27 @@
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
 
+#include <QFlags>
 #include <QString>
 #include <QVector>
 
 class Worksheet;
+
+// How a search for a text reads the cells: CaseSensitive and WholeWords
+// decide what a cell must hold; Backward reads right to left and up,
+// Wrap reads the whole range once more when nothing was found, SkipStart
+// begins after (before) the start cell, and WithinSelection keeps the
+// search to a selection of more than one cell.
+enum class FindOption : int {
+    CaseSensitive = 0x01,
+    WholeWords = 0x02,
+    Backward = 0x04,
+    Wrap = 0x08,
+    SkipStart = 0x10,
+    WithinSelection = 0x20
+};
+Q_DECLARE_FLAGS(FindOptions, FindOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(FindOptions)
 
 // The search for a text among the cells of a worksheet, as the grid shows
 // them: a text cell by its text, a number by its value formatted by the
@@ -20,25 +37,26 @@ class Worksheet;
 class CellSearch
 {
 public:
-    CellSearch(const Worksheet &sheet, const QString &text, bool caseSensitive, bool wholeWords);
+    // Of the options, CaseSensitive and WholeWords.
+    CellSearch(const Worksheet &sheet, const QString &text, FindOptions options);
 
     bool matches(int row, int column) const;
 
     // The scan from start over range (ends of -1: the last row or column;
     // everything clamped into the sheet, the start into the range). Forward
-    // it reads each row left to right from the start row down, backward
-    // right to left from the start row up; skipStart begins after (before)
-    // the start cell. With wrap, a scan that finds nothing reads the whole
+    // it reads each row left to right from the start row down, Backward
+    // right to left from the start row up; SkipStart begins after (before)
+    // the start cell. With Wrap, a scan that finds nothing reads the whole
     // range once more from its first (last) cell, the start included.
     // Answers whether a cell matched, and found.
-    bool scan(DataTableCell start, DataTableCellRange range, bool backward, bool wrap, bool skipStart,
-              DataTableCell &found) const;
+    bool scan(DataTableCell start, DataTableCellRange range, FindOptions options, DataTableCell &found) const;
 
     // Whether any cell of the column could match.
     bool columnCanMatch(int column) const;
 
 private:
-    bool scanOnce(const DataTableCell &start, const DataTableCellRange &range, bool backward, bool skipStart,
+    // Of the options, Backward and SkipStart.
+    bool scanOnce(const DataTableCell &start, const DataTableCellRange &range, FindOptions options,
                   DataTableCell &found) const;
     bool textMatches(const QString &cellText) const;
 

@@ -4,7 +4,7 @@
 #include "data/FloatDataColumn.h"
 #include "data/LongDataColumn.h"
 #include "data/TimeDataColumn.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "stats/ColumnStatistics.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ using namespace ColumnStatistics;
 namespace {
 
 // Rows of the selection, or every row when it is a single cell.
-void rowsFromSelection(const DataWindow &w, int &firstRow, int &lastRow)
+void rowsFromSelection(const Worksheet &w, int &firstRow, int &lastRow)
 {
     const DataTableCellRange selection = w.selectionRange();
     if (selection.isSingleCell()) {
@@ -26,8 +26,8 @@ void rowsFromSelection(const DataWindow &w, int &firstRow, int &lastRow)
     }
 }
 
-// Valid cells of rows firstRow..lastRow of column c (both inside the window).
-int countValidCells(const DataWindow &w, int firstRow, int lastRow, int c)
+// Valid cells of rows firstRow..lastRow of column c (both inside the sheet).
+int countValidCells(const Worksheet &w, int firstRow, int lastRow, int c)
 {
     const DataColumnPtr col = w.column(c);
     if (!col || lastRow < firstRow)
@@ -61,7 +61,7 @@ int copyValidValues(const Column &col, int first, int last, double *out)
 
 // The valid values of rows first..last of column c, read straight from
 // the column's array where its type allows; exactly as many as there are.
-QVector<double> validValues(const DataWindow &w, int first, int last, int c)
+QVector<double> validValues(const Worksheet &w, int first, int last, int c)
 {
     QVector<double> values;
     const DataColumnPtr col = w.column(c);
@@ -95,15 +95,15 @@ QVector<double> validValues(const DataWindow &w, int first, int last, int c)
 
 } // namespace
 
-bool cellBlockStatistic(double *out, int code, const DataWindow *window, int firstColumn, int lastColumn,
+bool cellBlockStatistic(double *out, int code, const Worksheet *sheet, int firstColumn, int lastColumn,
                         int firstRow, int lastRow, bool allowNoWindow)
 {
     if (!out)
         return true;
     *out = 0.0;
-    if (!window)
+    if (!sheet)
         return !allowNoWindow;
-    const DataWindow &w = *window;
+    const Worksheet &w = *sheet;
     if (w.rowCount() <= 0 || w.columnCount() <= 0)
         return true;
     if (firstRow == -1)
@@ -135,14 +135,14 @@ bool cellBlockStatistic(double *out, int code, const DataWindow *window, int fir
     return columnStatistic(values.data(), values.size(), out, code);
 }
 
-bool columnCorrelation(double *out, const DataWindow *window, int columnA, int columnB, int firstRow, int lastRow)
+bool columnCorrelation(double *out, const Worksheet *sheet, int columnA, int columnB, int firstRow, int lastRow)
 {
     if (!out)
         return true;
     *out = 0.0;
-    if (!window)
+    if (!sheet)
         return true;
-    const DataWindow &w = *window;
+    const Worksheet &w = *sheet;
     if (w.rowCount() <= 0)
         return true;
     if (firstRow == -1)
@@ -161,13 +161,13 @@ bool columnCorrelation(double *out, const DataWindow *window, int columnA, int c
     return pearsonCorrelation(a.constData(), b.constData(), a.size(), out);
 }
 
-QVector<QVector<double>> summaryStatisticsOfRange(const DataWindow &window, const DataTableCellRange &range)
+QVector<QVector<double>> summaryStatisticsOfRange(const Worksheet &sheet, const DataTableCellRange &range)
 {
     QVector<QVector<double>> result;
     for (int c = range.startColumn; c <= range.endColumn; ++c) {
         QVector<double> entry(SummaryCount, kStatisticMissing);
-        if (window.isValidColumn(c) && !window.isTextColumn(c)) {
-            QVector<double> values = validValues(window, range.startRow, range.endRow, c);
+        if (sheet.isValidColumn(c) && !sheet.isTextColumn(c)) {
+            QVector<double> values = validValues(sheet, range.startRow, range.endRow, c);
             if (values.isEmpty()) {
                 entry.fill(-kStatisticMissing);
                 entry[Points] = 0.0;

@@ -310,7 +310,8 @@ void ColumnFormat::setActiveUndoStack()
 DataWindow *ColumnFormat::frontDataWindow() const
 {
     AppShell *shell = appShell();
-    return shell ? qobject_cast<DataWindow *>(shell->frontWindow(WindowKind::Data, true, false)) : nullptr;
+    return shell ? qobject_cast<DataWindow *>(shell->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly))
+                 : nullptr;
 }
 
 QPoint ColumnFormat::placementFor(const QSize &frameSize, const QRect &dataFrame, const QRect &screen)
@@ -373,7 +374,7 @@ void ColumnFormat::doUpdateAllControls()
     DataWindow *w = frontDataWindow();
     if (!w || !isVisible())
         return;
-    w->selectionDisplayFormat(format);
+    w->worksheet()->selectionDisplayFormat(format);
     updateControls();
 }
 

@@ -64,7 +64,7 @@ int clampTo(int x, int low, int high)
 }
 
 // The stored view made safe for the window it goes to.
-void clampLayout(DataWindowLayout &layout, const DataWindow &w)
+void clampLayout(DataWindowLayout &layout, const Worksheet &sheet)
 {
     const int width = clampTo(layout.windowRect.width(), 0, MaxWindowSide);
     const int height = clampTo(layout.windowRect.height(), 0, MaxWindowSide);
@@ -72,7 +72,7 @@ void clampLayout(DataWindowLayout &layout, const DataWindow &w)
     const int side = std::max(width, height);
     layout.horizontalSplitPosition = clampTo(layout.horizontalSplitPosition, 0, side);
     layout.verticalSplitPosition = clampTo(layout.verticalSplitPosition, 0, side);
-    w.clampCell(layout.currentCell);
+    sheet.clampCell(layout.currentCell);
     if (layout.paneScrollPositions.size() != DataWindowLayout::PaneCount)
         layout.paneScrollPositions = QVector<QPoint>(DataWindowLayout::PaneCount);
 }
@@ -80,7 +80,7 @@ void clampLayout(DataWindowLayout &layout, const DataWindow &w)
 // The rows the window needs for the document at the target: past the
 // target when the target columns are empty from the target row down, else
 // past their filled rows moved down by the document's rows.
-qint64 rowsNeeded(const DataWindow &w, const DataDocumentContents &doc, const DataTableCell &target, bool merge,
+qint64 rowsNeeded(const Worksheet &w, const DataDocumentContents &doc, const DataTableCell &target, bool merge,
                   int &lastFilled)
 {
     const int count = doc.columns.size();
@@ -97,13 +97,14 @@ qint64 rowsNeeded(const DataWindow &w, const DataDocumentContents &doc, const Da
 // operations; true on failure.
 bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell &target, bool merge, bool &report)
 {
+    Worksheet &sheet = *w->worksheet();
     const int version = doc.version;
-    const DataTableCellRange selection = w->selectionRange();
-    w->pushClearCurrentCell(w->currentCell(), false, false);
+    const DataTableCellRange selection = sheet.selectionRange();
+    w->pushClearCurrentCell(sheet.currentCell(), false, false);
     w->pushClearSelection(selection);
-    w->pushDataRestored(0, 0, w->rowCount() - 1, w->columnCount() - 1);
-    w->pushHeaderRestored(0, w->columnCount() - 1);
-    if (DataGridAccess *grid = w->grid()) {
+    w->pushDataRestored(0, 0, sheet.rowCount() - 1, sheet.columnCount() - 1);
+    w->pushHeaderRestored(0, sheet.columnCount() - 1);
+    if (DataGridAccess *grid = sheet.grid()) {
         grid->clearCurrentIndex();
         grid->clearSelection();
     }
@@ -113,18 +114,18 @@ bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell
     const int c = target.column;
     const int r = target.row;
     int f = -1;
-    const qint64 needed = rowsNeeded(*w, doc, target, merge, f);
-    if (w->rowCount() < needed) {
-        if (needed > DataWindow::MaxRows || w->appendRows(int(needed - w->rowCount())) != 0
-            || w->rowCount() < needed) {
+    const qint64 needed = rowsNeeded(sheet, doc, target, merge, f);
+    if (sheet.rowCount() < needed) {
+        if (needed > Worksheet::MaxRows || w->appendRows(int(needed - sheet.rowCount())) != 0
+            || sheet.rowCount() < needed) {
             report = false;
             return true;
         }
     }
     int lastTarget = c + count - 1;
-    if (lastTarget >= w->columnCount()) {
-        w->appendColumns(lastTarget - w->columnCount() + 1);
-        lastTarget = std::min(lastTarget, w->columnCount() - 1);
+    if (lastTarget >= sheet.columnCount()) {
+        w->appendColumns(lastTarget - sheet.columnCount() + 1);
+        lastTarget = std::min(lastTarget, sheet.columnCount() - 1);
     }
     if (merge && f >= r)
         w->pushShiftRowsDown(r, f, e, c, lastTarget, true);
@@ -134,7 +135,7 @@ bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell
         const int t = c + k;
         DataColumnPtr column = doc.columns[k];
         const int readType = column->type();
-        const int targetType = w->columnType(t);
+        const int targetType = sheet.columnType(t);
         const int type = merge ? combineColumnTypes(readType, targetType) : readType;
         if (w->changeColumnType(t, type, true))
             return true;
@@ -152,15 +153,15 @@ bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell
         w->pushReplaceColumnData(t, r, column);
         doc.columns[k].reset();
         if (version >= 13 && k < doc.layout.columnWidths.size())
-            w->pushSingleColumnWidthChange(t, w->columnWidth(t), doc.layout.columnWidths[k], range, target);
+            w->pushSingleColumnWidthChange(t, sheet.columnWidth(t), doc.layout.columnWidths[k], range, target);
     }
     if (version >= 13) {
-        const int rows = std::min<qint64>(e, std::max(0, w->rowCount() - r));
+        const int rows = std::min<qint64>(e, std::max(0, sheet.rowCount() - r));
         const int n = std::min(rows, doc.layout.rowHeights.size());
         if (n > 0) {
             QVector<int> oldHeights(n), newHeights(n);
             for (int i = 0; i < n; ++i) {
-                oldHeights[i] = w->rowHeight(r + i);
+                oldHeights[i] = sheet.rowHeight(r + i);
                 newHeights[i] = doc.layout.rowHeights[i];
             }
             w->pushVectorRowHeightChange(r, n, oldHeights, newHeights, range, target);
@@ -174,7 +175,7 @@ bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell
     DataTableCell select = target;
     if (version >= 13 && !merge) {
         DataWindowLayout &view = doc.layout;
-        clampLayout(view, *w);
+        clampLayout(view, sheet);
         if (view.windowRect.width() > 0 && view.windowRect.height() > 0) {
             if (windowFrameWidget(w))
                 resizeWindowFrame(w, view.windowRect.size());
@@ -207,7 +208,7 @@ bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell
                 text.truncate(MaxNoteLength);
         }
     }
-    w->clampCell(select);
+    sheet.clampCell(select);
     w->pushSetCurrentCell(select, true, true);
     return false;
 }
@@ -217,6 +218,7 @@ bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell
 int readIntoWindow(QDataStream &in, DataWindow *w, const DataTableCell &target, bool merge, bool &report,
                    int &fileVersion)
 {
+    Worksheet &sheet = *w->worksheet();
     qint16 version = 0;
     in >> version;
     if (in.status() != QDataStream::Ok)
@@ -236,7 +238,7 @@ int readIntoWindow(QDataStream &in, DataWindow *w, const DataTableCell &target, 
 
     // Rows past the limit are refused before anything changes.
     int lastFilled = -1;
-    if (rowsNeeded(*w, doc, target, merge, lastFilled) > DataWindow::MaxRows) {
+    if (rowsNeeded(sheet, doc, target, merge, lastFilled) > Worksheet::MaxRows) {
         showMessage(TooManyRowsMessage);
         report = false;
         return DocumentResult::Unreadable;
@@ -245,7 +247,7 @@ int readIntoWindow(QDataStream &in, DataWindow *w, const DataTableCell &target, 
     bool failed = false;
     {
         const UpdatesHeld held(w);
-        w->beginUndoMacro(MergeDataText);
+        sheet.beginUndoMacro(MergeDataText);
         w->pushAutoRefreshUndo();
         try {
             failed = applyContents(w, doc, target, merge, report);
@@ -255,11 +257,11 @@ int readIntoWindow(QDataStream &in, DataWindow *w, const DataTableCell &target, 
             failed = true;
         }
         w->pushAutoRefresh();
-        w->endUndoMacro();
+        sheet.endUndoMacro();
     }
     if (failed) {
         // A merge that could not finish is taken back whole.
-        if (merge && !w->undoRecordingOff && w->undoStack()->canUndo())
+        if (merge && !sheet.undoRecordingOff && w->undoStack()->canUndo())
             w->undoStack()->undo();
         return DocumentResult::Unreadable;
     }
@@ -273,7 +275,7 @@ struct ColumnExtent
     qint32 rows;
 };
 
-QVector<ColumnExtent> columnExtents(const DataWindow &w, int &largest)
+QVector<ColumnExtent> columnExtents(const Worksheet &w, int &largest)
 {
     QVector<ColumnExtent> out(w.columnCount());
     largest = 0;
@@ -332,7 +334,7 @@ ViewParts viewParts(const DataWindow &w)
     return v;
 }
 
-QVector<qint32> rowHeightsOf(const DataWindow &w, int m)
+QVector<qint32> rowHeightsOf(const Worksheet &w, int m)
 {
     QVector<qint32> heights(m);
     if (const DataGridAccess *grid = w.grid()) {
@@ -358,17 +360,16 @@ int readDataFile(QIODevice *device, DataWindow *window, bool &report, int &fileV
         return DocumentResult::Unreadable;
     QDataStream in(device);
     DataTableCell target(0, 0);
-    const bool recordingWasOff = window->undoRecordingOff;
+    Worksheet &sheet = *window->worksheet();
+    // A merge is one undo step; a whole document read records none.
+    const QScopedValueRollback<bool> recording(sheet.undoRecordingOff, sheet.undoRecordingOff || !merge);
     if (merge) {
         window->storePostedNoteText();
-        target = window->currentCell();
-    } else {
-        window->undoRecordingOff = true;
+        target = sheet.currentCell();
     }
     const int result = readIntoWindow(in, window, target, merge, report, fileVersion);
     if (result == DocumentResult::Ok)
         window->setModifiedFlag(merge);
-    window->undoRecordingOff = recordingWasOff;
     return result;
 }
 
@@ -383,22 +384,23 @@ bool readEmbeddedDataWindow(QDataStream &in, DataWindow *window)
     int fileVersion = 0;
     int result = DocumentResult::Unreadable;
     {
-        const QScopedValueRollback<bool> recording(window->undoRecordingOff, true);
+        const QScopedValueRollback<bool> recording(window->worksheet()->undoRecordingOff, true);
         result = readIntoWindow(in, window, DataTableCell(0, 0), false, report, fileVersion);
     }
     in.setVersion(outerVersion);
-    window->clearUndoStack();
+    window->worksheet()->clearUndoStack();
     window->setModifiedFlag(false);
     return result != DocumentResult::Ok;
 }
 
 int writeDataDocument(QDataStream &out, DataWindow *w, int version)
 {
-    if (!w || w->columnCount() == 0)
+    if (!w || w->worksheet()->columnCount() == 0)
         return DocumentResult::WriteFailed;
+    const Worksheet &sheet = *w->worksheet();
     try {
         int m = 0;
-        const QVector<ColumnExtent> extents = columnExtents(*w, m);
+        const QVector<ColumnExtent> extents = columnExtents(sheet, m);
         const int n = extents.size();
         const QString &note = *w->postedNoteText();
 
@@ -414,7 +416,7 @@ int writeDataDocument(QDataStream &out, DataWindow *w, int version)
         for (const ColumnExtent &x : extents)
             out << x.rows;
         for (int k = 0; k < n; ++k) {
-            const DataColumnPtr column = w->column(k);
+            const DataColumnPtr column = sheet.column(k);
             column->info.write(out);
             column->write(out, 0, extents[k].rows, 0);
         }
@@ -428,11 +430,11 @@ int writeDataDocument(QDataStream &out, DataWindow *w, int version)
             out << qint32(p.x()) << qint32(p.y());
         QVector<qint32> widths(n);
         for (int k = 0; k < n; ++k)
-            widths[k] = w->columnWidth(k);
+            widths[k] = sheet.columnWidth(k);
         ColumnStream::writeArray(out, widths.constData(), n);
-        const QVector<qint32> heights = rowHeightsOf(*w, m);
+        const QVector<qint32> heights = rowHeightsOf(sheet, m);
         ColumnStream::writeArray(out, heights.constData(), m);
-        const DataTableCell cell = w->currentCell();
+        const DataTableCell cell = sheet.currentCell();
         out << qint32(cell.row) << qint32(cell.column);
         out << qint8(w->dataToolsShown() ? 1 : 0) << qint8(view.expandedHeader ? 1 : 0);
         if (!note.isEmpty())
@@ -447,11 +449,12 @@ int writeDataDocument(QDataStream &out, DataWindow *w, int version)
 
 int writeOlderDataDocument(QDataStream &out, DataWindow *w, int version)
 {
-    if (!w || w->columnCount() == 0)
+    if (!w || w->worksheet()->columnCount() == 0)
         return DocumentResult::WriteFailed;
+    const Worksheet &sheet = *w->worksheet();
     try {
         int m = 0;
-        const QVector<ColumnExtent> extents = columnExtents(*w, m);
+        const QVector<ColumnExtent> extents = columnExtents(sheet, m);
         const int n = extents.size();
         QString noteText = *w->postedNoteText();
         noteText.replace(QLatin1Char('\n'), QLatin1Char('\r'));
@@ -463,7 +466,7 @@ int writeOlderDataDocument(QDataStream &out, DataWindow *w, int version)
         if (out.status() != QDataStream::Ok)
             return DocumentResult::WriteFailed;
         out << qint16(n) << qint16(dataWindowDefaults()->columnWidth);
-        out << LegacyDefaultFormat::fromColumnInfo(w->column(0)->info);
+        out << LegacyDefaultFormat::fromColumnInfo(sheet.column(0)->info);
         out << qint32(note.size()) << qint16(0) << qint8(DocumentHeader::OwnPlatformCode) << qint16(0);
         writeZeroBytes(out, 491);
 
@@ -472,11 +475,11 @@ int writeOlderDataDocument(QDataStream &out, DataWindow *w, int version)
         for (const ColumnExtent &x : extents)
             out << x.type;
         for (int k = 0; k < n; ++k) {
-            const QByteArray name = encodeWithAppCodec(w->columnName(k));
+            const QByteArray name = encodeWithAppCodec(sheet.columnName(k));
             writeFixedField(out, name.constData(), name.size(), 40, 0);
         }
         for (int k = 0; k < n; ++k) {
-            const DataColumnPtr column = w->column(k);
+            const DataColumnPtr column = sheet.column(k);
             column->writeRaw(out, 0, extents[k].rows);
             writeLegacyColumnFormat(out, LegacyColumnFormat::fromColumnInfo(column->info));
         }
@@ -491,18 +494,18 @@ int writeOlderDataDocument(QDataStream &out, DataWindow *w, int version)
         writeLegacyPaneRecord(out, view.panes, splitKind);
         out << qint16(view.expandedHeader ? 46 : 28) << qint16(0);
         for (int k = 0; k < n; ++k)
-            out << toInt16(w->columnWidth(k));
-        const QVector<qint32> heights = rowHeightsOf(*w, m);
+            out << toInt16(sheet.columnWidth(k));
+        const QVector<qint32> heights = rowHeightsOf(sheet, m);
         for (qint32 h : heights)
             out << toInt16(h);
         MacFontTable fonts;
         for (int k = 0; k < n; ++k)
-            fonts.addFamily(w->column(k)->info.font.family());
+            fonts.addFamily(sheet.column(k)->info.font.family());
         writeMacFontTable(out, fonts);
         for (int k = 0; k < n; ++k)
-            writeLegacyColumnStyle(out, LegacyColumnStyle::fromColumnInfo(w->column(k)->info, fonts));
+            writeLegacyColumnStyle(out, LegacyColumnStyle::fromColumnInfo(sheet.column(k)->info, fonts));
         out << qint16(1);
-        writeLegacyCurrentCell(out, LegacyCurrentCell::fromCell(w->currentCell()));
+        writeLegacyCurrentCell(out, LegacyCurrentCell::fromCell(sheet.currentCell()));
         out << qint8(w->dataToolsShown() ? 2 : 1) << qint8(view.expandedHeader ? 2 : 0);
     } catch (const ZPException &) {
         return DocumentResult::WriteFailed;
@@ -537,7 +540,7 @@ int writeDataFile(DataWindow *window, const QString &path, int version, bool rep
     }
     if (result == DocumentResult::Ok && version != 13) {
         window->setModifiedFlag(false);
-        window->clearUndoStack();
+        window->worksheet()->clearUndoStack();
     }
     if (result != DocumentResult::Ok && report)
         showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
@@ -548,18 +551,19 @@ int writeDataWindowText(QTextStream &out, DataWindow *w, QChar delimiter)
 {
     if (!w)
         return DocumentResult::WriteFailed;
+    const Worksheet &sheet = *w->worksheet();
     const TextSyntaxChars syntax = *textSyntaxChars();
-    const int n = w->columnCount();
+    const int n = sheet.columnCount();
     for (int k = 0; k < n; ++k) {
         if (k > 0)
             out << delimiter;
-        out << w->columnName(k);
+        out << sheet.columnName(k);
     }
     out << syntax.lineEnd;
     if (out.status() != QTextStream::Ok)
         return DocumentResult::WriteFailed;
-    const int last = n > 0 ? w->lastFilledRow(0, -1, 0, n - 1, false) : -1;
-    QVector<DataColumnPtr> columns = w->columnList();
+    const int last = n > 0 ? sheet.lastFilledRow(0, -1, 0, n - 1, false) : -1;
+    QVector<DataColumnPtr> columns = sheet.columnList();
     QString line;
     for (int r = 0; r <= last; ++r) {
         line.clear();

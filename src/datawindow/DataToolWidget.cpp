@@ -118,7 +118,9 @@ void DataToolWidget::triggerAction(int id)
     AppShell *app = appShell();
     if (!app)
         return;
-    if (dataWindow && app->frontWindow(WindowKind::AnyKind, true, true) != dataWindow)
+    if (dataWindow
+        && app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools)
+               != dataWindow)
         app->raiseDocumentWindow(dataWindow);
     if (QAction *a = appAction(id))
         a->trigger();

@@ -31,18 +31,19 @@ DataWindow::DataWindow(int columns, int rows, QWidget *parent)
     : WindowBase(parent, WindowKind::Data)
     , dataWindowId(++s_lastId)
     , m_sheet(new Worksheet(dataWindowId, rows, this))
-    , undoRecordingOff(m_sheet->undoRecordingOff)
 {
+    // Building the window records no undo.
+    const QScopedValueRollback<bool> recording(m_sheet->undoRecordingOff, true);
     beginConstruction(QString());
     // Connected before the columns are made, so that a column that cannot
     // be made is reported.
-    connect(this, &DataWindow::DWinMemoryError, this, &DataWindow::memoryErrorMsg);
-    if (columns > MaxColumns) {
+    connect(m_sheet, &Worksheet::DWinMemoryError, this, &DataWindow::memoryErrorMsg);
+    if (columns > Worksheet::MaxColumns) {
         showMessage(0);
-        columns = MaxColumns;
+        columns = Worksheet::MaxColumns;
     }
     if (columns > 0)
-        setColumnCount(columns);
+        m_sheet->setColumnCount(columns);
     buildWidgets();
     connectSignals();
     m_table->clearCurrentIndex();
@@ -50,17 +51,16 @@ DataWindow::DataWindow(int columns, int rows, QWidget *parent)
     resize(542, 325);
     connectUndoStack();
     setModifiedFlag(false);
-    undoRecordingOff = false;
 }
 
 DataWindow::DataWindow(const DataWindow &source, QWidget *parent, bool widgetsWhenShown)
     : WindowBase(parent, WindowKind::Data)
     , dataWindowId(++s_lastId)
     , m_sheet(new Worksheet(dataWindowId, *source.m_sheet, this))
-    , undoRecordingOff(m_sheet->undoRecordingOff)
 {
+    const QScopedValueRollback<bool> recording(m_sheet->undoRecordingOff, true);
     beginConstruction(copyName(source));
-    connect(this, &DataWindow::DWinMemoryError, this, &DataWindow::memoryErrorMsg);
+    connect(m_sheet, &Worksheet::DWinMemoryError, this, &DataWindow::memoryErrorMsg);
     const bool failed = m_sheet->isIncompleteCopy();
     connectUndoStack();
     setModifiedFlag(false);
@@ -69,9 +69,9 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent, bool widgetsWh
     const QSize frame = windowFrameSize(&source);
     view.windowRect = QRect(QPoint(), frame.isValid() ? frame : source.size());
     view.showToolStrip = source.m_dataToolsShown;
-    view.currentCell = source.currentCell();
-    view.columnCount = columnCount();
-    view.rowCount = rowCount();
+    view.currentCell = source.worksheet()->currentCell();
+    view.columnCount = m_sheet->columnCount();
+    view.rowCount = m_sheet->rowCount();
     if (const DataTable *grid = source.m_table) {
         view.horizontalSplit = grid->isHSplit();
         view.verticalSplit = grid->isVSplit();
@@ -88,17 +88,16 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent, bool widgetsWh
     resizeWindowFrame(this, view.windowRect.size());
     m_viewState = view;
     m_viewStatePending = true;
-    m_copiedSelection = source.selectionRange();
+    m_copiedSelection = source.worksheet()->selectionRange();
     m_copyViewPending = true;
     if (!widgetsWhenShown)
         builtWidgets();
-    if (rowCount() > 0 && columnCount() > 0) {
-        m_sheet->announceDataChange(0, 0, rowCount() - 1, columnCount() - 1);
-        m_sheet->announceHeaderChange(0, columnCount() - 1);
+    if (m_sheet->rowCount() > 0 && m_sheet->columnCount() > 0) {
+        m_sheet->announceDataChange(0, 0, m_sheet->rowCount() - 1, m_sheet->columnCount() - 1);
+        m_sheet->announceHeaderChange(0, m_sheet->columnCount() - 1);
     }
     if (failed)
         m_sheet->announceMemoryError();
-    undoRecordingOff = false;
 }
 
 DataWindow &DataWindow::builtWidgets() const
@@ -107,7 +106,7 @@ DataWindow &DataWindow::builtWidgets() const
     if (m_table)
         return *self;
     // Building answers no undo: the copied view is the document's own.
-    const QScopedValueRollback<bool> recording(self->undoRecordingOff, true);
+    const QScopedValueRollback<bool> recording(m_sheet->undoRecordingOff, true);
     self->buildWidgets();
     self->connectSignals();
     m_table->clearCurrentIndex();
@@ -149,33 +148,11 @@ DataWindow::~DataWindow()
     m_table = nullptr;
 }
 
-// The sheet's announcements are the window's too, for whoever follows the
-// window rather than its sheet.
-void DataWindow::forwardSheetSignals()
-{
-    Worksheet *w = m_sheet;
-    connect(w, &Worksheet::modifiedMarked, this, &DataWindow::markModified);
-    connect(w, &Worksheet::DWinBeginInsertRows, this, &DataWindow::DWinBeginInsertRows);
-    connect(w, &Worksheet::DWinEndInsertRows, this, &DataWindow::DWinEndInsertRows);
-    connect(w, &Worksheet::DWinBeginInsertColumns, this, &DataWindow::DWinBeginInsertColumns);
-    connect(w, &Worksheet::DWinEndIsertColumns, this, &DataWindow::DWinEndIsertColumns);
-    connect(w, &Worksheet::DWinBeginDeleteRows, this, &DataWindow::DWinBeginDeleteRows);
-    connect(w, &Worksheet::DWinEndDeleteRows, this, &DataWindow::DWinEndDeleteRows);
-    connect(w, &Worksheet::DWinBeginDeleteColumns, this, &DataWindow::DWinBeginDeleteColumns);
-    connect(w, &Worksheet::DWinEndDeleteColumns, this, &DataWindow::DWinEndDeleteColumns);
-    connect(w, &Worksheet::DWinDataModified, this, &DataWindow::DWinDataModified);
-    connect(w, &Worksheet::DWinColumnHeaderModified, this, &DataWindow::DWinColumnHeaderModified);
-    connect(w, &Worksheet::DWinMemoryError, this, &DataWindow::DWinMemoryError);
-    connect(w, &Worksheet::DWinBeginResetDTModel, this, &DataWindow::DWinBeginResetDTModel);
-    connect(w, &Worksheet::DWinEndResetDTModel, this, &DataWindow::DWinEndResetDTModel);
-}
-
 void DataWindow::beginConstruction(const QString &name)
 {
     kind = WindowKind::Data;
     m_plotDataCopy = false;
-    undoRecordingOff = true;
-    forwardSheetSignals();
+    connect(m_sheet, &Worksheet::modifiedMarked, this, &DataWindow::markModified);
     m_dataToolsShown = dataWindowDefaults()->showToolStrip;
     setAttribute(Qt::WA_DeleteOnClose);
     ++liveCount;
@@ -207,7 +184,7 @@ void DataWindow::buildWidgets()
     m_statusBar->showMessage(QStringLiteral("Nothing here yet..."));
     m_outerLayout->addWidget(m_centralWidget);
     // Shown below the grid, in a splitter, only while the note is shown.
-    m_noteEditor = new editor_area(false, false, true, QString(), this);
+    m_noteEditor = new editor_area(editor_area::CustomContextMenu, QString(), this);
     applyNoteFont();
     applyNoteRowNumbers();
     m_noteEditor->hide();
@@ -283,7 +260,7 @@ void DataWindow::finishHeaderEdit()
 
 int DataWindow::evaluateColumnFit(int c, int kind, double x, double *y, const QString &name)
 {
-    const DataColumnPtr col = column(c);
+    const DataColumnPtr col = m_sheet->column(c);
     int index = -1;
     if (col) {
         if (kind != -1) {

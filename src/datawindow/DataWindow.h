@@ -10,6 +10,7 @@
 #include "data/Worksheet.h"
 #include "data/ColumnDisplayFormat.h"
 #include "data/SeriesParameters.h"
+#include "datawindow/CellSearch.h"
 #include "datawindow/DataWindowLayout.h"
 #include "datawindow/PrintLayout.h"
 
@@ -38,27 +39,13 @@ class QVBoxLayout;
 
 // The document window of one worksheet (Worksheet): its grid, note, tool
 // strip and status bar, and the recorded edit operations that push the
-// sheet's undo commands. The sheet's queries and raw operations are
-// reachable here under their own names, so that callers need not tell the
-// window from its sheet. Every operation works on a hidden window without
-// a frame.
+// sheet's undo commands. The sheet's data, queries and raw operations are
+// read and made on worksheet() itself. Every operation works on a hidden
+// window without a frame.
 class DataWindow : public WindowBase, public DataGridOwner
 {
     Q_OBJECT
 public:
-    static constexpr int MinColumns = Worksheet::MinColumns;
-    static constexpr int MaxColumns = Worksheet::MaxColumns;
-    static constexpr int MaxRows = Worksheet::MaxRows;
-    static constexpr int RowBlock = Worksheet::RowBlock;
-    // firstFilledRow's answer when no row holds a value.
-    static constexpr int NoFilledRow = Worksheet::NoFilledRow;
-
-    // Makes the columns of every window; tests replace it to make
-    // allocations fail. The default is createColumn.
-    using ColumnFactory = Worksheet::ColumnFactory;
-    // An empty factory restores the default.
-    static void setColumnFactory(ColumnFactory factory) { Worksheet::setColumnFactory(factory); }
-
     // A new window of columns default columns (at most 1000; a larger
     // request is reported) and rows rows, not modified, without undo history.
     DataWindow(int columns, int rows, QWidget *parent = nullptr);
@@ -69,9 +56,6 @@ public:
     DataWindow(const DataWindow &source, QWidget *parent, bool widgetsWhenShown = false);
     ~DataWindow() override;
 
-    // The rows a request for n more rows adds: whole blocks of 100.
-    static int rowsForRequest(int n) { return Worksheet::rowsForRequest(n); }
-
     // The name of a copy of the source: its name up to its last "@" when it
     // has both an "@" and a ":", then " @" and the time stamp of when.
     static QString copyName(const DataWindow &source);
@@ -80,22 +64,12 @@ public:
     int windowId() const { return dataWindowId; }
     // The sheet the window shows.
     Worksheet *worksheet() const override { return m_sheet; }
-    int rowCount() const { return m_sheet->rowCount(); }
-    int columnCount() const { return m_sheet->columnCount(); }
-    // The columns in column order; each holds rowCount() rows.
-    const QVector<DataColumnPtr> &columnList() const { return m_sheet->columnList(); }
-    DataColumnPtr column(int c) const { return m_sheet->column(c); }
 
     // Marks the window as a plot's private copy of its source data.
     void setPlotDataCopy(bool on = true);
     bool isPlotDataCopy() const { return m_plotDataCopy; }
 
     QUndoStack *undoStack() const override { return m_sheet->undoStack(); }
-    void clearUndoStack() { m_sheet->clearUndoStack(); }
-    // One undo step of several commands, named by a MiscStrings text; both
-    // do nothing while undo recording is off.
-    void beginUndoMacro(int textId) { m_sheet->beginUndoMacro(textId); }
-    void endUndoMacro() { m_sheet->endUndoMacro(); }
 
     QString *postedNoteText() { return &m_postedNote; }
     // postedNote = the note editor's text, with LF line ends; the tool
@@ -123,154 +97,12 @@ public:
     bool dataToolsShown() const { return m_dataToolsShown; }
     DataTableCell anchorCell() const { return m_anchorCell; }
 
-    // Bounds. Every clamp takes the smaller of the value and the upper bound,
-    // then the larger of that and 0, so a window of 0 rows clamps to 0.
-    bool isValidColumn(int c) const { return m_sheet->isValidColumn(c); }
-    bool isValidRow(int r) const { return m_sheet->isValidRow(r); }
-    bool isValidCell(int r, int c) const { return m_sheet->isValidCell(r, c); }
-    // Both corners are cells of the window and the start is not past the end.
-    bool isValidRange(const DataTableCellRange &range) const { return m_sheet->isValidRange(range); }
-    int clampColumn(int &c) const { return m_sheet->clampColumn(c); }
-    int clampRow(int &r) const { return m_sheet->clampRow(r); }
-    void clampCell(int &r, int &c) const { m_sheet->clampCell(r, c); }
-    void clampCell(DataTableCell &cell) const { m_sheet->clampCell(cell); }
-    DataTableCellRange &clampRange(DataTableCellRange &range) const { return m_sheet->clampRange(range); }
-
-    // Column queries.
-    int columnType(int c) const { return m_sheet->columnType(c); }
-    bool isTextColumn(int c) const { return m_sheet->isTextColumn(c); }
-    ColumnInfo *columnInfo(int c) const { return m_sheet->columnInfo(c); }
-    QString columnName(int c) const { return m_sheet->columnName(c); }
-    NumberFormat columnNumberFormat(int c) const { return m_sheet->columnNumberFormat(c); }
-    // False for an invalid column or row; else whether the row holds a
-    // value that is not masked.
-    bool isValidValue(int c, int r) const { return m_sheet->isValidValue(c, r); }
-    // No row holds a value (true for an invalid column).
-    bool isColumnEmpty(int c) const { return m_sheet->isColumnEmpty(c); }
-    // Over columns firstColumn..lastColumn, the first row of minRow..maxRow
-    // (maxRow -1: the last row) that holds a value; NoFilledRow when none.
-    int firstFilledRow(int minRow, int maxRow, int firstColumn, int lastColumn) const
-    {
-        return m_sheet->firstFilledRow(minRow, maxRow, firstColumn, lastColumn);
-    }
-    int firstFilledRowInRange(const DataTableCellRange &range) const
-    {
-        return m_sheet->firstFilledRowInRange(range);
-    }
-    // The last such row (validOnly: holding a valid, unmasked value); -1 when
-    // none.
-    int lastFilledRow(int minRow, int maxRow, int firstColumn, int lastColumn, bool validOnly) const
-    {
-        return m_sheet->lastFilledRow(minRow, maxRow, firstColumn, lastColumn, validOnly);
-    }
-    int lastFilledRowInRange(const DataTableCellRange &range, bool validOnly) const
-    {
-        return m_sheet->lastFilledRowInRange(range, validOnly);
-    }
-    // Appends the valid, unmasked values of the rows, in row order; rows and
-    // column are clamped into the window.
-    void collectValidValues(QVector<double> &out, int firstRow, int lastRow, int c) const
-    {
-        m_sheet->collectValidValues(out, firstRow, lastRow, c);
-    }
-    // The rows where both columns are valid and unmasked.
-    void collectValidPairs(QVector<double> &outX, QVector<double> &outY, int firstRow, int lastRow, int cx,
-                           int cy) const { m_sheet->collectValidPairs(outX, outY, firstRow, lastRow, cx, cy); }
-    // lastColumn -1: the last column; both clamped.
-    QVector<ColumnSelectionInfo> columnSelectionInfos(int firstColumn, int lastColumn) const
-    {
-        return m_sheet->columnSelectionInfos(firstColumn, lastColumn);
-    }
-
-    // The grid the window shows its cells in (not owned); null while none
-    // is attached, and then every grid step of the edits is skipped.
-    DataGridAccess *grid() const { return m_sheet->grid(); }
-    // The window's own grid, whatever grid() answers.
+    // The window's own grid, whatever the sheet's grid() answers.
     DataTable *dataTable() const { return builtWidgets().m_table; }
     // Whether the grid, note and tool strip exist yet (a hidden copy makes
     // them when first shown or asked for).
     bool hasWidgets() const { return m_table != nullptr; }
-    void setGrid(DataGridAccess *grid) { m_sheet->setGrid(grid); }
-
-    // The grid's state. Without a grid the current cell is (0, 0) and the
-    // selection is that cell.
-    DataTableCell currentCell() const { return m_sheet->currentCell(); }
-    DataTableCellRange selectionRange() const { return m_sheet->selectionRange(); }
-    bool hasMultiCellSelection() const { return m_sheet->hasMultiCellSelection(); }
     void finishHeaderEdit();
-
-    // Raw changes: applied at once, no undo. Each marks the window modified
-    // before it changes anything, unless it refuses (Worksheet).
-
-    // Shrinking never goes below 2 columns; growing stops at 1000, and at
-    // the first column that cannot be made (reported by DWinMemoryError).
-    void setColumnCount(int n) { m_sheet->setColumnCount(n); }
-    // n new default columns at position at (clamped into 0..columnCount),
-    // named by the letters of the next unused positions; stops at the limit
-    // and at the first one that cannot be made. Answers how many it made.
-    int insertColumnsRaw(int at, int n) { return m_sheet->insertColumnsRaw(at, n); }
-    // Refuses unless first..last are valid columns and at least 2 columns
-    // remain.
-    bool deleteColumnsRaw(int first, int last) { return m_sheet->deleteColumnsRaw(first, last); }
-    // At most 1,000,000; when a column cannot grow, every column keeps the
-    // old count (reported by DWinMemoryError).
-    void setRowCount(int n) { m_sheet->setRowCount(n); }
-    // Empties rows firstRow..lastRow of the columns; with shiftUp the rows
-    // below move up into the gap. Refuses unless the rows and columns are
-    // valid and in order.
-    bool clearRowRangeRaw(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp, bool emitSignal)
-    {
-        return m_sheet->clearRowRangeRaw(firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal);
-    }
-    // Moves rows firstRow..lastRow of the columns count rows down and
-    // empties the rows they left; a column without room below stops the walk.
-    // Answers how many columns moved, counted from firstColumn.
-    int shiftRowsDownRaw(int firstRow, int lastRow, int count, int firstColumn, int lastColumn, bool emitSignal)
-    {
-        return m_sheet->shiftRowsDownRaw(firstRow, lastRow, count, firstColumn, lastColumn, emitSignal);
-    }
-    // Undo commands only: takes columns first..last out of the window (no
-    // floor of 2) and answers them; puts such columns back at position at.
-    // Both announce the change to the grid.
-    QVector<DataColumnPtr> takeColumnsRaw(int first, int last) { return m_sheet->takeColumnsRaw(first, last); }
-    void putColumnsRaw(int at, const QVector<DataColumnPtr> &taken) { m_sheet->putColumnsRaw(at, taken); }
-    // True for an invalid column or type, or when the conversion failed.
-    bool changeColumnTypeRaw(int c, int type, bool emitSignal)
-    {
-        return m_sheet->changeColumnTypeRaw(c, type, emitSignal);
-    }
-    // The cell takes the value (text) and becomes valid and unmasked.
-    void setCellValue(int r, int c, double x) { m_sheet->setCellValue(r, c, x); }
-    void setCellText(int r, int c, const QString &text) { m_sheet->setCellText(r, c, text); }
-    // A column of the default type and attributes, unnamed, of rowCount()
-    // rows; null when it cannot be made.
-    DataColumnPtr makeDefaultColumn() const { return m_sheet->makeDefaultColumn(); }
-
-    // Replaces the column by one of newType holding its converted cells;
-    // false when done or when the type is already newType, true when the new
-    // column could not be made (the old one stays).
-    static bool convertColumn(DataColumnPtr &column, int newType)
-    {
-        return Worksheet::convertColumn(column, newType);
-    }
-    // Copies source into target from atRow on, converting between their
-    // types; true when either column is missing or a copy between equal
-    // types failed.
-    static bool copyColumnConverting(const DataColumnPtr &target, int atRow, const DataColumnPtr &source,
-                                     int arg = 0)
-    {
-        return Worksheet::copyColumnConverting(target, atRow, source, arg);
-    }
-
-    // The argument check of appending value columns: true, after a beep,
-    // when values (when given) does not match names, skip (when given) does
-    // not match values, or a value vector is shorter than the first one,
-    // whose length is the row count of every new column.
-    static bool valueColumnsRefused(const QVector<QString> &names, const QVector<QVector<double>> &values,
-                                    const QVector<QVector<bool>> &skip)
-    {
-        return Worksheet::valueColumnsRefused(names, values, skip);
-    }
 
     // Recorded operations ----------------------------------------------------
     // The worksheet changed as undo steps, through the push wrappers below
@@ -290,11 +122,12 @@ public:
     void compressRows();
     // Never leaves fewer than 2 columns: the front columns of the range that
     // would are emptied and renamed by their letters instead.
-    bool deleteColumns(int first, int last, bool saveData);
-    bool deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp, bool emitSignal);
+    [[nodiscard]] bool deleteColumns(int first, int last, bool saveData);
+    // Of the options, ShiftUp and EmitSignal (Worksheet::clearRowRangeRaw).
+    [[nodiscard]] bool deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options);
     // Both corners clamped; the cells below move up.
     void deleteCellRange(int startRow, int startColumn, int endRow, int endColumn);
-    bool changeColumnType(int c, int type, bool emitSignal);
+    [[nodiscard]] bool changeColumnType(int c, int type, bool emitSignal);
     // Clear Data: the selected cells emptied in place, as one undo step.
     void clearData() override;
     // Double columns of the values after the last column holding a value
@@ -319,105 +152,6 @@ public:
     bool autoSizeColumns(int first, int last, int &firstWidth, bool emptyWidth);
     bool autoSizeColumns(int first, int last, bool emptyWidth);
     void autoSizeSelectedColumns(int &width, bool &uniform, bool emptyWidth);
-
-    // Apply operations: what the block commands' redo writes, and what
-    // their wrappers do directly while recording is off.
-
-    // The series down each column of the range (nothing unless the range is
-    // inside the window).
-    void applyFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range)
-    {
-        m_sheet->applyFillSeries(parameters, range);
-    }
-    // Set, clear or invert the masked bit of every cell of the range
-    // (clamped); values and the has-value bit are untouched.
-    void applyMask(const DataTableCellRange &range) { m_sheet->applyMask(range); }
-    void applyUnmask(const DataTableCellRange &range) { m_sheet->applyUnmask(range); }
-    void applyInvertMask(const DataTableCellRange &range) { m_sheet->applyInvertMask(range); }
-    // Row j of copy i goes to cell (start.row + i, start.column + j), status
-    // word and all, after the source block (rows start.row.. of R rows,
-    // columns start.column.. of C columns) was emptied. Nothing unless there
-    // are C copies of R rows.
-    void applyTranspose(const DataTableCell &start, int rowCount, int columnCount,
-                        const QVector<DataColumnPtr> &source)
-    {
-        m_sheet->applyTranspose(start, rowCount, columnCount, source);
-    }
-    // Row startRow + j of each listed column takes row permutation[j] of the
-    // rows startRow.. as they were.
-    void applyRowPermutation(const QVector<int> &permutation, int startRow, const QVector<int> &columns)
-    {
-        m_sheet->applyRowPermutation(permutation, startRow, columns);
-    }
-    // Column start.column + i takes the attributes of columns[i] and, when
-    // the types are equal, its cells from start.row on. True, changing
-    // nothing, when the columns do not fit.
-    bool applySliceColumns(const DataTableCell &start, const QVector<DataColumnPtr> &columns)
-    {
-        return m_sheet->applySliceColumns(start, columns);
-    }
-
-    // Display formats and sizes ---------------------------------------------
-
-    // The grid's width of the column (height of the row); without a grid
-    // the data-window defaults.
-    int columnWidth(int c) const { return m_sheet->columnWidth(c); }
-    int rowHeight(int r) const { return m_sheet->rowHeight(r); }
-    // out reset to the record's defaults, then, for a valid column, filled
-    // from the column.
-    ColumnDisplayFormat &columnDisplayFormat(ColumnDisplayFormat &out, int c) const
-    {
-        return m_sheet->columnDisplayFormat(out, c);
-    }
-    // The record of the selected columns: the first column's values, with a
-    // defined flag cleared wherever another column differs.
-    void selectionDisplayFormat(ColumnDisplayFormat &out) const { m_sheet->selectionDisplayFormat(out); }
-    // Whether applying the format converts the column's type.
-    bool formatChangesType(const ColumnDisplayFormat &format, int c) const
-    {
-        return m_sheet->formatChangesType(format, c);
-    }
-    // The masked attributes onto column c; true when a type conversion
-    // failed (the other attributes are still applied).
-    bool applyDisplayFormatToColumn(const ColumnDisplayFormat &format, int c)
-    {
-        return m_sheet->applyDisplayFormatToColumn(format, c);
-    }
-    // Each column of the range, then marks the window modified.
-    bool applyDisplayFormatToRange(const ColumnDisplayFormat &format, const DataTableCellRange &range)
-    {
-        return m_sheet->applyDisplayFormatToRange(format, range);
-    }
-    // The width that shows the column's title and cells; empty is cleared
-    // when a cell was measured.
-    int columnContentWidth(int c, bool &empty) const { return m_sheet->columnContentWidth(c, empty); }
-    // New default section sizes; columns (rows) keep the sizes they have.
-    void setDefaultColumnWidth(int w) { m_sheet->setDefaultColumnWidth(w); }
-    void setDefaultRowHeight(int h) { m_sheet->setDefaultRowHeight(h); }
-
-    // Saved state of undo commands -------------------------------------------
-
-    // Writes a saved block back into columns firstColumn..lastColumn from
-    // startRow on (nothing when the block has another column count); with
-    // restoreTypeAndInfo each column first takes the saved type and
-    // ColumnInfo. With emitSignal the rows from startRow down are
-    // announced either way. Answers false.
-    bool restoreColumns(const QVector<DataColumnPtr> &saved, int startRow, int firstColumn, int lastColumn,
-                        bool emitSignal, bool restoreTypeAndInfo)
-    {
-        return m_sheet->restoreColumns(saved, startRow, firstColumn, lastColumn, emitSignal, restoreTypeAndInfo);
-    }
-    // The same into the listed columns.
-    bool restoreColumnsAt(const QVector<DataColumnPtr> &saved, int startRow, const QVector<int> &columns,
-                          bool emitSignal, bool restoreTypeAndInfo)
-    {
-        return m_sheet->restoreColumnsAt(saved, startRow, columns, emitSignal, restoreTypeAndInfo);
-    }
-    bool restoreStatusWords(const QVector<QVector<qint16>> &saved, int startRow, int firstColumn, int lastColumn,
-                            bool emitSignal)
-    {
-        return m_sheet->restoreStatusWords(saved, startRow, firstColumn, lastColumn, emitSignal);
-    }
 
     // Push wrappers ----------------------------------------------------------
     // Every change of the window's cells, titles, formats and sizes goes
@@ -479,12 +213,11 @@ public:
     void pushInsertColumnsAt(int at, int count);
     // saveData: undo gives the deleted columns back (else empty ones).
     void pushDeleteColumnRange(int firstColumn, int lastColumn, bool saveData);
-    void pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
-                            bool emitSignal);
+    void pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options);
     void pushShiftRowsDown(int firstRow, int lastRow, int count, int firstColumn, int lastColumn, bool emitSignal);
-    // Nothing now; undo writes the range's cells (restoreTypeAndInfo: and
-    // the columns' types and attributes) back.
-    void pushSaveRowColumnRange(const DataTableCellRange &range, bool emitSignal, bool restoreTypeAndInfo);
+    // Nothing now; undo writes the range's cells (RestoreTypeAndInfo: and
+    // the columns' types and attributes) back, announced with EmitSignal.
+    void pushSaveRowColumnRange(const DataTableCellRange &range, BlockOptions options);
     void pushReplaceColumnData(int column, int startRow, const DataColumnPtr &data);
     void pushFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range);
     void pushMaskSelection(const DataTableCellRange &range, const DataTableCell &cell);
@@ -497,25 +230,6 @@ public:
                        const QVector<DataColumnPtr> &source);
     void pushApplySlice(const DataTableCell &start, const QVector<DataColumnPtr> &columns);
 
-    // Curve-fit records of the columns.
-    bool columnHasFitResults(int c) const { return m_sheet->columnHasFitResults(c); }
-    QVector<ColumnCurveFit> *columnFitResults(int c) const { return m_sheet->columnFitResults(c); }
-    // unusedOnly: the first fit of the kind (-1 any) without results; else
-    // the fit of the kind. -1 when none.
-    int findColumnFitResult(int c, int kind, bool unusedOnly) const
-    {
-        return m_sheet->findColumnFitResult(c, kind, unusedOnly);
-    }
-    // removeItems first takes the fit's item off the plot that shows it.
-    void removeColumnFitResult(int c, int index, bool removeItems)
-    {
-        m_sheet->removeColumnFitResult(c, index, removeItems);
-    }
-    void clearColumnFitResults(int c, bool removeItems) { m_sheet->clearColumnFitResults(c, removeItems); }
-    // Every column that has fit results.
-    void clearAllColumnFitResults(bool removeItems) { m_sheet->clearAllColumnFitResults(removeItems); }
-    int countColumnsWithFits() const { return m_sheet->countColumnsWithFits(); }
-    int countFitResults() const { return m_sheet->countFitResults(); }
     // The fit of the kind (-1: the first general fit, or with a name the
     // general fit of that name in the current plot's library) at x: 1 with y
     // set, 0 when it cannot be evaluated, -1 (after ErrorStrings 74) when
@@ -553,17 +267,17 @@ public:
     // Find: the Find dialog unless again repeats a known text, then the
     // search from the current cell; a beep when nothing is found.
     void findInCells(bool again);
-    // Within a selection of more than one cell when withinSelection is set,
-    // else in the whole table; false when nothing matched.
-    bool findInWindow(const QString &text, bool caseSensitive, bool wholeWords, bool backward, bool wrap,
-                      bool withinSelection);
+    // From the current cell past it, within a selection of more than one
+    // cell with WithinSelection, else in the whole table; false when
+    // nothing matched.
+    bool findInWindow(const QString &text, FindOptions options);
     // The scan of CellSearch; -1 for lastRow or lastColumn is the last one.
     // A match becomes the current cell.
-    bool findInRange(const QString &text, int startRow, int startColumn, bool caseSensitive, bool wholeWords,
-                     bool backward, bool wrap, int firstRow, int firstColumn, int lastRow, int lastColumn,
-                     bool skipStart);
-    // The test of one cell; a match becomes the current cell.
-    bool cellMatches(int row, int column, const QString &text, bool caseSensitive, bool wholeWords);
+    bool findInRange(const QString &text, int startRow, int startColumn, FindOptions options, int firstRow,
+                     int firstColumn, int lastRow, int lastColumn);
+    // The test of one cell (CaseSensitive and WholeWords); a match becomes
+    // the current cell.
+    bool cellMatches(int row, int column, const QString &text, FindOptions options);
     // The found cell becomes current and is scrolled to; a selection of more
     // than one cell stays, any other is replaced by the cell.
     void showFoundCell(const DataTableCell &cell);
@@ -669,21 +383,10 @@ public slots:
     void sendQuedAutoRefresh();
 
 signals:
-    void DWinBeginInsertRows(int first, int last);
-    void DWinEndInsertRows();
-    void DWinBeginInsertColumns(int first, int last);
-    void DWinEndIsertColumns();
-    void DWinBeginDeleteRows(int first, int last);
-    void DWinEndDeleteRows();
-    void DWinBeginDeleteColumns(int first, int last);
-    void DWinEndDeleteColumns();
-    void DWinDataModified(int startRow, int startColumn, int endRow, int endColumn);
-    void DWinColumnHeaderModified(int startColumn, int endColumn);
-    void DWinMemoryError();
+    // The changes of the cells and columns are the sheet's own signals
+    // (Worksheet); these are the window's.
     void DWPostedNoteChanged(bool flag);
-    // Declared for the grid model; nothing emits them.
-    void DWinBeginResetDTModel();
-    void DWinEndResetDTModel();
+    // Declared for the window's messages; nothing emits them.
     void DWinTooManyRowsError();
     void DWinTooManyColumnsError();
     void DWinUndoError();
@@ -700,7 +403,6 @@ protected:
 private:
     // Construction steps shared by both constructors.
     void beginConstruction(const QString &name);
-    void forwardSheetSignals();
     void buildWidgets();
     // Builds the widgets once (with the copied view, for a copy that waited)
     // and answers the window.
@@ -733,12 +435,6 @@ public:
 private:
     // Made first: the members below refer to it.
     Worksheet *m_sheet = nullptr;
-
-public:
-    // While true the edit operations apply their changes directly and record
-    // no undo commands, and undo macros are not opened (the sheet's flag).
-    bool &undoRecordingOff;
-
 private:
     static qint32 s_lastId;
     static CascadePlacement s_cascade;

@@ -89,12 +89,14 @@ DWin_ChangeColumnDataType::DWin_ChangeColumnDataType(Worksheet *sheet, int colum
 
 void DWin_ChangeColumnDataType::redo()
 {
-    m_sheet->changeColumnTypeRaw(m_column, m_newType, m_emit);
+    (void)m_sheet->changeColumnTypeRaw(m_column, m_newType, m_emit);
 }
 
 void DWin_ChangeColumnDataType::undo()
 {
-    m_sheet->restoreColumns(m_saved, 0, m_column, m_column, m_emit, true);
+    BlockOptions options = BlockOption::RestoreTypeAndInfo;
+    options.setFlag(BlockOption::EmitSignal, m_emit);
+    m_sheet->restoreColumns(m_saved, 0, m_column, m_column, options);
 }
 
 // Display formats -------------------------------------------------------------
@@ -129,7 +131,7 @@ void DWin_FormatChange::announce() const
 
 void DWin_FormatChange::redo()
 {
-    m_sheet->applyDisplayFormatToRange(m_newFormat, m_range);
+    (void)m_sheet->applyDisplayFormatToRange(m_newFormat, m_range);
     announce();
 }
 
@@ -141,7 +143,7 @@ void DWin_FormatChange::undo()
         const ColumnRecord &record = m_records.at(i);
         const int c = m_range.startColumn + i;
         if (record.typeChanged && record.savedColumn) {
-            m_sheet->changeColumnTypeRaw(c, record.savedColumn->type(), false);
+            (void)m_sheet->changeColumnTypeRaw(c, record.savedColumn->type(), false);
             if (const DataColumnPtr col = m_sheet->column(c)) {
                 col->setColumnInfo(record.savedColumn->info);
                 col->copyFrom(record.savedColumn, 0);
@@ -149,7 +151,7 @@ void DWin_FormatChange::undo()
                 col->curveFits = record.savedColumn->curveFits;
             }
         } else {
-            m_sheet->applyDisplayFormatToColumn(record.oldFormat, c);
+            (void)m_sheet->applyDisplayFormatToColumn(record.oldFormat, c);
             if (const DataColumnPtr col = m_sheet->column(c))
                 col->setColumnInfo(record.oldInfo);
         }

@@ -71,7 +71,7 @@ bool DataWindow::noteHasFocus() const
 
 void DataWindow::adjustMenuState()
 {
-    const bool range = hasMultiCellSelection();
+    const bool range = m_sheet->hasMultiCellSelection();
     const bool editor = noteHasFocus();
     // The strip belongs to this window alone.
     if (m_toolStrip) {
@@ -81,7 +81,8 @@ void DataWindow::adjustMenuState()
     AppShell *app = appShell();
     // The menus and the tool bar are the front window's: a window behind
     // it, whose grid or note reports a change, leaves them alone.
-    if (!app || app->frontWindow(WindowKind::AnyKind, true, true) != this)
+    if (!app
+        || app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) != this)
         return;
 
     if (editor) {
@@ -90,24 +91,24 @@ void DataWindow::adjustMenuState()
         const bool copy = m_noteEditor->isCopyAvailable();
         enableAction(30, undo);
         enableAction(31, redo);
-        app->setToolButtonEnabled(13, undo);
-        app->setToolButtonEnabled(14, redo);
+        app->setToolButtonEnabled(ToolButton::Undo, undo);
+        app->setToolButtonEnabled(ToolButton::Redo, redo);
         for (int id : {32, 34, 38})
             enableAction(id, copy);
-        for (int button : {6, 7, 9})
+        for (int button : {ToolButton::Cut, ToolButton::Copy, ToolButton::Clear})
             app->setToolButtonEnabled(button, copy);
         enableAction(36, true);
-        app->setToolButtonEnabled(8, true);
+        app->setToolButtonEnabled(ToolButton::Paste, true);
         enableAction(45, false);
         enableActions(98, 107, false);
         enableActions(111, 125, false);
     } else {
         for (int id : {32, 34, 36, 38, 45})
             enableAction(id, true);
-        app->setToolButtonEnabled(3, modified);
-        app->setToolButtonEnabled(13, !undoRecordingOff && undoStack()->canUndo());
-        app->setToolButtonEnabled(14, !undoRecordingOff && undoStack()->canRedo());
-        for (int button = 6; button <= 9; ++button)
+        app->setToolButtonEnabled(ToolButton::Save, modified);
+        app->setToolButtonEnabled(ToolButton::Undo, !m_sheet->undoRecordingOff && undoStack()->canUndo());
+        app->setToolButtonEnabled(ToolButton::Redo, !m_sheet->undoRecordingOff && undoStack()->canRedo());
+        for (int button = ToolButton::Cut; button <= ToolButton::Clear; ++button)
             app->setToolButtonEnabled(button, true);
         enableActions(98, 107, true);
         enableActions(111, 116, range);
@@ -152,7 +153,7 @@ void DataWindow::doUndo()
             m_noteEditor->undo();
         return;
     }
-    if (!undoRecordingOff && undoStack()->canUndo())
+    if (!m_sheet->undoRecordingOff && undoStack()->canUndo())
         undoStack()->undo();
 }
 
@@ -163,7 +164,7 @@ void DataWindow::doRedo()
             m_noteEditor->redo();
         return;
     }
-    if (!undoRecordingOff && undoStack()->canRedo())
+    if (!m_sheet->undoRecordingOff && undoStack()->canRedo())
         undoStack()->redo();
 }
 
@@ -275,9 +276,11 @@ bool DataWindow::okToClose()
 
     bool wasFront = false;
     bool nextIsData = false;
-    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this) {
+    if (app
+        && app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) == this) {
         wasFront = true;
-        const WindowBase *next = app->findWindow(1, WindowKind::AnyKind, true, true);
+        const WindowBase *next =
+            app->findWindow(1, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools);
         nextIsData = next && next->kind == WindowKind::Data;
     }
     if (result) {
@@ -581,15 +584,17 @@ void DataWindow::changeAnchorCell(const QModelIndex &current, const QModelIndex 
 void DataWindow::undoAvailChanged(bool available)
 {
     AppShell *app = appShell();
-    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this)
-        app->setToolButtonEnabled(13, available && !undoRecordingOff);
+    if (app
+        && app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) == this)
+        app->setToolButtonEnabled(ToolButton::Undo, available && !m_sheet->undoRecordingOff);
 }
 
 void DataWindow::redoAvailChanged(bool available)
 {
     AppShell *app = appShell();
-    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this)
-        app->setToolButtonEnabled(14, available && !undoRecordingOff);
+    if (app
+        && app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) == this)
+        app->setToolButtonEnabled(ToolButton::Redo, available && !m_sheet->undoRecordingOff);
 }
 
 void DataWindow::memoryErrorMsg()

@@ -8,9 +8,9 @@
 // slices. Each keeps only the rows and columns it changes.
 
 DWin_SaveRowColumnRange::DWin_SaveRowColumnRange(Worksheet *sheet, int firstRow, int lastRow, int firstColumn,
-                                                 int lastColumn, bool emitSignal, bool restoreTypeAndInfo)
+                                                 int lastColumn, BlockOptions options)
     : DataWindowCommand(sheet, 114), m_firstRow(firstRow), m_firstColumn(firstColumn), m_lastColumn(lastColumn),
-      m_emit(emitSignal), m_restoreTypeAndInfo(restoreTypeAndInfo)
+      m_options(options)
 {
     if (firstRow <= lastRow)
         m_saved = gatherColumns(sheet, firstRow, lastRow, firstColumn, lastColumn);
@@ -18,7 +18,7 @@ DWin_SaveRowColumnRange::DWin_SaveRowColumnRange(Worksheet *sheet, int firstRow,
 
 void DWin_SaveRowColumnRange::undo()
 {
-    m_sheet->restoreColumns(m_saved, m_firstRow, m_firstColumn, m_lastColumn, m_emit, m_restoreTypeAndInfo);
+    m_sheet->restoreColumns(m_saved, m_firstRow, m_firstColumn, m_lastColumn, m_options);
 }
 
 DWin_ReplaceColumnData::DWin_ReplaceColumnData(Worksheet *sheet, int column, int startRow,
@@ -40,7 +40,7 @@ void DWin_ReplaceColumnData::redo()
 void DWin_ReplaceColumnData::undo()
 {
     if (!m_saved.isEmpty())
-        m_sheet->restoreColumns(m_saved, m_startRow, m_column, m_column, false, false);
+        m_sheet->restoreColumns(m_saved, m_startRow, m_column, m_column, BlockOptions());
 }
 
 DWin_FillSeries::DWin_FillSeries(Worksheet *sheet, const SeriesParameters &parameters,
@@ -60,7 +60,8 @@ void DWin_FillSeries::undo()
 {
     // A range outside the window was not filled.
     if (!m_saved.isEmpty())
-        m_sheet->restoreColumns(m_saved, m_range.startRow, m_range.startColumn, m_range.endColumn, true, false);
+        m_sheet->restoreColumns(m_saved, m_range.startRow, m_range.startColumn, m_range.endColumn,
+                                BlockOption::EmitSignal);
 }
 
 // Mask bits -------------------------------------------------------------------
@@ -116,7 +117,7 @@ void DWin_Sort::redo()
 void DWin_Sort::undo()
 {
     if (!m_saved.isEmpty())
-        m_sheet->restoreColumnsAt(m_saved, m_startRow, m_columns, true, false);
+        m_sheet->restoreColumnsAt(m_saved, m_startRow, m_columns, BlockOption::EmitSignal);
 }
 
 DWin_Transpose::DWin_Transpose(Worksheet *sheet, const DataTableCell &start, int rowCount, int columnCount,
@@ -138,5 +139,5 @@ DWin_ApplySlice::DWin_ApplySlice(Worksheet *sheet, const DataTableCell &start, c
 
 void DWin_ApplySlice::redo()
 {
-    m_sheet->applySliceColumns(m_start, m_columns);
+    (void)m_sheet->applySliceColumns(m_start, m_columns);
 }

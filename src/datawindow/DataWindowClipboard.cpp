@@ -92,12 +92,12 @@ void clearDataCommand(DataWindow *window)
 DataWindow::TransferRange DataWindow::transferRange(bool forCut) const
 {
     TransferRange range;
-    DataTableCellRange selection = selectionRange();
-    clampRange(selection);
+    DataTableCellRange selection = m_sheet->selectionRange();
+    m_sheet->clampRange(selection);
     range.selection = selection;
-    range.wholeColumns = forCut && selection.startRow == 0 && selection.endRow == rowCount() - 1;
+    range.wholeColumns = forCut && selection.startRow == 0 && selection.endRow == m_sheet->rowCount() - 1;
     range.trimmed = selection;
-    const int last = lastFilledRowInRange(selection, false);
+    const int last = m_sheet->lastFilledRowInRange(selection, false);
     range.trimmed.endRow = last >= selection.startRow ? last : selection.startRow;
     return range;
 }
@@ -105,13 +105,13 @@ DataWindow::TransferRange DataWindow::transferRange(bool forCut) const
 QByteArray DataWindow::writeClipboardBlock(int startRow, int startColumn, int endRow, int endColumn,
                                            bool wholeColumns) const
 {
-    clampCell(startRow, startColumn);
-    clampCell(endRow, endColumn);
+    m_sheet->clampCell(startRow, startColumn);
+    m_sheet->clampCell(endRow, endColumn);
     const qint32 c = endColumn - startColumn + 1;
     const qint32 r = endRow - startRow + 1;
     qint64 estimate = 0;
     for (int k = startColumn; k <= endColumn; ++k)
-        estimate += estimateStreamSize(*column(k), startRow, endRow);
+        estimate += estimateStreamSize(*m_sheet->column(k), startRow, endRow);
     if (estimate > DataClipboardBlock::MaxBytes) {
         showMessage(TooLargeMessage);
         return QByteArray();
@@ -124,9 +124,9 @@ QByteArray DataWindow::writeClipboardBlock(int startRow, int startColumn, int en
     out << c << r << qint8(wholeColumns ? 1 : 0);
     block.reserve(int(block.size() + estimate + 4 * c));
     for (int k = startColumn; k <= endColumn; ++k)
-        out << qint32(column(k)->type());
+        out << qint32(m_sheet->column(k)->type());
     for (int k = startColumn; k <= endColumn; ++k) {
-        const DataColumnPtr col = column(k);
+        const DataColumnPtr col = m_sheet->column(k);
         col->info.write(out);
         col->write(out, startRow, r, 0);
     }
@@ -149,23 +149,23 @@ bool DataWindow::readClipboardBlock(const QByteArray &block, bool withTitles)
         return true;
     }
     const bool trailing = !in.atEnd();
-    beginUndoMacro(withTitles ? PasteTitlesText : PasteText);
+    m_sheet->beginUndoMacro(withTitles ? PasteTitlesText : PasteText);
     pushAutoRefreshUndo();
     const bool failed = insertClipboardBlock(content, withTitles);
     pushAutoRefresh();
-    endUndoMacro();
+    m_sheet->endUndoMacro();
     return failed || trailing;
 }
 
 bool DataWindow::insertClipboardBlock(const DataClipboardBlock &block, bool withTitles)
 {
-    DataTableCellRange selection = selectionRange();
-    clampRange(selection);
-    const DataTableCell current = currentCell();
+    DataTableCellRange selection = m_sheet->selectionRange();
+    m_sheet->clampRange(selection);
+    const DataTableCell current = m_sheet->currentCell();
     pushClearCurrentCell(current, false, true);
     pushClearSelection(selection);
-    pushDataRestored(0, 0, rowCount() - 1, columnCount() - 1);
-    pushHeaderRestored(0, columnCount() - 1);
+    pushDataRestored(0, 0, m_sheet->rowCount() - 1, m_sheet->columnCount() - 1);
+    pushHeaderRestored(0, m_sheet->columnCount() - 1);
     const bool singleCell =
         selection.startRow == selection.endRow && selection.startColumn == selection.endColumn;
     if (!singleCell || appSettings().overwriteMode)
@@ -176,17 +176,18 @@ bool DataWindow::insertClipboardBlock(const DataClipboardBlock &block, bool with
     const int startRow = selection.startRow;
     const int startColumn = selection.startColumn;
     int lastColumn = startColumn + c - 1;
-    const int filled = lastFilledRow(startRow, -1, startColumn, std::min(lastColumn, columnCount() - 1), false);
+    const int filled =
+        m_sheet->lastFilledRow(startRow, -1, startColumn, std::min(lastColumn, m_sheet->columnCount() - 1), false);
     const qint64 needed = filled < startRow ? qint64(r) + startRow : qint64(r) + filled + 1;
-    if (needed > rowCount()) {
-        appendRows(int(std::min<qint64>(needed - rowCount(), MaxRows)));
-        if (needed > rowCount())
+    if (needed > m_sheet->rowCount()) {
+        appendRows(int(std::min<qint64>(needed - m_sheet->rowCount(), Worksheet::MaxRows)));
+        if (needed > m_sheet->rowCount())
             return true;
     }
-    if (lastColumn >= columnCount()) {
-        appendColumns(lastColumn - columnCount() + 1);
-        if (lastColumn >= columnCount())
-            lastColumn = columnCount() - 1;
+    if (lastColumn >= m_sheet->columnCount()) {
+        appendColumns(lastColumn - m_sheet->columnCount() + 1);
+        if (lastColumn >= m_sheet->columnCount())
+            lastColumn = m_sheet->columnCount() - 1;
     }
     if (filled >= startRow)
         pushShiftRowsDown(startRow, filled, r, startColumn, lastColumn, true);
@@ -197,11 +198,11 @@ bool DataWindow::insertClipboardBlock(const DataClipboardBlock &block, bool with
         if (j > lastColumn)
             break;
         const DataColumnPtr &col = block.columns.at(i);
-        if (changeColumnType(j, combineColumnTypes(col->type(), columnType(j)), true)) {
+        if (changeColumnType(j, combineColumnTypes(col->type(), m_sheet->columnType(j)), true)) {
             result = true;
             continue;
         }
-        const bool sameType = col->type() == columnType(j);
+        const bool sameType = col->type() == m_sheet->columnType(j);
         if (block.wholeColumns && sameType) {
             pushSetColumnInfo(j, col->info);
         } else {
@@ -229,26 +230,26 @@ void DataWindow::removeCutCells(const TransferRange &range, DataTableCell &curre
         deleteCellRange(s.startRow, s.startColumn, s.endRow, s.endColumn);
         return;
     }
-    if (columnCount() > MinColumns) {
-        deleteColumns(s.startColumn, s.endColumn, true);
+    if (m_sheet->columnCount() > Worksheet::MinColumns) {
+        (void)deleteColumns(s.startColumn, s.endColumn, true);
     } else {
         // deleteColumns removes nothing here; the cut must still take the
         // columns' cells and titles, or a Paste would bring them twice.
         pushHeaderRestored(s.startColumn, s.endColumn);
-        deleteCellRange(0, s.startColumn, rowCount() - 1, s.endColumn);
+        deleteCellRange(0, s.startColumn, m_sheet->rowCount() - 1, s.endColumn);
         for (int c = s.startColumn; c <= s.endColumn; ++c)
             pushSetColumnName(c, columnLetterName(c));
         pushHeaderModified(s.startColumn, s.endColumn);
     }
     current = DataTableCell(0, s.startColumn);
-    clampCell(current);
+    m_sheet->clampCell(current);
 }
 
 void DataWindow::cutCellsBinary(bool withTitles)
 {
     const TransferRange range = transferRange(true);
     const DataTableCellRange &t = range.trimmed;
-    DataTableCell current = currentCell();
+    DataTableCell current = m_sheet->currentCell();
     const QByteArray block = writeClipboardBlock(t.startRow, t.startColumn, t.endRow, t.endColumn, range.wholeColumns);
     if (block.isEmpty())
         return;
@@ -267,7 +268,7 @@ void DataWindow::cutCellsText(bool withTitles)
 {
     const TransferRange range = transferRange(true);
     const DataTableCellRange &t = range.trimmed;
-    DataTableCell current = currentCell();
+    DataTableCell current = m_sheet->currentCell();
     const QString text =
         cellRangeText(*this, t.startRow, t.startColumn, t.endRow, t.endColumn, withTitles || range.wholeColumns);
     if (text.isEmpty())
@@ -284,14 +285,14 @@ void DataWindow::cutCellsText(bool withTitles)
 
 void DataWindow::cutCells(bool withTitles)
 {
-    beginUndoMacro(CutText);
+    m_sheet->beginUndoMacro(CutText);
     pushAutoRefreshUndo();
     if (dataClipboardBinaryMode())
         cutCellsBinary(withTitles);
     else
         cutCellsText(withTitles);
     pushAutoRefresh();
-    endUndoMacro();
+    m_sheet->endUndoMacro();
 }
 
 void DataWindow::copyCells(bool withTitles)
@@ -329,11 +330,11 @@ void DataWindow::pasteCells(bool withTitles)
         } else if (!text.isEmpty()) {
             // Result tables mark their text: its first line holds titles.
             const bool table = list.contains(formats.textTableMime);
-            beginUndoMacro(table ? PasteTableText : withTitles ? PasteTitlesText : PasteText);
+            m_sheet->beginUndoMacro(table ? PasteTableText : withTitles ? PasteTitlesText : PasteText);
             pushAutoRefreshUndo();
             pasteText(*this, text, table || withTitles);
             pushAutoRefresh();
-            endUndoMacro();
+            m_sheet->endUndoMacro();
         }
     }
     markModified();
@@ -346,10 +347,10 @@ bool DataWindow::pasteTextString(const QString &text, bool withTitles)
 
 void DataWindow::clearCells(bool withTitles)
 {
-    DataTableCellRange selection = selectionRange();
-    clampRange(selection);
-    const DataTableCell current = currentCell();
-    beginUndoMacro(withTitles ? ClearTitlesText : ClearText);
+    DataTableCellRange selection = m_sheet->selectionRange();
+    m_sheet->clampRange(selection);
+    const DataTableCell current = m_sheet->currentCell();
+    m_sheet->beginUndoMacro(withTitles ? ClearTitlesText : ClearText);
     pushAutoRefreshUndo();
     if (withTitles) {
         pushHeaderRestored(selection.startColumn, selection.endColumn);
@@ -363,5 +364,5 @@ void DataWindow::clearCells(bool withTitles)
         pushHeaderModified(selection.startColumn, selection.endColumn);
     pushSetCurrentCell(current, true, true);
     pushAutoRefresh();
-    endUndoMacro();
+    m_sheet->endUndoMacro();
 }

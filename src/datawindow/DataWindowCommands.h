@@ -8,12 +8,11 @@
 #include "datawindow/ChunkedLog.h"
 #include "data/ColumnDisplayFormat.h"
 #include "data/SeriesParameters.h"
+#include "data/Worksheet.h"
 
 #include <QString>
 #include <QUndoCommand>
 #include <QVector>
-
-class Worksheet;
 
 // The undo commands of a data window. Each is built by one push wrapper of
 // DataWindow, captures at construction everything its undo needs, and makes
@@ -677,8 +676,9 @@ private:
 class DWin_DeleteRowRange : public DataWindowCommand
 {
 public:
-    DWin_DeleteRowRange(Worksheet *sheet, int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
-                        bool emitSignal);
+    // Of the options, ShiftUp and EmitSignal.
+    DWin_DeleteRowRange(Worksheet *sheet, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                        BlockOptions options);
     void undo() override;
     void redo() override;
 
@@ -687,8 +687,7 @@ private:
     int m_lastRow;
     int m_firstColumn;
     int m_lastColumn;
-    bool m_shiftUp;
-    bool m_emit;
+    BlockOptions m_options;
     int m_count;
     bool m_done = false;
     // The deleted rows of the columns.
@@ -721,8 +720,9 @@ private:
 class DWin_SaveRowColumnRange : public DataWindowCommand
 {
 public:
+    // Of the options, EmitSignal and RestoreTypeAndInfo.
     DWin_SaveRowColumnRange(Worksheet *sheet, int firstRow, int lastRow, int firstColumn, int lastColumn,
-                            bool emitSignal, bool restoreTypeAndInfo);
+                            BlockOptions options);
     void undo() override;
     void redo() override {}
 
@@ -730,8 +730,7 @@ private:
     int m_firstRow;
     int m_firstColumn;
     int m_lastColumn;
-    bool m_emit;
-    bool m_restoreTypeAndInfo;
+    BlockOptions m_options;
     SavedColumns m_saved;
 };
 

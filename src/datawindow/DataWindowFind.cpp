@@ -12,39 +12,41 @@ void DataWindow::findInCells(bool again)
     FindSettings find;
     if (!FindText::prepare(again, find, this))
         return;
-    if (!findInWindow(find.findText, find.caseSensitive, find.wholeWords, find.searchBackward, find.wrapSearch,
-                      true))
+    FindOptions options = FindOption::WithinSelection;
+    options.setFlag(FindOption::CaseSensitive, find.caseSensitive);
+    options.setFlag(FindOption::WholeWords, find.wholeWords);
+    options.setFlag(FindOption::Backward, find.searchBackward);
+    options.setFlag(FindOption::Wrap, find.wrapSearch);
+    if (!findInWindow(find.findText, options))
         appBeep();
 }
 
-bool DataWindow::findInWindow(const QString &text, bool caseSensitive, bool wholeWords, bool backward, bool wrap,
-                              bool withinSelection)
+bool DataWindow::findInWindow(const QString &text, FindOptions options)
 {
-    const DataTableCell start = currentCell();
+    const DataTableCell start = m_sheet->currentCell();
     DataTableCellRange range(0, 0, -1, -1);
-    const DataTableCellRange selection = selectionRange();
-    if (withinSelection && hasMultiCellSelection() && !selection.isSingleCell())
+    const DataTableCellRange selection = m_sheet->selectionRange();
+    if (options.testFlag(FindOption::WithinSelection) && m_sheet->hasMultiCellSelection() && !selection.isSingleCell())
         range = selection;
-    return findInRange(text, start.row, start.column, caseSensitive, wholeWords, backward, wrap, range.startRow,
-                       range.startColumn, range.endRow, range.endColumn, true);
+    return findInRange(text, start.row, start.column, options | FindOption::SkipStart, range.startRow,
+                       range.startColumn, range.endRow, range.endColumn);
 }
 
-bool DataWindow::findInRange(const QString &text, int startRow, int startColumn, bool caseSensitive,
-                             bool wholeWords, bool backward, bool wrap, int firstRow, int firstColumn, int lastRow,
-                             int lastColumn, bool skipStart)
+bool DataWindow::findInRange(const QString &text, int startRow, int startColumn, FindOptions options, int firstRow,
+                             int firstColumn, int lastRow, int lastColumn)
 {
-    const CellSearch search(*m_sheet, text, caseSensitive, wholeWords);
+    const CellSearch search(*m_sheet, text, options);
     DataTableCell found;
-    if (!search.scan(DataTableCell(startRow, startColumn), DataTableCellRange(firstRow, firstColumn, lastRow, lastColumn),
-                     backward, wrap, skipStart, found))
+    const DataTableCellRange range(firstRow, firstColumn, lastRow, lastColumn);
+    if (!search.scan(DataTableCell(startRow, startColumn), range, options, found))
         return false;
     showFoundCell(found);
     return true;
 }
 
-bool DataWindow::cellMatches(int row, int column, const QString &text, bool caseSensitive, bool wholeWords)
+bool DataWindow::cellMatches(int row, int column, const QString &text, FindOptions options)
 {
-    if (!CellSearch(*m_sheet, text, caseSensitive, wholeWords).matches(row, column))
+    if (!CellSearch(*m_sheet, text, options).matches(row, column))
         return false;
     showFoundCell(DataTableCell(row, column));
     return true;
@@ -52,8 +54,8 @@ bool DataWindow::cellMatches(int row, int column, const QString &text, bool case
 
 void DataWindow::showFoundCell(const DataTableCell &cell)
 {
-    DataGridAccess *g = grid();
-    if (!g || currentCell() == cell)
+    DataGridAccess *g = m_sheet->grid();
+    if (!g || m_sheet->currentCell() == cell)
         return;
-    g->setCurrentCell(cell, !hasMultiCellSelection(), true);
+    g->setCurrentCell(cell, !m_sheet->hasMultiCellSelection(), true);
 }

@@ -55,7 +55,7 @@ class UndoMacro
 public:
     UndoMacro(DataWindow &w, int textId, bool refresh) : m_w(w), m_refresh(refresh)
     {
-        m_w.beginUndoMacro(textId);
+        m_w.worksheet()->beginUndoMacro(textId);
         if (m_refresh)
             m_w.pushAutoRefreshUndo();
     }
@@ -63,7 +63,7 @@ public:
     {
         if (m_refresh)
             m_w.pushAutoRefresh();
-        m_w.endUndoMacro();
+        m_w.worksheet()->endUndoMacro();
     }
     UndoMacro(const UndoMacro &) = delete;
     UndoMacro &operator=(const UndoMacro &) = delete;
@@ -85,10 +85,10 @@ void setCurrent(DataWindow &w, const DataTableCell &cell)
     w.pushSetCurrentCell(cell, true, true);
 }
 
-bool anyTextColumn(const DataWindow &w, int first, int last)
+bool anyTextColumn(const Worksheet &sheet, int first, int last)
 {
     for (int c = first; c <= last; ++c) {
-        if (w.isValidColumn(c) && w.isTextColumn(c))
+        if (sheet.isValidColumn(c) && sheet.isTextColumn(c))
             return true;
     }
     return false;
@@ -97,15 +97,15 @@ bool anyTextColumn(const DataWindow &w, int first, int last)
 // Undoes the step just closed when the growth added nothing.
 void undoWhenNothingAdded(DataWindow &w, int result)
 {
-    if (result == NothingAdded && !w.undoRecordingOff && w.undoStack())
+    if (result == NothingAdded && !w.worksheet()->undoRecordingOff && w.undoStack())
         w.undoStack()->undo();
 }
 
 // The selection brought into the window.
-DataTableCellRange clampedSelection(const DataWindow &w)
+DataTableCellRange clampedSelection(const Worksheet &sheet)
 {
-    DataTableCellRange selection = w.selectionRange();
-    w.clampRange(selection);
+    DataTableCellRange selection = sheet.selectionRange();
+    sheet.clampRange(selection);
     return selection;
 }
 
@@ -113,15 +113,15 @@ void maskWith(DataWindow *window, void (DataWindow::*push)(const DataTableCellRa
 {
     if (!window)
         return;
-    (window->*push)(clampedSelection(*window), window->currentCell());
+    (window->*push)(clampedSelection(*window->worksheet()), window->worksheet()->currentCell());
 }
 
 // Whether column c holds a value outside rows first..last, which a change
 // of its type must keep.
-bool holdsValuesOutside(const DataWindow &w, int c, int first, int last)
+bool holdsValuesOutside(const Worksheet &sheet, int c, int first, int last)
 {
-    return (first > 0 && w.lastFilledRow(0, first - 1, c, c, false) >= 0)
-        || (last + 1 < w.rowCount() && w.lastFilledRow(last + 1, -1, c, c, false) >= 0);
+    return (first > 0 && sheet.lastFilledRow(0, first - 1, c, c, false) >= 0)
+        || (last + 1 < sheet.rowCount() && sheet.lastFilledRow(last + 1, -1, c, c, false) >= 0);
 }
 
 } // namespace
@@ -165,11 +165,11 @@ void DataWindow::fillSeries(const SeriesParameters &parameters, const DataTableC
     if (parameters.useFinalValue != 0) {
         // Counting stops at the last row a window can have, so a tiny step
         // towards a far final value ends there.
-        const int count = seriesValueCount(parameters, MaxRows - selection.startRow);
+        const int count = seriesValueCount(parameters, Worksheet::MaxRows - selection.startRow);
         int lastRow = selection.startRow + count - 1;
-        if (lastRow >= rowCount())
-            appendRows(lastRow + 1 - rowCount());
-        clampRow(lastRow);
+        if (lastRow >= m_sheet->rowCount())
+            appendRows(lastRow + 1 - m_sheet->rowCount());
+        m_sheet->clampRow(lastRow);
         range.endRow = lastRow;
     }
     pushFillSeries(parameters, range);
@@ -189,20 +189,21 @@ void addRowsCommand(DataWindow *window)
     if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
         return;
     DataWindow &w = *window;
-    if (w.rowCount() >= DataWindow::MaxRows) {
+    const Worksheet &sheet = *w.worksheet();
+    if (sheet.rowCount() >= Worksheet::MaxRows) {
         // Says so and records nothing.
         w.appendRows(appSettings().rowsToAdd);
         return;
     }
-    const DataTableCellRange selection = w.selectionRange();
-    DataTableCell current = w.currentCell();
+    const DataTableCellRange selection = sheet.selectionRange();
+    DataTableCell current = sheet.currentCell();
     int result = 0;
     {
         UndoMacro macro(w, AddRowsText, false);
         clearCellMarks(w, selection, current);
-        const int before = w.rowCount();
+        const int before = sheet.rowCount();
         result = w.appendRows(appSettings().rowsToAdd);
-        if (w.rowCount() != before)
+        if (sheet.rowCount() != before)
             current.row = before;
         setCurrent(w, current);
     }
@@ -217,19 +218,20 @@ void appendColumnsCommand(DataWindow *window)
     if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
         return;
     DataWindow &w = *window;
-    if (w.columnCount() >= DataWindow::MaxColumns) {
+    const Worksheet &sheet = *w.worksheet();
+    if (sheet.columnCount() >= Worksheet::MaxColumns) {
         w.appendColumns(appSettings().columnsToAdd);
         return;
     }
-    const DataTableCellRange selection = w.selectionRange();
-    DataTableCell current = w.currentCell();
+    const DataTableCellRange selection = sheet.selectionRange();
+    DataTableCell current = sheet.currentCell();
     int result = 0;
     {
         UndoMacro macro(w, AppendColumnsText, false);
         clearCellMarks(w, selection, current);
-        const int before = w.columnCount();
+        const int before = sheet.columnCount();
         result = w.appendColumns(appSettings().columnsToAdd);
-        if (w.columnCount() != before)
+        if (sheet.columnCount() != before)
             current.column = before;
         setCurrent(w, current);
     }
@@ -241,12 +243,13 @@ void compressRowsCommand(DataWindow *window)
     if (!window)
         return;
     DataWindow &w = *window;
-    const DataTableCellRange selection = w.selectionRange();
-    DataTableCell current = w.currentCell();
+    const Worksheet &sheet = *w.worksheet();
+    const DataTableCellRange selection = sheet.selectionRange();
+    DataTableCell current = sheet.currentCell();
     UndoMacro macro(w, CompressRowsText, false);
     clearCellMarks(w, selection, current);
     w.compressRows();
-    w.clampCell(current);
+    sheet.clampCell(current);
     setCurrent(w, current);
 }
 
@@ -255,8 +258,8 @@ void insertRowCommand(DataWindow *window)
     if (!window)
         return;
     DataWindow &w = *window;
-    const DataTableCellRange selection = clampedSelection(w);
-    const DataTableCell current = w.currentCell();
+    const DataTableCellRange selection = clampedSelection(*w.worksheet());
+    const DataTableCell current = w.worksheet()->currentCell();
     UndoMacro macro(w, InsertRowText, true);
     clearCellMarks(w, selection, current);
     w.insertRows(selection.startRow, 1, selection.startColumn, selection.endColumn);
@@ -268,11 +271,12 @@ void deleteRowsCommand(DataWindow *window)
     if (!window)
         return;
     DataWindow &w = *window;
-    const DataTableCellRange selection = clampedSelection(w);
-    const DataTableCell current = w.currentCell();
+    const DataTableCellRange selection = clampedSelection(*w.worksheet());
+    const DataTableCell current = w.worksheet()->currentCell();
     UndoMacro macro(w, DeleteRowText, true);
     clearCellMarks(w, selection, current);
-    w.deleteRowRange(selection.startRow, selection.endRow, 0, w.columnCount() - 1, true, true);
+    (void)w.deleteRowRange(selection.startRow, selection.endRow, 0, w.worksheet()->columnCount() - 1,
+                           BlockOption::ShiftUp | BlockOption::EmitSignal);
     setCurrent(w, current);
 }
 
@@ -281,8 +285,8 @@ void insertColumnCommand(DataWindow *window)
     if (!window)
         return;
     DataWindow &w = *window;
-    const DataTableCellRange selection = w.selectionRange();
-    DataTableCell current = w.currentCell();
+    const DataTableCellRange selection = w.worksheet()->selectionRange();
+    DataTableCell current = w.worksheet()->currentCell();
     UndoMacro macro(w, InsertColumnText, true);
     clearCellMarks(w, selection, current);
     w.insertColumns(current.column, 1);
@@ -295,13 +299,14 @@ void deleteColumnsCommand(DataWindow *window)
     if (!window)
         return;
     DataWindow &w = *window;
-    const DataTableCellRange selection = w.selectionRange();
-    const DataTableCell current = w.currentCell();
+    const Worksheet &sheet = *w.worksheet();
+    const DataTableCellRange selection = sheet.selectionRange();
+    const DataTableCell current = sheet.currentCell();
     UndoMacro macro(w, DeleteColumnText, true);
     clearCellMarks(w, selection, current);
-    w.deleteColumns(selection.startColumn, selection.endColumn, true);
+    (void)w.deleteColumns(selection.startColumn, selection.endColumn, true);
     DataTableCell next(0, selection.startColumn);
-    w.clampCell(next);
+    sheet.clampCell(next);
     setCurrent(w, next);
 }
 
@@ -309,29 +314,32 @@ void goToCellCommand(DataWindow *window)
 {
     if (!window)
         return;
+    const Worksheet &sheet = *window->worksheet();
     GoToCell dialog(window);
     if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
         return;
     DataTableCell cell(appSettings().goToRow, appSettings().goToColumn);
-    const DataTableCell current = window->currentCell();
+    const DataTableCell current = sheet.currentCell();
     if (cell.row == current.row && cell.column == current.column)
         return;
-    window->clampCell(cell);
-    if (DataGridAccess *grid = window->grid())
+    sheet.clampCell(cell);
+    if (DataGridAccess *grid = sheet.grid())
         grid->setCurrentCell(cell, true, true);
 }
 
 void createSeriesCommand(DataWindow *window)
 {
-    if (!window || !window->hasMultiCellSelection())
+    if (!window || !window->worksheet()->hasMultiCellSelection())
         return;
     DataWindow &w = *window;
-    const DataTableCellRange selection = clampedSelection(w);
-    const DataTableCell current = w.currentCell();
-    CreateSeries dialog(w.columnNumberFormat(selection.startColumn), w.columnType(selection.startColumn), window);
+    const Worksheet &sheet = *w.worksheet();
+    const DataTableCellRange selection = clampedSelection(sheet);
+    const DataTableCell current = sheet.currentCell();
+    CreateSeries dialog(sheet.columnNumberFormat(selection.startColumn), sheet.columnType(selection.startColumn),
+                        window);
     if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
         return;
-    if (anyTextColumn(w, selection.startColumn, selection.endColumn)) {
+    if (anyTextColumn(sheet, selection.startColumn, selection.endColumn)) {
         showErrorMessage(TextSeriesMessage, window);
         return;
     }
@@ -355,26 +363,27 @@ void invertMaskCommand(DataWindow *window)
 
 void transposeCommand(DataWindow *window)
 {
-    if (!window || !window->hasMultiCellSelection())
+    if (!window || !window->worksheet()->hasMultiCellSelection())
         return;
     DataWindow &w = *window;
-    const DataTableCellRange selection = clampedSelection(w);
-    const DataTableCell current = w.currentCell();
+    const Worksheet &sheet = *w.worksheet();
+    const DataTableCellRange selection = clampedSelection(sheet);
+    const DataTableCell current = sheet.currentCell();
     const int rows = selection.endRow - selection.startRow + 1;
     const int columns = selection.endColumn - selection.startColumn + 1;
     const qint64 newEndRow = qint64(selection.startRow) + columns - 1;
     const qint64 newEndColumn = qint64(selection.startColumn) + rows - 1;
     // The target's columns to the right of the block are refused as well
     // when they hold text: converting them would lose it.
-    if (anyTextColumn(w, selection.startColumn, int(std::min<qint64>(newEndColumn, w.columnCount() - 1)))) {
+    if (anyTextColumn(sheet, selection.startColumn, int(std::min<qint64>(newEndColumn, sheet.columnCount() - 1)))) {
         showErrorMessage(TransposeTextMessage, window);
         return;
     }
-    if (newEndRow >= DataWindow::MaxRows) {
+    if (newEndRow >= Worksheet::MaxRows) {
         showErrorMessage(TransposeRowsMessage, window);
         return;
     }
-    if (newEndColumn >= DataWindow::MaxColumns) {
+    if (newEndColumn >= Worksheet::MaxColumns) {
         showErrorMessage(TransposeColumnsMessage, window);
         return;
     }
@@ -382,56 +391,57 @@ void transposeCommand(DataWindow *window)
 
     UndoMacro macro(w, TransposeText, true);
     w.pushSaveSelectionRange(selection, current);
-    w.pushDataRestored(0, 0, w.rowCount() - 1, w.columnCount() - 1);
-    w.pushSaveRowColumnRange(selection, true, false);
+    w.pushDataRestored(0, 0, sheet.rowCount() - 1, sheet.columnCount() - 1);
+    w.pushSaveRowColumnRange(selection, BlockOption::EmitSignal);
     DataTableCellRange present = target;
-    w.clampRange(present);
-    w.pushSaveRowColumnRange(present, true, false);
+    sheet.clampRange(present);
+    w.pushSaveRowColumnRange(present, BlockOption::EmitSignal);
 
-    if (target.endColumn >= w.columnCount() && w.appendColumns(target.endColumn - w.columnCount() + 1) != 0)
+    if (target.endColumn >= sheet.columnCount() && w.appendColumns(target.endColumn - sheet.columnCount() + 1) != 0)
         return;
-    if (target.endRow >= w.rowCount() && w.appendRows(target.endRow - w.rowCount() + 1) != 0)
+    if (target.endRow >= sheet.rowCount() && w.appendRows(target.endRow - sheet.rowCount() + 1) != 0)
         return;
 
     const SavedColumns copies = gatherColumns(w.worksheet(), selection.startRow, selection.endRow,
                                               selection.startColumn, selection.endColumn);
     // From the first column's own type: starting from float would widen a
     // block of integers to double.
-    int blockType = w.columnType(selection.startColumn);
+    int blockType = sheet.columnType(selection.startColumn);
     for (int c = selection.startColumn + 1; c <= selection.endColumn; ++c)
-        blockType = widenColumnType(blockType, w.columnType(c));
+        blockType = widenColumnType(blockType, sheet.columnType(c));
     for (int c = target.startColumn; c <= target.endColumn; ++c) {
         // A column right of the block keeps the values it holds outside the
         // target rows, so its type is widened, never narrowed.
         int type = blockType;
-        if (c > selection.endColumn && holdsValuesOutside(w, c, target.startRow, target.endRow))
-            type = widenColumnType(type, w.columnType(c));
+        if (c > selection.endColumn && holdsValuesOutside(sheet, c, target.startRow, target.endRow))
+            type = widenColumnType(type, sheet.columnType(c));
         if (w.changeColumnType(c, type, true))
             return;
     }
     w.pushTranspose(selection.startCell(), rows, columns, copies);
     w.pushSetSelectionRange(target, target.startCell(), true);
-    w.pushDataModified(0, selection.startColumn, w.rowCount() - 1, w.columnCount() - 1);
+    w.pushDataModified(0, selection.startColumn, sheet.rowCount() - 1, sheet.columnCount() - 1);
 }
 
 void summaryStatsCommand(DataWindow *window)
 {
-    if (!window || window->rowCount() <= 0 || window->columnCount() <= 0)
+    if (!window || window->worksheet()->rowCount() <= 0 || window->worksheet()->columnCount() <= 0)
         return;
     DataWindow &w = *window;
-    DataTableCellRange range = w.selectionRange();
+    const Worksheet &sheet = *w.worksheet();
+    DataTableCellRange range = sheet.selectionRange();
     if (range.isSingleCell())
-        range = DataTableCellRange(0, 0, w.rowCount() - 1, w.columnCount() - 1);
-    w.clampRange(range);
-    const int last = w.lastFilledRowInRange(range, false);
+        range = DataTableCellRange(0, 0, sheet.rowCount() - 1, sheet.columnCount() - 1);
+    sheet.clampRange(range);
+    const int last = sheet.lastFilledRowInRange(range, false);
     if (last < 0) {
         showErrorMessage(EmptyRowsMessage, window);
         return;
     }
     range.endRow = last;
-    const QVector<QVector<double>> values = summaryStatisticsOfRange(w, range);
+    const QVector<QVector<double>> values = summaryStatisticsOfRange(sheet, range);
     QStringList names;
-    for (const ColumnSelectionInfo &info : w.columnSelectionInfos(range.startColumn, range.endColumn))
+    for (const ColumnSelectionInfo &info : sheet.columnSelectionInfos(range.startColumn, range.endColumn))
         names << info.name;
     SummaryStats dialog(names, values, window);
     SmallDialogRunner::run(dialog);

@@ -159,23 +159,23 @@ void DataWindow::doPrint()
 
 bool DataWindow::printRange(DataTableCellRange &range) const
 {
-    if (rowCount() <= 0 || columnCount() <= 0)
+    if (m_sheet->rowCount() <= 0 || m_sheet->columnCount() <= 0)
         return false;
-    range = selectionRange();
+    range = m_sheet->selectionRange();
     if (range.isSingleCell())
-        range = DataTableCellRange(0, 0, rowCount() - 1, columnCount() - 1);
-    clampRange(range);
+        range = DataTableCellRange(0, 0, m_sheet->rowCount() - 1, m_sheet->columnCount() - 1);
+    m_sheet->clampRange(range);
     // A column counts as filled by any value in the whole column, not only
     // within the selected rows.
-    while (range.startColumn <= range.endColumn && isColumnEmpty(range.startColumn))
+    while (range.startColumn <= range.endColumn && m_sheet->isColumnEmpty(range.startColumn))
         ++range.startColumn;
-    while (range.endColumn >= range.startColumn && isColumnEmpty(range.endColumn))
+    while (range.endColumn >= range.startColumn && m_sheet->isColumnEmpty(range.endColumn))
         --range.endColumn;
     if (range.startColumn > range.endColumn)
         return false;
-    const int firstRow = firstFilledRowInRange(range);
-    const int lastRow = lastFilledRowInRange(range, false);
-    if (firstRow == NoFilledRow || lastRow < 0 || firstRow > lastRow)
+    const int firstRow = m_sheet->firstFilledRowInRange(range);
+    const int lastRow = m_sheet->lastFilledRowInRange(range, false);
+    if (firstRow == Worksheet::NoFilledRow || lastRow < 0 || firstRow > lastRow)
         return false;
     range.startRow = firstRow;
     range.endRow = lastRow;
@@ -195,13 +195,13 @@ PrintLayout DataWindow::makePrintLayout(QPrinter &printer, const DataTableCellRa
 
     QVector<int> heights;
     QVector<int> widths;
-    if (const DataGridAccess *g = grid()) {
+    if (const DataGridAccess *g = m_sheet->grid()) {
         heights = g->allRowHeights();
         widths = g->allColumnWidths();
     } else {
         const DataWindowDefaults &defaults = *dataWindowDefaults();
-        heights.fill(defaults.rowHeight, rowCount());
-        widths.fill(defaults.columnWidth, columnCount());
+        heights.fill(defaults.rowHeight, m_sheet->rowCount());
+        widths.fill(defaults.columnWidth, m_sheet->columnCount());
     }
     PrintLayout layout(page, range, scale, heights, widths);
 

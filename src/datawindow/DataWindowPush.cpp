@@ -14,7 +14,7 @@
 
 void DataWindow::pushDataModified(int startRow, int startColumn, int endRow, int endColumn)
 {
-    if (undoRecordingOff)
+    if (m_sheet->undoRecordingOff)
         m_sheet->announceDataChange(startRow, startColumn, endRow, endColumn);
     else
         undoStack()->push(new DWin_DataModified(m_sheet, startRow, startColumn, endRow, endColumn));
@@ -22,13 +22,13 @@ void DataWindow::pushDataModified(int startRow, int startColumn, int endRow, int
 
 void DataWindow::pushDataRestored(int startRow, int startColumn, int endRow, int endColumn)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_DataRestored(m_sheet, startRow, startColumn, endRow, endColumn));
 }
 
 void DataWindow::pushHeaderModified(int firstColumn, int lastColumn)
 {
-    if (undoRecordingOff)
+    if (m_sheet->undoRecordingOff)
         m_sheet->announceHeaderChange(firstColumn, lastColumn);
     else
         undoStack()->push(new DWin_HeaderModified(m_sheet, firstColumn, lastColumn));
@@ -36,13 +36,13 @@ void DataWindow::pushHeaderModified(int firstColumn, int lastColumn)
 
 void DataWindow::pushHeaderRestored(int firstColumn, int lastColumn)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_HeaderRestored(m_sheet, firstColumn, lastColumn));
 }
 
 void DataWindow::pushAutoRefresh()
 {
-    if (undoRecordingOff)
+    if (m_sheet->undoRecordingOff)
         callAutoRefresh();
     else
         undoStack()->push(new DWin_AutoRefresh(m_sheet));
@@ -50,24 +50,24 @@ void DataWindow::pushAutoRefresh()
 
 void DataWindow::pushAutoRefreshUndo()
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_AutoRefreshUndo(m_sheet));
 }
 
 void DataWindow::pushSetCurrentCell(const DataTableCell &cell, bool select, bool scroll)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_SetCurrentCell(m_sheet, cell, select, scroll));
-    else if (grid())
-        grid()->setCurrentCell(cell, select, scroll);
+    else if (m_sheet->grid())
+        m_sheet->grid()->setCurrentCell(cell, select, scroll);
 }
 
 void DataWindow::pushClearCurrentCell(const DataTableCell &cell, bool select, bool scroll)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_ClearCurrentCell(m_sheet, cell, select, scroll));
-    else if (grid())
-        grid()->clearCurrentIndex();
+    else if (m_sheet->grid())
+        m_sheet->grid()->clearCurrentIndex();
 }
 
 void DataWindow::pushSetSelectionRange(const DataTableCellRange &range)
@@ -77,31 +77,31 @@ void DataWindow::pushSetSelectionRange(const DataTableCellRange &range)
 
 void DataWindow::pushSetSelectionRange(const DataTableCellRange &range, const DataTableCell &cell, bool notify)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_SetSelectionRange(m_sheet, range, cell, notify));
-    else if (grid())
-        grid()->setSelectionRange(range, cell, notify);
+    else if (m_sheet->grid())
+        m_sheet->grid()->setSelectionRange(range, cell, notify);
 }
 
 void DataWindow::pushSaveSelectionRange(const DataTableCellRange &range, const DataTableCell &cell)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_SaveSelectionRange(m_sheet, range, cell));
 }
 
 void DataWindow::pushClearSelection(const DataTableCellRange &range)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_ClearSelection(m_sheet, range, range.startCell()));
-    else if (grid())
-        grid()->clearSelection();
+    else if (m_sheet->grid())
+        m_sheet->grid()->clearSelection();
 }
 
 // Cell edits and program writes ------------------------------------------------
 
 void DataWindow::pushCellDataChange(int row, int column, double value, bool hasValue)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_CellDataChange(m_sheet, row, column, value, hasValue));
         return;
     }
@@ -114,7 +114,7 @@ void DataWindow::pushCellDataChange(int row, int column, double value, bool hasV
 
 void DataWindow::pushCellStringChange(int row, int column, const QString &text, bool hasValue)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_CellStringChange(m_sheet, row, column, text, hasValue));
         return;
     }
@@ -126,7 +126,7 @@ void DataWindow::pushCellStringChange(int row, int column, const QString &text, 
 
 void DataWindow::pushPgmClearCell(int row, int column)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_PgmClearCell(m_sheet, row, column));
     } else {
         m_sheet->writeProgramClear(row, column);
@@ -135,7 +135,7 @@ void DataWindow::pushPgmClearCell(int row, int column)
 
 void DataWindow::pushPgmSetDataValue(int row, int column, double value)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         // A run of value writes grows one command instead of making one per
         // cell that the stack merges and deletes.
         if (DWin_PgmSetDataValue *open = DWin_PgmSetDataValue::openWrite(undoStack(), m_sheet))
@@ -149,7 +149,7 @@ void DataWindow::pushPgmSetDataValue(int row, int column, double value)
 
 void DataWindow::pushPgmSetStringValue(int row, int column, const QString &text)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_PgmSetStringValue(m_sheet, row, column, text));
     } else {
         m_sheet->writeProgramText(row, column, text);
@@ -158,7 +158,7 @@ void DataWindow::pushPgmSetStringValue(int row, int column, const QString &text)
 
 void DataWindow::pushPgmSetMaskBit(int row, int column, bool mask)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_PgmSetMaskBit(m_sheet, row, column, mask));
     } else {
         m_sheet->writeProgramMask(row, column, mask);
@@ -169,11 +169,11 @@ void DataWindow::pushPgmSetMaskBit(int row, int column, bool mask)
 
 void DataWindow::pushColumnNameChange(int column, const QString &title)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_ColumnNameChange(m_sheet, column, title));
         return;
     }
-    ColumnInfo *info = columnInfo(column);
+    ColumnInfo *info = m_sheet->columnInfo(column);
     if (!info)
         return;
     markModified();
@@ -183,18 +183,18 @@ void DataWindow::pushColumnNameChange(int column, const QString &title)
 
 void DataWindow::pushSetColumnName(int column, const QString &name)
 {
-    if (!undoRecordingOff)
-        undoStack()->push(new DWin_SetColumnName(m_sheet, column, name, columnName(column)));
-    else if (ColumnInfo *info = columnInfo(column))
+    if (!m_sheet->undoRecordingOff)
+        undoStack()->push(new DWin_SetColumnName(m_sheet, column, name, m_sheet->columnName(column)));
+    else if (ColumnInfo *info = m_sheet->columnInfo(column))
         info->setName(name);
 }
 
 void DataWindow::pushSetColumnInfo(int column, const ColumnInfo &info)
 {
-    const DataColumnPtr col = this->column(column);
+    const DataColumnPtr col = m_sheet->column(column);
     if (!col)
         return;
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_SetColumnInfo(m_sheet, column, info, col->info));
     } else {
         col->setColumnInfo(info);
@@ -204,102 +204,102 @@ void DataWindow::pushSetColumnInfo(int column, const ColumnInfo &info)
 
 void DataWindow::pushSetColumnNumberFormat(int column, const NumberFormat &format)
 {
-    if (!undoRecordingOff)
-        undoStack()->push(new DWin_SetColumnNumberFormat(m_sheet, column, format, columnNumberFormat(column)));
-    else if (ColumnInfo *info = columnInfo(column))
+    if (!m_sheet->undoRecordingOff)
+        undoStack()->push(new DWin_SetColumnNumberFormat(m_sheet, column, format, m_sheet->columnNumberFormat(column)));
+    else if (ColumnInfo *info = m_sheet->columnInfo(column))
         info->setFormat(format);
 }
 
 void DataWindow::pushChangeColumnDataType(int column, int type, bool emitSignal)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_ChangeColumnDataType(m_sheet, column, type, emitSignal));
     else
-        changeColumnTypeRaw(column, type, emitSignal);
+        (void)m_sheet->changeColumnTypeRaw(column, type, emitSignal);
 }
 
 void DataWindow::pushFormatChange(const ColumnDisplayFormat &format, const DataTableCellRange &range,
                                   const DataTableCell &cell)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_FormatChange(m_sheet, format, range, cell));
         return;
     }
-    applyDisplayFormatToRange(format, range);
+    (void)m_sheet->applyDisplayFormatToRange(format, range);
     m_sheet->announceHeaderChange(range.startColumn, range.endColumn);
-    m_sheet->announceDataChange(0, range.startColumn, rowCount() - 1, range.endColumn);
+    m_sheet->announceDataChange(0, range.startColumn, m_sheet->rowCount() - 1, range.endColumn);
 }
 
 // Widths and heights -----------------------------------------------------------
 
 void DataWindow::pushColumnWidthChange(int width, const DataTableCellRange &range, const DataTableCell &cell)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_ColumnWidthChange(m_sheet, width, range, cell));
         return;
     }
-    if (grid())
-        grid()->setColumnWidthsInRange(range, width, true);
+    if (m_sheet->grid())
+        m_sheet->grid()->setColumnWidthsInRange(range, width, true);
     markModified();
 }
 
 void DataWindow::pushSelectionColumnWidthChange(int width, const QVector<int> &oldWidths,
                                                 const DataTableCellRange &range, const DataTableCell &cell)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_SelectionColumnWidthChange(m_sheet, width, oldWidths, range, cell));
         return;
     }
-    if (grid())
-        grid()->setColumnWidthsInRange(range, width, true);
+    if (m_sheet->grid())
+        m_sheet->grid()->setColumnWidthsInRange(range, width, true);
     markModified();
 }
 
 void DataWindow::pushAdjustColumnWidth(const QVector<int> &oldWidths, const QVector<int> &newWidths,
                                        int firstColumn)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_AdjustColumnWidth(m_sheet, oldWidths, newWidths, firstColumn));
         return;
     }
-    if (grid())
-        grid()->setColumnWidths(newWidths, firstColumn, true);
+    if (m_sheet->grid())
+        m_sheet->grid()->setColumnWidths(newWidths, firstColumn, true);
     markModified();
 }
 
 void DataWindow::pushSingleColumnWidthChange(int column, int oldWidth, int newWidth, const DataTableCellRange &range,
                                              const DataTableCell &cell)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_SingleColumnWidthChange(m_sheet, column, oldWidth, newWidth, range, cell));
         return;
     }
-    if (grid())
-        grid()->setColumnWidth(column, newWidth);
+    if (m_sheet->grid())
+        m_sheet->grid()->setColumnWidth(column, newWidth);
     markModified();
 }
 
 void DataWindow::pushSingleRowHeightChange(int row, int oldHeight, int newHeight, const DataTableCellRange &range,
                                            const DataTableCell &cell)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_SingleRowHeightChange(m_sheet, row, oldHeight, newHeight, range, cell));
         return;
     }
-    if (grid())
-        grid()->setRowHeight(row, newHeight);
+    if (m_sheet->grid())
+        m_sheet->grid()->setRowHeight(row, newHeight);
     markModified();
 }
 
 void DataWindow::pushSelectionRowHeightChange(int height, const QVector<int> &oldHeights,
                                               const DataTableCellRange &range, const DataTableCell &cell)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(new DWin_SelectionRowHeightChange(m_sheet, height, oldHeights, range, cell));
         return;
     }
-    if (grid())
-        grid()->setRowHeightsInRange(range, height, true);
+    if (m_sheet->grid())
+        m_sheet->grid()->setRowHeightsInRange(range, height, true);
     markModified();
 }
 
@@ -307,15 +307,15 @@ void DataWindow::pushVectorRowHeightChange(int firstRow, int count, const QVecto
                                            const QVector<int> &newHeights, const DataTableCellRange &range,
                                            const DataTableCell &cell)
 {
-    if (!undoRecordingOff) {
+    if (!m_sheet->undoRecordingOff) {
         undoStack()->push(
             new DWin_VectorRowHeightChange(m_sheet, firstRow, count, oldHeights, newHeights, range, cell));
         return;
     }
     if (newHeights.size() != count)
         return;
-    if (grid())
-        grid()->setRowHeights(newHeights, firstRow, true);
+    if (m_sheet->grid())
+        m_sheet->grid()->setRowHeights(newHeights, firstRow, true);
     markModified();
 }
 
@@ -323,124 +323,122 @@ void DataWindow::pushVectorRowHeightChange(int firstRow, int count, const QVecto
 
 void DataWindow::pushSetMaxRows(int newCount, int oldCount)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_SetMaxRows(m_sheet, newCount, oldCount));
     else
-        setRowCount(newCount);
+        m_sheet->setRowCount(newCount);
 }
 
 void DataWindow::pushSetMaxColumns(int newCount, int oldCount)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_SetMaxColumns(m_sheet, newCount, oldCount));
     else
-        setColumnCount(newCount);
+        m_sheet->setColumnCount(newCount);
 }
 
 void DataWindow::pushInsertColumnsAt(int at, int count)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_InsertColumnsAt(m_sheet, at, count));
     else
-        insertColumnsRaw(at, count);
+        m_sheet->insertColumnsRaw(at, count);
 }
 
 void DataWindow::pushDeleteColumnRange(int firstColumn, int lastColumn, bool saveData)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_DeleteColumnRange(m_sheet, firstColumn, lastColumn, true, saveData));
     else
-        deleteColumnsRaw(firstColumn, lastColumn);
+        (void)m_sheet->deleteColumnsRaw(firstColumn, lastColumn);
 }
 
-void DataWindow::pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
-                                    bool emitSignal)
+void DataWindow::pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options)
 {
-    if (!undoRecordingOff)
-        undoStack()->push(
-            new DWin_DeleteRowRange(m_sheet, firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal));
+    if (!m_sheet->undoRecordingOff)
+        undoStack()->push(new DWin_DeleteRowRange(m_sheet, firstRow, lastRow, firstColumn, lastColumn, options));
     else
-        clearRowRangeRaw(firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal);
+        (void)m_sheet->clearRowRangeRaw(firstRow, lastRow, firstColumn, lastColumn, options);
 }
 
 void DataWindow::pushShiftRowsDown(int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
                                    bool emitSignal)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(
             new DWin_ShiftRowsDown(m_sheet, firstRow, lastRow, count, firstColumn, lastColumn, emitSignal));
     else
-        shiftRowsDownRaw(firstRow, lastRow, count, firstColumn, lastColumn, emitSignal);
+        m_sheet->shiftRowsDownRaw(firstRow, lastRow, count, firstColumn, lastColumn, emitSignal);
 }
 
-void DataWindow::pushSaveRowColumnRange(const DataTableCellRange &range, bool emitSignal, bool restoreTypeAndInfo)
+void DataWindow::pushSaveRowColumnRange(const DataTableCellRange &range, BlockOptions options)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_SaveRowColumnRange(m_sheet, range.startRow, range.endRow, range.startColumn,
-                                                      range.endColumn, emitSignal, restoreTypeAndInfo));
+                                                      range.endColumn, options));
 }
 
 void DataWindow::pushReplaceColumnData(int column, int startRow, const DataColumnPtr &data)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_ReplaceColumnData(m_sheet, column, startRow, data));
     else
-        copyColumnConverting(this->column(column), startRow, data);
+        (void)Worksheet::copyColumnConverting(m_sheet->column(column), startRow, data);
 }
 
 void DataWindow::pushFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_FillSeries(m_sheet, parameters, range));
     else
-        applyFillSeries(parameters, range);
+        m_sheet->applyFillSeries(parameters, range);
 }
 
 void DataWindow::pushMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_MaskSelection(m_sheet, range, cell));
     else
-        applyMask(range);
+        m_sheet->applyMask(range);
 }
 
 void DataWindow::pushUnMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_UnMaskSelection(m_sheet, range, cell));
     else
-        applyUnmask(range);
+        m_sheet->applyUnmask(range);
 }
 
 void DataWindow::pushInvertMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_InvertMaskSelection(m_sheet, range, cell));
     else
-        applyInvertMask(range);
+        m_sheet->applyInvertMask(range);
 }
 
 void DataWindow::pushSort(const QVector<int> &rowOrder, int startRow, const QVector<int> &columns)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_Sort(m_sheet, rowOrder, startRow, columns));
     else
-        applyRowPermutation(rowOrder, startRow, columns);
+        m_sheet->applyRowPermutation(rowOrder, startRow, columns);
 }
 
 void DataWindow::pushTranspose(const DataTableCell &start, int rowCount, int columnCount,
                                const QVector<DataColumnPtr> &source)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_Transpose(m_sheet, start, rowCount, columnCount, source));
     else
-        applyTranspose(start, rowCount, columnCount, source);
+        m_sheet->applyTranspose(start, rowCount, columnCount, source);
 }
 
 void DataWindow::pushApplySlice(const DataTableCell &start, const QVector<DataColumnPtr> &columns)
 {
-    if (!undoRecordingOff)
+    if (!m_sheet->undoRecordingOff)
         undoStack()->push(new DWin_ApplySlice(m_sheet, start, columns));
     else
-        applySliceColumns(start, columns);
+        (void)m_sheet->applySliceColumns(start, columns);
 }

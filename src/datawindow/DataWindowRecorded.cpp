@@ -4,6 +4,8 @@
 #include "data/ColumnLetterName.h"
 #include "data/DataGridAccess.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 // The worksheet changed as undo steps: each operation checks the window's
@@ -32,15 +34,15 @@ int DataWindow::appendColumns(int n)
 {
     if (n <= 0)
         return Done;
-    if (columnCount() > MaxColumns - 1) {
+    if (m_sheet->columnCount() > Worksheet::MaxColumns - 1) {
         showMessage(TooManyColumnsMessage);
         return NothingAdded;
     }
-    if (qint64(columnCount()) + n <= MaxColumns) {
-        pushSetMaxColumns(columnCount() + n, columnCount());
+    if (qint64(m_sheet->columnCount()) + n <= Worksheet::MaxColumns) {
+        pushSetMaxColumns(m_sheet->columnCount() + n, m_sheet->columnCount());
         return Done;
     }
-    pushSetMaxColumns(MaxColumns, columnCount());
+    pushSetMaxColumns(Worksheet::MaxColumns, m_sheet->columnCount());
     showMessage(TooManyColumnsMessage);
     return ColumnsCut;
 }
@@ -49,43 +51,44 @@ int DataWindow::appendRows(int n)
 {
     if (n <= 0)
         return Done;
-    if (rowCount() > MaxRows - 1) {
+    if (m_sheet->rowCount() > Worksheet::MaxRows - 1) {
         showMessage(TooManyRowsMessage);
         return NothingAdded;
     }
-    const qint64 wanted = qint64(rowCount()) + (qint64(n) - 1) / RowBlock * RowBlock + RowBlock;
-    if (wanted <= MaxRows) {
-        pushSetMaxRows(int(wanted), rowCount());
+    const qint64 wanted =
+        qint64(m_sheet->rowCount()) + (qint64(n) - 1) / Worksheet::RowBlock * Worksheet::RowBlock + Worksheet::RowBlock;
+    if (wanted <= Worksheet::MaxRows) {
+        pushSetMaxRows(int(wanted), m_sheet->rowCount());
         return Done;
     }
-    pushSetMaxRows(MaxRows, rowCount());
+    pushSetMaxRows(Worksheet::MaxRows, m_sheet->rowCount());
     showMessage(TooManyRowsMessage);
     return RowsCut;
 }
 
 int DataWindow::insertColumns(int at, int n)
 {
-    if (columnCount() >= MaxColumns) {
+    if (m_sheet->columnCount() >= Worksheet::MaxColumns) {
         showMessage(TooManyColumnsMessage);
         return ColumnsCut;
     }
     if (n < 1)
         return Done;
-    if (at >= columnCount()) {
-        if (qint64(columnCount()) + n <= MaxColumns) {
-            pushSetMaxColumns(columnCount() + n, columnCount());
+    if (at >= m_sheet->columnCount()) {
+        if (qint64(m_sheet->columnCount()) + n <= Worksheet::MaxColumns) {
+            pushSetMaxColumns(m_sheet->columnCount() + n, m_sheet->columnCount());
             return Done;
         }
-        pushSetMaxColumns(MaxColumns, columnCount());
+        pushSetMaxColumns(Worksheet::MaxColumns, m_sheet->columnCount());
         showMessage(TooManyColumnsMessage);
         return ColumnsCut;
     }
     at = std::max(at, 0);
-    if (qint64(columnCount()) + n <= MaxColumns) {
+    if (qint64(m_sheet->columnCount()) + n <= Worksheet::MaxColumns) {
         pushInsertColumnsAt(at, n);
         return Done;
     }
-    pushInsertColumnsAt(at, MaxColumns - columnCount());
+    pushInsertColumnsAt(at, Worksheet::MaxColumns - m_sheet->columnCount());
     showMessage(TooManyColumnsMessage);
     return ColumnsCut;
 }
@@ -94,22 +97,23 @@ int DataWindow::insertRows(int at, int count, int firstColumn, int lastColumn)
 {
     if (count < 1)
         return Done;
-    clampRow(at);
+    m_sheet->clampRow(at);
     // The last row holding a value in the columns, at or below at: the
     // rows that move.
-    const int g = lastFilledRow(at, -1, firstColumn, lastColumn, false);
+    const int g = m_sheet->lastFilledRow(at, -1, firstColumn, lastColumn, false);
     const qint64 h = qint64(std::max(g, at)) + count;
-    const qint64 blocks = (h / RowBlock + 1) * RowBlock;
-    if (blocks > rowCount()) {
-        if (rowCount() >= MaxRows) {
+    const qint64 blocks = (h / Worksheet::RowBlock + 1) * Worksheet::RowBlock;
+    if (blocks > m_sheet->rowCount()) {
+        if (m_sheet->rowCount() >= Worksheet::MaxRows) {
             showMessage(TooManyRowsMessage);
         } else {
-            const qint64 grown = rowCount() + ((blocks - rowCount() - 1) / RowBlock + 1) * RowBlock;
-            pushSetMaxRows(int(std::min<qint64>(grown, MaxRows)), rowCount());
-            if (grown > MaxRows)
+            const qint64 grown =
+                m_sheet->rowCount() + ((blocks - m_sheet->rowCount() - 1) / Worksheet::RowBlock + 1) * Worksheet::RowBlock;
+            pushSetMaxRows(int(std::min<qint64>(grown, Worksheet::MaxRows)), m_sheet->rowCount());
+            if (grown > Worksheet::MaxRows)
                 showMessage(TooManyRowsMessage);
         }
-        if (h + 1 > rowCount())
+        if (h + 1 > m_sheet->rowCount())
             return RowsCut;
     }
     if (g >= at)
@@ -119,145 +123,147 @@ int DataWindow::insertRows(int at, int count, int firstColumn, int lastColumn)
 
 void DataWindow::compressRows()
 {
-    const int last = lastFilledRow(0, -1, 0, columnCount() - 1, false);
-    const int wanted = std::max(last, 0) / RowBlock * RowBlock + RowBlock;
-    if (wanted < rowCount())
-        pushSetMaxRows(wanted, rowCount());
+    const int last = m_sheet->lastFilledRow(0, -1, 0, m_sheet->columnCount() - 1, false);
+    const int wanted = std::max(last, 0) / Worksheet::RowBlock * Worksheet::RowBlock + Worksheet::RowBlock;
+    if (wanted < m_sheet->rowCount())
+        pushSetMaxRows(wanted, m_sheet->rowCount());
 }
 
 bool DataWindow::deleteColumns(int first, int last, bool saveData)
 {
-    if (!isValidColumn(first) || !isValidColumn(last) || first > last || columnCount() <= MinColumns)
+    if (!m_sheet->isValidColumn(first) || !m_sheet->isValidColumn(last) || first > last
+        || m_sheet->columnCount() <= Worksheet::MinColumns)
         return true;
-    if (columnCount() - (last - first + 1) >= MinColumns) {
+    if (m_sheet->columnCount() - (last - first + 1) >= Worksheet::MinColumns) {
         pushDeleteColumnRange(first, last, saveData);
         return false;
     }
     // The front columns of the range that would leave fewer than 2 stay,
     // emptied and named by their letters.
-    const bool wasOff = undoRecordingOff;
-    if (!saveData)
-        undoRecordingOff = true;
-    while (columnCount() - (last - first + 1) < MinColumns && first < last) {
-        deleteCellRange(0, first, rowCount() - 1, first);
-        pushSetColumnName(first, columnLetterName(first));
-        ++first;
+    {
+        // Without saveData nothing of them is kept for undo either.
+        const QScopedValueRollback<bool> recording(m_sheet->undoRecordingOff, m_sheet->undoRecordingOff || !saveData);
+        while (m_sheet->columnCount() - (last - first + 1) < Worksheet::MinColumns && first < last) {
+            deleteCellRange(0, first, m_sheet->rowCount() - 1, first);
+            pushSetColumnName(first, columnLetterName(first));
+            ++first;
+        }
     }
-    undoRecordingOff = wasOff;
-    if (columnCount() - (last - first + 1) >= MinColumns)
+    if (m_sheet->columnCount() - (last - first + 1) >= Worksheet::MinColumns)
         pushDeleteColumnRange(first, last, saveData);
     return false;
 }
 
-bool DataWindow::deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
-                                bool emitSignal)
+bool DataWindow::deleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options)
 {
-    if (!isValidColumn(firstColumn) || !isValidColumn(lastColumn) || firstColumn > lastColumn || firstRow < 0
-        || lastRow < 0 || firstRow >= rowCount() || lastRow >= rowCount() || firstRow > lastRow)
+    if (!m_sheet->isValidColumn(firstColumn) || !m_sheet->isValidColumn(lastColumn) || firstColumn > lastColumn
+        || firstRow < 0 || lastRow < 0 || firstRow >= m_sheet->rowCount() || lastRow >= m_sheet->rowCount()
+        || firstRow > lastRow)
         return true;
-    pushDeleteRowRange(firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitSignal);
+    pushDeleteRowRange(firstRow, lastRow, firstColumn, lastColumn, options);
     return false;
 }
 
 void DataWindow::deleteCellRange(int startRow, int startColumn, int endRow, int endColumn)
 {
-    clampCell(startRow, startColumn);
-    clampCell(endRow, endColumn);
-    deleteRowRange(startRow, endRow, startColumn, endColumn, true, true);
+    m_sheet->clampCell(startRow, startColumn);
+    m_sheet->clampCell(endRow, endColumn);
+    (void)deleteRowRange(startRow, endRow, startColumn, endColumn, BlockOption::ShiftUp | BlockOption::EmitSignal);
 }
 
 bool DataWindow::changeColumnType(int c, int type, bool emitSignal)
 {
-    if (!isValidColumn(c) || !column(c) || type < AbstractDataColumn::FloatType
+    if (!m_sheet->isValidColumn(c) || !m_sheet->column(c) || type < AbstractDataColumn::FloatType
         || type > AbstractDataColumn::LongType)
         return true;
-    if (column(c)->type() != type)
+    if (m_sheet->column(c)->type() != type)
         pushChangeColumnDataType(c, type, emitSignal);
     return false;
 }
 
 void DataWindow::clearData()
 {
-    if (!grid())
+    if (!m_sheet->grid())
         return;
-    const DataTableCellRange selection = selectionRange();
-    const DataTableCell cell = currentCell();
-    beginUndoMacro(129);
+    const DataTableCellRange selection = m_sheet->selectionRange();
+    const DataTableCell cell = m_sheet->currentCell();
+    m_sheet->beginUndoMacro(129);
     pushAutoRefreshUndo();
     pushClearCurrentCell(cell, false, true);
     pushClearSelection(selection);
-    if (isValidRange(selection))
-        pushDeleteRowRange(selection.startRow, selection.endRow, selection.startColumn, selection.endColumn, false,
-                           true);
+    if (m_sheet->isValidRange(selection))
+        pushDeleteRowRange(selection.startRow, selection.endRow, selection.startColumn, selection.endColumn,
+                           BlockOption::EmitSignal);
     pushSetCurrentCell(selection.startCell(), true, true);
     pushAutoRefresh();
-    endUndoMacro();
+    m_sheet->endUndoMacro();
 }
 
 void DataWindow::appendValueColumns(const QVector<QString> &names, const QVector<QVector<double>> &values,
                                     const QVector<QVector<bool>> &skip, int textId)
 {
-    if (valueColumnsRefused(names, values, skip) || names.isEmpty())
+    if (Worksheet::valueColumnsRefused(names, values, skip) || names.isEmpty())
         return;
     const int n = names.size();
     const int rows = values.isEmpty() ? 0 : values.first().size();
     // After the last column that holds a value; column 0 is never tested.
     int d = 1;
-    for (int c = columnCount() - 1; c >= 1; --c) {
-        if (!isColumnEmpty(c)) {
+    for (int c = m_sheet->columnCount() - 1; c >= 1; --c) {
+        if (!m_sheet->isColumnEmpty(c)) {
             d = c + 1;
             break;
         }
     }
-    if (d + n >= MaxColumns) {
+    if (d + n >= Worksheet::MaxColumns) {
         appBeep();
         return;
     }
-    const DataTableCellRange selection = selectionRange();
-    const DataTableCell cell = currentCell();
-    beginUndoMacro(textId);
+    const DataTableCellRange selection = m_sheet->selectionRange();
+    const DataTableCell cell = m_sheet->currentCell();
+    m_sheet->beginUndoMacro(textId);
     pushSaveSelectionRange(selection, cell);
-    pushDataRestored(0, 0, rowCount() - 1, columnCount() - 1);
-    pushHeaderRestored(0, columnCount() - 1);
-    if (d < columnCount()) {
+    pushDataRestored(0, 0, m_sheet->rowCount() - 1, m_sheet->columnCount() - 1);
+    pushHeaderRestored(0, m_sheet->columnCount() - 1);
+    if (d < m_sheet->columnCount()) {
         DataTableCellRange block(0, d, rows - 1, d + n - 1);
-        pushSaveRowColumnRange(clampRange(block), true, true);
+        pushSaveRowColumnRange(m_sheet->clampRange(block), BlockOption::EmitSignal | BlockOption::RestoreTypeAndInfo);
     }
-    if (d + n > columnCount())
-        pushSetMaxColumns(d + n, columnCount());
-    if (rows > rowCount()) {
-        if (rowCount() >= MaxRows) {
+    if (d + n > m_sheet->columnCount())
+        pushSetMaxColumns(d + n, m_sheet->columnCount());
+    if (rows > m_sheet->rowCount()) {
+        if (m_sheet->rowCount() >= Worksheet::MaxRows) {
             showMessage(TooManyRowsMessage);
-            endUndoMacro();
+            m_sheet->endUndoMacro();
             return;
         }
-        const qint64 grown = rowCount() + (qint64(rows) - rowCount() - 1) / RowBlock * RowBlock + RowBlock;
-        if (grown > MaxRows) {
-            pushSetMaxRows(MaxRows, rowCount());
+        const qint64 grown = m_sheet->rowCount()
+            + (qint64(rows) - m_sheet->rowCount() - 1) / Worksheet::RowBlock * Worksheet::RowBlock + Worksheet::RowBlock;
+        if (grown > Worksheet::MaxRows) {
+            pushSetMaxRows(Worksheet::MaxRows, m_sheet->rowCount());
             showMessage(TooManyRowsMessage);
-            endUndoMacro();
+            m_sheet->endUndoMacro();
             return;
         }
-        pushSetMaxRows(int(grown), rowCount());
+        pushSetMaxRows(int(grown), m_sheet->rowCount());
     }
     for (int c = d; c < d + n; ++c) {
-        if (!isValidColumn(c) || !column(c)) {
+        if (!m_sheet->isValidColumn(c) || !m_sheet->column(c)) {
             showMessage(FitCopyMessage);
-            endUndoMacro();
+            m_sheet->endUndoMacro();
             return;
         }
-        if (column(c)->type() != AbstractDataColumn::DoubleType)
+        if (m_sheet->column(c)->type() != AbstractDataColumn::DoubleType)
             pushChangeColumnDataType(c, AbstractDataColumn::DoubleType, true);
     }
     QVector<DataColumnPtr> made;
     made.reserve(n);
     for (int i = 0; i < n; ++i) {
-        ColumnInfo info = column(d + i)->info;
+        ColumnInfo info = m_sheet->column(d + i)->info;
         info.setName(names.at(i));
         DataColumnPtr col = createColumn(AbstractDataColumn::DoubleType, info, rows);
         if (!col || col->rowCount() != rows) {
             showMessage(FitCopyMessage);
-            endUndoMacro();
+            m_sheet->endUndoMacro();
             return;
         }
         // Without values the columns are only named (of no rows).
@@ -274,39 +280,39 @@ void DataWindow::appendValueColumns(const QVector<QString> &names, const QVector
     pushApplySlice(DataTableCell(0, d), made);
     autoSizeColumns(d, d + n - 1, true);
     pushSetSelectionRange(selection, cell, true);
-    pushHeaderModified(d, columnCount() - 1);
-    pushDataModified(0, d, rowCount() - 1, columnCount() - 1);
-    endUndoMacro();
+    pushHeaderModified(d, m_sheet->columnCount() - 1);
+    pushDataModified(0, d, m_sheet->rowCount() - 1, m_sheet->columnCount() - 1);
+    m_sheet->endUndoMacro();
 }
 
 // Display formats and widths ------------------------------------------------------
 
 void DataWindow::applyDisplayFormat(ColumnDisplayFormat &format)
 {
-    DataTableCellRange range = selectionRange();
-    pushFormatChange(format, clampRange(range), currentCell());
+    DataTableCellRange range = m_sheet->selectionRange();
+    pushFormatChange(format, m_sheet->clampRange(range), m_sheet->currentCell());
     format.changeMask = 0;
 }
 
 void DataWindow::setSelectedColumnsWidth(int width)
 {
-    DataTableCellRange range = selectionRange();
-    pushColumnWidthChange(width, clampRange(range), currentCell());
+    DataTableCellRange range = m_sheet->selectionRange();
+    pushColumnWidthChange(width, m_sheet->clampRange(range), m_sheet->currentCell());
 }
 
 bool DataWindow::autoSizeColumns(int first, int last, int &firstWidth, bool emptyWidth)
 {
-    clampColumn(first);
-    clampColumn(last);
+    m_sheet->clampColumn(first);
+    m_sheet->clampColumn(last);
     QVector<int> oldWidths;
     QVector<int> newWidths;
     for (int c = first; c <= last; ++c) {
-        oldWidths.append(columnWidth(c));
+        oldWidths.append(m_sheet->columnWidth(c));
         bool empty = true;
-        int width = columnContentWidth(c, empty);
+        int width = m_sheet->columnContentWidth(c, empty);
         if (c == first)
             firstWidth = width;
-        else if (emptyWidth && isColumnEmpty(c))
+        else if (emptyWidth && m_sheet->isColumnEmpty(c))
             width = EmptyColumnWidth;
         newWidths.append(width);
     }
@@ -322,12 +328,12 @@ bool DataWindow::autoSizeColumns(int first, int last, bool emptyWidth)
 
 void DataWindow::autoSizeSelectedColumns(int &width, bool &uniform, bool emptyWidth)
 {
-    DataTableCellRange selection = selectionRange();
-    const DataTableCell cell = currentCell();
-    clampRange(selection);
-    beginUndoMacro(143);
+    DataTableCellRange selection = m_sheet->selectionRange();
+    const DataTableCell cell = m_sheet->currentCell();
+    m_sheet->clampRange(selection);
+    m_sheet->beginUndoMacro(143);
     pushSaveSelectionRange(selection, cell);
     uniform = autoSizeColumns(selection.startColumn, selection.endColumn, width, emptyWidth);
     pushSetSelectionRange(selection, cell, false);
-    endUndoMacro();
+    m_sheet->endUndoMacro();
 }

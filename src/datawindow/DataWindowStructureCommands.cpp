@@ -158,9 +158,9 @@ void DWin_DeleteColumnRange::undo()
 // Deleted and shifted rows -------------------------------------------------------
 
 DWin_DeleteRowRange::DWin_DeleteRowRange(Worksheet *sheet, int firstRow, int lastRow, int firstColumn,
-                                         int lastColumn, bool shiftUp, bool emitSignal)
+                                         int lastColumn, BlockOptions options)
     : DataWindowCommand(sheet, 106), m_firstRow(firstRow), m_lastRow(lastRow), m_firstColumn(firstColumn),
-      m_lastColumn(lastColumn), m_shiftUp(shiftUp), m_emit(emitSignal), m_count(lastRow - firstRow + 1)
+      m_lastColumn(lastColumn), m_options(options), m_count(lastRow - firstRow + 1)
 {
     // Only the deleted rows are kept, whatever the size of the table.
     if (sheet->isValidRow(firstRow) && sheet->isValidRow(lastRow) && firstRow <= lastRow
@@ -170,7 +170,7 @@ DWin_DeleteRowRange::DWin_DeleteRowRange(Worksheet *sheet, int firstRow, int las
 
 void DWin_DeleteRowRange::redo()
 {
-    m_done = !m_sheet->clearRowRangeRaw(m_firstRow, m_lastRow, m_firstColumn, m_lastColumn, m_shiftUp, m_emit);
+    m_done = !m_sheet->clearRowRangeRaw(m_firstRow, m_lastRow, m_firstColumn, m_lastColumn, m_options);
 }
 
 void DWin_DeleteRowRange::undo()
@@ -180,9 +180,10 @@ void DWin_DeleteRowRange::undo()
     m_done = false;
     const int rows = m_sheet->rowCount();
     // The rows that moved up go back down, opening the gap again.
-    if (m_shiftUp && m_lastRow < rows - 1)
-        m_sheet->shiftRowsDownRaw(m_firstRow, rows - 1 - m_count, m_count, m_firstColumn, m_lastColumn, m_emit);
-    m_sheet->restoreColumns(m_saved, m_firstRow, m_firstColumn, m_lastColumn, m_emit, false);
+    const bool emitSignal = m_options.testFlag(BlockOption::EmitSignal);
+    if (m_options.testFlag(BlockOption::ShiftUp) && m_lastRow < rows - 1)
+        m_sheet->shiftRowsDownRaw(m_firstRow, rows - 1 - m_count, m_count, m_firstColumn, m_lastColumn, emitSignal);
+    m_sheet->restoreColumns(m_saved, m_firstRow, m_firstColumn, m_lastColumn, m_options & BlockOption::EmitSignal);
 }
 
 DWin_ShiftRowsDown::DWin_ShiftRowsDown(Worksheet *sheet, int firstRow, int lastRow, int count, int firstColumn,

@@ -52,8 +52,9 @@ bool holdsOnlyIntegers(const AbstractDataColumn &column)
 QString cellRangeText(const DataWindow &window, int startRow, int startColumn, int endRow, int endColumn,
                       bool withTitles)
 {
-    window.clampCell(startRow, startColumn);
-    window.clampCell(endRow, endColumn);
+    const Worksheet &sheet = *window.worksheet();
+    sheet.clampCell(startRow, startColumn);
+    sheet.clampCell(endRow, endColumn);
     const TextSyntaxChars &chars = *textSyntaxChars();
     const QChar tab = chars.tab;
     const QString lineEnd = chars.lineEnd;
@@ -67,7 +68,7 @@ QString cellRangeText(const DataWindow &window, int startRow, int startColumn, i
     QVector<Source> sources;
     QVector<DataColumnPtr> held;
     for (int c = startColumn; c <= endColumn; ++c) {
-        const DataColumnPtr col = window.column(c);
+        const DataColumnPtr col = sheet.column(c);
         held.append(col);
         sources.append({col.data(), col ? NumberFormat(col->info) : NumberFormat(), col ? col->type() : 0});
     }
@@ -75,7 +76,7 @@ QString cellRangeText(const DataWindow &window, int startRow, int startColumn, i
     QString text;
     if (withTitles) {
         for (int c = startColumn; c <= endColumn; ++c) {
-            text += window.columnName(c);
+            text += sheet.columnName(c);
             if (c < endColumn)
                 text += tab;
         }
@@ -105,13 +106,14 @@ QString cellRangeText(const DataWindow &window, int startRow, int startColumn, i
 
 bool pasteText(DataWindow &window, QString text, bool withTitles)
 {
-    DataTableCellRange selection = window.selectionRange();
-    window.clampRange(selection);
-    const DataTableCell current = window.currentCell();
+    const Worksheet &sheet = *window.worksheet();
+    DataTableCellRange selection = sheet.selectionRange();
+    sheet.clampRange(selection);
+    const DataTableCell current = sheet.currentCell();
     window.pushClearCurrentCell(current, false, true);
     window.pushClearSelection(selection);
-    window.pushDataRestored(0, 0, window.rowCount() - 1, window.columnCount() - 1);
-    window.pushHeaderRestored(0, window.columnCount() - 1);
+    window.pushDataRestored(0, 0, sheet.rowCount() - 1, sheet.columnCount() - 1);
+    window.pushHeaderRestored(0, sheet.columnCount() - 1);
     const bool singleCell =
         selection.startRow == selection.endRow && selection.startColumn == selection.endColumn;
     if (!singleCell || appSettings().overwriteMode)
@@ -171,18 +173,18 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
     const int startColumn = selection.startColumn;
     qint64 lastColumn = startColumn + fields - 1;
 
-    const int filled = window.lastFilledRow(startRow, -1, startColumn,
-                                            int(std::min<qint64>(lastColumn, window.columnCount() - 1)), false);
+    const int filled = sheet.lastFilledRow(startRow, -1, startColumn,
+                                            int(std::min<qint64>(lastColumn, sheet.columnCount() - 1)), false);
     const qint64 needed = filled < startRow ? dataRows + startRow : dataRows + filled + 1;
-    if (needed > window.rowCount()) {
-        window.appendRows(int(std::min<qint64>(needed - window.rowCount(), DataWindow::MaxRows)));
-        if (needed > window.rowCount())
+    if (needed > sheet.rowCount()) {
+        window.appendRows(int(std::min<qint64>(needed - sheet.rowCount(), Worksheet::MaxRows)));
+        if (needed > sheet.rowCount())
             return true;
     }
-    if (lastColumn >= window.columnCount()) {
-        window.appendColumns(int(std::min<qint64>(lastColumn - window.columnCount() + 1, DataWindow::MaxColumns)));
-        if (lastColumn >= window.columnCount())
-            lastColumn = window.columnCount() - 1;
+    if (lastColumn >= sheet.columnCount()) {
+        window.appendColumns(int(std::min<qint64>(lastColumn - sheet.columnCount() + 1, Worksheet::MaxColumns)));
+        if (lastColumn >= sheet.columnCount())
+            lastColumn = sheet.columnCount() - 1;
     }
     if (filled >= startRow && dataRows > 0)
         window.pushShiftRowsDown(startRow, filled, int(dataRows), startColumn, int(lastColumn), true);
@@ -233,13 +235,13 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
                 int code = 0;
                 bool isTime = false;
                 int type = recognizeDateText(field, code, isTime);
-                const int target = window.columnType(startColumn + k);
+                const int target = sheet.columnType(startColumn + k);
                 if (target == AbstractDataColumn::TextType)
                     type = AbstractDataColumn::TextType;
                 else if (type == AbstractDataColumn::FloatType
                          && (target == AbstractDataColumn::DoubleType || target == AbstractDataColumn::LongType))
                     type = AbstractDataColumn::DoubleType;   // a float would round what the target keeps
-                if (DataWindow::convertColumn(s.column, type)) {
+                if (Worksheet::convertColumn(s.column, type)) {
                     result = true;
                     break;
                 }
@@ -277,7 +279,7 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
         const int j = startColumn + k2;
         const StagingColumn &s = staging.at(k2);
         const int stagedType = s.column->type();
-        const int targetType = window.columnType(j);
+        const int targetType = sheet.columnType(j);
         // Numbers for an integer column are read as doubles; whole ones keep
         // the column integer, any fraction widens it.
         const bool whole = stagedType == AbstractDataColumn::DoubleType && targetType == AbstractDataColumn::LongType
@@ -289,7 +291,7 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
         }
         if (withTitles)
             window.pushSetColumnName(j, s.column->info.name);
-        NumberFormat format = window.columnNumberFormat(j);
+        NumberFormat format = sheet.columnNumberFormat(j);
         if (stagedType == AbstractDataColumn::TimeType) {
             if (s.column->info.flags & NumberFormat::UseTimeFormat) {
                 format.setTimeFormat(s.column->info.timeFormat);

@@ -138,23 +138,24 @@ void sliceCommand(DataWindow *window)
 {
     if (!window)
         return;
-    DataTableCellRange selection = window->selectionRange();
-    const DataTableCell current = window->currentCell();
+    Worksheet &sheet = *window->worksheet();
+    DataTableCellRange selection = sheet.selectionRange();
+    const DataTableCell current = sheet.currentCell();
     if (selection.isSingleCell())
         return;
-    window->clampRange(selection);
+    sheet.clampRange(selection);
     const DataTableCellRange saved = selection;
     const int slicing = selection.startColumn;
 
-    const int lastRow = window->lastFilledRow(selection.startRow, selection.endRow, slicing, slicing, false);
+    const int lastRow = sheet.lastFilledRow(selection.startRow, selection.endRow, slicing, slicing, false);
     if (lastRow < 0) {
         showErrorMessage(EmptyRowsError, window);
         return;
     }
     const int endRow = lastRow;
-    const int startRow = window->firstFilledRow(selection.startRow, endRow, slicing, slicing);
+    const int startRow = sheet.firstFilledRow(selection.startRow, endRow, slicing, slicing);
 
-    const QVector<ColumnSelectionInfo> columns = window->columnSelectionInfos(0, -1);
+    const QVector<ColumnSelectionInfo> columns = sheet.columnSelectionInfos(0, -1);
     QVector<SortKey> factors{SortKey(true), SortKey(true), SortKey(true)};
     SliceOptions options = storedOptions();
     if (!SliceDialog::ask(&options, columns, slicing, factors, window))
@@ -166,11 +167,11 @@ void sliceCommand(DataWindow *window)
         return;
     }
 
-    const DataColumnPtr variable = window->column(slicing);
+    const DataColumnPtr variable = sheet.column(slicing);
     QVector<DataColumnPtr> factorColumns;
     for (SortKey &factor : factors) {
-        const DataColumnPtr column = window->column(factor.column);
-        if (!column || column->rowCount() != window->rowCount()) {
+        const DataColumnPtr column = sheet.column(factor.column);
+        if (!column || column->rowCount() != sheet.rowCount()) {
             showErrorMessage(SliceError, window);
             return;
         }
@@ -205,12 +206,12 @@ void sliceCommand(DataWindow *window)
 
     // The output goes into the run of empty columns at the right end of
     // the window, right of the slicing variable, or into new columns.
-    const int oldColumns = window->columnCount();
+    const int oldColumns = sheet.columnCount();
     int first = oldColumns;
-    for (int c = oldColumns - 1; c > slicing && window->isColumnEmpty(c); --c)
+    for (int c = oldColumns - 1; c > slicing && sheet.isColumnEmpty(c); --c)
         first = c;
     const qint64 outputs = combinations + (options.showSummary ? 1 : 0);
-    if (first + outputs > DataWindow::MaxColumns) {
+    if (first + outputs > Worksheet::MaxColumns) {
         showMessage(TooManyColumnsError);
         return;
     }
@@ -218,21 +219,21 @@ void sliceCommand(DataWindow *window)
     const int sliceRows = endRow - startRow + 1;
     const int m = int(qMax<qint64>(sliceRows, 4 * n + 1 + levelSum));
 
-    window->beginUndoMacro(SliceDataText);
+    sheet.beginUndoMacro(SliceDataText);
     window->pushSaveSelectionRange(saved, current);
-    window->pushDataRestored(0, 0, window->rowCount() - 1, window->columnCount() - 1);
-    window->pushHeaderRestored(0, window->columnCount() - 1);
-    if (first < window->columnCount()) {
+    window->pushDataRestored(0, 0, sheet.rowCount() - 1, sheet.columnCount() - 1);
+    window->pushHeaderRestored(0, sheet.columnCount() - 1);
+    if (first < sheet.columnCount()) {
         DataTableCellRange range(startRow, first, startRow + m, first + q - 1);
-        window->clampRange(range);
-        window->pushSaveRowColumnRange(range, true, true);
+        sheet.clampRange(range);
+        window->pushSaveRowColumnRange(range, BlockOption::EmitSignal | BlockOption::RestoreTypeAndInfo);
     }
-    if (first + q > window->columnCount() && window->appendColumns(first + q - window->columnCount()) != 0) {
-        window->endUndoMacro();
+    if (first + q > sheet.columnCount() && window->appendColumns(first + q - sheet.columnCount()) != 0) {
+        sheet.endUndoMacro();
         return;
     }
-    if (startRow + m > window->rowCount() && window->appendRows(startRow + m - window->rowCount()) != 0) {
-        window->endUndoMacro();
+    if (startRow + m > sheet.rowCount() && window->appendRows(startRow + m - sheet.rowCount()) != 0) {
+        sheet.endUndoMacro();
         return;
     }
 
@@ -243,13 +244,13 @@ void sliceCommand(DataWindow *window)
     for (int c = firstData; c < first + q; ++c) {
         if (window->changeColumnType(c, type, true)) {
             showErrorMessage(SliceError, window);
-            window->endUndoMacro();
+            sheet.endUndoMacro();
             return;
         }
     }
     if (summaryFailed) {
         showErrorMessage(SliceError, window);
-        window->endUndoMacro();
+        sheet.endUndoMacro();
         return;
     }
 
@@ -265,7 +266,7 @@ void sliceCommand(DataWindow *window)
     }
     const QString equals = appText(EqualsText) + appText(SpaceText);
     const QString joint = appText(CommaText) + appText(SpaceText);
-    const ColumnInfo variableInfo = *window->columnInfo(slicing);
+    const ColumnInfo variableInfo = *sheet.columnInfo(slicing);
     QVector<int> index(n, 0);
     for (qint64 p = 0; p < combinations; ++p) {
         QStringList parts;
@@ -286,7 +287,7 @@ void sliceCommand(DataWindow *window)
     for (const DataColumnPtr &column : qAsConst(made)) {
         if (!column || column->rowCount() != m) {
             showMessage(OutOfMemoryError);
-            window->endUndoMacro();
+            sheet.endUndoMacro();
             return;
         }
     }
@@ -311,7 +312,7 @@ void sliceCommand(DataWindow *window)
     if (options.autoSize)
         window->autoSizeColumns(first, first + q - 1, options.minimizeEmptyColumns);
     window->pushSetSelectionRange(saved, current, true);
-    window->pushHeaderModified(first, window->columnCount() - 1);
-    window->pushDataModified(0, first, window->rowCount() - 1, window->columnCount() - 1);
-    window->endUndoMacro();
+    window->pushHeaderModified(first, sheet.columnCount() - 1);
+    window->pushDataModified(0, first, sheet.rowCount() - 1, sheet.columnCount() - 1);
+    sheet.endUndoMacro();
 }

@@ -25,17 +25,18 @@ void sortCommand(DataWindow *window, bool ascending)
 {
     if (!window)
         return;
-    DataTableCellRange selection = window->selectionRange();
-    const DataTableCell current = window->currentCell();
+    Worksheet &sheet = *window->worksheet();
+    DataTableCellRange selection = sheet.selectionRange();
+    const DataTableCell current = sheet.currentCell();
     if (selection.isSingleCell())
         return;
-    window->clampRange(selection);
+    sheet.clampRange(selection);
 
-    QVector<ColumnSelectionInfo> columns = window->columnSelectionInfos(0, -1);
+    QVector<ColumnSelectionInfo> columns = sheet.columnSelectionInfos(0, -1);
     for (ColumnSelectionInfo &info : columns)
         info.setSelected(info.column >= selection.startColumn && info.column <= selection.endColumn);
     QVector<SortKey> keys;
-    keys.append(SortKey(false, ascending, selection.startColumn, window->columnName(selection.startColumn)));
+    keys.append(SortKey(false, ascending, selection.startColumn, sheet.columnName(selection.startColumn)));
     keys.append(SortKey(ascending));
     keys.append(SortKey(ascending));
 
@@ -48,7 +49,7 @@ void sortCommand(DataWindow *window, bool ascending)
     }
     QVector<int> moved;
     for (const ColumnSelectionInfo &info : qAsConst(columns)) {
-        if (info.selected && window->isValidColumn(info.column))
+        if (info.selected && sheet.isValidColumn(info.column))
             moved.append(info.column);
     }
     if (moved.isEmpty()) {
@@ -59,8 +60,8 @@ void sortCommand(DataWindow *window, bool ascending)
     // A key whose column has gone since the dialog opened cannot order.
     QVector<SortKey> usable;
     for (SortKey &key : keys) {
-        const DataColumnPtr column = window->column(key.column);
-        if (!column || column->rowCount() != window->rowCount())
+        const DataColumnPtr column = sheet.column(key.column);
+        if (!column || column->rowCount() != sheet.rowCount())
             continue;
         key.attach(*column);
         usable.append(key);
@@ -72,10 +73,10 @@ void sortCommand(DataWindow *window, bool ascending)
     for (int &row : order)
         row -= selection.startRow;
 
-    window->beginUndoMacro(ascending ? AscendingSortText : DescendingSortText);
+    sheet.beginUndoMacro(ascending ? AscendingSortText : DescendingSortText);
     window->pushAutoRefreshUndo();
     window->pushSaveSelectionRange(selection, current);
     window->pushSort(order, selection.startRow, moved);
     window->pushAutoRefresh();
-    window->endUndoMacro();
+    sheet.endUndoMacro();
 }

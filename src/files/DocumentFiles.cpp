@@ -90,7 +90,8 @@ bool isPictureKind(int kind)
 DataWindow *frontDataWindow()
 {
     AppShell *shell = appShell();
-    return shell ? qobject_cast<DataWindow *>(shell->frontWindow(WindowKind::Data, true, false)) : nullptr;
+    return shell ? qobject_cast<DataWindow *>(shell->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly))
+                 : nullptr;
 }
 
 bool openWorkbook(int kind, const QString &path, bool merge, bool &report)
@@ -107,7 +108,9 @@ bool openWorkbook(int kind, const QString &path, bool merge, bool &report)
 bool placePicture(int kind, const QString &path, bool &report)
 {
     AppShell *shell = appShell();
-    WindowBase *front = shell ? shell->findWindow(0, WindowKind::AnyKind, true, true) : nullptr;
+    WindowBase *front =
+        shell ? shell->findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools)
+              : nullptr;
     if (!front || (front->kind != WindowKind::Plot && front->kind != WindowKind::Layout)) {
         if (report)
             showErrorMessage(SelectPlotWindowMessage);
@@ -117,15 +120,19 @@ bool placePicture(int kind, const QString &path, bool &report)
     return documentKindHandlers()->placePicture(kind, path, front, report);
 }
 
-bool openByKind(int kind, const QString &path, bool showImportDialog, bool printAfterOpen, bool &report,
-                int &result)
+bool openByKind(int kind, const QString &path, OpenFlags flags, bool &report, int &result)
 {
     DocumentKindHandlers *handlers = documentKindHandlers();
+    const bool printAfterOpen = flags.testFlag(OpenFlag::PrintAfterOpen);
     switch (kind) {
-    case 0: case 1: case 2:
-        return handlers->importTextFile(kind, path, showImportDialog || altHeld(), false, printAfterOpen, report);
+    case 0: case 1: case 2: {
+        OpenFlags textFlags = flags & OpenFlag::PrintAfterOpen;
+        if (flags.testFlag(OpenFlag::ShowImportDialog) || altHeld())
+            textFlags |= OpenFlag::ShowImportDialog;
+        return handlers->importTextFile(kind, path, textFlags, report);
+    }
     case 3:
-        return openDataFile(path, report, result, false, printAfterOpen);
+        return openDataFile(path, report, result, flags & OpenFlag::PrintAfterOpen);
     case 4:
         return handlers->openPlotFile(path, report, result, printAfterOpen);
     case 5: {
@@ -158,15 +165,21 @@ bool openDocumentFiles(const QStringList &paths, bool printAfterOpen)
     if (paths.isEmpty())
         return true;
     for (int i = 0; i < paths.size(); ++i) {
-        if (openDocumentFile(paths.at(i), i == 0, true, printAfterOpen))
+        OpenFlags flags = OpenFlag::AskIfNoSuffix;
+        if (i == 0)
+            flags |= OpenFlag::ShowImportDialog;
+        if (printAfterOpen)
+            flags |= OpenFlag::PrintAfterOpen;
+        if (openDocumentFile(paths.at(i), flags))
             return true;
     }
     return false;
 }
 
-bool openDocumentFile(const QString &path, bool showImportDialog, bool askIfNoSuffix, bool printAfterOpen)
+bool openDocumentFile(const QString &path, OpenFlags flags)
 {
-    qCInfo(documentFiles).noquote() << "openDocumentFile" << (printAfterOpen ? "1" : "0") << path;
+    qCInfo(documentFiles).noquote() << "openDocumentFile" << (flags.testFlag(OpenFlag::PrintAfterOpen) ? "1" : "0")
+                                    << path;
     if (path.isEmpty())
         return true;
     bool report = true;
@@ -176,12 +189,12 @@ bool openDocumentFile(const QString &path, bool showImportDialog, bool askIfNoSu
         reportOpenFailure(report, result, path);
         return true;
     }
-    if (askIfNoSuffix && info.suffix().isEmpty()
+    if (flags.testFlag(OpenFlag::AskIfNoSuffix) && info.suffix().isEmpty()
         && !confirmOkCancel(appText(NoSuffixQuestion).arg(info.fileName())))
         return true;
 
     const int kind = kindOfPath(path);
-    if (openByKind(kind, path, showImportDialog, printAfterOpen, report, result)) {
+    if (openByKind(kind, path, flags, report, result)) {
         reportOpenFailure(report, result, path);
         return true;
     }
@@ -201,10 +214,12 @@ bool mergeDataFile(const QString &path, bool showImportDialog)
     bool failed = true;
     if (QFileInfo(path).isFile()) {
         const int kind = kindOfPath(path);
+        const OpenFlags mergeFlags =
+            OpenFlag::Merge | (showImportDialog ? OpenFlags(OpenFlag::ShowImportDialog) : OpenFlags());
         if (kind >= 0 && kind <= 2)
-            failed = documentKindHandlers()->importTextFile(kind, path, showImportDialog, true, false, report);
+            failed = documentKindHandlers()->importTextFile(kind, path, mergeFlags, report);
         else if (kind == 3)
-            failed = openDataFile(path, report, result, true, false);
+            failed = openDataFile(path, report, result, OpenFlag::Merge);
         else if (kind >= 10 && kind <= 13 && !isCompoundFile(path))
             failed = openWorkbook(kind, path, true, report);
     }
@@ -213,14 +228,14 @@ bool mergeDataFile(const QString &path, bool showImportDialog)
     return failed;
 }
 
-bool openDataFile(const QString &path, bool &report, int &result, bool merge, bool printAfterOpen)
+bool openDataFile(const QString &path, bool &report, int &result, OpenFlags flags)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return true;
     int version = 0;
 
-    DataWindow *front = merge ? frontDataWindow() : nullptr;
+    DataWindow *front = flags.testFlag(OpenFlag::Merge) ? frontDataWindow() : nullptr;
     if (front) {
         result = readDataFile(&file, front, report, version, true);
         if (result != DocumentResult::Ok)
@@ -236,7 +251,8 @@ bool openDataFile(const QString &path, bool &report, int &result, bool merge, bo
     }
 
     AppShell *shell = appShell();
-    auto *window = shell ? qobject_cast<DataWindow *>(shell->newDataWindow(2, 100, false, true)) : nullptr;
+    auto *window =
+        shell ? qobject_cast<DataWindow *>(shell->newDataWindow(2, 100, NewWindowFlag::ReportLimit)) : nullptr;
     if (!window)
         return true;
     result = readDataFile(&file, window, report, version, false);
@@ -248,7 +264,7 @@ bool openDataFile(const QString &path, bool &report, int &result, bool merge, bo
     window->canSaveInPlace = true;
     window->setModifiedFlag(false);
     window->showTheWindow();
-    if (printAfterOpen)
+    if (flags.testFlag(OpenFlag::PrintAfterOpen))
         window->doPrint();
     return false;
 }
@@ -271,7 +287,7 @@ bool openDocumentByPath(const QString &path)
     QString scriptPath;
     if (!folders.resolvePath(script, scriptPath, false))
         return true;
-    return openDocumentFile(scriptPath, true, true, false);
+    return openDocumentFile(scriptPath, OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix);
 }
 
 bool setBaseFolder(const QString &path)

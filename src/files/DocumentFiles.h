@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/DocumentOpenFlags.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -21,17 +23,16 @@ class WindowBase;
 // alone, and stops at the first failure; an empty list fails at once.
 bool openDocumentFiles(const QStringList &paths, bool printAfterOpen);
 // Opens one file by the FileTypes kind of its suffix (no suffix, or an
-// unknown one, is text). askIfNoSuffix asks before a file without suffix is
-// read as text. A success puts documents, texts and workbooks at the head
+// unknown one, is text); Merge is not one of its flags. A success puts documents, texts and workbooks at the head
 // of the recent-document list; a failure not yet reported shows
 // ErrorStrings 20 (version out of range) or 18 with the file name.
-bool openDocumentFile(const QString &path, bool showImportDialog, bool askIfNoSuffix, bool printAfterOpen);
+bool openDocumentFile(const QString &path, OpenFlags flags);
 // Reads a data, text or older workbook file into the front data window, or
 // into a new one when none is open.
 bool mergeDataFile(const QString &path, bool showImportDialog);
-// A data document into the front data window (merge) or a new one, which
+// A data document into the front data window (Merge) or a new one, which
 // is closed again when the read fails.
-bool openDataFile(const QString &path, bool &report, int &result, bool merge, bool printAfterOpen);
+bool openDataFile(const QString &path, bool &report, int &result, OpenFlags flags);
 // The plot script named in a macro or a plot script: the path, relative to
 // the base folder, with the plot-script extension. A folder that does not
 // exist shows ErrorStrings 96; a missing script fails without a word.

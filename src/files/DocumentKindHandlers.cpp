@@ -49,7 +49,7 @@ bool DocumentKindHandlers::openPlotFile(const QString &, bool &report, int &resu
     return notYetImplemented(&report);
 }
 
-bool DocumentKindHandlers::importTextFile(int, const QString &, bool, bool, bool, bool &report)
+bool DocumentKindHandlers::importTextFile(int, const QString &, OpenFlags, bool &report)
 {
     return notYetImplemented(&report);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/DocumentOpenFlags.h"
+
 #include <QString>
 
 #include <memory>
@@ -25,8 +27,7 @@ public:
     virtual bool openPlotFile(const QString &path, bool &report, int &result, bool print);
     // Text (kinds 0 to 2) into a new window, or into the front data window
     // when merging.
-    virtual bool importTextFile(int kind, const QString &path, bool showImportDialog, bool merge, bool print,
-                                bool &report);
+    virtual bool importTextFile(int kind, const QString &path, OpenFlags flags, bool &report);
     virtual bool importWorkbook(int kind, const QString &path, bool merge, bool &report);
     // Onto the plot of the front plot or layout window.
     virtual bool placePicture(int kind, const QString &path, WindowBase *target, bool &report);

@@ -27,7 +27,7 @@ GroupObject::GroupObject(qint16 first, qint16 type, const ObjectAttributes &attr
 
 bool GroupObject::isTextGroupType() const
 {
-    return groupType == 4 || groupType == 5 || groupType == 6 || groupType == 12;
+    return groupType == XTicks || groupType == YTicks || groupType == Y2Ticks || groupType == X2Ticks;
 }
 
 void GroupObject::drawPageGrid(QPainter &painter, const QRectF &r, const PObjectHost &plot) const
@@ -108,7 +108,7 @@ void GroupObject::draw(QPainter &painter, PObjectHost &plot, double resolution, 
     if (!onScreen || selectionMode == 0)
         return;
     if (isLegendGroup() && selectionMode == 2) {
-        if (selectedMember >= 0 && plot.itemKind(selectedMember) == 0) {
+        if (selectedMember >= 0 && plot.itemKind(selectedMember) == PObjectHost::LabelItemKind) {
             const QRectF b = plot.labelBoundsAt(selectedMember, 6);
             if (b.isEmpty())
                 return;

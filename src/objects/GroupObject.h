@@ -9,9 +9,13 @@
 class GroupObject : public RectPObject
 {
 public:
+    // Group types, stored with the group. The recalculation makes the tick
+    // label groups (Y ticks also hold the pie label) and the group of the
+    // builders' labels, which is kept when empty and holds their own
+    // subgroups, numbered from 50. Nothing makes type 10.
     enum Type : qint16 {
-        Root = 1, UserGroup = 2, MainGroup = 3, Legend = 7, SecondLegend = 8, FitEquations = 9,
-        BuilderLabels = 11
+        Root = 1, UserGroup = 2, MainGroup = 3, XTicks = 4, YTicks = 5, Y2Ticks = 6, Legend = 7,
+        SecondLegend = 8, FitEquations = 9, BuilderLabels = 11, X2Ticks = 12
     };
 
     explicit GroupObject(const ObjectAttributes &attributes = ObjectAttributes());
@@ -28,7 +32,7 @@ public:
     QDataStream &write(QDataStream &out, int writeMode) const override;
     QDataStream &read(QDataStream &in) override;
 
-    // Types whose double-click edits the first label: 4, 5, 6 and 12.
+    // The tick label groups, whose double-click edits the first label.
     bool isTextGroupType() const;
     bool isLegendGroup() const { return groupType == Legend || groupType == SecondLegend; }
     bool isEmpty() const { return firstMember < 0; }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int NoLine = 8;
 constexpr int RingWidth = 10;
 constexpr int DoubleWidth = 11;
 
@@ -47,7 +46,7 @@ void LegendBoxObject::draw(QPainter &painter, PObjectHost &plot, double resoluti
     const bool dashed = a.lineStyle != 0;
     if (a.fillPattern != 0)
         painter.fillRect(r, fillBrush);
-    if (a.penPattern != 0 && a.lineStyle != NoLine) {
+    if (a.penPattern != 0 && a.lineStyle != ObjectAttributes::NoLine) {
         QPen pen(penBrush, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         if (dashed)
             pen.setDashPattern(makeDashPattern(a.lineStyle, resolution, w));

@@ -8,6 +8,9 @@ class QDataStream;
 // program's fill, colour, width and dash tables.
 struct ObjectAttributes
 {
+    // The dash index that draws no line, for objects and plot variables.
+    static constexpr int NoLine = 8;
+
     qint16 fillPattern = 0;   // 0: no fill
     qint16 penPattern = 1;    // 0: no outline
     qint16 foreColor = 7;     // palette index, black

@@ -46,7 +46,10 @@ public:
     virtual QRectF itemsBoundingRect(int first, int boundsMode) const = 0;
     virtual void scaleItemChain(int first, const QRectF &oldPage, const QRectF &newPage,
                                 bool repaint) = 0;
-    // The object kind held at an order index (0 a label, -1 none).
+    // The object kind held at an order index (AbstractPObject::Kind), or one
+    // of these.
+    static constexpr int LabelItemKind = 0;
+    static constexpr int NoItemKind = -1;
     virtual int itemKind(int orderIndex) const = 0;
     // The group whose chain holds the item; for a negative argument its negation.
     virtual int parentGroupOf(int orderIndex) const = 0;

@@ -34,7 +34,7 @@ public:
 
     bool breakOn = false;
     qint16 postBreakIntervalChoice = AutoScale;
-    qint16 postBreakScaleType = 0;       // scale-type code of the part after the break
+    qint16 postBreakScaleType = 0;       // AxisPosition::ScaleType of the part after the break
     qint16 gapStyle = PlainGap;
     qint16 postBreakMajorTickMode = 0;   // tick modes as in ATics
     qint16 postBreakMinorTickMode = 0;

@@ -174,11 +174,9 @@ bool axesSwapped(const PlotSettings &s)
 bool isAxisVertical(const PlotSettings &s, int axis)
 {
     switch (axis) {
-    case XAxis:
-    case X2Axis:
+    case XAxis: case X2Axis:
         return axesSwapped(s);
-    case YAxis:
-    case Y2Axis:
+    case YAxis: case Y2Axis:
         return !axesSwapped(s);
     default:
         return true;
@@ -198,19 +196,21 @@ int axisSide(const PlotSettings &s, int axis)
 
 bool hasAxisBreak(const PlotSettings &s)
 {
+    using namespace PlotType;
     const AxisOptions &o = s.axes;
     const bool xy = o.xAxis.breakInfo.breakOn || o.yAxis.breakInfo.breakOn;
     switch (s.plotType) {
-    case 7: case 22: case 23:
+    case DoubleY: case DoubleYColumn: case DoubleYBar:
         return xy || o.y2Axis.breakInfo.breakOn;
-    case 18:
+    case DoubleX:
         return xy || o.x2Axis.breakInfo.breakOn;
-    case 19:
+    case DoubleXY:
         return xy || o.y2Axis.breakInfo.breakOn || o.x2Axis.breakInfo.breakOn;
-    case 1: case 2: case 5: case 9: case 10: case 13: case 14: case 15: case 17:
-    case 20: case 21: case 26: case 27: case 28:
+    case Line: case Scatter: case Probability: case StackColumn: case Column: case XYProbability:
+    case HorizontalBar: case StackBar: case HighLow: case Step: case Function: case FloatingColumn:
+    case FloatingBar: case Fill:
         return xy;
-    case 4: case 12: case 24: case 25:
+    case Box: case Percentile: case Dot: case SummaryColumn:
         return o.yAxis.breakInfo.breakOn;
     default:
         return false;
@@ -229,11 +229,14 @@ bool axisAcceptsDates(const PlotSettings &s, int axis)
 
 bool axisHasValueScale(const PlotSettings &s, int axis)
 {
+    using namespace PlotType;
     switch (s.plotType) {
-    case 0: case 1: case 2: case 7: case 17: case 18: case 19: case 20: case 21: case 28: case 29:
+    case None: case Line: case Scatter: case DoubleY: case HighLow: case DoubleX: case DoubleXY: case Step:
+    case Function: case Fill: case Bubble:
         return true;
-    case 4: case 5: case 8: case 10: case 12: case 13: case 14: case 22: case 23: case 24: case 25:
-    case 26: case 27:
+    case Box: case Probability: case Polar: case Column: case Percentile: case XYProbability:
+    case HorizontalBar: case DoubleYColumn: case DoubleYBar: case Dot: case SummaryColumn: case FloatingColumn:
+    case FloatingBar:
         return isYLike(axis);
     default:
         return false;

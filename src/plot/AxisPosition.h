@@ -3,10 +3,6 @@
 #include <QPointF>
 #include <QtGlobal>
 
-// Scale types of an axis: 0 linear, 1 log10, 2 natural log, 3 log2.
-inline bool isLinearScaleType(int scaleType) { return scaleType == 0; }
-inline bool isLogScaleType(int scaleType) { return scaleType >= 1 && scaleType <= 3; }
-
 // Where an axis is placed and how it is drawn. A part of Axis, whose record
 // carries it; it has no record of its own.
 class AxisPosition
@@ -15,6 +11,9 @@ public:
     enum PositionMode : qint16 { AtCrossingAxis = 0, PercentOfFrame = 1, AtValue = 2 };
     enum LabelPlacement : qint16 { EveryNthTick = 0, AutomaticLabels = 1, NoLabels = 2 };
     enum AxisFlag : qint16 { NoAxis = 0x1 };
+    // Scale types, stored in the record (and as the scale of the part after
+    // an axis break).
+    enum ScaleType : qint16 { LinearScale = 0, Log10Scale = 1, NaturalLogScale = 2, Log2Scale = 3 };
 
     AxisPosition() = default;
     AxisPosition(const AxisPosition &) = default;
@@ -37,9 +36,15 @@ public:
     qint16 minorGridColor = 1;
     bool linkTickColors = true;   // a new major tick colour goes to the minor ticks too
     bool linkGridColors = true;
-    qint16 scaleType = 0;
+    qint16 scaleType = LinearScale;
     qint16 labelPlacement = AutomaticLabels;
     qint16 everyNth = 1;          // N of placement 0, at least 1
     qint16 axisFlags = 0;
     bool reverseDirection = false;
 };
+
+inline bool isLinearScaleType(int scaleType) { return scaleType == AxisPosition::LinearScale; }
+inline bool isLogScaleType(int scaleType)
+{
+    return scaleType >= AxisPosition::Log10Scale && scaleType <= AxisPosition::Log2Scale;
+}

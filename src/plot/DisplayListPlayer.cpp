@@ -25,7 +25,6 @@ namespace {
 constexpr double kCoordinateLimit = 1 << 30;
 
 constexpr int kLastVariable = 98;
-constexpr int kFirstNoFillPattern = 22;
 
 // Qt's qRound of a coordinate, limited to the range above (not-a-number
 // gives 0).
@@ -264,7 +263,7 @@ void DisplayListPlayer::variableFill(const QRectF &rect, int variable)
         || variable >= m_plot.fillColors.size())
         return;
     const int pattern = m_plot.fillPatterns.at(variable);
-    if (pattern >= kFirstNoFillPattern)
+    if (pattern >= FirstNoPlotFill)
         return;
     const QColor fore = m_list.foreColor;
     const QColor back = m_list.backColor;

@@ -15,6 +15,9 @@ inline void clearFlagBits(qint32 &word, qint32 mask) { word &= ~mask; }
 class GeneralPlotOptions
 {
 public:
+    // Polar plots: the grid, and what the two columns hold.
+    enum PolarGrid : qint16 { SquarePolarGrid = 0, CircularPolarGrid = 1 };
+    enum PolarData : qint16 { XYPolarData = 0, RadiusAnglePolarData = 1 };
     // Histogram bits of the option word.
     enum HistogramOption : qint32 {
         FixedBinCount = 0x1,
@@ -67,8 +70,8 @@ public:
     bool drawPieFrame = false;
     bool showPieValues = false;     // else the percentages
     qint16 polarDirection = 0;      // 1 clockwise
-    qint16 polarGridType = 0;       // 1 circular, 0 square
-    qint16 polarDataType = 0;       // 1 radius and angle, 0 x and y
+    qint16 polarGridType = SquarePolarGrid;
+    qint16 polarDataType = XYPolarData;
     qint16 polarReferenceAngle = 0; // degrees
     qint16 probabilityScale = 0;    // 0 linear, 1 normal
     qint16 stepType = 0;            // horizontal, vertical, and both at mid-points

@@ -171,7 +171,7 @@ void Plot::applyApplicationStyle()
     const GeneralPlotOptions kept = settings.generalOptions;
     settings = AppRecord<PlotSettings>::get();
     settings.setPlotType(type);
-    if (type == 21) {
+    if (type == PlotType::Function) {
         // A Function plot keeps its function definition.
         GeneralPlotOptions &g = settings.generalOptions;
         g.functionXMinimum = kept.functionXMinimum;
@@ -181,7 +181,7 @@ void Plot::applyApplicationStyle()
         g.functionAngleMode = kept.functionAngleMode;
         g.functionText = kept.functionText;
     }
-    emit rebuildThePlot(1, true, false, false, 2);
+    emit rebuildThePlot(1, PlotRebuildFlag::RecalcFits, 2);
 }
 
 void Plot::resetItemLists()
@@ -231,7 +231,7 @@ void Plot::clearLinkedColumnFits(bool removeDrawnItems)
     const QVector<QPointer<DataWindow>> windows = privateDataWindows;
     for (const QPointer<DataWindow> &w : windows)
         if (w)
-            w->clearAllColumnFitResults(removeDrawnItems);
+            w->worksheet()->clearAllColumnFitResults(removeDrawnItems);
 }
 
 void Plot::releaseOwnDataWindows()
@@ -301,14 +301,15 @@ bool Plot::identifyToolApplies() const
 bool Plot::zoomToolApplies() const
 {
     const int t = settings.plotType;
-    if (t == PlotType::Pie || t == 9 || t == 15 || t == PlotType::Text)
+    if (t == PlotType::Pie || t == PlotType::StackColumn || t == PlotType::StackBar || t == PlotType::Text)
         return false;
     return !anyAxisBreak(settings) && dataSelection.count() > 0;
 }
 
 bool Plot::pointPolygonToolApplies() const
 {
-    static const int kTypes[] = {1, 2, 7, 13, 18, 19, 20, 21, 29};
+    using namespace PlotType;
+    static const int kTypes[] = {Line, Scatter, DoubleY, XYProbability, DoubleX, DoubleXY, Step, Function, Bubble};
     const int t = settings.plotType;
     if (std::find(std::begin(kTypes), std::end(kTypes), t) == std::end(kTypes))
         return false;
@@ -336,10 +337,10 @@ void Plot::ChangePlotResolution(double value)
     emit plotRulersChanged();
 }
 
-void Plot::receivePlotRebuild(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
+void Plot::receivePlotRebuild(int mode, PlotRebuildFlags flags, int scriptFlags)
 {
     if (s_recalculator)
-        s_recalculator(*this, mode, recalcFits, noTitle, isTemplate, scriptFlags);
+        s_recalculator(*this, mode, flags, scriptFlags);
     if (AppShell *shell = appShell())
         shell->setDataChangedSinceRefresh(false);
     emit selectionChanged();
@@ -375,7 +376,7 @@ void Plot::setPageGeometry(const PlotDimensions &dimensions, bool rebuild)
     updateGeometry();
     emit plotRulersChanged();
     if (rebuild)
-        emit rebuildThePlot(0, false, false, false, 0);
+        emit rebuildThePlot(0);
     update();
 }
 

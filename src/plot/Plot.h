@@ -10,6 +10,7 @@
 #include "plot/PlotFrameGeometry.h"
 #include "plot/PlotItemHost.h"
 #include "plot/PlotItemList.h"
+#include "plot/PlotRebuildFlags.h"
 #include "plot/PlotMarkPoint.h"
 #include "plot/PlotPointList.h"
 #include "plot/PlotRebuildState.h"
@@ -52,10 +53,9 @@ class Plot : public QWidget, public PlotItemHost, public PlotAreaHost
 {
     Q_OBJECT
 public:
-    // The recalculation of a plot (mode, recalcFits, noTitle, isTemplate,
-    // scriptFlags as rebuildThePlot passes them); non-zero on failure.
-    using Recalculator = int (*)(Plot &plot, int mode, bool recalcFits, bool noTitle, bool isTemplate,
-                                 int scriptFlags);
+    // The recalculation of a plot (mode, flags and scriptFlags as
+    // rebuildThePlot passes them); non-zero on failure.
+    using Recalculator = int (*)(Plot &plot, int mode, PlotRebuildFlags flags, int scriptFlags);
     // Null leaves rebuilds with nothing to recalculate.
     static void setRecalculator(Recalculator recalculator);
     static Recalculator recalculator();
@@ -284,7 +284,7 @@ public:
 
 public slots:
     void ChangePlotResolution(double value);
-    void receivePlotRebuild(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags);
+    void receivePlotRebuild(int mode, PlotRebuildFlags flags, int scriptFlags);
     void receivePlotUpdate();
 
 signals:
@@ -292,8 +292,7 @@ signals:
     void changeCurrentTool(int value);
     void changeObjectTool(int value);
     void setPlotToolEnableState(int which, bool value);
-    void rebuildThePlot(int mode = 0, bool recalcFits = false, bool noTitle = false, bool isTemplate = false,
-                        int scriptFlags = 0);
+    void rebuildThePlot(int mode = 0, PlotRebuildFlags flags = PlotRebuildFlags(), int scriptFlags = 0);
     void plotRulersChanged();
     void showRulersChanged(bool value);
     // The window records a set-plot-size step from old to new and applies

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int ColumnBeyondWindowMessage = 130;
 constexpr int WindowDeletedMessage = 131;
-constexpr int BubblePlot = 29;
 
 // A document written elsewhere may hold any count; only 0..100 are slots.
 void limitReadEntry(PlotDataSelectionEntry &e)
@@ -86,6 +85,12 @@ DataWindow *PlotDataSelection::windowOf(int entry) const
     return qobject_cast<DataWindow *>(shell->windowById(WindowKind::Data, entries[entry].dataWindowId));
 }
 
+const Worksheet *PlotDataSelection::sheetOf(int entry) const
+{
+    const DataWindow *w = windowOf(entry);
+    return w ? w->worksheet() : nullptr;
+}
+
 int PlotDataSelection::clampColumn(int column, int windowColumns)
 {
     if (column >= windowColumns)
@@ -100,7 +105,7 @@ bool PlotDataSelection::validate(bool report)
         return false;
     for (int i = 0; i < count(); ++i) {
         PlotDataSelectionEntry &e = entries[i];
-        const DataWindow *w = windowOf(i);
+        const Worksheet *w = sheetOf(i);
         if (!w) {
             reset();
             if (report)
@@ -134,7 +139,7 @@ bool PlotDataSelection::validate(bool report)
 void PlotDataSelection::captureSourceRanges()
 {
     for (int i = 0; i < count(); ++i) {
-        const DataWindow *w = windowOf(i);
+        const Worksheet *w = sheetOf(i);
         if (!w)
             continue;
         PlotDataSelectionEntry &e = entries[i];
@@ -158,7 +163,7 @@ void PlotDataSelection::captureSourceRanges()
 void PlotDataSelection::refreshWholeRowRanges()
 {
     for (int i = 0; i < count(); ++i) {
-        const DataWindow *w = windowOf(i);
+        const Worksheet *w = sheetOf(i);
         PlotDataSelectionEntry &e = entries[i];
         if (!w || e.rangeFromSelection)
             continue;
@@ -171,7 +176,7 @@ QVector<PlotVariableSlot> PlotDataSelection::plottedVariables(int plotType) cons
 {
     QVector<PlotVariableSlot> out;
     const int firstSlot = plotTypeTakesXVariables(plotType) ? 1 : 0;
-    const bool bubble = plotType == BubblePlot;
+    const bool bubble = plotType == PlotType::Bubble;
     for (int i = 0; i < count(); ++i) {
         const PlotDataSelectionEntry &e = entries[i];
         const int used = e.usedColumns();
@@ -227,7 +232,7 @@ bool PlotDataSelection::hasTextXColumn(int group, int &entryCount) const
         if (isSecondXGroup(i) != (group == 1))
             continue;
         ++entryCount;
-        const DataWindow *w = windowOf(i);
+        const Worksheet *w = sheetOf(i);
         if (!w || text || w->columnCount() < 1)
             continue;
         const int c = clampColumn(entries[i].columns[0], w->columnCount());

@@ -9,6 +9,7 @@
 
 class DataWindow;
 class QDataStream;
+class Worksheet;
 
 // One plotted variable: where its column stands in the selection.
 struct PlotVariableSlot
@@ -123,6 +124,8 @@ public:
 
     // The live data window of an entry, null when it is gone.
     DataWindow *windowOf(int entry) const;
+    // The sheet of that window, for what only reads the columns.
+    const Worksheet *sheetOf(int entry) const;
     // A stored column index brought into a window of that many columns:
     // beyond the end the last column, below 1 the first.
     static int clampColumn(int column, int windowColumns);

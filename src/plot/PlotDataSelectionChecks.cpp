@@ -2,7 +2,8 @@
 
 #include "core/AppServices.h"
 #include "data/AbstractDataColumn.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
+#include "plot/PlotTypes.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ constexpr int TextNotIndependentMessage = 125;
 constexpr int OneTextColumnMessage = 126;
 constexpr int TextInThisTypeMessage = 127;
 
-bool isTextColumn(const DataWindow &w, int column)
+bool isTextColumn(const Worksheet &w, int column)
 {
     if (w.columnCount() < 1)
         return false;
@@ -23,7 +24,8 @@ bool isTextColumn(const DataWindow &w, int column)
 bool typeRefusesTextX(int plotType)
 {
     switch (plotType) {
-    case 3: case 4: case 5: case 8: case 12: case 13: case 24: case 25:
+    case PlotType::Histogram: case PlotType::Box: case PlotType::Probability: case PlotType::Polar:
+    case PlotType::Percentile: case PlotType::XYProbability: case PlotType::Dot: case PlotType::SummaryColumn:
         return true;
     default:
         return false;
@@ -34,11 +36,11 @@ bool typeRefusesTextX(int plotType)
 
 bool PlotDataSelection::checkTextColumns(int plotType) const
 {
-    const bool secondGroupChecked = plotType == 18 || plotType == 19;
+    const bool secondGroupChecked = plotType == PlotType::DoubleX || plotType == PlotType::DoubleXY;
     for (int i = 0; i < count(); ++i) {
         if (isSecondXGroup(i) && !secondGroupChecked)
             continue;
-        const DataWindow *w = windowOf(i);
+        const Worksheet *w = sheetOf(i);
         if (!w)
             continue;
         const PlotDataSelectionEntry &e = entries[i];

@@ -3,6 +3,7 @@
 #include "core/RecordTags.h"
 #include "core/StreamPrimitives.h"
 #include "data/ColumnStream.h"
+#include "plot/PlotTypes.h"
 
 #include <QDataStream>
 
@@ -11,7 +12,7 @@
 namespace {
 
 // The plot types whose page, inner rectangle and legends differ from the
-// rest; the last row (type 0) holds every other type.
+// rest; the last row (no type) holds every other type.
 // Page a x b, a x (b - 100), or b x (b - 50) for a and b of the screen.
 enum PageShape { FullPage, ShortPage, NarrowPage };
 // The page itself, 100 points off its right, or 50 off the left and 25 off
@@ -30,13 +31,13 @@ struct TypeLayout
 };
 
 const TypeLayout kTypeLayouts[] = {
-    {5, ShortPage, RightMargin, {5400, 600}, {0, 0}, 360, 0},          // Probability
+    {PlotType::Probability, ShortPage, RightMargin, {5400, 600}, {0, 0}, 360, 0},
     // Double Y draws a second legend, so it needs a place for it: at (0, 0)
     // with no width that legend came out above the page's top-left corner,
     // its entry out of sight. It takes the place the other types use.
-    {7, NarrowPage, BothMargins, {800, 150}, {5000, 150}, 360, 360},   // Double Y
-    {28, FullPage, RightMargin, {1200, 150}, {7000, 1200}, 360, 800},  // Fill
-    {0, FullPage, WholePage, {1200, 150}, {5000, 150}, 360, 360},      // all others
+    {PlotType::DoubleY, NarrowPage, BothMargins, {800, 150}, {5000, 150}, 360, 360},
+    {PlotType::Fill, FullPage, RightMargin, {1200, 150}, {7000, 1200}, 360, 800},
+    {PlotType::None, FullPage, WholePage, {1200, 150}, {5000, 150}, 360, 360},   // all others
 };
 
 const TypeLayout &layoutOf(int plotType)
@@ -76,10 +77,10 @@ void PlotFrameGeometry::defaultsForType(int plotType, const QSize &availableSize
     legendWidth = layout.legendWidth;
     secondLegendWidth = layout.secondLegendWidth;
 
-    const bool fill = plotType == 28;
-    if (plotType == 15)
+    const bool fill = plotType == PlotType::Fill;
+    if (plotType == PlotType::StackBar)
         titlePosition = QPointF(3000, 1000);
-    else if (plotType == 17 || plotType == 18 || plotType == 22)
+    else if (plotType == PlotType::HighLow || plotType == PlotType::DoubleX || plotType == PlotType::DoubleYColumn)
         titlePosition = QPointF(3200, 600);
     else
         titlePosition = QPointF(3200, 1000);

@@ -9,6 +9,7 @@
 #include "objects/PlotDataObject.h"
 #include "objects/TableObject.h"
 #include "plot/PlotItemHost.h"
+#include "plot/PlotTypes.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -20,9 +21,6 @@
 namespace {
 
 constexpr int kLabelItem = PListObject::LabelItem;
-
-// Kinds of items as entryKind gives them.
-constexpr int kLabelKind = 0;
 constexpr int kGroupKind = AbstractPObject::Group;
 
 } // namespace
@@ -281,7 +279,7 @@ int PlotItemList::ensurePlotDataObject()
             return -1;
     }
     const int data = findItemOfKind(main, AbstractPObject::PlotData, -1, 1);
-    const bool textPlot = m_host && m_host->plotType() == 16;
+    const bool textPlot = m_host && m_host->plotType() == PlotType::Text;
     if (data < 0 && !textPlot) {
         const int slot = allocateObjectSlot();
         if (slot >= 0) {
@@ -453,7 +451,7 @@ bool PlotItemList::isEmptyGroup(int item) const
 int PlotItemList::entryKind(const PListObject &entry) const
 {
     if (entry.itemType == kLabelItem)
-        return kLabelKind;
+        return LabelItemKind;
     if (entry.itemIndex < 0 || entry.itemIndex >= objects.size())
         return 0xFFFF;
     return objects.at(entry.itemIndex).kind();
@@ -462,7 +460,7 @@ int PlotItemList::entryKind(const PListObject &entry) const
 int PlotItemList::itemKind(int item) const
 {
     if (item < 0 || item >= order.size())
-        return -1;
+        return NoItemKind;
     return entryKind(order.at(item));
 }
 
@@ -499,6 +497,11 @@ int PlotItemList::countItemsOfKindIn(int group, int kind, int depth) const
             n += countItemsOfKindIn(c, kind, depth + 1);
     }
     return n;
+}
+
+int PlotItemList::findMainGroup() const
+{
+    return findItemOfKind(kRoot, kGroupKind, GroupObject::MainGroup, 1);
 }
 
 int PlotItemList::findItemOfKind(int group, int kind, int subtype, int n) const
@@ -567,7 +570,7 @@ void PlotItemList::eraseOrderListEntry(int entry)
         if (e.itemIndex < 0 || e.itemIndex >= labels.size())
             return;
         updateLabelArea(e.itemIndex);
-        if (labels.at(e.itemIndex).kind == 4 && m_host)
+        if (labels.at(e.itemIndex).kind == PlotLabel::FitEquation && m_host)
             m_host->detachFitLabel(e.itemIndex);
         labels[e.itemIndex].clear();
         labelsFull = false;
@@ -633,9 +636,9 @@ void PlotItemList::eraseLabel(int labelIndex)
 
 bool PlotItemList::hideInsteadOfDelete(int kind, int entry)
 {
-    if (kind == kLabelKind) {
+    if (kind == LabelItemKind) {
         const PlotLabel *l = labelOf(entry);
-        if (l && l->kind == 8) {
+        if (l && l->kind == PlotLabel::Title) {
             if (m_host)
                 m_host->hideTitle();
             return false;

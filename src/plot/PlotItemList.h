@@ -145,7 +145,7 @@ public:
     int countChildren(int group) const;
     int countItemsOfKind(int group, int kind) const;
     int findItemOfKind(int group, int kind, int subtype, int n) const;
-    int findMainGroup() const { return findItemOfKind(kRoot, 10, 3, 1); }
+    int findMainGroup() const;
     bool isPlotBoundItem(int item) const;
 
     // Deleting.

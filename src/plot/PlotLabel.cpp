@@ -7,10 +7,13 @@
 #include "core/PaletteHelpers.h"
 #include "core/RecordTags.h"
 #include "core/StyleValues.h"
+#include "objects/ObjectAttributes.h"
 #include "plot/LabelInfo.h"
 #include "plot/LegendSampleStyle.h"
 #include "plot/PlotLabelHost.h"
 #include "plot/PlotLabelStyle.h"
+#include "plot/PlotTypes.h"
+#include "plot/VariableSettings.h"
 
 #include <QDataStream>
 #include <QPainter>
@@ -21,18 +24,13 @@
 
 namespace {
 
-constexpr int BubblePlot = 29;
-constexpr int StepPlot = 20;
-constexpr int ScatterPlot = 2;
-constexpr int NoLine = 8;
-constexpr int NoFill = 23;
-constexpr int FillSwatchMarker = 21;
-
 // Plot types whose variables are drawn as lines.
 bool isLinePlotType(int type)
 {
     switch (type) {
-    case 1: case 5: case 7: case 13: case 17: case 18: case 19: case 20: case 21: case 28: case 29:
+    case PlotType::Line: case PlotType::Probability: case PlotType::DoubleY: case PlotType::XYProbability:
+    case PlotType::HighLow: case PlotType::DoubleX: case PlotType::DoubleXY: case PlotType::Step:
+    case PlotType::Function: case PlotType::Fill: case PlotType::Bubble:
         return true;
     default:
         return false;
@@ -44,9 +42,10 @@ bool isLinePlotType(int type)
 bool isMarkerPlotType(int type, bool withSummaryColumn)
 {
     switch (type) {
-    case 2: case 4: case 12: case 24: case 29:
+    case PlotType::Scatter: case PlotType::Box: case PlotType::Percentile: case PlotType::Dot:
+    case PlotType::Bubble:
         return true;
-    case 25:
+    case PlotType::SummaryColumn:
         return withSummaryColumn;
     default:
         return false;
@@ -140,7 +139,7 @@ QRectF PlotLabel::bounds(const PlotLabelHost &plot, double resolution, double sc
     const double f = info.ascentPlusDescent();
 
     if (isLegendKind()) {
-        const bool bubbleEntry = kind == 7 && style.plotType == BubblePlot;
+        const bool bubbleEntry = kind == Y2LegendEntry && style.plotType == PlotType::Bubble;
         const int v = sampleVariable();
         const double diameter = bubbleEntry && v >= 0 ? plot.bubbleDiameter(v, secondIndex) : 0;
         double l = 0;
@@ -243,7 +242,7 @@ void PlotLabel::drawLegendSample(QPainter &painter, const PlotLabelHost &plot,
     const double firstSize = prepared.styleRunAt(0).pointSize();
     const int h = roundToInt(
         std::max(1.0, std::min(double(roundToInt(8 * k)), (roundToInt(firstSize * k) - k) / 2)));
-    const bool bubbleEntry = kind == 7 && style.plotType == BubblePlot;
+    const bool bubbleEntry = kind == Y2LegendEntry && style.plotType == PlotType::Bubble;
     const int g = bubbleEntry ? roundToInt((2 * plot.bubbleDiameter(v, secondIndex) + 10) * k)
                               : roundToInt(36 * k);
     const int s = roundToInt(g / 2.0);
@@ -268,31 +267,31 @@ void PlotLabel::drawLegendSample(QPainter &painter, const PlotLabelHost &plot,
         }
     };
 
-    if (variable < 0 && sample.fillPattern != NoFill) {
+    if (variable < 0 && sample.fillPattern != VariableSettings::LineOnlyPattern) {
         fillSquare();
         return;
     }
 
-    const bool showFit = kind == 4
-                         || ((kind == 1 || kind == 7)
-                             && (style.plotType == ScatterPlot
-                                 || (isLinePlotType(style.plotType) && sample.lineStyle == NoLine))
+    const bool showFit = kind == FitEquation
+                         || ((kind == LegendEntry || kind == Y2LegendEntry)
+                             && (style.plotType == PlotType::Scatter
+                                 || (isLinePlotType(style.plotType) && sample.lineStyle == ObjectAttributes::NoLine))
                              && sample.hasFits);
 
     if (!(isMarkerPlotType(style.plotType, true) && !showFit)) {
-        int lineStyle = NoLine;
+        int lineStyle = ObjectAttributes::NoLine;
         int widthCode = 0;
         QColor color;
-        if (showFit && sample.fitLineStyle != NoLine) {
+        if (showFit && sample.fitLineStyle != ObjectAttributes::NoLine) {
             lineStyle = sample.fitLineStyle;
             widthCode = sample.fitLineWidthCode;
             color = sampleColor(style.palette, sample.fitLineColor);
-        } else if (sample.lineStyle != NoLine) {
+        } else if (sample.lineStyle != ObjectAttributes::NoLine) {
             lineStyle = sample.lineStyle;
             widthCode = sample.lineWidthCode;
             color = lineColor;
         }
-        if (lineStyle != NoLine) {
+        if (lineStyle != ObjectAttributes::NoLine) {
             QPen pen(color, plot.lineWidthForCode(widthCode, resolution));
             pen.setCapStyle(Qt::FlatCap);
             pen.setJoinStyle(Qt::BevelJoin);
@@ -301,10 +300,10 @@ void PlotLabel::drawLegendSample(QPainter &painter, const PlotLabelHost &plot,
         }
     }
 
-    if (kind != 4 && style.plotType != StepPlot
+    if (kind != FitEquation && style.plotType != PlotType::Step
         && (isMarkerPlotType(style.plotType, false) || sample.markerMode != 0)) {
-        if (sample.markerType == FillSwatchMarker) {
-            if (sample.fillPattern != NoFill)
+        if (sample.markerType == VariableSettings::BarMarker) {
+            if (sample.fillPattern != VariableSettings::LineOnlyPattern)
                 fillSquare();
         } else {
             painter.setPen(QPen(lineColor, scaledWidthAtResolution(style.markerThickness, resolution)));
@@ -358,7 +357,7 @@ bool PlotLabel::contains(const PlotLabelHost &plot, const QPointF &pagePoint) co
 
 bool PlotLabel::sampleContains(const PlotLabelHost &plot, const QPointF &pagePoint) const
 {
-    if (kind != 1 && kind != 7)
+    if (kind != LegendEntry && kind != Y2LegendEntry)
         return false;
     return pageBounds(plot, SampleArea).contains(pagePoint);
 }

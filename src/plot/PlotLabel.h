@@ -16,7 +16,7 @@ struct PlotLabelStyle;
 
 // A piece of text on a plot: free text, the title, an axis title, a tick
 // label, a legend entry, a fit equation or a value label. The rich text is
-// anchored at a point in plot units; legend entries (kinds 1, 4 and 7) draw
+// anchored at a point in plot units; legend entries and fit equations draw
 // a sample of their variable's line, marker or fill to the left of the text.
 class PlotLabel
 {
@@ -25,6 +25,21 @@ public:
     enum Flag : qint16 {
         FreeSlot = 0x1,     // not handed out by the plot
         RebuildMark = 0x2   // set and cleared by the recalculation
+    };
+    // Label kinds, stored with the label; they index the settings' label
+    // attribute tables (the text options list no kind 6). Axis titles are
+    // free text told apart by their variable word.
+    enum Kind : qint16 {
+        FreeText = 0,
+        LegendEntry = 1,
+        YTickLabel = 2,   // and the pie label
+        XTickLabel = 3,
+        FitEquation = 4,
+        Y2TickLabel = 5,
+        Y2LegendEntry = 7,
+        Title = 8,
+        ValueLabel = 9,
+        X2TickLabel = 10
     };
     // Modes of bounds().
     enum BoundsMode {
@@ -69,14 +84,15 @@ public:
     // 3 bottom-left, or -1.
     int handleAt(const PlotLabelHost &plot, const QPointF &pagePoint) const;
     bool contains(const PlotLabelHost &plot, const QPointF &pagePoint) const;
-    // Kinds 1 and 7: whether the point lies on the legend sample.
+    // Legend entries: whether the point lies on the legend sample.
     bool sampleContains(const PlotLabelHost &plot, const QPointF &pagePoint) const;
 
     // Free again, with an empty text and no runs.
     void clear();
     // In use: the six words and the anchor 0, the text empty.
     void reset();
-    bool isLegendKind() const { return kind == 1 || kind == 4 || kind == 7; }
+    // The kinds that draw a sample.
+    bool isLegendKind() const { return kind == LegendEntry || kind == FitEquation || kind == Y2LegendEntry; }
     // Replaces the text keeping only the first run.
     void setText(const QString &text);
 

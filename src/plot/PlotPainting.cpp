@@ -172,7 +172,8 @@ void Plot::drawItemChain(QPainter &painter, const QRectF &target, double res, do
 void Plot::drawGroupItems(QPainter &painter, const QRectF &target, bool withMainGroup, double res, double scale,
                           int group, int drawingMode)
 {
-    const int mainGroup = withMainGroup ? items.findItemOfKind(group, AbstractPObject::Group, 3, 1) : -1;
+    const int mainGroup =
+        withMainGroup ? items.findItemOfKind(group, AbstractPObject::Group, GroupObject::MainGroup, 1) : -1;
     for (int c : items.children(group)) {
         const PListObject &e = items.order.at(c);
         if (!e.isVisible())

@@ -1,7 +1,7 @@
 #include "plot/PlotQueries.h"
 
 #include "data/AbstractDataColumn.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTypes.h"
@@ -72,7 +72,7 @@ bool PlotQueries::dateColumnFormatForAxis(const PlotSettings &s, const PlotDataS
         const bool wantFlagged = axis == Y2Axis;
         const int firstSlot = plotTypeHasNoXColumn(s.plotType) ? 0 : 1;
         for (int i = 0; i < selection.count(); ++i) {
-            const DataWindow *w = selection.windowOf(i);
+            const Worksheet *w = selection.sheetOf(i);
             if (!w)
                 continue;
             const PlotDataSelectionEntry &e = selection.entries[i];
@@ -94,7 +94,7 @@ bool PlotQueries::dateColumnFormatForAxis(const PlotSettings &s, const PlotDataS
     for (int i = 0; i < selection.count(); ++i) {
         if (selection.isSecondXGroup(i) != secondGroup)
             continue;
-        const DataWindow *w = selection.windowOf(i);
+        const Worksheet *w = selection.sheetOf(i);
         if (!w || w->columnCount() < 1)
             return false;
         const int c = PlotDataSelection::clampColumn(selection.entries[i].columns[0], w->columnCount());

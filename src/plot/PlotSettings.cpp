@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr int PiePlot = 6;
-constexpr int DoubleYPlot = 7;
-constexpr int PolarPlot = 8;
-constexpr int TextPlot = 16;
-constexpr int DoubleXYPlot = 19;
-
 // The axes frame in internal units of a plot with these dimensions.
 QRectF axisFrameFor(const PlotSettings &s, const PlotDimensions &d)
 {
@@ -31,15 +25,16 @@ QRectF axisFrameFor(const PlotSettings &s, const PlotDimensions &d)
     const bool swapped = plotAxesSwapped(s);
     double a = r.width();
     double b = r.height();
-    if (s.plotType == PiePlot || s.plotType == TextPlot) {
+    if (s.plotType == PlotType::Pie || s.plotType == PlotType::Text) {
         // as it is
-    } else if (s.plotType == PolarPlot) {
+    } else if (s.plotType == PlotType::Polar) {
         a = b;
     } else {
         if (swapped)
             std::swap(a, b);
         // Room for the labels of the second Y axis.
-        if (s.plotType == DoubleYPlot || s.plotType == DoubleXYPlot || s.axes.yLink.linkMode > ALink::TicksNoLabels)
+        if (s.plotType == PlotType::DoubleY || s.plotType == PlotType::DoubleXY
+            || s.axes.yLink.linkMode > ALink::TicksNoLabels)
             a *= 0.95;
     }
     return swapped ? QRectF(r.left(), r.top(), b, a) : QRectF(r.left(), r.top(), a, b);
@@ -263,18 +258,18 @@ FrameSizes PlotSettings::frameSizesInUnits(const QRectF &rect, bool isAxisFrame,
     QRectF page = rect;
     page.setWidth(std::max(page.width(), 30.0));
     page.setHeight(std::max(page.height(), 30.0));
-    if (plotType == PolarPlot)
+    if (plotType == PlotType::Polar)
         page.setWidth(page.height() + 50);
-    else if (plotType == PiePlot)
+    else if (plotType == PlotType::Pie)
         page.setWidth(page.height() + 100);
 
     // Polar and Pie pages keep room beside the frame that does not scale.
     QRectF from = dimensions.pageRect;
     QRectF to = page;
-    if (plotType == PolarPlot) {
+    if (plotType == PlotType::Polar) {
         from.adjust(25, 0, -25, 0);
         to.adjust(25, 0, -25, 0);
-    } else if (plotType == PiePlot) {
+    } else if (plotType == PlotType::Pie) {
         from.adjust(0, 0, -100, 0);
         to.adjust(0, 0, -100, 0);
     }

@@ -14,6 +14,7 @@
 #include "plot/Limits.h"
 #include "plot/PieInfo.h"
 #include "plot/PlotDimensions.h"
+#include "plot/PlotTypes.h"
 #include "plot/TemplatePlacements.h"
 #include "plot/VariableSettings.h"
 
@@ -29,7 +30,7 @@ struct PlotFrameGeometry;
 class PlotSettings
 {
 public:
-    static constexpr int MaxPlotType = 29;
+    static constexpr int MaxPlotType = PlotType::Bubble;
     static constexpr int ArrowHeadCount = 11;
     // Bits of the curve-fit option word.
     enum FitOption : qint32 { FitExtrapolate = 0x1, FitShowsRSquared = 0x2, FitForceZero = 0x4 };

@@ -48,11 +48,11 @@ double snapTinyToZero(double value, double scale)
 double PlotTransforms::axisOffset(double v, double min, int scaleType)
 {
     switch (scaleType) {
-    case 1:
+    case AxisPosition::Log10Scale:
         return std::log10((v <= 0 ? min / 100 : v) / min);
-    case 3:
+    case AxisPosition::Log2Scale:
         return std::log2((v <= 0 ? min / 4 : v) / min);
-    case 2:
+    case AxisPosition::NaturalLogScale:
         return std::log((v <= 0 ? min / std::exp(2.0) : v) / min);
     default:
         return v - min;

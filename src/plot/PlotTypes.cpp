@@ -2,12 +2,15 @@
 
 #include "plot/PlotSettings.h"
 
+using namespace PlotType;
+
 bool plotTypeTakesXVariables(int t)
 {
     switch (t) {
-    case 1: case 2: case 6: case 7: case 8: case 9: case 10: case 13: case 14: case 15:
-    case 17: case 18: case 19: case 20: case 21: case 22: case 23:
-    case 26: case 27: case 28: case 29:
+    case Line: case Scatter: case Pie: case DoubleY: case Polar: case StackColumn: case Column:
+    case XYProbability: case HorizontalBar: case StackBar: case HighLow: case DoubleX: case DoubleXY:
+    case Step: case Function: case DoubleYColumn: case DoubleYBar: case FloatingColumn: case FloatingBar:
+    case Fill: case Bubble:
         return true;
     default:
         return false;
@@ -17,7 +20,8 @@ bool plotTypeTakesXVariables(int t)
 bool plotTypeAddsValues(int t)
 {
     switch (t) {
-    case 3: case 6: case 9: case 10: case 14: case 15: case 22: case 23: case 25: case 26: case 27:
+    case Histogram: case Pie: case StackColumn: case Column: case HorizontalBar: case StackBar:
+    case DoubleYColumn: case DoubleYBar: case SummaryColumn: case FloatingColumn: case FloatingBar:
         return true;
     default:
         return false;
@@ -27,9 +31,9 @@ bool plotTypeAddsValues(int t)
 bool plotTypeTakesErrorBars(int t)
 {
     switch (t) {
-    case 1: case 2: case 5: case 7: case 10: case 13: case 14:
-    case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25:
-    case 29:
+    case Line: case Scatter: case Probability: case DoubleY: case Column: case XYProbability:
+    case HorizontalBar: case HighLow: case DoubleX: case DoubleXY: case Step: case Function:
+    case DoubleYColumn: case DoubleYBar: case Dot: case SummaryColumn: case Bubble:
         return true;
     default:
         return false;
@@ -38,21 +42,26 @@ bool plotTypeTakesErrorBars(int t)
 
 bool plotTypeIsDoubleAxis(int t)
 {
-    return t == PlotType::DoubleY || t == PlotType::DoubleX || t == PlotType::DoubleXY;
+    return t == DoubleY || t == DoubleX || t == DoubleXY;
+}
+
+bool plotTypeHasSecondY(int t)
+{
+    return t == DoubleY || t == DoubleXY || t == DoubleYColumn || t == DoubleYBar;
 }
 
 bool plotTypeHasNoXColumn(int t)
 {
-    return t == PlotType::Box || t == PlotType::Probability || t == PlotType::Percentile || t == PlotType::Dot
-        || t == PlotType::SummaryColumn;
+    return t == Box || t == Probability || t == Percentile || t == Dot || t == SummaryColumn;
 }
 
 bool plotAxesSwapped(const PlotSettings &s)
 {
     switch (s.plotType) {
-    case 6: case 7: case 8: case 9: case 10: case 18: case 19: case 22: case 26: case 29:
+    case Pie: case DoubleY: case Polar: case StackColumn: case Column: case DoubleX: case DoubleXY:
+    case DoubleYColumn: case FloatingColumn: case Bubble:
         return false;
-    case 14: case 15: case 23: case 27:
+    case HorizontalBar: case StackBar: case DoubleYBar: case FloatingBar:
         return true;
     default:
         return s.axes.axesSwapped;
@@ -63,9 +72,9 @@ bool axisCarriesDataValues(int t, int axis)
 {
     const bool yAxis = axis == 1 || axis == 2;
     if (yAxis)
-        return t != PlotType::Histogram && t != PlotType::Polar;
+        return t != Histogram && t != Polar;
     switch (t) {
-    case 4: case 5: case 6: case 8: case 12: case 24: case 25:
+    case Box: case Probability: case Pie: case Polar: case Percentile: case Dot: case SummaryColumn:
         return false;
     default:
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Brushes.h"
+
 #include <QVector>
 #include <QtGlobal>
 
@@ -17,13 +19,19 @@ public:
     // Which markers are drawn.
     enum MarkerMode : qint16 { NoMarkers, FixedNumber, AllMarkers, Percentage, EveryNth };
 
+    // The marker type drawn as a bar (or, in a legend, a fill swatch).
+    static constexpr int BarMarker = 21;
+    // The fill pattern (a plot fill kind) that draws the variable as a
+    // line, without bars.
+    static constexpr int LineOnlyPattern = LastNoPlotFill;
+
     struct Style
     {
         qint16 fillPattern = 0;
         qint16 markerType = 0;
         qint16 lineColor = 0;
         qint16 fillColor = 0;
-        qint16 lineStyle = 0;      // 8: no line
+        qint16 lineStyle = 0;      // ObjectAttributes::NoLine: no line
         qint16 lineWidth = 0;      // width code
         qint16 markerMode = NoMarkers;
         qint16 markerSize = 0;

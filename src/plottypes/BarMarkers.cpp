@@ -1,22 +1,19 @@
 #include "plottypes/BarMarkers.h"
 
+#include "core/Brushes.h"
+#include "core/ColorPalette.h"
 #include "plot/PlotDisplayList.h"
 #include "plot/PlotSettings.h"
+#include "plot/PlotTypes.h"
 #include "plot/VariableSettings.h"
 
 namespace {
 
-constexpr int BarMarkerType = 21;
-constexpr int NoFillFrom = 22;
-constexpr int NoBar = 23;
-constexpr int Black = 7;
-constexpr int FramePoly = 15;
-constexpr int PaintPoly = 16;
-
 bool typeDrawsBarMarkers(int plotType)
 {
     // Box, Percentile, High/Low and Dot plots draw their own shapes.
-    return plotType != 4 && plotType != 12 && plotType != 17 && plotType != 24;
+    return plotType != PlotType::Box && plotType != PlotType::Percentile && plotType != PlotType::HighLow
+        && plotType != PlotType::Dot;
 }
 
 } // namespace
@@ -43,7 +40,8 @@ void drawBarMarkers(PlotDisplayList &list, const PlotSettings &s, QVector<QPoint
     list.recordLineWidth(g.lineThickness, 0);
     list.recordPenPattern(-2);
 
-    if (st.markerType == BarMarkerType && st.fillPattern != NoBar && typeDrawsBarMarkers(s.plotType)) {
+    if (st.markerType == VariableSettings::BarMarker && st.fillPattern != VariableSettings::LineOnlyPattern
+        && typeDrawsBarMarkers(s.plotType)) {
         const double h = barMarkerHalfWidth(baseHalfWidth, st.markerSize);
         const bool swapped = s.axes.axesSwapped;
         list.recordPenPattern(st.fillPattern);
@@ -69,15 +67,15 @@ void drawBarMarkers(PlotDisplayList &list, const PlotSettings &s, QVector<QPoint
             list.recordSavePenState();
             // The pattern's background is the plot's interior colour.
             list.recordPlotBackColor();
-            if (st.fillPattern < NoFillFrom) {
+            if (st.fillPattern < FirstNoPlotFill) {
                 list.recordForeColor(st.fillColor);
-                list.recordPolygon(PaintPoly);
+                list.recordPolygon(int(DisplayOp::PaintPoly));
             }
             list.recordBackColor(0);
             list.recordPenPattern(-2);
             if (g.drawColumnFrame) {
-                list.recordForeColor(g.blackColumnFrame ? Black : st.lineColor);
-                list.recordPolygon(FramePoly);
+                list.recordForeColor(g.blackColumnFrame ? BlackColorIndex : st.lineColor);
+                list.recordPolygon(int(DisplayOp::FramePoly));
             }
             list.clearPolygon();
             list.recordForeColorOnWhite(st.lineColor);
@@ -87,5 +85,5 @@ void drawBarMarkers(PlotDisplayList &list, const PlotSettings &s, QVector<QPoint
     }
     points.clear();
     list.recordPenNormal();
-    list.recordForeColorOnWhite(Black);
+    list.recordForeColorOnWhite(BlackColorIndex);
 }

@@ -5,11 +5,11 @@
 #include "plottypes/PlotTypeSteps.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
 
-int recalculatePlotWidget(Plot &plot, int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
+int recalculatePlotWidget(Plot &plot, int mode, PlotRebuildFlags flags, int scriptFlags)
 {
     PlotWidgetRebuildHost host(plot);
     PlotTypeSteps steps;
-    return recalculatePlot(host, steps, mode, recalcFits, noTitle, isTemplate, scriptFlags) ? 1 : 0;
+    return recalculatePlot(host, steps, mode, flags, scriptFlags) ? 1 : 0;
 }
 
 void installPlotRecalculation()

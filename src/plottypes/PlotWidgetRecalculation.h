@@ -1,9 +1,11 @@
 #pragma once
 
+#include "plot/PlotRebuildFlags.h"
+
 class Plot;
 
 // Rebuilds a plot widget with the program's full set of steps; non-zero
 // when the recalculation failed or was refused.
-int recalculatePlotWidget(Plot &plot, int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags);
+int recalculatePlotWidget(Plot &plot, int mode, PlotRebuildFlags flags, int scriptFlags);
 // Makes every plot's rebuild run recalculatePlotWidget.
 void installPlotRecalculation();

@@ -2,7 +2,9 @@
 
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnCurveFit.h"
-#include "datawindow/DataWindow.h"
+#include "data/Worksheet.h"
+#include "objects/ObjectAttributes.h"
+#include "plot/AxisPosition.h"
 #include "plot/PlotTypes.h"
 #include "plot/VariableSettings.h"
 #include "plottypes/BarMarkers.h"
@@ -17,15 +19,11 @@
 
 namespace {
 
-constexpr int StepPlot = 20;
-constexpr int FunctionPlot = 21;
-constexpr int NoLine = 8;
-constexpr int BarMarkerType = 21;
 constexpr int RoundCap = 1;
 constexpr int FlatCap = 2;
 constexpr int SolidPen = -2;
 
-const AbstractDataColumn *columnAt(const DataWindow &w, int column)
+const AbstractDataColumn *columnAt(const Worksheet &w, int column)
 {
     if (column < 0 || column >= w.columnCount())
         return nullptr;
@@ -35,7 +33,7 @@ const AbstractDataColumn *columnAt(const DataWindow &w, int column)
 bool drawsConnectingLine(int type)
 {
     return type == PlotType::Line || type == PlotType::DoubleY || type == PlotType::XYProbability
-        || type == PlotType::DoubleX || type == PlotType::DoubleXY || type == FunctionPlot;
+        || type == PlotType::DoubleX || type == PlotType::DoubleXY || type == PlotType::Function;
 }
 
 double roundHalfUp(double v)
@@ -50,7 +48,7 @@ struct XYPlotBuilder::Variable
 {
     int number = 0;
     const VariableSettings *settings = nullptr;
-    const DataWindow *window = nullptr;
+    const Worksheet *sheet = nullptr;
     const AbstractDataColumn *x = nullptr;
     const AbstractDataColumn *y = nullptr;
     int yColumn = 0;
@@ -68,9 +66,9 @@ struct XYPlotBuilder::Variable
 double XYPlotBuilder::axisSpan(double min, double max, int scaleType)
 {
     switch (scaleType) {
-    case 1: return std::log10(max / min);
-    case 2: return std::log(max / min);
-    case 3: return std::log2(max / min);
+    case AxisPosition::Log10Scale: return std::log10(max / min);
+    case AxisPosition::NaturalLogScale: return std::log(max / min);
+    case AxisPosition::Log2Scale: return std::log2(max / min);
     default: return max - min;
     }
 }
@@ -114,7 +112,7 @@ int XYPlotBuilder::drawVariables(const QRectF &frame, int axisBits, int &counter
     const int maxVariables = std::min<int>(VariableSettings::MaxVariables, s.variables.size());
     int stop = 0;
     for (int e = 0; e < sel.count() && counter < maxVariables; ++e) {
-        const DataWindow *w = sel.windowOf(e);
+        const Worksheet *w = sel.sheetOf(e);
         const PlotDataSelectionEntry &entry = sel.entries[e];
         const int columns = entry.usedColumns();
         if (!w || columns < 2)
@@ -134,7 +132,7 @@ int XYPlotBuilder::drawVariables(const QRectF &frame, int axisBits, int &counter
                 continue;
             }
             v.settings = &s.variables.at(counter);
-            v.window = w;
+            v.sheet = w;
             v.x = xc;
             v.firstRow = std::max(0, int(entry.firstRow));
             const qint64 end = qint64(entry.firstRow) + m_ctx.work.rowCount(e, entry.columns[0]);
@@ -169,8 +167,8 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     const VariableSettings::Style &st = vs.style;
     const int type = s.plotType;
 
-    const bool step = type == StepPlot;
-    const bool line = drawsConnectingLine(type) && st.lineStyle != NoLine;
+    const bool step = type == PlotType::Step;
+    const bool line = drawsConnectingLine(type) && st.lineStyle != ObjectAttributes::NoLine;
     const bool drops = !step;
     const int mode = type == PlotType::Scatter ? int(VariableSettings::AllMarkers)
         : step                                 ? int(VariableSettings::NoMarkers)
@@ -180,9 +178,9 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     list.recordClipFrame(frame);
     const QRectF markRect = frame.adjusted(-1, -1, 1, 1);
 
-    if (drops && vs.xDropStyle != NoLine)
+    if (drops && vs.xDropStyle != ObjectAttributes::NoLine)
         drawDropLines(v, true);
-    if (drops && vs.yDropStyle != NoLine)
+    if (drops && vs.yDropStyle != ObjectAttributes::NoLine)
         drawDropLines(v, false);
 
     // Connecting line or steps, and the markers of modes 2 and 4.
@@ -197,7 +195,7 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     const bool markers = mode >= VariableSettings::FixedNumber && mode <= VariableSettings::EveryNth;
     PointMapping m = v.mapping;
     const auto mark = [&](const QPointF &p) {
-        if (st.markerType == BarMarkerType)
+        if (st.markerType == VariableSettings::BarMarker)
             m_barPoints.append(p);
         else
             m_ctx.state.markPoints.append(PlotMarkPoint(p.x(), p.y(), qint16(v.number)));
@@ -333,9 +331,9 @@ void XYPlotBuilder::drawDropLines(const Variable &v, bool alongX)
 
 void XYPlotBuilder::drawFittedCurves(const Variable &v)
 {
-    if (!v.window->columnHasFitResults(v.yColumn))
+    if (!v.sheet->columnHasFitResults(v.yColumn))
         return;
-    const QVector<ColumnCurveFit> *fits = v.window->columnFitResults(v.yColumn);
+    const QVector<ColumnCurveFit> *fits = v.sheet->columnFitResults(v.yColumn);
     if (!fits || fits->isEmpty())
         return;
     PlotDisplayList &list = m_ctx.list();

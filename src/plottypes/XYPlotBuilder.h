@@ -5,7 +5,6 @@
 #include <QVector>
 
 class AbstractDataColumn;
-class DataWindow;
 class VariableSettings;
 struct PlotBuildContext;
 struct PointMapping;

@@ -29,8 +29,8 @@ int copyPlotSourceWindows(PlotWindow *plotWindow, bool hideWindow)
             const qint32 source = entry.dataWindowId;
             if (!copyOf.contains(source)) {
                 WindowBase *window = app->windowById(WindowKind::Data, source);
-                auto *copy = qobject_cast<DataWindow *>(window ? app->createDataWindowCopy(window, false, true)
-                                                               : nullptr);
+                auto *copy = qobject_cast<DataWindow *>(
+                    window ? app->createDataWindowCopy(window, NewWindowFlag::ReportLimit) : nullptr);
                 if (!copy)
                     break;
                 copy->setPlotDataCopy(true);

@@ -40,10 +40,6 @@ namespace {
 constexpr int PlotNameText = 0;       // "Plot %1"
 constexpr int SaveChangesText = 153;  // "Save changes in "%1" before closing?"
 constexpr int PrintPlotText = 25;     // "Print Plot"
-constexpr int UndoButton = 13;
-constexpr int RedoButton = 14;
-constexpr int HistogramPlot = 3;
-constexpr int PiePlot = 6;
 
 PlotWindow::ModifierQuery &modifierQuery()
 {
@@ -490,8 +486,10 @@ bool PlotWindow::okToClose()
             return false;
     }
 
-    if (app && app->frontWindow(WindowKind::AnyKind, true, true) == this) {
-        const WindowBase *next = app->findWindow(1, WindowKind::AnyKind, true, true);
+    if (app
+        && app->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools) == this) {
+        const WindowBase *next =
+            app->findWindow(1, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools);
         showWindowNormal(this);
         app->updateColumnFormatWindow(next && next->kind == WindowKind::Data);
     } else {
@@ -581,13 +579,13 @@ void PlotWindow::doRedo()
 void PlotWindow::undoAvailChanged(bool value)
 {
     if (AppShell *app = appShell())
-        app->setToolButtonEnabled(UndoButton, value);
+        app->setToolButtonEnabled(ToolButton::Undo, value);
 }
 
 void PlotWindow::redoAvailChanged(bool value)
 {
     if (AppShell *app = appShell())
-        app->setToolButtonEnabled(RedoButton, value);
+        app->setToolButtonEnabled(ToolButton::Redo, value);
 }
 
 // Printing --------------------------------------------------------------------
@@ -645,9 +643,9 @@ void PlotWindow::auto_refresh(int windowId, bool now, bool updateSelection)
     else
         selection.refreshWholeRowRanges();
     PlotSettings &s = m_plot->settings;
-    if (s.plotType == HistogramPlot && (s.generalOptions.optionWord & GeneralPlotOptions::BinsBySize))
+    if (s.plotType == PlotType::Histogram && (s.generalOptions.optionWord & GeneralPlotOptions::BinsBySize))
         s.generalOptions.optionWord |= GeneralPlotOptions::BinSizeEntered;
-    emit m_plot->rebuildThePlot(s.plotType == PiePlot ? 3 : 0, true, false, false, 0);
+    emit m_plot->rebuildThePlot(s.plotType == PlotType::Pie ? 3 : 0, PlotRebuildFlag::RecalcFits);
 }
 
 void PlotWindow::doUpdatePlotNow()

@@ -85,7 +85,7 @@ void CrossWindowUpdatesTest::cleanup()
 
 PlotWindow *CrossWindowUpdatesTest::makePlot(const QString &name)
 {
-    PlotWindow *w = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+    PlotWindow *w = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     if (w)
         w->setWindowName(name);
     return w;
@@ -191,9 +191,9 @@ void CrossWindowUpdatesTest::closingAPlotRefreshesTheLayoutThatShowedIt()
 
 void CrossWindowUpdatesTest::closingAPlotClosesItsPrivateData()
 {
-    DataWindow *source = app()->createDataWindow(3, 10, true, false);
+    DataWindow *source = app()->createDataWindow(3, 10, NewWindowFlag::Shown);
     PlotWindow *plot = makePlot(QStringLiteral("P"));
-    const QPointer<DataWindow> copy = app()->createDataWindowCopy(source, false, false);
+    const QPointer<DataWindow> copy = app()->createDataWindowCopy(source, NewWindowFlag::Hidden);
     QVERIFY(copy);
     copy->setPlotDataCopy();
     plot->plot()->privateDataWindows.append(copy);

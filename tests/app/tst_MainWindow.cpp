@@ -116,7 +116,7 @@ void MainWindowTest::documentArea()
     QCOMPARE(window()->activeSubWindow(), nullptr);
     QCOMPARE(app()->activeWindowKind(), WindowKind::NoKind);
 
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QMdiSubWindow *frame = window()->activeSubWindow();
     QVERIFY(frame);
     QCOMPARE(frame->widget(), d);

@@ -77,7 +77,7 @@ void PlotWindowMenusTest::cleanup()
 
 PlotWindow *PlotWindowMenusTest::makePlot(const QString &name, int type, const GeneralFitTable &fits)
 {
-    PlotWindow *w = app()->createPlotWindow(app()->plotSettings, fits, type, true, false);
+    PlotWindow *w = app()->createPlotWindow(app()->plotSettings, fits, type, NewWindowFlag::Shown);
     if (w) {
         w->setWindowName(name);
         m_windows.insert(name, w);
@@ -95,7 +95,7 @@ void PlotWindowMenusTest::runScript(const QString &script)
         if (op == QLatin1Char('p')) {
             QVERIFY(makePlot(name));
         } else if (op == QLatin1Char('d')) {
-            DataWindow *d = app()->createDataWindow(2, 10, true, false);
+            DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
             QVERIFY(d);
             d->setWindowName(name);
             m_windows.insert(name, d);
@@ -298,7 +298,7 @@ void PlotWindowMenusTest::generalFitMenuFollowsTheActivePlot()
     QVERIFY(!c);
 
     // Other windows leave the menu as the last plot made it.
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QVERIFY(d);
     QCOMPARE(app()->activeWindowKind(), WindowKind::Data);
     QCOMPARE(entries(*fits), QStringLiteral("<146> <147> | A:0"));

@@ -50,7 +50,7 @@ void ProgramStartupTest::initTestCase()
     // hold the program up.
     for (const char *name : {"one.yda", "two words.yda", "three.yda"}) {
         DataWindow w(2, 5);
-        w.setCellValue(0, 0, 1);
+        w.worksheet()->setCellValue(0, 0, 1);
         QCOMPARE(writeDataFile(&w, m_documents.filePath(QLatin1String(name)), 14, false), 0);
     }
 }

@@ -311,7 +311,7 @@ void QuitPathTest::quitTable()
 
 void QuitPathTest::secondQuitWhileOneRunsDoesNothing()
 {
-    auto *d = app()->createDataWindow(2, 5, true, false);
+    auto *d = app()->createDataWindow(2, 5, NewWindowFlag::Shown);
     d->setModifiedFlag(true);
     auto prompt = std::make_unique<ReenteringPrompt>();
     ReenteringPrompt *raw = prompt.get();
@@ -326,7 +326,7 @@ void QuitPathTest::secondQuitWhileOneRunsDoesNothing()
 
 void QuitPathTest::cancelledQuitAsksAgainLater()
 {
-    auto *d = app()->createDataWindow(2, 5, true, false);
+    auto *d = app()->createDataWindow(2, 5, NewWindowFlag::Shown);
     d->setModifiedFlag(true);
     app()->quitApplication(true);   // unscripted: Cancel
     QVERIFY(!app()->quitting);
@@ -343,7 +343,7 @@ void QuitPathTest::exitDialogLeftAloneKeepsTheProgramRunning()
     auto prompt = std::make_unique<ExitPrompt>();
     prompt->timeoutMs = 100;
     app()->setExitPrompt(std::move(prompt));
-    auto *d = app()->createDataWindow(2, 5, true, false);
+    auto *d = app()->createDataWindow(2, 5, NewWindowFlag::Shown);
     d->setModifiedFlag(true);
     const int exits = app()->exitRequests();
     QElapsedTimer clock;
@@ -359,7 +359,7 @@ void QuitPathTest::exitDialogLeftAloneKeepsTheProgramRunning()
 
 void QuitPathTest::quitWithoutSavingWritesNothing()
 {
-    app()->createDataWindow(2, 5, true, false);
+    app()->createDataWindow(2, 5, NewWindowFlag::Shown);
     app()->setLibraryModified(true);
     const int exits = app()->exitRequests();
     app()->quitApplication(false);
@@ -378,7 +378,7 @@ void QuitPathTest::quitWhileBusyRequestsTheAbort()
 
 void QuitPathTest::mainWindowCloseWritesThePreferences()
 {
-    auto *d = app()->createDataWindow(2, 5, true, false);
+    auto *d = app()->createDataWindow(2, 5, NewWindowFlag::Shown);
     d->setModifiedFlag(true);
     QVERIFY(!m_fixture->window()->close());   // Cancel
     QVERIFY(!QFile::exists(preferencesPath()));

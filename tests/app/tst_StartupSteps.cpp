@@ -188,9 +188,9 @@ void StartupStepsTest::firstDataWindow()
 
     app()->oleStart = ole;
     for (int i = 0; i < dataWindows; ++i)
-        app()->createDataWindow(2, 2, true, false);
+        app()->createDataWindow(2, 2, NewWindowFlag::Shown);
     if (plotWindow) {
-        PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+        PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
         QVERIFY(p);
         if (plotWindow == 2)
             app()->plotScriptWindow()->setTemplateWindowId(p->plotWindowId);
@@ -199,10 +199,11 @@ void StartupStepsTest::firstDataWindow()
     app()->startFirstDataWindow();
     QCOMPARE(DataWindow::liveCount, before + (created ? 1 : 0));
     if (created) {
-        auto *d = qobject_cast<DataWindow *>(app()->frontWindow(0, true, true));
+        auto *d = qobject_cast<DataWindow *>(
+            app()->frontWindow(0, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools));
         QVERIFY(d);
-        QCOMPARE(d->columnCount(), 10);
-        QCOMPARE(d->rowCount(), 100);
+        QCOMPARE(d->worksheet()->columnCount(), 10);
+        QCOMPARE(d->worksheet()->rowCount(), 100);
     }
 }
 

@@ -103,29 +103,29 @@ void WindowCreationTest::cleanup()
 
 void WindowCreationTest::hiddenCopyBuildsWidgetsWhenShown()
 {
-    DataWindow *source = app()->createDataWindow(3, 50, true, false);
+    DataWindow *source = app()->createDataWindow(3, 50, NewWindowFlag::Shown);
     QVERIFY(source);
-    source->setCellValue(4, 1, 2.5);
+    source->worksheet()->setCellValue(4, 1, 2.5);
     *source->postedNoteText() = QStringLiteral("kept");
     DataTable *grid = source->dataTable();
     grid->setColumnWidth(1, 140);
     grid->setRowHeight(4, 33);
     grid->selectRange(DataTableCellRange(2, 1, 6, 2));
 
-    DataWindow *copy = app()->createDataWindowCopy(source, false, true);
+    DataWindow *copy = app()->createDataWindowCopy(source, NewWindowFlag::ReportLimit);
     QVERIFY(copy);
     copy->setPlotDataCopy();
     // The data are there at once; the widgets are not.
     QVERIFY(!copy->hasWidgets());
-    QCOMPARE(copy->column(1)->value(4), 2.5);
-    QCOMPARE(copy->selectionRange(), DataTableCellRange::fromCell(DataTableCell(0, 0)));
+    QCOMPARE(copy->worksheet()->column(1)->value(4), 2.5);
+    QCOMPARE(copy->worksheet()->selectionRange(), DataTableCellRange::fromCell(DataTableCell(0, 0)));
 
     copy->showTheWindow();
     QVERIFY(copy->hasWidgets());
     QVERIFY(copy->dataTable()->isVisible());
     QCOMPARE(copy->dataTable()->columnWidth(1), 140);
     QCOMPARE(copy->dataTable()->rowHeight(4), 33);
-    QCOMPARE(copy->selectionRange(), DataTableCellRange(2, 1, 6, 2));
+    QCOMPARE(copy->worksheet()->selectionRange(), DataTableCellRange(2, 1, 6, 2));
     QCOMPARE(copy->noteEditor()->plainText(), QStringLiteral("kept"));
     QVERIFY(!copy->modified);
     QCOMPARE(copy->undoStack()->count(), 0);
@@ -135,31 +135,31 @@ void WindowCreationTest::dataWindowLimit()
 {
     DataWindow *first = nullptr;
     while (DataWindow::liveCount < 198) {
-        DataWindow *w = app()->createDataWindow(1, 1, false, false);
+        DataWindow *w = app()->createDataWindow(1, 1, NewWindowFlag::Hidden);
         QVERIFY(w);
         if (!first)
             first = w;
     }
     // An internal copy counts like any other.
-    DataWindow *copy = app()->createDataWindowCopy(first, false, true);
+    DataWindow *copy = app()->createDataWindowCopy(first, NewWindowFlag::ReportLimit);
     QVERIFY(copy);
     copy->setPlotDataCopy();
     QCOMPARE(DataWindow::liveCount, 199);
-    QVERIFY(app()->createDataWindow(1, 1, false, true));
+    QVERIFY(app()->createDataWindow(1, 1, NewWindowFlag::ReportLimit));
     QCOMPARE(DataWindow::liveCount, 200);
     QCOMPARE(prompts()->count(), 0);
 
-    QCOMPARE(app()->createDataWindow(1, 1, false, false), nullptr);
+    QCOMPARE(app()->createDataWindow(1, 1, NewWindowFlag::Hidden), nullptr);
     QCOMPARE(prompts()->count(), 0);
-    QCOMPARE(app()->createDataWindow(1, 1, false, true), nullptr);
-    QCOMPARE(app()->createDataWindowCopy(first, false, true), nullptr);
+    QCOMPARE(app()->createDataWindow(1, 1, NewWindowFlag::ReportLimit), nullptr);
+    QCOMPARE(app()->createDataWindowCopy(first, NewWindowFlag::ReportLimit), nullptr);
     QCOMPARE(prompts()->numbers(), QVector<int>({2, 2}));
     QCOMPARE(prompts()->last().text, QStringLiteral("Sorry, too many data windows."));
 
     // Closing one makes room for one.
     QVERIFY(first->closeWindow(WinSaveOption::CloseWithoutSaving));
     QCOMPARE(DataWindow::liveCount, 199);
-    QVERIFY(app()->createDataWindow(1, 1, false, false));
+    QVERIFY(app()->createDataWindow(1, 1, NewWindowFlag::Hidden));
 }
 
 QVector<ScriptedPlotWindow *> WindowCreationTest::fillPlotWindows()
@@ -217,7 +217,8 @@ void WindowCreationTest::plotWindowLimit()
         prompts()->answerByClosing();
     else if (askFirst)
         prompts()->answerWith(QMessageBox::StandardButton(answer));
-    PlotWindow *made = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, report);
+    const NewWindowFlags flags = NewWindowFlag::Shown | (report ? NewWindowFlag::ReportLimit : NewWindowFlag::Hidden);
+    PlotWindow *made = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, flags);
 
     QTEST(made != nullptr, "created");
     QTEST(!app()->hasPlotWindow(victimId), "victimClosed");
@@ -259,7 +260,7 @@ void WindowCreationTest::plotWindowCopyAtTheLimit()
     const int victimId = plots[1]->plotWindowId;
     if (askFirst)
         prompts()->answerWith(QMessageBox::StandardButton(answer));
-    PlotWindow *copy = app()->createPlotWindowCopy(source, true, true);
+    PlotWindow *copy = app()->createPlotWindowCopy(source, NewWindowFlag::Shown | NewWindowFlag::ReportLimit);
     QTEST(copy != nullptr, "created");
     QTEST(prompts()->numbers(), "prompts");
     QCOMPARE(app()->hasPlotWindow(victimId), !copy);
@@ -268,7 +269,7 @@ void WindowCreationTest::plotWindowCopyAtTheLimit()
 
     // Without a source nothing is made or closed.
     prompts()->clear();
-    QCOMPARE(app()->createPlotWindowCopy(nullptr, true, true), nullptr);
+    QCOMPARE(app()->createPlotWindowCopy(nullptr, NewWindowFlag::Shown | NewWindowFlag::ReportLimit), nullptr);
     QCOMPARE(prompts()->numbers(), QVector<int>{3});
 }
 
@@ -276,13 +277,13 @@ void WindowCreationTest::layoutWindowDoesNotCount()
 {
     QVERIFY(app()->createNewLayoutWin(false));
     while (PlotWindow::liveCount < PlotWindow::MaxLive)
-        QVERIFY(app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, false, true));
+        QVERIFY(app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::ReportLimit));
     QCOMPARE(prompts()->count(), 0);
     QCOMPARE(app()->plotWindowCount(), PlotWindow::MaxLive);
     // With the preference off the oldest plot window makes room silently.
     app()->askBeforeDisposingPlots = false;
     const int oldest = app()->oldestClosablePlotWindowId(-1);
-    QVERIFY(app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, false, true));
+    QVERIFY(app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::ReportLimit));
     QVERIFY(!app()->hasPlotWindow(oldest));
     QCOMPARE(PlotWindow::liveCount, PlotWindow::MaxLive);
     QVERIFY(app()->layoutWindow());
@@ -313,7 +314,7 @@ void WindowCreationTest::closeWindowOptions()
     QFETCH(int, answer);
     QFETCH(bool, closed);
 
-    DataWindow *w = app()->createDataWindow(3, 10, true, false);
+    DataWindow *w = app()->createDataWindow(3, 10, NewWindowFlag::Shown);
     w->setWindowName(QStringLiteral("Results"));
     w->setModifiedFlag(modified);
     const QPointer<DataWindow> watch(w);
@@ -337,7 +338,7 @@ void WindowCreationTest::closeAllStopsAtTheFirstRefusal()
 {
     QVector<DataWindow *> w;
     for (int i = 0; i < 4; ++i)
-        w << app()->createDataWindow(2, 10, true, false);
+        w << app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     w[3]->setModifiedFlag(true);   // top: discarded
     w[1]->setModifiedFlag(true);   // refuses
     prompts()->answerWith(QMessageBox::Discard);
@@ -378,7 +379,7 @@ void WindowCreationTest::confirmCloseAllDataWindows()
     QFETCH(int, answer);
     QVector<DataWindow *> w;
     for (int i = 0; i < 4; ++i)
-        w << app()->createDataWindow(2, 10, true, false);
+        w << app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     w[0]->setPlotDataCopy();
     w[0]->setModifiedFlag(true);   // an internal window neither counts nor closes
     w[2]->setModifiedFlag(anyModified);
@@ -396,7 +397,7 @@ void WindowCreationTest::closeAllPlotWindowsKeepsTheScriptTemplate()
 {
     QVector<PlotWindow *> p;
     for (int i = 0; i < 3; ++i)
-        p << app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+        p << app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     app()->createNewPlotScriptWin(false);
     app()->plotScriptWindow()->setTemplateWindowId(p[1]->plotWindowId);
     p[1]->setModifiedFlag(true);
@@ -407,7 +408,7 @@ void WindowCreationTest::closeAllPlotWindowsKeepsTheScriptTemplate()
     QCOMPARE(app()->plotWindowById(p[1]->plotWindowId), p[1]);
 
     // Cancel closes nothing.
-    PlotWindow *q = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+    PlotWindow *q = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     q->setModifiedFlag(true);
     prompts()->answerWith(QMessageBox::Cancel);
     QVERIFY(!app()->confirmCloseAllPlotWindows());
@@ -417,15 +418,15 @@ void WindowCreationTest::closeAllPlotWindowsKeepsTheScriptTemplate()
 
 void WindowCreationTest::modifiedTestsPassOverInternalAndTemplateWindows()
 {
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     d->setPlotDataCopy();
     d->setModifiedFlag(true);
     QVERIFY(!app()->anyDataWindowModified());
-    DataWindow *e = app()->createDataWindow(2, 10, false, false);
+    DataWindow *e = app()->createDataWindow(2, 10, NewWindowFlag::Hidden);
     e->setModifiedFlag(true);   // hidden windows count
     QVERIFY(app()->anyDataWindowModified());
 
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     p->setModifiedFlag(true);
     QVERIFY(app()->anyPlotWindowModified());
     app()->createNewPlotScriptWin(false);
@@ -435,9 +436,9 @@ void WindowCreationTest::modifiedTestsPassOverInternalAndTemplateWindows()
 
 void WindowCreationTest::closeVisibleWindowsWithoutSaving()
 {
-    DataWindow *hidden = app()->createDataWindow(2, 10, false, false);
-    DataWindow *a = app()->createDataWindow(2, 10, true, false);
-    DataWindow *b = app()->createDataWindow(2, 10, true, false);
+    DataWindow *hidden = app()->createDataWindow(2, 10, NewWindowFlag::Hidden);
+    DataWindow *a = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    DataWindow *b = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     a->setModifiedFlag(true);
     b->setModifiedFlag(true);
     app()->closeVisibleWindowsWithoutSaving();
@@ -446,7 +447,7 @@ void WindowCreationTest::closeVisibleWindowsWithoutSaving()
     QCOMPARE(app()->dataWindowById(hidden->dataWindowId), hidden);
 
     // A window that will not close stops the walk.
-    DataWindow *c = app()->createDataWindow(2, 10, true, false);
+    DataWindow *c = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     auto *stubborn = new StubWindow(WindowKind::Plot);
     stubborn->allowClose = false;
     app()->addWindow(stubborn, true);
@@ -476,7 +477,7 @@ void WindowCreationTest::toolWindowsHideInsteadOfClosing()
     QVERIFY(script->isVisible());
 
     // A maximised front window is restored before a tool window shows.
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     maximizeWindowFrame(d);
     QVERIFY(isWindowMaximized(d));
     app()->showHideClipboardWindow(true);
@@ -490,14 +491,14 @@ void WindowCreationTest::toolWindowsAreNeverMaximised()
     maximizeWindowFrame(formula);
     QVERIFY(!isWindowMaximized(formula));
 
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     maximizeWindowFrame(d);
     QVERIFY(isWindowMaximized(d));
 }
 
 void WindowCreationTest::windowMaximisedBeforePlacementIsPlacedOnRestore()
 {
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QVERIFY(!d->positionPending);   // placed on its first show
     // Maximised while its placement is still to come: placed on restore.
     d->positionPending = true;
@@ -529,7 +530,7 @@ void WindowCreationTest::layoutWindowIsMadeOnce()
 
 void WindowCreationTest::columnFormatFollowsTheDataWindows()
 {
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     auto *columnFormat = new ColumnFormat;
     app()->addWindow(columnFormat, false);
     QCOMPARE(app()->columnFormatWindow(), columnFormat);
@@ -546,7 +547,7 @@ void WindowCreationTest::columnFormatFollowsTheDataWindows()
 
     // A plot window in front hides it; a data window brings it back.
     app()->updateColumnFormatWindow(true);
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     QCOMPARE(app()->activeWindowKind(), WindowKind::Plot);
     QVERIFY(!frame->isVisible());
     app()->raiseDocumentWindow(d);
@@ -562,7 +563,7 @@ void WindowCreationTest::mainWindowCloseSettlesUnsavedWork()
 {
     ScriptedExitPrompt *exitPrompt = ScriptedExitPrompt::install();
     const int exits = app()->exitRequests();
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     d->setModifiedFlag(true);
     app()->showHideFormulaEntry(true);
     // Cancelling the Exit dialog keeps everything open.

@@ -199,7 +199,7 @@ void WindowPlacementTest::isPositionOnScreenMeasuresTheDocumentArea()
     const QRect area = fixture.window()->documentAreaGeometry();
     QCOMPARE(app()->availableGeometry(), area);
     QCOMPARE(app()->availableGeometryAt(QPoint(-5000, -5000)), area);
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     const QSize frame = app()->subWindowFor(d)->frameGeometry().size();
     const QPoint edge(area.right() - 20 - frame.width(), area.top());
     QVERIFY(app()->isPositionOnScreen(d, edge));
@@ -210,8 +210,8 @@ void WindowPlacementTest::dataWindowsCascade()
 {
     MainWindowFixture fixture;
     DataWindow::resetPlacement();
-    DataWindow *a = app()->createDataWindow(2, 10, true, false);
-    DataWindow *b = app()->createDataWindow(2, 10, true, false);
+    DataWindow *a = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    DataWindow *b = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     const QWidget *frameA = app()->subWindowFor(a);
     // The document area in the coordinates the sub-windows move in.
     const QRect area(frameA->parentWidget()->mapFrom(fixture.window(), app()->availableGeometry().topLeft()),
@@ -221,7 +221,7 @@ void WindowPlacementTest::dataWindowsCascade()
     QCOMPARE(app()->subWindowFor(b)->pos(), first + QPoint(-20, 35));
     // A move by the user is where the cascade goes on from.
     app()->subWindowFor(b)->move(300, 200);
-    DataWindow *c = app()->createDataWindow(2, 10, true, false);
+    DataWindow *c = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QCOMPARE(app()->subWindowFor(c)->pos(), QPoint(280, 235));
 }
 

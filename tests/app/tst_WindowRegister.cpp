@@ -105,12 +105,12 @@ void WindowRegisterTest::stackingScenarios()
         const QString name = token.mid(1);
         WindowBase *w = nullptr;
         if (op == QLatin1Char('d') || op == QLatin1Char('i')) {
-            DataWindow *d = app()->createDataWindow(2, 10, true, false);
+            DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
             if (op == QLatin1Char('i'))
                 d->setPlotDataCopy();
             w = d;
         } else if (op == QLatin1Char('p')) {
-            w = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+            w = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
         } else if (op == QLatin1Char('c') || op == QLatin1Char('u')) {
             w = new StubWindow(op == QLatin1Char('c') ? WindowKind::ColumnFormat : WindowKind::UndoHistory);
             app()->addWindow(w, true);
@@ -129,30 +129,32 @@ void WindowRegisterTest::stackingScenarios()
     QTEST(names(app()->windowList), "windowList");
     QTEST(names(app()->dataWindowStack), "dataStack");
     QTEST(names(app()->dataWindowsCreated), "dataCreated");
-    QTEST(nameOf(app()->frontWindow(WindowKind::AnyKind, true, true)), "front");
-    QTEST(nameOf(app()->frontWindow(WindowKind::Data, true, true)), "frontData");
-    QTEST(nameOf(app()->findWindow(0, WindowKind::AnyKind, true, false)), "anyTop");
+    QTEST(nameOf(app()->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools)),
+          "front");
+    QTEST(nameOf(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools)),
+          "frontData");
+    QTEST(nameOf(app()->findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly)), "anyTop");
 }
 
 void WindowRegisterTest::idsAreNeverReused()
 {
-    DataWindow *a = app()->createDataWindow(2, 10, true, false);
-    DataWindow *b = app()->createDataWindow(2, 10, true, false);
+    DataWindow *a = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    DataWindow *b = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QVERIFY(a && b);
     QCOMPARE(b->dataWindowId, a->dataWindowId + 1);
     const int bId = b->dataWindowId;
     QVERIFY(b->closeWindow(WinSaveOption::CloseWithoutSaving));
     QCOMPARE(app()->dataWindowById(bId), nullptr);
-    DataWindow *c = app()->createDataWindow(2, 10, true, false);
+    DataWindow *c = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QCOMPARE(c->dataWindowId, bId + 1);
     QCOMPARE(app()->dataWindowById(a->dataWindowId), a);
     QCOMPARE(app()->dataWindowById(c->dataWindowId), c);
 
     // The layout window draws from the plot-window counter but is not a
     // plot window to the register.
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     LayoutWindow *layout = app()->createNewLayoutWin(false);
-    PlotWindow *q = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+    PlotWindow *q = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     QCOMPARE(layout->plotWindowId, p->plotWindowId + 1);
     QCOMPARE(q->plotWindowId, p->plotWindowId + 2);
     QCOMPARE(PlotWindow::liveCount, 2);
@@ -167,10 +169,11 @@ void WindowRegisterTest::plotWindowNumbersCountFromTheNewest()
 {
     QVector<PlotWindow *> plots;
     for (int i = 0; i < 3; ++i)
-        plots << app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+        plots << app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     // The oldest in front changes nothing: numbers follow creation.
     app()->raiseDocumentWindow(plots[0]);
-    QCOMPARE(app()->frontWindow(WindowKind::Plot, true, true), plots[0]);
+    QCOMPARE(app()->frontWindow(WindowKind::Plot, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools),
+             plots[0]);
     QCOMPARE(app()->plotWindowFromTop(0), plots[2]);
     QCOMPARE(app()->plotWindowFromTop(2), plots[0]);
     QCOMPARE(app()->plotWindowFromTop(-1), nullptr);
@@ -191,10 +194,10 @@ void WindowRegisterTest::plotWindowNumbersCountFromTheNewest()
 
 void WindowRegisterTest::previousDataWindow()
 {
-    DataWindow *a = app()->createDataWindow(2, 10, true, false);
-    DataWindow *b = app()->createDataWindow(2, 10, true, false);
-    DataWindow *c = app()->createDataWindow(2, 10, true, false);
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *a = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    DataWindow *b = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    DataWindow *c = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     c->setPlotDataCopy();   // internal windows are passed over
     QCOMPARE(app()->previousDataWindowId(d->dataWindowId, true), b->dataWindowId);
     QCOMPARE(app()->previousDataWindowId(a->dataWindowId, true), -1);
@@ -206,8 +209,8 @@ void WindowRegisterTest::previousDataWindow()
 
     // A kind-0 search counts the internal window but never answers it.
     app()->raiseDocumentWindow(c);
-    QCOMPARE(app()->findWindow(0, WindowKind::Data, true, true), d);
-    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, true, true), c);
+    QCOMPARE(app()->findWindow(0, WindowKind::Data, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), d);
+    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), c);
     QVERIFY(app()->isInternalDataWindow(app()->subWindowFor(c)));
     QCOMPARE(app()->dataWindowById(c->dataWindowId), c);
 }
@@ -215,7 +218,7 @@ void WindowRegisterTest::previousDataWindow()
 void WindowRegisterTest::lookupsOfNothing()
 {
     QCOMPARE(app()->activeWindowKind(), WindowKind::NoKind);
-    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, false, false), nullptr);
+    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, WindowFilter::AllWindows), nullptr);
     QCOMPARE(app()->frontDocumentWindow(), nullptr);
     QCOMPARE(app()->currentPlotWindowId(), -1);
     QCOMPARE(app()->oldestClosablePlotWindowId(-1), -1);
@@ -239,7 +242,7 @@ void WindowRegisterTest::lookupsOfNothing()
     app()->registerWindow(QPointer<QWidget>(), WindowKind::Data);
     QVERIFY(app()->windowList.isEmpty());
 
-    DataWindow *a = app()->createDataWindow(2, 10, true, false);
+    DataWindow *a = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QCOMPARE(app()->activeWindowKind(), WindowKind::Data);
     QCOMPARE(app()->windowFramePosition(a), app()->subWindowFor(a)->pos());
     QVERIFY(app()->isWindowFrameVisible(a));
@@ -247,7 +250,7 @@ void WindowRegisterTest::lookupsOfNothing()
 
 void WindowRegisterTest::registeringAnIdAgainReplacesItsFrame()
 {
-    DataWindow *a = app()->createDataWindow(2, 10, true, false);
+    DataWindow *a = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     auto *twin = new DataWindow(2, 10);
     twin->dataWindowId = a->dataWindowId;
     app()->addWindow(twin, true);
@@ -259,7 +262,7 @@ void WindowRegisterTest::currentPlotAndOldestClosable()
 {
     QVector<PlotWindow *> p;
     for (int i = 0; i < 4; ++i)
-        p << app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+        p << app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     QCOMPARE(app()->oldestClosablePlotWindowId(-1), p[0]->plotWindowId);
     QCOMPARE(app()->oldestClosablePlotWindowId(p[0]->plotWindowId), p[1]->plotWindowId);
 
@@ -320,7 +323,7 @@ void WindowRegisterTest::withoutMainWindowTheWindowIsItsOwnFrame()
     m_fixture.reset();
     ZPApplication *a = app();
     a->setScreenAreaOverride(MainWindowFixture::ScreenArea);
-    DataWindow *d = a->createDataWindow(2, 10, false, false);
+    DataWindow *d = a->createDataWindow(2, 10, NewWindowFlag::Hidden);
     QVERIFY(d);
     QCOMPARE(a->windowList.value(0).data(), static_cast<QWidget *>(d));
     QCOMPARE(a->windowBaseFor(d), d);
@@ -335,8 +338,8 @@ void WindowRegisterTest::withoutMainWindowTheWindowIsItsOwnFrame()
 
 void WindowRegisterTest::raisingAHiddenWindowOnlyRebuildsTheWindowsMenu()
 {
-    DataWindow *a = app()->createDataWindow(2, 10, true, false);
-    DataWindow *b = app()->createDataWindow(2, 10, true, false);
+    DataWindow *a = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    DataWindow *b = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     a->setWindowName(QStringLiteral("A"));
     b->setWindowName(QStringLiteral("B"));
     app()->hideWindow(a);
@@ -354,7 +357,7 @@ void WindowRegisterTest::raisingAHiddenWindowOnlyRebuildsTheWindowsMenu()
 
 void WindowRegisterTest::activationFollowsTheFrontWindow()
 {
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 7, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 7, NewWindowFlag::Shown);
     // The activated plot's settings are those the next plot starts from.
     QCOMPARE(app()->plotSettings.plotType, 7);
     QCOMPARE(app()->menuKind, WindowKind::Plot);
@@ -370,13 +373,13 @@ void WindowRegisterTest::activationFollowsTheFrontWindow()
     app()->raiseDocumentWindow(p);
     QCOMPARE(app()->plotSettings.plotType, 7);
     QCOMPARE(app()->menuKind, WindowKind::Plot);
-    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, true, true), p);
+    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), p);
 
     // Activations of nothing or of a foreign widget change nothing.
     app()->receiveWindowActivation(nullptr);
     QWidget foreign;
     app()->receiveWindowActivation(&foreign);
-    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, true, true), p);
+    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), p);
 }
 
 ZP_TEST_MAIN(WindowRegisterTest)

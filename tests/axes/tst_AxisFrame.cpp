@@ -1,5 +1,6 @@
 #include "plot/AxisFrame.h"
 #include "plot/PlotSettings.h"
+#include "plot/PlotTypes.h"
 
 #include <QtTest>
 
@@ -331,7 +332,7 @@ void AxisFrameTest::placeAxes()
     QFETCH(int, axis);
     QFETCH(QPointF, offset);
     PlotSettings s = framedSettings(plotType);
-    if (plotType != 8)
+    if (plotType != PlotType::Polar)
         QCOMPARE(s.axisFrameRect(), QRectF(1200, 600, 4000, 2000));
     setup(s);
     AxisFrame::placeAxes(s);

@@ -64,11 +64,11 @@ struct Rig
     explicit Rig(int type) : data(3, 10), settings(type)
     {
         shell.add(WindowKind::Data, data->windowId(), data.window);
-        data->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
+        (void)data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
         for (int r = 0; r < 10; ++r) {
-            data->setCellText(r, 0, QStringLiteral("t%1").arg(r));
-            data->setCellValue(r, 1, r);
-            data->setCellValue(r, 2, r * r - 4);
+            data->worksheet()->setCellText(r, 0, QStringLiteral("t%1").arg(r));
+            data->worksheet()->setCellValue(r, 1, r);
+            data->worksheet()->setCellValue(r, 2, r * r - 4);
         }
         RecordingPromptService::installed()->clear();
     }
@@ -240,7 +240,7 @@ void tst_AxisScaling::histogramBinsBySizeThroughTheDriver()
         ALimits probeWork;
         probeWork.minimum = dataMin;
         probeWork.maximum = dataMax;
-        AxisAutoScale::autoScaleAxis(probe, probeWork, false, false, false, 0);
+        AxisAutoScale::autoScaleAxis(probe, probeWork);
         QCOMPARE(g.binSize, probe.limits.majorStep);
         QVERIFY(x.minimum <= dataMin - 0.01 * g.binSize && x.minimum > dataMin - 1.01 * g.binSize);
         QVERIFY(x.maximum > dataMax + 0.01 * g.binSize && x.maximum <= dataMax + 1.01 * g.binSize);

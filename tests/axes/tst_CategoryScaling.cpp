@@ -61,7 +61,7 @@ struct Rig
     {
         shell.add(WindowKind::Data, data->windowId(), data.window);
         if (textNames)
-            data->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
+            (void)data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
         PlotDataSelectionEntry entry(data->windowId());
         for (int c = 0; c <= variables; ++c)
             entry.appendColumn(c);
@@ -69,16 +69,18 @@ struct Rig
         selection.entries.append(entry);
         RecordingPromptService::installed()->clear();
     }
-    void name(int row, const QString &text) { data->setCellText(row, 0, text); }
-    void name(int row, double v) { data->setCellValue(row, 0, v); }
+    void name(int row, const QString &text) { data->worksheet()->setCellText(row, 0, text); }
+    void name(int row, double v) { data->worksheet()->setCellValue(row, 0, v); }
     void value(int row, int variable, Cell v)
     {
         if (v)
-            data->setCellValue(row, 1 + variable, *v);
+            data->worksheet()->setCellValue(row, 1 + variable, *v);
     }
     bool gather(bool ask = false)
     {
-        return CategoryScaling::gatherCategoryData(settings, selection, rows, ask, false);
+        return CategoryScaling::gatherCategoryData(settings, selection, rows,
+                                                   ask ? CategoryScaling::CategoryOption::Ask
+                                                       : CategoryScaling::CategoryOptions());
     }
     bool scale(int mode)
     {
@@ -106,7 +108,7 @@ struct Rig
     }
     QString nameOf(int i) const
     {
-        return data->column(0)->text(CategoryScaling::categoryRowOf(settings, i));
+        return data->worksheet()->column(0)->text(CategoryScaling::categoryRowOf(settings, i));
     }
     QVector<int> messages() const { return RecordingPromptService::installed()->numbers(); }
 
@@ -361,7 +363,7 @@ void tst_CategoryScaling::stacksAddPerSignAndForceALinearAxis()
 void tst_CategoryScaling::aTextVariableOrAMissingWindowFails()
 {
     Rig rig(10, 2, 1);
-    rig.data->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    QVERIFY(!rig.data->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
     QVERIFY(rig.gather());
     Rig gone(10, 2, 1);
     gone.selection.entries[0].dataWindowId = 999;

@@ -110,17 +110,17 @@ struct Rig
     Rig() : data(5, 12)
     {
         shell.add(WindowKind::Data, data->windowId(), data.window);
-        data->changeColumnTypeRaw(4, AbstractDataColumn::TextType, false);
+        (void)data->worksheet()->changeColumnTypeRaw(4, AbstractDataColumn::TextType, false);
         for (int r = 0; r < 12; ++r) {
-            data->setCellValue(r, 0, r);
-            data->setCellValue(r, 1, r * 2);
-            data->setCellValue(r, 2, r * 3);
-            data->setCellValue(r, 3, r * 4);
-            data->setCellText(r, 4, QStringLiteral("c%1").arg(r));
+            data->worksheet()->setCellValue(r, 0, r);
+            data->worksheet()->setCellValue(r, 1, r * 2);
+            data->worksheet()->setCellValue(r, 2, r * 3);
+            data->worksheet()->setCellValue(r, 3, r * 4);
+            data->worksheet()->setCellText(r, 4, QStringLiteral("c%1").arg(r));
         }
         const char *names[] = {"Time", "Speed", "Force", "Heat", "Group"};
         for (int c = 0; c < 5; ++c)
-            data->columnInfo(c)->name = QString::fromLatin1(names[c]);
+            data->worksheet()->columnInfo(c)->name = QString::fromLatin1(names[c]);
         data->setWindowName(QStringLiteral("Trial"));
         setType(PlotType::Scatter);
         select({0, 1, 2});
@@ -155,7 +155,10 @@ struct Rig
         axis.limits.majorStep = step;
         axis.limits.anchor = 0;
     }
-    bool run(int mode, bool noTitle = false) { return recalculatePlot(host, steps, mode, false, noTitle, false, 0); }
+    bool run(int mode, bool noTitle = false)
+    {
+        return recalculatePlot(host, steps, mode, noTitle ? PlotRebuildFlag::NoTitle : PlotRebuildFlags());
+    }
 
     PlotItemList &items() { return host.list; }
     PlotSettings &s() { return host.settingsRecord; }
@@ -181,7 +184,7 @@ struct Rig
     }
     const PlotLabel *titleOf(int word)
     {
-        const int i = PlotTitles::findLabelOfKindAndVariable(items(), 0, word);
+        const int i = PlotTitles::findLabelOfKindAndVariable(items(), PlotLabel::FreeText, word);
         return i < 0 ? nullptr : &items().labels.at(i);
     }
     // Every used label is reachable from the root.
@@ -311,8 +314,8 @@ void GeneratedLabelsTest::linearTickLabels()
     // The empty labels at both ends come first.
     QStringList expected{QString(), QString()};
     expected += labels;
-    QCOMPARE(rig.texts(YTicksGroup), expected);
-    for (const PlotLabel *l : rig.groupLabels(YTicksGroup)) {
+    QCOMPARE(rig.texts(GroupObject::YTicks), expected);
+    for (const PlotLabel *l : rig.groupLabels(GroupObject::YTicks)) {
         QCOMPARE(l->kind, qint16(2));
         QCOMPARE(l->alignment, qint16(1));   // right of the left axis
     }
@@ -324,7 +327,7 @@ void GeneratedLabelsTest::tickLabelPositions()
     QVERIFY(!rig.run(1));
     // Y: 4000 units over 10 intervals, up from the frame's bottom, all in
     // one column left of the frame.
-    const QVector<const PlotLabel *> y = rig.groupLabels(YTicksGroup);
+    const QVector<const PlotLabel *> y = rig.groupLabels(GroupObject::YTicks);
     QCOMPARE(y.size(), 13);
     const double x0 = y.at(0)->position.x();
     QVERIFY(x0 < 1200 && x0 > 1000);
@@ -334,15 +337,15 @@ void GeneratedLabelsTest::tickLabelPositions()
         QVERIFY(qAbs(y.at(i)->position.y() - (y.at(0)->position.y() - 400.0 * (i - 2))) < 1e-9);
     }
     // X: along the bottom, below the frame, centred.
-    const QVector<const PlotLabel *> x = rig.groupLabels(XTicksGroup);
+    const QVector<const PlotLabel *> x = rig.groupLabels(GroupObject::XTicks);
     QCOMPARE(x.size(), 13);
     QVERIFY(x.at(2)->position.y() > 5200);
     QCOMPARE(x.at(2)->position.x(), 1200.0);
     QCOMPARE(x.at(12)->position.x(), 5200.0);
     QCOMPARE(x.at(2)->alignment, qint16(2));
     // A Scatter plot has no second axes to label.
-    QVERIFY(rig.groupLabels(Y2TicksGroup).isEmpty());
-    QVERIFY(rig.groupLabels(X2TicksGroup).isEmpty());
+    QVERIFY(rig.groupLabels(GroupObject::Y2Ticks).isEmpty());
+    QVERIFY(rig.groupLabels(GroupObject::X2Ticks).isEmpty());
 }
 
 void GeneratedLabelsTest::reversedAxisPutsTheMinimumAtTheFarEnd()
@@ -350,7 +353,7 @@ void GeneratedLabelsTest::reversedAxisPutsTheMinimumAtTheFarEnd()
     Rig rig;
     rig.s().axes.xAxis.position.reverseDirection = true;
     QVERIFY(!rig.run(1));
-    const QVector<const PlotLabel *> x = rig.groupLabels(XTicksGroup);
+    const QVector<const PlotLabel *> x = rig.groupLabels(GroupObject::XTicks);
     QCOMPARE(x.at(2)->text.text(), QStringLiteral("0"));
     QCOMPARE(x.at(2)->position.x(), 5200.0);
     QCOMPARE(x.at(12)->position.x(), 1200.0);
@@ -372,9 +375,9 @@ void GeneratedLabelsTest::brokenAxisIsLabelledInTwoParts()
     expected += numbers({0, 10, 20, 30, 40});
     expected += QString();
     expected += numbers({60, 80, 100});
-    QCOMPARE(rig.texts(YTicksGroup), expected);
+    QCOMPARE(rig.texts(GroupObject::YTicks), expected);
     // 40 ends the lower part, 60 starts the upper one above the gap.
-    const QVector<const PlotLabel *> l = rig.groupLabels(YTicksGroup);
+    const QVector<const PlotLabel *> l = rig.groupLabels(GroupObject::YTicks);
     QVERIFY2(l.at(6)->position.y() - l.at(8)->position.y() > 50, qPrintable(QString::number(l.at(6)->position.y() - l.at(8)->position.y())));
     QCOMPARE(l.at(2)->position.y(), l.at(0)->position.y());
     QCOMPARE(l.at(10)->position.y(), l.at(0)->position.y() - 4000);
@@ -385,8 +388,8 @@ void GeneratedLabelsTest::noLabelsModeLeavesNoGroup()
     Rig rig;
     rig.s().axes.yAxis.position.labelPlacement = AxisPosition::NoLabels;
     QVERIFY(!rig.run(1));
-    QCOMPARE(findGroup(rig.items(), rig.items().findMainGroup(), YTicksGroup), -1);
-    QVERIFY(findGroup(rig.items(), rig.items().findMainGroup(), XTicksGroup) >= 0);
+    QCOMPARE(findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::YTicks), -1);
+    QVERIFY(findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::XTicks) >= 0);
 }
 
 void GeneratedLabelsTest::categoryMiddles_data()
@@ -416,16 +419,16 @@ void GeneratedLabelsTest::categoryMiddles()
     rig.select({4, 1});
     Rig::scale(rig.s().axes.xAxis, 0, 12, step);
     QVERIFY(!rig.run(1));
-    QStringList got = rig.texts(XTicksGroup);
+    QStringList got = rig.texts(GroupObject::XTicks);
     QCOMPARE(got.mid(0, 2), QStringList({QString(), QString()}));
     QCOMPARE(got.mid(2), labels);
-    QVERIFY(qAbs(rig.groupLabels(XTicksGroup).at(2)->position.x() - firstX) < 1e-6);
+    QVERIFY(qAbs(rig.groupLabels(GroupObject::XTicks).at(2)->position.x() - firstX) < 1e-6);
 }
 
 void GeneratedLabelsTest::dateLabelsFollowTheCalendar()
 {
     Rig rig;
-    rig.data->changeColumnTypeRaw(0, AbstractDataColumn::TimeType, false);
+    QVERIFY(!rig.data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TimeType, false));
     const QDate epoch(1904, 1, 1);
     const auto seconds = [&](int month) { return double(epoch.daysTo(QDate(2000, month, 1))) * 86400; };
     Axis &x = rig.s().axes.xAxis;
@@ -433,7 +436,7 @@ void GeneratedLabelsTest::dateLabelsFollowTheCalendar()
     x.limits.stepUnit = ALimits::Months;
     x.limits.anchor = seconds(1);
     QVERIFY(!rig.run(1));
-    const QVector<const PlotLabel *> labels = rig.groupLabels(XTicksGroup);
+    const QVector<const PlotLabel *> labels = rig.groupLabels(GroupObject::XTicks);
     QCOMPARE(labels.size(), 2 + 7);
     QStringList texts;
     for (int i = 2; i < labels.size(); ++i) {
@@ -477,10 +480,10 @@ void GeneratedLabelsTest::polarAngleLabels()
     QVERIFY(!rig.run(1));
     QVERIFY(rig.host.rebuildState.labelLayout.polarAngleLabels);
     // No end labels: the angles alone.
-    QCOMPARE(rig.texts(XTicksGroup), labels);
+    QCOMPARE(rig.texts(GroupObject::XTicks), labels);
     // 1.2 radii (the frame is 4000 across) from the centre: 0 degrees to
     // the right, 90 up, or down when the angles run clockwise.
-    const QVector<const PlotLabel *> l = rig.groupLabels(XTicksGroup);
+    const QVector<const PlotLabel *> l = rig.groupLabels(GroupObject::XTicks);
     const QPointF at0 = l.at(0)->position, at90 = l.at(3)->position;
     const QPointF centre = at0 - QPointF(2400, 0);
     QVERIFY(qAbs(centre.x() - 3200) < 1e-6);
@@ -496,8 +499,8 @@ void GeneratedLabelsTest::polarRadiusLabelsAreMirrored()
     // Along X the radius scale of Y, from the centre both ways, negated on
     // the far side; the end labels span the diameter.
     const QStringList expected{QString(), QString(), "0", "5", "-5", "10", "-10"};
-    QCOMPARE(rig.texts(XTicksGroup), expected);
-    const QVector<const PlotLabel *> x = rig.groupLabels(XTicksGroup);
+    QCOMPARE(rig.texts(GroupObject::XTicks), expected);
+    const QVector<const PlotLabel *> x = rig.groupLabels(GroupObject::XTicks);
     QCOMPARE(x.at(1)->position.x() - x.at(0)->position.x(), 4000.0);
     QCOMPARE(x.at(2)->position.x(), 3200.0);
     QCOMPARE(x.at(3)->position.x() + x.at(4)->position.x(), 6400.0);
@@ -507,7 +510,7 @@ void GeneratedLabelsTest::polarRadiusLabelsAreMirrored()
     // Radius and angle data show the same value on both sides.
     rig.s().generalOptions.polarDataType = 1;
     QVERIFY(!rig.run(0));
-    QCOMPARE(rig.texts(XTicksGroup).mid(2), QStringList({"0", "5", "5", "10", "10"}));
+    QCOMPARE(rig.texts(GroupObject::XTicks).mid(2), QStringList({"0", "5", "5", "10", "10"}));
 }
 
 void GeneratedLabelsTest::probabilityLabels_data()
@@ -535,41 +538,41 @@ void GeneratedLabelsTest::probabilityLabels()
     Rig::scale(x, normalQuantile(0.000005), normalQuantile(0.999995), 1);
     x.majorTics.count = majorCount;
     QVERIFY(!rig.run(1));
-    const QStringList got = rig.texts(XTicksGroup).mid(2);
+    const QStringList got = rig.texts(GroupObject::XTicks).mid(2);
     QCOMPARE(got.size(), labels.size());
     QCOMPARE(got, labels);
     // 50 % sits in the middle of the axis.
     const int mid = labels.indexOf(QStringLiteral("50"));
-    QVERIFY(qAbs(rig.groupLabels(XTicksGroup).at(mid + 2)->position.x() - 3200) < 1e-6);
+    QVERIFY(qAbs(rig.groupLabels(GroupObject::XTicks).at(mid + 2)->position.x() - 3200) < 1e-6);
 }
 
 void GeneratedLabelsTest::movedTickLabelsAreKept()
 {
     Rig rig;
     QVERIFY(!rig.run(1));
-    const double defaultX = rig.groupLabels(YTicksGroup).at(0)->position.x();
+    const double defaultX = rig.groupLabels(GroupObject::YTicks).at(0)->position.x();
     const auto moveY = [&](double dx) {
-        const int g = findGroup(rig.items(), rig.items().findMainGroup(), YTicksGroup);
+        const int g = findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::YTicks);
         for (int c = rig.items().firstChildOf(g); c > 0; c = rig.items().order.at(c).next)
             rig.items().labels[rig.items().order.at(c).itemIndex].position.rx() += dx;
     };
-    const auto firstX = [&] { return rig.groupLabels(YTicksGroup).at(0)->position.x(); };
+    const auto firstX = [&] { return rig.groupLabels(GroupObject::YTicks).at(0)->position.x(); };
 
     moveY(100);
     QVERIFY(!rig.run(0));
     QCOMPARE(firstX(), defaultX + 100);
-    QCOMPARE(rig.texts(YTicksGroup).size(), 13);
+    QCOMPARE(rig.texts(GroupObject::YTicks).size(), 13);
     // A font the user gave the labels survives the update.
     {
-        const int g = findGroup(rig.items(), rig.items().findMainGroup(), YTicksGroup);
+        const int g = findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::YTicks);
         for (int c = rig.items().firstChildOf(g); c > 0; c = rig.items().order.at(c).next)
             rig.items().labels[rig.items().order.at(c).itemIndex].setStyleFlags(LAttributes::Bold);
     }
     QVERIFY(!rig.run(2));
     QCOMPARE(firstX(), defaultX + 100);
-    for (const PlotLabel *l : rig.groupLabels(YTicksGroup))
+    for (const PlotLabel *l : rig.groupLabels(GroupObject::YTicks))
         QCOMPARE(l->attributes().styleFlags, qint16(LAttributes::Bold));
-    QCOMPARE(rig.groupLabels(XTicksGroup).at(3)->attributes().styleFlags, qint16(0));
+    QCOMPARE(rig.groupLabels(GroupObject::XTicks).at(3)->attributes().styleFlags, qint16(0));
 
     // Far off the page the memory is ignored.
     moveY(20000);
@@ -630,7 +633,7 @@ void GeneratedLabelsTest::titlesByType()
     QCOMPARE(text(Y2TitleWord), y2);
     QCOMPARE(text(XTitleWord), x);
     QCOMPARE(text(X2TitleWord), QStringLiteral("<none>"));
-    const int t = PlotTitles::findLabelOfKind(rig.items(), 8, 0);
+    const int t = PlotTitles::findLabelOfKind(rig.items(), PlotLabel::Title, 0);
     QVERIFY(t >= 0);
     QCOMPARE(rig.items().labels.at(t).text.text(), title);
     QCOMPARE(rig.items().labels.at(t).position, QPointF(3200, 1000));
@@ -662,14 +665,14 @@ void GeneratedLabelsTest::titleTextModes()
     text.setType(16);
     text.host.dataSelection.clearAll();
     QVERIFY(!text.run(1));
-    QCOMPARE(text.items().labels.at(PlotTitles::findLabelOfKind(text.items(), 8, 0)).text.text(),
+    QCOMPARE(text.items().labels.at(PlotTitles::findLabelOfKind(text.items(), PlotLabel::Title, 0)).text.text(),
              QStringLiteral("Title"));
 
     Rig retitle;
     QVERIFY(!retitle.run(1));
     retitle.data->setWindowName(QStringLiteral("Renamed"));
     const auto title = [&] {
-        return retitle.items().labels.at(PlotTitles::findLabelOfKind(retitle.items(), 8, 0)).text.text();
+        return retitle.items().labels.at(PlotTitles::findLabelOfKind(retitle.items(), PlotLabel::Title, 0)).text.text();
     };
     QVERIFY(!retitle.run(3, true));
     QCOMPARE(title(), QStringLiteral("Trial"));
@@ -716,7 +719,7 @@ void GeneratedLabelsTest::capturedLayoutFollowsTheSwap()
     Rig rig;
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     rig.s().axes.axesSwapped = true;
     QVERIFY(!rig.run(0));
     PlotFrameGeometry g;
@@ -726,7 +729,7 @@ void GeneratedLabelsTest::capturedLayoutFollowsTheSwap()
     QCOMPARE(g.yTitlePosition, QPointF(400, 3200));
     QCOMPARE(g.titlePosition, QPointF(3200, 1000));
     QCOMPARE(g.pageRect, QRectF(0, 0, 600, 600));
-    const int legend = findGroup(rig.items(), PlotItemList::kRoot, LegendGroup);
+    const int legend = findGroup(rig.items(), PlotItemList::kRoot, GroupObject::Legend);
     const QRectF r = rig.items().groupObjectOf(legend)->rect;
     QCOMPARE(g.legendPosition, r.topLeft());
     QCOMPARE(g.legendWidth, r.width() + 50);
@@ -738,7 +741,7 @@ void GeneratedLabelsTest::pieLabelKeepsItsPlace()
     rig.setType(6);
     rig.select({4, 1});
     QVERIFY(!rig.run(1));
-    QVector<const PlotLabel *> pie = rig.groupLabels(YTicksGroup);
+    QVector<const PlotLabel *> pie = rig.groupLabels(GroupObject::YTicks);
     QCOMPARE(pie.size(), 1);
     QCOMPARE(pie.at(0)->text.text(), QStringLiteral("Speed"));
     QCOMPARE(pie.at(0)->position, QPointF(3200, 5700));
@@ -746,9 +749,9 @@ void GeneratedLabelsTest::pieLabelKeepsItsPlace()
     QVERIFY(!rig.titleOf(XTitleWord) && !rig.titleOf(YTitleWord));
 
     const_cast<PlotLabel *>(pie.at(0))->position = QPointF(1000, 900);
-    rig.data->columnInfo(1)->name = QStringLiteral("Share");
+    rig.data->worksheet()->columnInfo(1)->name = QStringLiteral("Share");
     QVERIFY(!rig.run(3));
-    pie = rig.groupLabels(YTicksGroup);
+    pie = rig.groupLabels(GroupObject::YTicks);
     QCOMPARE(pie.size(), 1);
     QCOMPARE(pie.at(0)->text.text(), QStringLiteral("Share"));
     QCOMPARE(pie.at(0)->position, QPointF(1000, 900));
@@ -781,7 +784,7 @@ void GeneratedLabelsTest::fullLabelListWarnsOnce()
     QCOMPARE(RecordingPromptService::installed()->numbers(), QVector<int>{134});
     QCOMPARE(rig.unreachableLabels(), 0);
     // The labels made before the list ran out are the lowest ticks.
-    QCOMPARE(rig.texts(YTicksGroup).at(2), QStringLiteral("0"));
+    QCOMPARE(rig.texts(GroupObject::YTicks).at(2), QStringLiteral("0"));
     RecordingPromptService::installed()->clear();
     QVERIFY(!rig.run(0));
     QCOMPARE(RecordingPromptService::installed()->numbers(), QVector<int>{134});
@@ -814,20 +817,20 @@ void GeneratedLabelsTest::legendWords()
     Rig::scale(rig.s().axes.xAxis, 0, 12, 1);
     CountingSteps steps;
     steps.n = words.size();
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
-    QCOMPARE(rig.texts(LegendGroup), texts);
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
+    QCOMPARE(rig.texts(GroupObject::Legend), texts);
     QVector<int> got;
-    for (const PlotLabel *l : rig.groupLabels(LegendGroup)) {
+    for (const PlotLabel *l : rig.groupLabels(GroupObject::Legend)) {
         got.append(l->variable);
         QCOMPARE(l->kind, qint16(1));
     }
     QCOMPARE(got, words);
     // The box heads the group and holds the entries.
-    const int g = findGroup(rig.items(), rig.items().findMainGroup(), LegendGroup);
+    const int g = findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::Legend);
     const int box = rig.items().firstChildOf(g);
     QCOMPARE(rig.items().itemKind(box), int(AbstractPObject::LegendBox));
     const QRectF boxRect = rig.items().legendBoxRect(box);
-    for (const PlotLabel *l : rig.groupLabels(LegendGroup))
+    for (const PlotLabel *l : rig.groupLabels(GroupObject::Legend))
         QVERIFY(boxRect.contains(l->position));
 }
 
@@ -838,17 +841,17 @@ void GeneratedLabelsTest::doubleYSplitsTheLegend()
     rig.select({0, 1, 2, 3}, {0, 0, 1, 0});
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
-    QCOMPARE(rig.texts(LegendGroup), QStringList({"Speed", "Heat"}));
-    QCOMPARE(rig.texts(Y2LegendGroup), QStringList({"Force"}));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
+    QCOMPARE(rig.texts(GroupObject::Legend), QStringList({"Speed", "Heat"}));
+    QCOMPARE(rig.texts(GroupObject::SecondLegend), QStringList({"Force"}));
     QVector<int> words;
-    for (const PlotLabel *l : rig.groupLabels(LegendGroup))
+    for (const PlotLabel *l : rig.groupLabels(GroupObject::Legend))
         words.append(l->variable);
     QCOMPARE(words, QVector<int>({0, 2}));
-    QCOMPARE(rig.groupLabels(Y2LegendGroup).at(0)->variable, qint16(1));
-    QCOMPARE(rig.groupLabels(Y2LegendGroup).at(0)->kind, qint16(7));
+    QCOMPARE(rig.groupLabels(GroupObject::SecondLegend).at(0)->variable, qint16(1));
+    QCOMPARE(rig.groupLabels(GroupObject::SecondLegend).at(0)->kind, qint16(7));
     // The Y2 legend's right edge is at the layout's Y2 legend point.
-    const int g = findGroup(rig.items(), rig.items().findMainGroup(), Y2LegendGroup);
+    const int g = findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::SecondLegend);
     const QRectF box = rig.items().legendBoxRect(rig.items().firstChildOf(g));
     QVERIFY2(qAbs(box.right() - 5900) < 1e-6, qPrintable(QString::number(box.right())));
 }
@@ -858,10 +861,10 @@ void GeneratedLabelsTest::pieLegendListsCategoriesWithValues()
     Rig rig;
     rig.setType(PlotType::Pie);
     rig.select({4, 1});
-    rig.data->column(1)->clearStatus(1);
+    rig.data->worksheet()->column(1)->clearStatus(1);
     CountingSteps steps;
     steps.n = 11;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     QStringList texts;
     QVector<int> words;
     for (int k = 0; k < 12; ++k)
@@ -869,9 +872,9 @@ void GeneratedLabelsTest::pieLegendListsCategoriesWithValues()
             texts.append(QStringLiteral("c%1").arg(k));
             words.append(k - 99);
         }
-    QCOMPARE(rig.texts(LegendGroup), texts);
+    QCOMPARE(rig.texts(GroupObject::Legend), texts);
     QVector<int> got;
-    for (const PlotLabel *l : rig.groupLabels(LegendGroup))
+    for (const PlotLabel *l : rig.groupLabels(GroupObject::Legend))
         got.append(l->variable);
     QCOMPARE(got, words);
 }
@@ -882,7 +885,7 @@ void GeneratedLabelsTest::valueLabelStyleIsRemembered()
     QVERIFY(!rig.run(1));
     // A value label the user made bold, in its variable's group.
     const int main = rig.items().findMainGroup();
-    const int values = rig.items().addGroupItem(main, -1, ValueLabelsGroup, -1);
+    const int values = rig.items().addGroupItem(main, -1, GroupObject::BuilderLabels, -1);
     const int perVariable = rig.items().addGroupItem(values, -1, 50, -1);
     PlotLabel label;
     label.kind = 9;
@@ -894,7 +897,7 @@ void GeneratedLabelsTest::valueLabelStyleIsRemembered()
     QVERIFY(memory.valueLabelsStyled);
     QCOMPARE(rig.host.rebuildState.workingLabelStyles.at(9).styleFlags, qint16(LAttributes::Bold));
     // Not re-used by a builder, the stale label went.
-    const int g = findGroup(rig.items(), rig.items().findMainGroup(), ValueLabelsGroup);
+    const int g = findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::BuilderLabels);
     QVERIFY(g < 0 || firstLabelItem(rig.items(), findGroup(rig.items(), g, 50)) < 0);
 }
 
@@ -904,34 +907,34 @@ void GeneratedLabelsTest::retitleRenewsTheLegend()
     rig.select({0, 1, 2});
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     // Moved by the user: the retitle keeps the place.
-    const int g = findGroup(rig.items(), rig.items().findMainGroup(), LegendGroup);
+    const int g = findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::Legend);
     rig.items().groupObjectOf(g)->moveTo(rig.items(), QPointF(-100, 50), true);
-    const QPointF moved = rig.groupLabels(LegendGroup).at(0)->position;
+    const QPointF moved = rig.groupLabels(GroupObject::Legend).at(0)->position;
 
-    rig.data->columnInfo(1)->name = QStringLiteral("Velocity");
-    QVERIFY(!recalculatePlot(rig.host, steps, 3, false, false, false, 0));
-    QCOMPARE(rig.texts(LegendGroup), QStringList({"Velocity", "Force"}));
-    QVERIFY2((rig.groupLabels(LegendGroup).at(0)->position - moved).manhattanLength() < 1e-6,
-             qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(rig.groupLabels(LegendGroup).at(0)->position.x())
-                            .arg(rig.groupLabels(LegendGroup).at(0)->position.y()).arg(moved.x()).arg(moved.y())));
+    rig.data->worksheet()->columnInfo(1)->name = QStringLiteral("Velocity");
+    QVERIFY(!recalculatePlot(rig.host, steps, 3));
+    QCOMPARE(rig.texts(GroupObject::Legend), QStringList({"Velocity", "Force"}));
+    QVERIFY2((rig.groupLabels(GroupObject::Legend).at(0)->position - moved).manhattanLength() < 1e-6,
+             qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(rig.groupLabels(GroupObject::Legend).at(0)->position.x())
+                            .arg(rig.groupLabels(GroupObject::Legend).at(0)->position.y()).arg(moved.x()).arg(moved.y())));
 
     // A variable added shows up on a retitle, not on an update.
     rig.select({0, 1, 2, 3});
     steps.n = 3;
     rig.s().variables[1].style.lineColor = 3;
-    QVERIFY(!recalculatePlot(rig.host, steps, 2, false, false, false, 0));
-    QCOMPARE(rig.texts(LegendGroup).size(), 2);
+    QVERIFY(!recalculatePlot(rig.host, steps, 2));
+    QCOMPARE(rig.texts(GroupObject::Legend).size(), 2);
     // An update only follows the variables' colours.
-    QCOMPARE(int(rig.groupLabels(LegendGroup).at(1)->text.styleRunAt(0).color), 3);
-    QVERIFY(!recalculatePlot(rig.host, steps, 3, false, false, false, 0));
-    QCOMPARE(rig.texts(LegendGroup), QStringList({"Velocity", "Force", "Heat"}));
+    QCOMPARE(int(rig.groupLabels(GroupObject::Legend).at(1)->text.styleRunAt(0).color), 3);
+    QVERIFY(!recalculatePlot(rig.host, steps, 3));
+    QCOMPARE(rig.texts(GroupObject::Legend), QStringList({"Velocity", "Force", "Heat"}));
     // A variable removed goes with the retitle.
     rig.select({0, 1});
     steps.n = 1;
-    QVERIFY(!recalculatePlot(rig.host, steps, 3, false, false, false, 0));
-    QCOMPARE(rig.texts(LegendGroup), QStringList({"Velocity"}));
+    QVERIFY(!recalculatePlot(rig.host, steps, 3));
+    QCOMPARE(rig.texts(GroupObject::Legend), QStringList({"Velocity"}));
 }
 
 void GeneratedLabelsTest::hiddenLegendIsInvisible()
@@ -940,11 +943,11 @@ void GeneratedLabelsTest::hiddenLegendIsInvisible()
     rig.host.layout.hideLegend = true;
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
-    const int g = findGroup(rig.items(), rig.items().findMainGroup(), LegendGroup);
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
+    const int g = findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::Legend);
     QVERIFY(g >= 0);
     QVERIFY(!rig.items().order.at(g).isVisible());
-    QCOMPARE(rig.texts(LegendGroup).size(), 2);
+    QCOMPARE(rig.texts(GroupObject::Legend).size(), 2);
 }
 
 void GeneratedLabelsTest::legendWithoutBoxKeepsItsPlace()
@@ -952,19 +955,22 @@ void GeneratedLabelsTest::legendWithoutBoxKeepsItsPlace()
     Rig rig;
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
-    const int g = findGroup(rig.items(), rig.items().findMainGroup(), LegendGroup);
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
+    const int g = findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::Legend);
     // The user deletes the box and moves the entries.
     rig.items().deleteOrderListItem(rig.items().firstChildOf(g));
     QCOMPARE(rig.items().itemKind(rig.items().firstChildOf(g)), 0);
     rig.items().groupObjectOf(g)->moveTo(rig.items(), QPointF(-150, 200), true);
-    const QPointF moved = rig.groupLabels(LegendGroup).at(0)->position;
+    const QPointF moved = rig.groupLabels(GroupObject::Legend).at(0)->position;
     QVERIFY(moved.x() > 2000 && moved.y() > 2000);
-    QVERIFY(!recalculatePlot(rig.host, steps, 3, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 3));
     // A box comes back around the entries, which stay where they were.
-    QVERIFY2((rig.groupLabels(LegendGroup).at(0)->position - moved).manhattanLength() < 1e-6,
-             qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(rig.groupLabels(LegendGroup).at(0)->position.x())
-                            .arg(rig.groupLabels(LegendGroup).at(0)->position.y()).arg(moved.x()).arg(moved.y())));
+    QVERIFY2((rig.groupLabels(GroupObject::Legend).at(0)->position - moved).manhattanLength() < 1e-6,
+             qPrintable(QStringLiteral("%1 %2 / %3 %4")
+                            .arg(rig.groupLabels(GroupObject::Legend).at(0)->position.x())
+                            .arg(rig.groupLabels(GroupObject::Legend).at(0)->position.y())
+                            .arg(moved.x())
+                            .arg(moved.y())));
     const int box = rig.items().firstChildOf(g);
     QCOMPARE(rig.items().itemKind(box), int(AbstractPObject::LegendBox));
     QVERIFY(rig.items().legendBoxRect(box).contains(moved));
@@ -978,10 +984,10 @@ void GeneratedLabelsTest::bubbleSizeLegend()
     rig.host.rebuildState.bubbleLegendValues = {0, 20, 40};
     CountingSteps steps;
     steps.n = 1;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
-    QCOMPARE(rig.texts(LegendGroup), QStringList({"Speed"}));
-    QCOMPARE(rig.texts(Y2LegendGroup), numbers({0, 20, 40}));
-    for (const PlotLabel *l : rig.groupLabels(Y2LegendGroup)) {
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
+    QCOMPARE(rig.texts(GroupObject::Legend), QStringList({"Speed"}));
+    QCOMPARE(rig.texts(GroupObject::SecondLegend), numbers({0, 20, 40}));
+    for (const PlotLabel *l : rig.groupLabels(GroupObject::SecondLegend)) {
         QCOMPARE(l->kind, qint16(7));
         QCOMPARE(l->variable, qint16(0));
     }
@@ -989,8 +995,8 @@ void GeneratedLabelsTest::bubbleSizeLegend()
     // size no longer listed goes.
     rig.s().axes.y2Axis.position.reverseDirection = true;
     rig.host.rebuildState.bubbleLegendValues = {25, 50};
-    QVERIFY(!recalculatePlot(rig.host, steps, 0, false, false, false, 0));
-    QCOMPARE(rig.texts(Y2LegendGroup), numbers({50, 25}));
+    QVERIFY(!recalculatePlot(rig.host, steps, 0));
+    QCOMPARE(rig.texts(GroupObject::SecondLegend), numbers({50, 25}));
     // The size diameters follow the bubble size rule.
     qint16 d = 0;
     rig.s().generalOptions.bubbleMaximumSize = 40;
@@ -1069,7 +1075,7 @@ void GeneratedLabelsTest::titledFrameIsPainted()
     Rig rig;
     CountingSteps steps;
     steps.n = 2;
-    QVERIFY(!recalculatePlot(rig.host, steps, 1, false, false, false, 0));
+    QVERIFY(!recalculatePlot(rig.host, steps, 1));
     QImage image(600, 600, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

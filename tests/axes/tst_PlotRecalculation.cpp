@@ -140,11 +140,11 @@ struct Rig
     Rig() : data(4, 10), host(log), steps(&log)
     {
         shell.add(WindowKind::Data, data->windowId(), data.window);
-        data->changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
+        (void)data->worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
         for (int r = 0; r < 10; ++r) {
-            data->setCellValue(r, 0, r);
-            data->setCellValue(r, 1, r * r);
-            data->setCellText(r, 3, QStringLiteral("t%1").arg(r));
+            data->worksheet()->setCellValue(r, 0, r);
+            data->worksheet()->setCellValue(r, 1, r * r);
+            data->worksheet()->setCellText(r, 3, QStringLiteral("t%1").arg(r));
         }
         select({0, 1});
         // What the plot showed before.
@@ -170,7 +170,11 @@ struct Rig
     bool run(int mode, bool recalcFits = false, bool noTitle = false, bool isTemplate = false, int flags = 0)
     {
         log.clear();
-        return recalculatePlot(host, steps, mode, recalcFits, noTitle, isTemplate, flags);
+        PlotRebuildFlags options;
+        options.setFlag(PlotRebuildFlag::RecalcFits, recalcFits);
+        options.setFlag(PlotRebuildFlag::NoTitle, noTitle);
+        options.setFlag(PlotRebuildFlag::Template, isTemplate);
+        return recalculatePlot(host, steps, mode, options, flags);
     }
     QVector<int> messages() const { return RecordingPromptService::installed()->numbers(); }
 
@@ -420,7 +424,7 @@ void PlotRecalculationTest::failures_data()
     QTest::newRow("X column without values") << Setup([](Rig &r) { r.select({2, 1}); }) << QVector<int>{128};
     QTest::newRow("every X value masked") << Setup([](Rig &r) {
         for (int row = 0; row < 10; ++row)
-            r.data->column(1)->setMasked(row);
+            r.data->worksheet()->column(1)->setMasked(row);
         r.select({1, 0});
     }) << QVector<int>{128};
 }
@@ -451,7 +455,7 @@ void PlotRecalculationTest::failures()
 void PlotRecalculationTest::extentsFailureClearsCategoryData()
 {
     Rig rig;
-    rig.data->column(0)->setMasked(0);   // gathering moves the first row to 1
+    rig.data->worksheet()->column(0)->setMasked(0);   // gathering moves the first row to 1
     rig.steps.failScaling = true;
     const QByteArray before = rig.host.rebuildState.displayList.commands();
     QVERIFY(rig.run(0));
@@ -486,7 +490,7 @@ void PlotRecalculationTest::nestedRebuildDoesNothing()
 void PlotRecalculationTest::exceptionLeavesThePlotAsItWas()
 {
     Rig rig;
-    rig.data->column(0)->setMasked(0);
+    rig.data->worksheet()->column(0)->setMasked(0);
     rig.host.dataSelection.entries[0].firstRow = 0;
     QVERIFY(!rig.run(0));   // a first rebuild makes the plot-data item
     const QByteArray before = rig.host.rebuildState.displayList.commands();
@@ -705,9 +709,9 @@ void PlotRecalculationTest::gathering()
     for (int c = 0; c < 2; ++c) {
         for (int r = 0; r < 10; ++r) {
             if (cells[c].at(r) != QLatin1Char('.'))
-                data->setCellValue(r, c, r + 0.5);
+                data->worksheet()->setCellValue(r, c, r + 0.5);
             if (cells[c].at(r) == QLatin1Char('m'))
-                data->column(c)->setMasked(r);
+                data->worksheet()->column(c)->setMasked(r);
         }
     }
     PlotDataSelection selection;

@@ -41,7 +41,7 @@ Compiled compile(const QString &text, DataWindow *window = nullptr, bool lenient
 {
     Compiled c;
     c.program = CProgramData(steps, strings);
-    beginFormula(text, window, &c.program, &c.errorPosition, lenient);
+    beginFormula(text, window ? window->worksheet() : nullptr, &c.program, &c.errorPosition, lenient);
     c.result = parseFormula();
     c.steps = dump(c.program, emittedSteps());
     return c;
@@ -261,7 +261,7 @@ private slots:
         w.unrecorded([](DataWindow *win) {
             const double values[] = {1, 2, 4, 9};
             for (int r = 0; r < 4; ++r)
-                setCellValue(*win->column(1), r, values[r]);
+                setCellValue(*win->worksheet()->column(1), r, values[r]);
         });
         // mean of c1 = 4, computed now and stored as a constant.
         const Compiled c = compile(QStringLiteral("c2 = 1 + mean(c1)"), w.window, false);

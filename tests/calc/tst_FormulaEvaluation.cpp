@@ -15,6 +15,9 @@
 
 namespace {
 
+// Errors reported with the place they were found.
+const FormulaRunFlags Reported = FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition;
+
 struct RecordedView
 {
     QString title;
@@ -65,7 +68,7 @@ private slots:
             // The value is written as a hexadecimal float: exact.
             const double reference = std::strtod(line.mid(tab + 1).toLatin1().constData(), nullptr);
             m_calculator.registers[1] = -12345;
-            if (runFormulaStatement(w.window, QStringLiteral("m1 = ") + formula, true, true, false)) {
+            if (runFormulaStatement(w.window, QStringLiteral("m1 = ") + formula, Reported)) {
                 disagreements << formula + QStringLiteral(": failed");
             } else {
                 const double got = m_calculator.registers[1];
@@ -87,7 +90,7 @@ private slots:
         setProgramServices(&services);
         DataWindowFixture w(2, 3);
         m_calculator.registers[0] = 77;
-        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("2 + 3"), true, true, false));
+        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("2 + 3"), Reported));
         setProgramServices(nullptr);
         // Shown once, for the first row only.
         QCOMPARE(services.views.size(), 1);
@@ -100,10 +103,10 @@ private slots:
         // A statement that stores shows nothing.
         services.views.clear();
         setProgramServices(&services);
-        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("c1 = 2"), true, true, false));
+        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("c1 = 2"), Reported));
         setProgramServices(nullptr);
         QVERIFY(services.views.isEmpty());
-        QCOMPARE(w->column(1)->value(2), 2.0);
+        QCOMPARE(w->worksheet()->column(1)->value(2), 2.0);
     }
 
     void columnsAndStatistics()
@@ -111,20 +114,20 @@ private slots:
         DataWindowFixture w(3, 4);
         w.unrecorded([](DataWindow *win) {
             for (int c = 0; c < 3; ++c)
-                win->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+                QVERIFY(!win->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false));
             const double values[] = {1, 2, 4, 9};
             for (int r = 0; r < 4; ++r)
-                win->setCellValue(r, 0, values[r]);
+                win->worksheet()->setCellValue(r, 0, values[r]);
         });
         // c2 = c0 * 2 + mean(c0): the mean (4) is computed once, at compile time.
-        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("c1 = c0 * 2 + mean(c0)"), true, true, false));
+        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("c1 = c0 * 2 + mean(c0)"), Reported));
         const double expected[] = {6, 8, 12, 22};
         for (int r = 0; r < 4; ++r)
-            QCOMPARE(w->column(1)->value(r), expected[r]);
+            QCOMPARE(w->worksheet()->column(1)->value(r), expected[r]);
         // One run undoes as one step.
         QCOMPARE(w.stack()->count(), 1);
         w.stack()->undo();
-        QVERIFY(!w->column(1)->hasValue(0));
+        QVERIFY(!w->worksheet()->column(1)->hasValue(0));
     }
 
 private:

@@ -118,7 +118,11 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QVERIFY(expander.expand(QStringLiteral("c1 = a + f(1) + s")).isEmpty());
-        QVERIFY(timer.elapsed() < 10000);
+        // A bound against a run that never ends, not a speed target: the
+        // "through another" row re-reads an argument growing to the buffer's
+        // size some two thousand times, which takes seconds under the
+        // sanitizers on a busy machine.
+        QVERIFY(timer.elapsed() < 60000);
         QCOMPARE(messages(), QVector<int>{message});
     }
 

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Errors reported with the place they were found.
+const FormulaRunFlags Reported = FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition;
+
 QVector<int> messages()
 {
     return RecordingPromptService::installed()->numbers();
@@ -77,7 +80,7 @@ private slots:
     void valueStatementShowsItsResult()
     {
         DataWindowFixture w(2, 3);
-        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("2 + 3"), true, true, true));
+        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("2 + 3"), Reported | FormulaRunFlag::StoreInCalculator));
         QCOMPARE(m_runs.size(), 1);
         const CProgramData &p = m_runs.first();
         // Register 0 is borrowed and given back around the view of X.
@@ -106,7 +109,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, steps);
         DataWindowFixture w(2, 3);
-        QVERIFY(!runFormulaStatement(w.window, text, true, true, false));
+        QVERIFY(!runFormulaStatement(w.window, text, Reported));
         QCOMPARE(m_runs.size(), 1);
         QCOMPARE(dump(m_runs.first()), steps);
     }
@@ -119,7 +122,7 @@ private slots:
         for (int i = 0; i < 994; ++i)
             text += QStringLiteral("+m1");
         DataWindowFixture w(2, 3);
-        QVERIFY(!runFormulaStatement(w.window, text, true, true, false));
+        QVERIFY(!runFormulaStatement(w.window, text, Reported));
         const CProgramData &p = m_runs.first();
         QCOMPARE(p.lastStep(), 1990);
         QCOMPARE(p.opcodeAt(1990), 30);
@@ -129,13 +132,13 @@ private slots:
         // Four steps fewer and it fits.
         m_runs.clear();
         text.chop(6);
-        QVERIFY(!runFormulaStatement(w.window, text, true, true, false));
+        QVERIFY(!runFormulaStatement(w.window, text, Reported));
         QVERIFY(dump(m_runs.first()).endsWith(QStringLiteral("64:1 8 32 8 30")));
     }
 
     void withoutWindowNothingRuns()
     {
-        QVERIFY(runFormulaStatement(nullptr, QStringLiteral("c1 = 1"), true, true, true));
+        QVERIFY(runFormulaStatement(nullptr, QStringLiteral("c1 = 1"), Reported | FormulaRunFlag::StoreInCalculator));
         QVERIFY(m_runs.isEmpty());
         QVERIFY(messages().isEmpty());
     }
@@ -160,13 +163,15 @@ private slots:
         QFETCH(int, message);
         QFETCH(QString, shown);
         DataWindowFixture w(2, 3);
-        QVERIFY(runFormulaStatement(w.window, text, showPosition, true, true));
+        QVERIFY(runFormulaStatement(w.window, text,
+                                    (showPosition ? Reported : FormulaRunFlags(FormulaRunFlag::ReportErrors))
+                                        | FormulaRunFlag::StoreInCalculator));
         QVERIFY(m_runs.isEmpty());
         QCOMPARE(messages(), QVector<int>{message});
         QCOMPARE(RecordingPromptService::installed()->last().text, shown);
 
         RecordingPromptService::installed()->clear();
-        QVERIFY(checkFormulaSyntax(text, showPosition, true));
+        QVERIFY(checkFormulaSyntax(text, (showPosition ? Reported : FormulaRunFlags(FormulaRunFlag::ReportErrors))));
         QCOMPARE(messages(), QVector<int>{message});
     }
 
@@ -174,8 +179,8 @@ private slots:
     {
         int beeps = 0;
         setAppBeepHook([&beeps] { ++beeps; });
-        QVERIFY(checkFormulaSyntax(QStringLiteral("1 +"), true, false));
-        QVERIFY(!checkFormulaSyntax(QStringLiteral("c1 = mean(c2)"), true, true));
+        QVERIFY(checkFormulaSyntax(QStringLiteral("1 +"), FormulaRunFlag::ShowErrorPosition));
+        QVERIFY(!checkFormulaSyntax(QStringLiteral("c1 = mean(c2)"), Reported));
         setAppBeepHook({});
         QCOMPARE(beeps, 1);
         QVERIFY(messages().isEmpty());
@@ -194,7 +199,7 @@ private slots:
         FakeAppShell shell;
         DataWindowFixture w(2, 3);
         shell.add(0, 7, w.window);
-        QVERIFY(!runFormulaEntry(7, QStringLiteral("c1 = 1;\n\n  ; c2 = sq(x)  ;\nc1 = 3"), 0, true, true));
+        QVERIFY(!runFormulaEntry(7, QStringLiteral("c1 = 1;\n\n  ; c2 = sq(x)  ;\nc1 = 3"), 0, Reported));
         // The line feed between "c2 = sq(x)  ;" and "c1 = 3" is no separator,
         // but the ';' before it is.
         QCOMPARE(m_runs.size(), 3);
@@ -204,7 +209,7 @@ private slots:
 
         // Two lines without ';' are one statement.
         m_runs.clear();
-        QVERIFY(runFormulaEntry(7, QStringLiteral("c1 = 1\nc2 = 2"), 0, true, true));
+        QVERIFY(runFormulaEntry(7, QStringLiteral("c1 = 1\nc2 = 2"), 0, Reported));
         QVERIFY(m_runs.isEmpty());
         QCOMPARE(messages(), QVector<int>{85});
     }
@@ -214,25 +219,25 @@ private slots:
         FakeAppShell shell;
         DataWindowFixture w(2, 3);
         shell.add(0, 7, w.window);
-        QVERIFY(runFormulaEntry(7, QStringLiteral("c1 = 1; c2 = foo; c3 = 3"), 0, true, true));
+        QVERIFY(runFormulaEntry(7, QStringLiteral("c1 = 1; c2 = foo; c3 = 3"), 0, Reported));
         QCOMPARE(m_runs.size(), 1);
         QCOMPARE(messages(), QVector<int>{85});
 
         // A failed run stops the rest too.
         m_runs.clear();
         m_failAt = 0;
-        QVERIFY(runFormulaEntry(7, QStringLiteral("c1 = 1; c3 = 3"), 0, true, true));
+        QVERIFY(runFormulaEntry(7, QStringLiteral("c1 = 1; c3 = 3"), 0, Reported));
         QCOMPARE(m_runs.size(), 1);
 
         // A failed expansion runs nothing and is no error of the run.
         m_runs.clear();
         RecordingPromptService::installed()->clear();
-        QVERIFY(!runFormulaEntry(7, QStringLiteral("c1 = sq(2"), 0, true, true));
+        QVERIFY(!runFormulaEntry(7, QStringLiteral("c1 = sq(2"), 0, Reported));
         QVERIFY(m_runs.isEmpty());
         QCOMPARE(messages(), QVector<int>{89});
 
         // Without the window every statement fails quietly.
-        QVERIFY(runFormulaEntry(8, QStringLiteral("c1 = 1"), 0, true, true));
+        QVERIFY(runFormulaEntry(8, QStringLiteral("c1 = 1"), 0, Reported));
         QVERIFY(m_runs.isEmpty());
     }
 
@@ -241,11 +246,13 @@ private slots:
         m_list.setMacros({macroNamed(QStringLiteral("Zero")), macroNamed(QStringLiteral("One")),
                           macroNamed(QStringLiteral("Two")), macroNamed(QStringLiteral("Fill"))});
         DataWindowFixture w(2, 3);
-        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("macro(\"Fill\") + whatever"), true, true, true));
+        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("macro(\"Fill\") + whatever"),
+                                     Reported | FormulaRunFlag::StoreInCalculator));
         QCOMPARE(m_macroRuns, QVector<int>{3});
         QVERIFY(m_runs.isEmpty());
         // An unknown name: 92, and the run of index -1 is the runner's to refuse.
-        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("macro(\"fill\")"), true, true, true));
+        QVERIFY(!runFormulaStatement(w.window, QStringLiteral("macro(\"fill\")"),
+                                     Reported | FormulaRunFlag::StoreInCalculator));
         QCOMPARE(messages(), QVector<int>{92});
         QCOMPARE(m_macroRuns, (QVector<int>{3, -1}));
         m_list.setMacros({});

@@ -84,11 +84,11 @@ public:
         asked.append(QStringLiteral("script"));
         return scriptFails;
     }
-    bool blockStatistic(double *out, int code, const DataWindow *window, int firstColumn, int lastColumn,
+    bool blockStatistic(double *out, int code, const Worksheet *sheet, int firstColumn, int lastColumn,
                         int firstRow, int lastRow) override
     {
         ++statistics;
-        return ProgramServices::blockStatistic(out, code, window, firstColumn, lastColumn, firstRow, lastRow);
+        return ProgramServices::blockStatistic(out, code, sheet, firstColumn, lastColumn, firstRow, lastRow);
     }
     void waitMs(int ms) override
     {
@@ -111,13 +111,13 @@ CProgramData compile(const QString &source)
 
 void makeDouble(DataWindow *w)
 {
-    for (int c = 0; c < w->columnCount(); ++c)
-        w->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+    for (int c = 0; c < w->worksheet()->columnCount(); ++c)
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false));
 }
 
 void setCell(DataWindow *w, int c, int r, double v, bool masked = false)
 {
-    AbstractDataColumn &col = *w->column(c);
+    AbstractDataColumn &col = *w->worksheet()->column(c);
     col.setValue(r, v);
     col.setValidUnmasked(r);
     if (masked)
@@ -194,7 +194,7 @@ Corpus readCorpus()
 // when they agree.
 QString compareColumn(const DataWindow *w, int c, const QStringList &tokens)
 {
-    const AbstractDataColumn &col = *w->column(c);
+    const AbstractDataColumn &col = *w->worksheet()->column(c);
     for (int r = 0; r < tokens.size(); ++r) {
         QString t = tokens.at(r);
         if (t == QLatin1String("_")) {
@@ -285,7 +285,7 @@ private slots:
         Calculator calc;
         QVERIFY(!run(calc, f.window, k.program, 1));
         QCOMPARE(prompts()->count(), 0);
-        QCOMPARE(f->rowCount(), k.rows);
+        QCOMPARE(f->worksheet()->rowCount(), k.rows);
         for (int c = 0; c < k.expect.size(); ++c) {
             const QString diff = compareColumn(f.window, c, k.expect.at(c));
             QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -311,9 +311,9 @@ private slots:
         Calculator calc;
         QVERIFY(!run(calc, f.window, QStringLiteral("rclv 0|x^2|stov 4"), 2));
         QCOMPARE(f.stack()->count(), 0);
-        QVERIFY(!f->undoRecordingOff);
-        QCOMPARE(f->columnCount(), 5);
-        QCOMPARE(f->column(4)->value(9), 81.0);
+        QVERIFY(!f->worksheet()->undoRecordingOff);
+        QCOMPARE(f->worksheet()->columnCount(), 5);
+        QCOMPARE(f->worksheet()->column(4)->value(9), 81.0);
         QVERIFY(f->modified);
     }
 
@@ -425,7 +425,7 @@ private slots:
                                               QStringLiteral("input Size a,b 2"),
                                               QStringLiteral("view Size a,b 7,8")}));
         QCOMPARE(calc.registers[4], 2.5);
-        QCOMPARE(f->column(1)->value(2), 2.0);
+        QCOMPARE(f->worksheet()->column(1)->value(2), 2.0);
 
         services.asked.clear();
         services.inputAccepts = false;
@@ -459,8 +459,8 @@ private slots:
         QSignalSpy steps(&calc, &Calculator::ShowCurrentStep);
         QVERIFY(run(calc, f.window, QStringLiteral("index|stov 1"), 2, 1));
         QCOMPARE(beeps, 1);
-        QVERIFY(f->column(1)->hasValue(0));
-        QVERIFY(!f->column(1)->hasValue(1));
+        QVERIFY(f->worksheet()->column(1)->hasValue(0));
+        QVERIFY(!f->worksheet()->column(1)->hasValue(1));
         QVERIFY(steps.count() >= 2);
         QCOMPARE(steps.at(0).at(0).toInt(), 0);
         QCOMPARE(steps.at(1).at(0).toInt(), 1);
@@ -489,7 +489,7 @@ private slots:
         };
         QSignalSpy steps(&calc, &Calculator::ShowCurrentStep);
         QVERIFY(!run(calc, f.window, QStringLiteral("1|r/s|2|3|+|stov 1"), 2, 0));
-        QCOMPARE(f->column(1)->value(2), 5.0);
+        QCOMPARE(f->worksheet()->column(1)->value(2), 5.0);
         QVERIFY(services.waits.contains(400));
         QCOMPARE(steps.at(0).at(0).toInt(), 1);
         QCOMPARE(calc.runStopRequested, false);
@@ -630,7 +630,7 @@ private slots:
         Calculator calc;
         QVERIFY(!run(calc, f.window, QStringLiteral("-1000000|1000000|0|0|median|stov 1")));
         QCOMPARE(services.statistics, 1);
-        QCOMPARE(f->column(1)->value(999), 8.0);
+        QCOMPARE(f->worksheet()->column(1)->value(999), 8.0);
         services.statistics = 0;
         QVERIFY(!run(calc, f.window, QStringLiteral("-1000000|1000000|1|0|csum|stov 2|rclv 0|stov 1")));
         QCOMPARE(services.statistics, 1000);
@@ -645,9 +645,9 @@ private slots:
         const QByteArray before = f.bytes();
         Calculator calc;
         QVERIFY(!run(calc, f.window, QStringLiteral("\"Title\"|ncol 6|index|stov 5"), 1));
-        QCOMPARE(f->columnCount(), 7);
-        QCOMPARE(f->columnName(6), QStringLiteral("Title"));
-        QCOMPARE(f->column(5)->value(3), 3.0);
+        QCOMPARE(f->worksheet()->columnCount(), 7);
+        QCOMPARE(f->worksheet()->columnName(6), QStringLiteral("Title"));
+        QCOMPARE(f->worksheet()->column(5)->value(3), 3.0);
         QCOMPARE(f.stack()->count(), 1);
         f.stack()->undo();
         QVERIFY(f.bytes() == before);

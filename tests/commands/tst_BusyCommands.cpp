@@ -60,7 +60,7 @@ void BusyCommandsTest::cleanup()
 
 DataWindow *BusyCommandsTest::filledWindow()
 {
-    DataWindow *w = app()->createDataWindow(3, 20, true, false);
+    DataWindow *w = app()->createDataWindow(3, 20, NewWindowFlag::Shown);
     for (int row = 0; row < 5; ++row)
         w->pushCellDataChange(row, 0, row + 0.5, true);
     w->dataTable()->selectRange(DataTableCellRange(0, 0, 3, 1));

@@ -146,7 +146,8 @@ void CommandRoutingTest::commandReachesTheFrontWindow()
 
     RoutingWindow *behind = addWindow(kind == 0 ? 1 : 0, QStringLiteral("Behind"));
     RoutingWindow *front = addWindow(kind, QStringLiteral("Front"));
-    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, true, true), front);
+    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools),
+             front);
 
     QAction *a = app()->action(action);
     QVERIFY(a);
@@ -212,18 +213,19 @@ void CommandRoutingTest::newMakesADataWindow()
     app()->action(5)->trigger();
     m_fixture->window()->toolButton(1)->trigger();
     QCOMPARE(DataWindow::liveCount, 2);
-    auto *front = qobject_cast<DataWindow *>(app()->findWindow(0, WindowKind::AnyKind, true, true));
+    auto *front = qobject_cast<DataWindow *>(
+        app()->findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools));
     QVERIFY(front);
-    QCOMPARE(front->columnCount(), 10);
-    QCOMPARE(front->rowCount(), 100);
+    QCOMPARE(front->worksheet()->columnCount(), 10);
+    QCOMPARE(front->worksheet()->rowCount(), 100);
     QVERIFY(front->isVisible());
     QCOMPARE(prompts()->count(), 0);
 }
 
 void CommandRoutingTest::closeAllDataAsksAboutModifiedWindows()
 {
-    DataWindow *a = app()->createDataWindow(2, 10, true, false);
-    DataWindow *b = app()->createDataWindow(2, 10, true, false);
+    DataWindow *a = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    DataWindow *b = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     b->setModifiedFlag(true);
     prompts()->answerWith(QMessageBox::Cancel);
     app()->action(179)->trigger();
@@ -261,13 +263,14 @@ void CommandRoutingTest::toolWindowsShowFromTheWindowsMenu()
 void CommandRoutingTest::hideAndShowAllPlots()
 {
     RoutingWindow *data = addWindow(WindowKind::Data, QStringLiteral("D"));
-    PlotWindow *p1 = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
-    PlotWindow *p2 = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+    PlotWindow *p1 = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
+    PlotWindow *p2 = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
     QVERIFY(p1 && p2);
     app()->action(177)->trigger();   // Hide All Plots
     QVERIFY(!app()->isWindowFrameVisible(p1));
     QVERIFY(!app()->isWindowFrameVisible(p2));
-    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, true, true), data);
+    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools),
+             data);
     QCOMPARE(m_fixture->window()->activeSubWindow(), app()->subWindowFor(data));
     app()->action(176)->trigger();   // Show All Plots
     QVERIFY(app()->isWindowFrameVisible(p1));

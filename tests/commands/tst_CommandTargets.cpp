@@ -80,12 +80,12 @@ void CommandTargetsTest::buildStack(const QString &script)
         const QChar c = token.at(0);
         WindowBase *w = nullptr;
         if (c == QLatin1Char('D') || c == QLatin1Char('C')) {
-            auto *d = app()->createDataWindow(2, 10, true, false);
+            auto *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
             d->setPlotDataCopy(c == QLatin1Char('C'));
             w = d;
         } else if (c == QLatin1Char('P') || c == QLatin1Char('F') || c == QLatin1Char('X')) {
             const int type = c == QLatin1Char('P') ? 1 : c == QLatin1Char('F') ? 21 : 16;
-            w = app()->createPlotWindow(app()->plotSettings, app()->generalFits, type, true, false);
+            w = app()->createPlotWindow(app()->plotSettings, app()->generalFits, type, NewWindowFlag::Shown);
         } else if (c == QLatin1Char('L')) {
             w = app()->createNewLayoutWin(true);
         } else if (c == QLatin1Char('T') || c == QLatin1Char('H')) {

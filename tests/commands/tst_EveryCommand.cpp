@@ -97,10 +97,10 @@ void EveryCommandTest::setUpFront(Front front)
     if (front == NoWindow)
         return;
     if (front == PlotInFront) {
-        app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+        app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
         return;
     }
-    DataWindow *w = app()->createDataWindow(4, 30, true, false);
+    DataWindow *w = app()->createDataWindow(4, 30, NewWindowFlag::Shown);
     QVERIFY(w);
     DataTable *table = w->dataTable();
     // Some values to act on, as one undo step the commands can undo.

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -78,12 +79,11 @@ void FindPrintCommandsTest::cleanup()
 
 DataWindow *FindPrintCommandsTest::makeWindow()
 {
-    DataWindow *w = app()->createDataWindow(3, 20, true, false);
+    DataWindow *w = app()->createDataWindow(3, 20, NewWindowFlag::Shown);
     QApplication::setActiveWindow(m_fixture->window());
-    w->undoRecordingOff = true;
+    const QScopedValueRollback<bool> recording(w->worksheet()->undoRecordingOff, true);
     for (int r = 0; r < 20; ++r)
-        w->setCellValue(r, 1, r % 10);
-    w->undoRecordingOff = false;
+        w->worksheet()->setCellValue(r, 1, r % 10);
     return w;
 }
 
@@ -95,13 +95,13 @@ void FindPrintCommandsTest::findEntriesSearchTheFrontWindow()
     app()->action(FindAction)->trigger();
     QCOMPARE(m_prompts, 1);
     QCOMPARE(appSettings().findText, QStringLiteral("7"));
-    QCOMPARE(front->currentCell(), DataTableCell(7, 1));
+    QCOMPARE(front->worksheet()->currentCell(), DataTableCell(7, 1));
     app()->action(FindAgainAction)->trigger();
     QCOMPARE(m_prompts, 1);
-    QCOMPARE(front->currentCell(), DataTableCell(17, 1));
+    QCOMPARE(front->worksheet()->currentCell(), DataTableCell(17, 1));
     // Round again to the first 7.
     app()->action(FindAgainAction)->trigger();
-    QCOMPARE(front->currentCell(), DataTableCell(7, 1));
+    QCOMPARE(front->worksheet()->currentCell(), DataTableCell(7, 1));
     QCOMPARE(m_beeps, 0);
 }
 

@@ -206,10 +206,10 @@ void MenuStatesTest::dataUndoFollowsTheUndoGroup()
 
 void MenuStatesTest::switchingToAPlotAndBack()
 {
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QCOMPARE(app()->menuKind, WindowKind::Data);
     QVERIFY(app()->menu(12)->menuAction()->isVisible());
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
     QCOMPARE(app()->menuKind, WindowKind::Plot);
     QCOMPARE(visibleMenus(), QStringLiteral("000110"));
     QCOMPARE(app()->action(10)->text(), QStringLiteral("Save Graph"));
@@ -242,12 +242,12 @@ void MenuStatesTest::menusFollowTheNextWindow()
     QFETCH(int, front);
     QFETCH(bool, hide);
     // The menus must not wait for the user to click the next window.
-    app()->createDataWindow(2, 10, true, false);
+    app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QCOMPARE(app()->menuKind, WindowKind::Data);
 
     QWidget *window = nullptr;
     if (front == WindowKind::Plot)
-        window = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+        window = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
     else if (front == WindowKind::Layout)
         window = app()->createNewLayoutWin(true);
     else if (front == WindowKind::FormulaEntry) {
@@ -261,7 +261,7 @@ void MenuStatesTest::menusFollowTheNextWindow()
         app()->showHidePlotScriptWindow(true);
         window = app()->plotScriptWindow();
     } else
-        window = app()->createDataWindow(2, 10, true, false);
+        window = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QVERIFY(window);
     if (front != WindowKind::Data)
         QVERIFY(app()->menuKind != WindowKind::Data);
@@ -283,17 +283,17 @@ void MenuStatesTest::menusFollowTheNextWindow()
 
 void MenuStatesTest::sameKindIsNotAppliedAgain()
 {
-    app()->createDataWindow(2, 10, true, false);
+    app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     // A change that only the kind rules would undo.
     app()->action(10)->setText(QStringLiteral("marker"));
-    app()->createDataWindow(2, 10, true, false);
+    app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QCOMPARE(app()->action(10)->text(), QStringLiteral("marker"));
     app()->setMenusForWindowKind(WindowKind::Data);
 }
 
 void MenuStatesTest::shiftOpensTheTitledEditEntries()
 {
-    app()->createDataWindow(2, 10, true, false);
+    app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     auto visible = [this] {
         QString out;
         for (int id : {32, 33, 34, 35, 36, 37, 38, 39})
@@ -319,7 +319,7 @@ void MenuStatesTest::shiftOpensTheTitledEditEntries()
 
 void MenuStatesTest::plotCopyTextWhileTheEditMenuIsOpen()
 {
-    app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+    app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
     app()->prepareEditMenu(false);
     QCOMPARE(app()->action(34)->text(), QStringLiteral("Copy Graph..."));
     // The titled entries stay out of a plot's Edit menu.
@@ -336,7 +336,7 @@ void MenuStatesTest::plotCopyTextWhileTheEditMenuIsOpen()
 
 void MenuStatesTest::shiftOpensCloseNoSave()
 {
-    app()->createDataWindow(2, 10, true, false);
+    app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     auto visible = [this] {
         QString out;
         for (int id : {8, 9, 192, 193, 10})

@@ -6,6 +6,7 @@
 #include "data/DataTable.h"
 #include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
+#include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
@@ -80,8 +81,8 @@ void PlotCreationTest::init()
     s_failWith = 0;
     setAppBeepHook([this] { ++m_beeps; });
     m_savedRecalculator = Plot::recalculator();
-    Plot::setRecalculator([](Plot &plot, int mode, bool fits, bool, bool, int) {
-        s_recalcs.append({mode, fits, plot.plotType()});
+    Plot::setRecalculator([](Plot &plot, int mode, PlotRebuildFlags flags, int) {
+        s_recalcs.append({mode, flags.testFlag(PlotRebuildFlag::RecalcFits), plot.plotType()});
         return s_failWith;
     });
     app()->autoHideOldPlots = false;
@@ -100,12 +101,12 @@ void PlotCreationTest::cleanup()
 
 DataWindow *PlotCreationTest::data(int columns, int rows)
 {
-    DataWindow *d = app()->createDataWindow(columns, rows, true, false);
+    DataWindow *d = app()->createDataWindow(columns, rows, NewWindowFlag::Shown);
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r)
-            d->setCellValue(r, c, 10 * c + r);
+            d->worksheet()->setCellValue(r, c, 10 * c + r);
     }
-    d->clearUndoStack();
+    d->worksheet()->clearUndoStack();
     return d;
 }
 
@@ -155,7 +156,7 @@ void PlotCreationTest::typesNotBuiltSayWhatIsMissing()
     QFETCH(int, plotType);
     data(2);
     answerWith(PlotDataSelection(), 0);
-    if (plotType == 21)
+    if (plotType == PlotType::Function)
         app()->Gallery_Function();
     else
         app()->Gallery_PlotSelected(plotType, false);
@@ -269,7 +270,8 @@ void PlotCreationTest::doubleYLegendsLieOnThePage()
     QStringList legends;
     for (int i = 0; i < items.labels.size(); ++i) {
         const PlotLabel &label = items.labels[i];
-        if (!items.isLabelSlotUsed(i) || (label.kind != 1 && label.kind != 7))
+        const bool legend = label.kind == PlotLabel::LegendEntry || label.kind == PlotLabel::Y2LegendEntry;
+        if (!items.isLabelSlotUsed(i) || !legend)
             continue;
         legends << QStringLiteral("%1 %2").arg(label.kind).arg(label.text.text());
         const QRectF bounds = items.labelPageBounds(i, 0);
@@ -319,7 +321,7 @@ void PlotCreationTest::textColumnsAreChecked()
     QFETCH(int, textColumn);
     QFETCH(int, message);
     DataWindow *d = data(3);
-    QVERIFY(!d->changeColumnTypeRaw(textColumn, AbstractDataColumn::TextType, false));
+    QVERIFY(!d->worksheet()->changeColumnTypeRaw(textColumn, AbstractDataColumn::TextType, false));
     PlotDataSelection s = entryOf(d->windowId(), {0, 1, 2});
     if (twoEntries) {
         s.appendEntry(d->windowId());
@@ -422,7 +424,7 @@ void PlotCreationTest::supersededPlotsKeepHiddenCopies()
     QVERIFY(copy && copy != d);
     QVERIFY(copy->isPlotDataCopy());
     QVERIFY(!app()->isWindowFrameVisible(copy));
-    QCOMPARE(copy->column(1)->value(3), 13.0);
+    QCOMPARE(copy->worksheet()->column(1)->value(3), 13.0);
     QCOMPARE(older->plot()->dataSelection.entries[0].dataWindowId, copy->windowId());
     QCOMPARE(older->plot()->dataSelection.entries[0].secondWindowId, copy->windowId());
     QVERIFY(older->plot()->selfContained);
@@ -439,7 +441,7 @@ void PlotCreationTest::supersededPlotsKeepHiddenCopies()
 void PlotCreationTest::templateCopiesFitsWhereTheTemplateHasThem()
 {
     DataWindow *old = data(3);
-    old->column(1)->curveFits.append(ColumnCurveFit(2));
+    old->worksheet()->column(1)->curveFits.append(ColumnCurveFit(2));
     answerWith(entryOf(old->windowId(), {0, 1, 2}), 0);
     app()->Gallery_Line();
     PlotWindow *templ = app()->plotWindowById(app()->currentPlotWindowId());
@@ -459,9 +461,9 @@ void PlotCreationTest::templateCopiesFitsWhereTheTemplateHasThem()
     QCOMPARE(s_recalcs.first().fits, true);
     // The template's first Y column (1) has a fit: the new plot's first Y
     // column (2) gets it; its second (1) stays without.
-    QCOMPARE(fresh->column(2)->curveFits.size(), 1);
-    QCOMPARE(fresh->column(2)->curveFits.first().kind, 2);
-    QVERIFY(fresh->column(1)->curveFits.isEmpty());
+    QCOMPARE(fresh->worksheet()->column(2)->curveFits.size(), 1);
+    QCOMPARE(fresh->worksheet()->column(2)->curveFits.first().kind, 2);
+    QVERIFY(fresh->worksheet()->column(1)->curveFits.isEmpty());
 }
 
 void PlotCreationTest::aFailedPlotLeavesNothingBehind_data()

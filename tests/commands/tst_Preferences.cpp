@@ -325,7 +325,7 @@ void PreferencesTest::applyMapsTypesFormatsAndDates()
 
 void PreferencesTest::applyGivesGridSizesToOpenWindows()
 {
-    DataWindow *w = app()->createDataWindow(3, 5, true, false);
+    DataWindow *w = app()->createDataWindow(3, 5, NewWindowFlag::Shown);
     QVERIFY(w);
     PrefValues v;
     v.gather();

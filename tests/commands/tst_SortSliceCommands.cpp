@@ -49,13 +49,13 @@ void SortSliceCommandsTest::cleanup()
 
 DataWindow *SortSliceCommandsTest::data(const QString &name)
 {
-    DataWindow *d = app()->createDataWindow(4, 10, true, false);
+    DataWindow *d = app()->createDataWindow(4, 10, NewWindowFlag::Shown);
     d->setWindowName(name);
     for (int r = 0; r < 4; ++r) {
-        d->setCellValue(r, 0, 4 - r);
-        d->setCellValue(r, 1, r % 2);
+        d->worksheet()->setCellValue(r, 0, 4 - r);
+        d->worksheet()->setCellValue(r, 1, r % 2);
     }
-    d->clearUndoStack();
+    d->worksheet()->clearUndoStack();
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 3, 0), DataTableCell(0, 0), false);
     return d;
 }
@@ -75,7 +75,8 @@ void SortSliceCommandsTest::commandsReachTheFrontDataWindow()
     QFETCH(int, macroText);
     DataWindow *behind = data(QStringLiteral("Behind"));
     DataWindow *front = data(QStringLiteral("Front"));
-    QCOMPARE(app()->findWindow(0, WindowKind::Data, true, true), front);
+    QCOMPARE(app()->findWindow(0, WindowKind::Data, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools),
+             front);
 
     QWidget *parent = nullptr;
     SortDialog::setPrompt([&](QVector<ColumnSelectionInfo> &, QVector<SortKey> &, QWidget *p) {

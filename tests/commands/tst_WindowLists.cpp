@@ -64,7 +64,7 @@ void WindowListsTest::cleanup()
 
 DataWindow *WindowListsTest::data(const QString &name)
 {
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     d->setWindowName(name);
     return d;
 }
@@ -126,7 +126,7 @@ void WindowListsTest::choosingAnEntryHidesItsWindow()
     app()->action(165)->trigger();
     QVERIFY(!app()->isWindowFrameVisible(b));
     QVERIFY(app()->isWindowFrameVisible(a));
-    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, true, true), a);
+    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), a);
     QCOMPARE(m_fixture->window()->activeSubWindow(), app()->subWindowFor(a));
     QCOMPARE(entries(22), QStringLiteral("A:1"));
     // The entries taken out are deleted once control is back in the loop.
@@ -155,9 +155,9 @@ void WindowListsTest::showDataAndShowPlot()
     DataWindow *copy = data(QStringLiteral("Copy"));
     copy->setPlotDataCopy(true);
     app()->hideWindow(a);
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
     p->setWindowName(QStringLiteral("P"));
-    PlotWindow *q = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+    PlotWindow *q = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     q->setWindowName(QStringLiteral("Q"));
     app()->hideWindow(q);
     app()->Windows_AboutToShow();
@@ -190,7 +190,7 @@ void WindowListsTest::choosingAHiddenDataWindowShowsIt()
     app()->Windows_AboutToShow();
     app()->menu(23)->actions().at(1)->trigger();
     QVERIFY(app()->isWindowFrameVisible(a));
-    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, true, true), a);
+    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), a);
     // Placeholders and stale entries do nothing.
     QAction stale(QStringLiteral("gone"));
     stale.setData(9999);
@@ -198,13 +198,13 @@ void WindowListsTest::choosingAHiddenDataWindowShowsIt()
     app()->Windows_SelectPlotWindowFromList(&stale);
     app()->Windows_SelectHideWindowFromList(&stale);
     app()->Windows_SelectHideWindowFromList(nullptr);
-    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, true, true), a);
+    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), a);
 }
 
 void WindowListsTest::aMaximisedFrontWindowHandsOverItsSize()
 {
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
-    PlotWindow *q = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
+    PlotWindow *q = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
     maximizeWindowFrame(q);
     QVERIFY(isWindowMaximized(q));
     app()->Windows_AboutToShow();
@@ -212,7 +212,7 @@ void WindowListsTest::aMaximisedFrontWindowHandsOverItsSize()
     app()->menu(24)->actions().at(1)->trigger();
     QVERIFY(isWindowMaximized(p));
     QVERIFY(!isWindowMaximized(q));
-    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, true, true), p);
+    QCOMPARE(app()->findWindow(0, WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), p);
 }
 
 void WindowListsTest::showLayoutAndRecentLayouts()
@@ -276,9 +276,9 @@ void WindowListsTest::selectPlotList()
     QCOMPARE(app()->action(161), app()->menu(20)->actions().at(0));
     QCOMPARE(app()->action(161)->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
 
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
     p->setWindowName(QStringLiteral("P"));
-    PlotWindow *q = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, true, false);
+    PlotWindow *q = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
     q->setWindowName(QStringLiteral("Q"));
     app()->Layout_AboutToShow();
     QCOMPARE(entries(20), QStringLiteral("Q:0 P:1"));

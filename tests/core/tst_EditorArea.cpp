@@ -25,6 +25,10 @@
 
 namespace {
 
+// Line numbers, the Print button and the editor's own context menu.
+const editor_area::Options AllParts =
+    editor_area::LineNumbers | editor_area::PrintButton | editor_area::CustomContextMenu;
+
 // File dialogs answered from a script: each call takes the next choice
 // (cancel when none is left) and is recorded.
 class ScriptedDialogs : public DocumentDialogs
@@ -233,7 +237,7 @@ void EditorAreaTest::marginWidth()
 {
     QFETCH(int, lines);
     QFETCH(int, digits);
-    editor_area area(true, true, true, numberedLines(lines));
+    editor_area area(AllParts, numberedLines(lines));
     QCOMPARE(area.editor()->blockCount(), qMax(1, lines));
     const int width = expectedMarginWidth(area, digits);
     QCOMPARE(area.editor()->lineNumberAreaWidth(), width);
@@ -250,7 +254,7 @@ void EditorAreaTest::marginWidth()
 
 void EditorAreaTest::marginFollowsTextCheckBoxAndFont()
 {
-    editor_area area(true, true, true, numberedLines(9));
+    editor_area area(AllParts, numberedLines(9));
     simple_editor *editor = area.editor();
     QCOMPARE(editor->leftViewportMargin(), expectedMarginWidth(area, 1));
 
@@ -281,7 +285,7 @@ void EditorAreaTest::marginFollowsTextCheckBoxAndFont()
 
 void EditorAreaTest::forbiddingLineNumbers()
 {
-    editor_area area(true, true, true, numberedLines(20));
+    editor_area area(AllParts, numberedLines(20));
     simple_editor *editor = area.editor();
     QWidget *bar = area.findChild<QCheckBox *>()->parentWidget();
     const int width = expectedMarginWidth(area, 2);
@@ -352,9 +356,15 @@ void EditorAreaTest::find()
     QFETCH(int, selectionEnd);
 
     // The operation the owners call...
-    editor_area direct(true, true, true, FindSample);
-    direct.setCursorPosition(start, false, true);
-    QCOMPARE(direct.findText(text, caseSensitive, wholeWords, backward, wrap), found);
+    editor_area direct(AllParts, FindSample);
+    direct.setCursorPosition(start, editor_area::ClearSelection);
+    FindSettings find;
+    find.findText = text;
+    find.caseSensitive = caseSensitive;
+    find.wholeWords = wholeWords;
+    find.searchBackward = backward;
+    find.wrapSearch = wrap;
+    QCOMPARE(direct.findText(find), found);
     QTextCursor cursor = direct.editor()->textCursor();
     QCOMPARE(cursor.selectionStart(), selectionStart);
     QCOMPARE(cursor.selectionEnd(), selectionEnd);
@@ -367,8 +377,8 @@ void EditorAreaTest::find()
     s.findWholeWords = wholeWords;
     s.findBackward = backward;
     s.findWrap = wrap;
-    editor_area command(true, true, true, FindSample);
-    command.setCursorPosition(start, false, true);
+    editor_area command(AllParts, FindSample);
+    command.setCursorPosition(start, editor_area::ClearSelection);
     command.doFindAgain();
     QVERIFY(m_findPrompts.isEmpty());
     QCOMPARE(m_beeps, found ? 0 : 1);
@@ -379,11 +389,14 @@ void EditorAreaTest::find()
 
 void EditorAreaTest::findAsksForTheText()
 {
-    editor_area area(true, true, true, FindSample);
+    editor_area area(AllParts, FindSample);
 
     // An empty text finds nothing and leaves the cursor where it was.
-    area.setCursorPosition(7, false, true);
-    QVERIFY(!area.findText(QString(), false, false, false, true));
+    area.setCursorPosition(7, editor_area::ClearSelection);
+    FindSettings empty;
+    empty.caseSensitive = false;
+    empty.wholeWords = false;
+    QVERIFY(!area.findText(empty));
     QCOMPARE(area.cursorPosition(), 7);
 
     // Find Again without a remembered text asks; the answer is stored.
@@ -412,7 +425,7 @@ void EditorAreaTest::findAsksForTheText()
     // Find always asks; cancelled, it searches with what was remembered,
     // which is left as it was.
     m_acceptFind = false;
-    area.setCursorPosition(0, false, true);
+    area.setCursorPosition(0, editor_area::ClearSelection);
     area.doFind();
     QCOMPARE(m_findPrompts.size(), 2);
     QCOMPARE(m_findPrompts.last().findText, QStringLiteral("gamma"));
@@ -423,7 +436,7 @@ void EditorAreaTest::findAsksForTheText()
     // Accepted with an empty text: stored, and nothing is searched.
     m_acceptFind = true;
     m_findAnswer = FindSettings();
-    area.setCursorPosition(3, false, true);
+    area.setCursorPosition(3, editor_area::ClearSelection);
     area.doFind(false);
     QCOMPARE(s.findText, QString());
     QCOMPARE(area.cursorPosition(), 3);
@@ -502,12 +515,12 @@ void EditorAreaTest::contextMenu()
     QFETCH(bool, selection);
     QFETCH(QStringList, entries);
 
-    editor_area area(true, !printShown, true, QStringLiteral("some text"));
+    editor_area area(printShown ? AllParts & ~editor_area::PrintButton : AllParts, QStringLiteral("some text"));
     area.setPrintButtonVisible(printShown);
     QCOMPARE(area.findChildren<QPushButton *>().last()->isHidden(), !printShown);
     area.setReadOnly(readOnly);
     if (selection)
-        area.setCursorPosition(0, true, true);
+        area.setCursorPosition(0, editor_area::SelectCharacter | editor_area::ClearSelection);
     std::unique_ptr<QMenu> menu(area.createContextMenu());
     QCOMPARE(menuEntries(menu.get()), entries);
 
@@ -518,7 +531,7 @@ void EditorAreaTest::contextMenu()
 
 void EditorAreaTest::contextMenuRunsItsCommands()
 {
-    editor_area area(true, true, true, QStringLiteral("one two"));
+    editor_area area(AllParts, QStringLiteral("one two"));
     area.setText(QStringLiteral("three four"), false);
     std::unique_ptr<QMenu> menu(area.createContextMenu());
     QVERIFY(menuAction(menu.get(), QStringLiteral("Undo "))->isEnabled());
@@ -544,7 +557,7 @@ void EditorAreaTest::contextMenuRunsItsCommands()
 
 void EditorAreaTest::setTextUndo()
 {
-    editor_area area(true, true, true, QStringLiteral("first"));
+    editor_area area(AllParts, QStringLiteral("first"));
     QSignalSpy changed(&area, &editor_area::textChanged);
     area.setText(QStringLiteral("second\nline"), false);
     QCOMPARE(area.plainText(), QStringLiteral("second\nline"));
@@ -569,21 +582,22 @@ void EditorAreaTest::setTextUndo()
 
 void EditorAreaTest::cursorPosition()
 {
-    editor_area area(true, true, true, QStringLiteral("abcdef"));
-    area.setCursorPosition(-5, false, true);
+    editor_area area(AllParts, QStringLiteral("abcdef"));
+    area.setCursorPosition(-5, editor_area::ClearSelection);
     QCOMPARE(area.cursorPosition(), 0);
-    area.setCursorPosition(2, true, true);
+    area.setCursorPosition(2, editor_area::SelectCharacter | editor_area::ClearSelection);
     QCOMPARE(area.editor()->textCursor().selectedText(), QStringLiteral("c"));
     QCOMPARE(area.cursorPosition(), 3);
-    area.setCursorPosition(100, false, true);
+    area.setCursorPosition(100, editor_area::ClearSelection);
     QCOMPARE(area.cursorPosition(), 6);
-    area.setCursorPosition(6, true, true);   // nothing to the right to select
+    area.setCursorPosition(6, editor_area::SelectCharacter
+                                  | editor_area::ClearSelection); // nothing to the right to select
     QCOMPARE(area.editor()->textCursor().selectedText(), QString());
 }
 
 void EditorAreaTest::tabKeys()
 {
-    editor_area area(true, true, true, QString());
+    editor_area area(AllParts, QString());
     area.setTabKeysEnabled(false);
     QTest::keyClick(area.editor(), Qt::Key_Tab);
     QTest::keyClick(area.editor(), Qt::Key_Backtab);
@@ -596,7 +610,7 @@ void EditorAreaTest::tabKeys()
 
 void EditorAreaTest::focusFlag()
 {
-    editor_area area(true, true, true, QString());
+    editor_area area(AllParts, QString());
     QSignalSpy spy(&area, &editor_area::editorFocusChanged);
     QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(area.editor(), &in);
@@ -613,7 +627,7 @@ void EditorAreaTest::appSettingsApplied()
     const AppSettings saved = s;
     s.editorFontSize = 17;
     s.showEditorRowNumbers = false;
-    editor_area area(true, true, true, numberedLines(3));
+    editor_area area(AllParts, numberedLines(3));
     area.applyAppSettings();
     s = saved;
     QCOMPARE(area.editor()->font().pointSize(), 17);
@@ -655,7 +669,7 @@ void EditorAreaTest::openAndSaveRoundTrip()
                                        "Unicode UTF-16 (*.txt *.csv *.dat)"}));
     m_dialogs->choices.push_back({source, openFilters.at(filter)});
 
-    editor_area area(true, true, true, QString());
+    editor_area area(AllParts, QString());
     QCOMPARE(area.documentName(), QStringLiteral("Untitled Text"));
     area.openfile();
     QCOMPARE(m_dialogs->calls.size(), 1);
@@ -691,7 +705,7 @@ void EditorAreaTest::openAsksAboutChanges()
     const QString saved = m_dir.filePath(QStringLiteral("saved.txt"));
     const QString filter = textOpenFilters().first();
 
-    editor_area area(true, true, true, QString());
+    editor_area area(AllParts, QString());
     area.setText(QStringLiteral("typed"), false);
     QVERIFY(area.textChangedSinceSaved());
 
@@ -762,7 +776,7 @@ void EditorAreaTest::openRefusesBadFiles()
         writeBytes(path, bytes);
     m_dialogs->choices.push_back({path, textOpenFilters().first()});
 
-    editor_area area(true, true, true, QStringLiteral("kept"));
+    editor_area area(AllParts, QStringLiteral("kept"));
     area.setMaximumFileCharacters(10);
     area.openfile();
     if (refused) {
@@ -781,7 +795,7 @@ void EditorAreaTest::openRefusesBadFiles()
 
 void EditorAreaTest::saveFailures()
 {
-    editor_area area(true, true, true, QString());
+    editor_area area(AllParts, QString());
     area.setText(QStringLiteral("\u03b1 = 0.05"), false);
 
     // A folder that does not exist.
@@ -816,7 +830,7 @@ void EditorAreaTest::saveFailures()
 
 void EditorAreaTest::print()
 {
-    editor_area area(true, true, true, QStringLiteral("line one\nline two"));
+    editor_area area(AllParts, QStringLiteral("line one\nline two"));
 
     int asked = 0;
     editor_area::setPrintDialogHook([&asked](QPrinter &, QWidget *) {

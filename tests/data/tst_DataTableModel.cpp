@@ -34,7 +34,7 @@ struct Grid
     }
 
     QModelIndex at(int row, int column) const { return model.index(row, column); }
-    AbstractDataColumn &column(int c) const { return *window->column(c); }
+    AbstractDataColumn &column(int c) const { return *window->worksheet()->column(c); }
 
     std::unique_ptr<DataWindow> window;
     DataTableModel model;
@@ -46,12 +46,12 @@ std::unique_ptr<Grid> sampleGrid()
 {
     auto g = std::make_unique<Grid>(5, 20);
     DataWindow &w = *g->window;
-    w.changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-    w.changeColumnTypeRaw(2, AbstractDataColumn::TimeType, false);
-    w.changeColumnTypeRaw(3, AbstractDataColumn::TimeType, false);
-    w.changeColumnTypeRaw(4, AbstractDataColumn::LongType, false);
+    (void)w.worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    (void)w.worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TimeType, false);
+    (void)w.worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::TimeType, false);
+    (void)w.worksheet()->changeColumnTypeRaw(4, AbstractDataColumn::LongType, false);
 
-    ColumnInfo &c0 = *w.columnInfo(0);
+    ColumnInfo &c0 = *w.worksheet()->columnInfo(0);
     c0.setNotation(NumberFormat::Fixed);
     c0.setDigits(2);
     c0.setFlags(NumberFormat::TrailingZeros);
@@ -59,22 +59,22 @@ std::unique_ptr<Grid> sampleGrid()
     c0.textBrush = QBrush(Qt::darkRed);
     c0.backgroundBrush = QBrush(QColor(250, 240, 200));
     c0.font = QFont(QStringLiteral("Courier"), 13);
-    w.columnInfo(1)->alignment = ColumnInfo::AlignCentre;
-    w.columnInfo(2)->setDateFormat(11);
-    ColumnInfo &c3 = *w.columnInfo(3);
+    w.worksheet()->columnInfo(1)->alignment = ColumnInfo::AlignCentre;
+    w.worksheet()->columnInfo(2)->setDateFormat(11);
+    ColumnInfo &c3 = *w.worksheet()->columnInfo(3);
     c3.setFlags(NumberFormat::UseTimeFormat);
     c3.setTimeFormat(1);
     c3.setDigits(1);
 
-    w.setCellValue(0, 0, 1234.5);
-    w.setCellValue(1, 0, -0.004);
-    w.setCellValue(2, 0, 7.25);
-    w.column(0)->setMasked(2);
-    w.setCellText(0, 1, QStringLiteral("alpha"));
+    w.worksheet()->setCellValue(0, 0, 1234.5);
+    w.worksheet()->setCellValue(1, 0, -0.004);
+    w.worksheet()->setCellValue(2, 0, 7.25);
+    w.worksheet()->column(0)->setMasked(2);
+    w.worksheet()->setCellText(0, 1, QStringLiteral("alpha"));
     // 2024-02-29 is day 43889 after 1904-01-01 (date(2024,2,29) - date(1904,1,1)).
-    w.setCellValue(0, 2, 43889 * Day + 13 * 3600 + 5 * 60 + 9);
-    w.setCellValue(0, 3, 2 * 3600 + 3 * 60 + 4.25);
-    w.setCellValue(0, 4, 1234567);
+    w.worksheet()->setCellValue(0, 2, 43889 * Day + 13 * 3600 + 5 * 60 + 9);
+    w.worksheet()->setCellValue(0, 3, 2 * 3600 + 3 * 60 + 4.25);
+    w.worksheet()->setCellValue(0, 4, 1234567);
     return g;
 }
 
@@ -152,21 +152,21 @@ void TestDataTableModel::structureChangesPassTheModelTester()
 
     Grid g(4, 100);
     for (int r = 0; r < 100; ++r)
-        g.window->setCellValue(r, 0, r);
+        g.window->worksheet()->setCellValue(r, 0, r);
     QAbstractItemModelTester tester(&g.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     const QStringList words = operation.split(QLatin1Char(' '));
     const QString what = words.first();
     if (what == QLatin1String("rows")) {
-        g.window->setRowCount(words.at(1).toInt());
+        g.window->worksheet()->setRowCount(words.at(1).toInt());
     } else if (what == QLatin1String("columns")) {
-        g.window->setColumnCount(words.at(1).toInt());
+        g.window->worksheet()->setColumnCount(words.at(1).toInt());
     } else if (what == QLatin1String("insert")) {
-        g.window->insertColumnsRaw(words.at(1).toInt(), words.at(2).toInt());
+        g.window->worksheet()->insertColumnsRaw(words.at(1).toInt(), words.at(2).toInt());
     } else if (what == QLatin1String("delete")) {
-        g.window->deleteColumnsRaw(words.at(1).toInt(), words.at(2).toInt());
+        (void)g.window->worksheet()->deleteColumnsRaw(words.at(1).toInt(), words.at(2).toInt());
     } else {
-        QVERIFY(!g.window->clearRowRangeRaw(10, 19, 0, 1, true, true));
+        QVERIFY(!g.window->worksheet()->clearRowRangeRaw(10, 19, 0, 1, BlockOption::ShiftUp | BlockOption::EmitSignal));
         QCOMPARE(g.column(0).value(10), 20.0);
     }
     QCOMPARE(g.model.rowCount(), rows);
@@ -182,8 +182,8 @@ void TestDataTableModel::insertedRowsAppearOnlyAtTheEnd()
     connect(&g.model, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [&](const QModelIndex &, int, int) { countsAtBegin << g.model.rowCount(); });
     QSignalSpy inserted(&g.model, &QAbstractItemModel::rowsInserted);
-    g.window->setRowCount(350);
-    g.window->setRowCount(400);
+    g.window->worksheet()->setRowCount(350);
+    g.window->worksheet()->setRowCount(400);
     QCOMPARE(countsAtBegin, QVector<int>({100, 350}));
     QCOMPARE(inserted.count(), 2);
     QCOMPARE(inserted.at(0).at(1).toInt(), 100);
@@ -283,7 +283,7 @@ void TestDataTableModel::columnHeaderRoles()
 {
     Grid g(4, 10);
     const DataWindowDefaults &d = *dataWindowDefaults();
-    g.window->columnInfo(1)->setName(QStringLiteral("Dose"));
+    g.window->worksheet()->columnInfo(1)->setName(QStringLiteral("Dose"));
     DataTableModel &m = g.model;
 
     QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Dose"));
@@ -306,7 +306,7 @@ void TestDataTableModel::columnHeaderRoles()
     QCOMPARE(m.headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>(), d.headerNumberFont);
     QCOMPARE(m.headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
     m.setColumnNumberMode(false);
-    QCOMPARE(m.headerData(3, Qt::Horizontal).toString(), g.window->columnName(3));
+    QCOMPARE(m.headerData(3, Qt::Horizontal).toString(), g.window->worksheet()->columnName(3));
 }
 
 void TestDataTableModel::columnHeaderToolTip_data()
@@ -328,7 +328,7 @@ void TestDataTableModel::columnHeaderToolTip()
 
     Grid g(3, 10);
     const QString title = QStringLiteral("Concentration of the sample");
-    g.window->columnInfo(2)->setName(title);
+    g.window->worksheet()->columnInfo(2)->setName(title);
     const int textWidth = QFontMetrics(dataWindowDefaults()->columnTitleFont).horizontalAdvance(title);
     g.model.setColumnWidthSource([&](int column) { return column == 2 ? textWidth + extraPixels : 90; });
     QCOMPARE(g.model.headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), tip ? title : QString());
@@ -419,10 +419,10 @@ void TestDataTableModel::typedValueIsOneUndoableChange()
 
     Grid g(3, 10);
     DataWindow &w = *g.window;
-    w.changeColumnTypeRaw(1, type, false);
-    w.columnInfo(1)->setDateFormat(dateCode);
-    w.setCellValue(4, 1, 9);
-    w.clearUndoStack();
+    QVERIFY(!w.worksheet()->changeColumnTypeRaw(1, type, false));
+    w.worksheet()->columnInfo(1)->setDateFormat(dateCode);
+    w.worksheet()->setCellValue(4, 1, 9);
+    w.worksheet()->clearUndoStack();
     w.setModifiedFlag(false);
     QSignalSpy changed(&g.model, &QAbstractItemModel::dataChanged);
     ZPApplication::instance()->setDataChangedSinceRefresh(false);
@@ -452,10 +452,10 @@ void TestDataTableModel::textCellEditsAndEmptying()
 {
     Grid g(2, 10);
     DataWindow &w = *g.window;
-    w.changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-    w.setCellText(3, 1, QStringLiteral("old"));
-    w.setCellValue(3, 0, 5);
-    w.clearUndoStack();
+    QVERIFY(!w.worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+    w.worksheet()->setCellText(3, 1, QStringLiteral("old"));
+    w.worksheet()->setCellValue(3, 0, 5);
+    w.worksheet()->clearUndoStack();
 
     g.model.setData(g.at(3, 1), QStringLiteral(" 12 apples "), Qt::EditRole);
     QCOMPARE(g.column(1).text(3), QStringLiteral(" 12 apples "));
@@ -481,8 +481,8 @@ void TestDataTableModel::renameThroughHeader()
 {
     Grid g(3, 10);
     DataWindow &w = *g.window;
-    const QString before = w.columnName(1);
-    w.clearUndoStack();
+    const QString before = w.worksheet()->columnName(1);
+    w.worksheet()->clearUndoStack();
     w.setModifiedFlag(false);
     QSignalSpy headers(&g.model, &QAbstractItemModel::headerDataChanged);
 
@@ -498,13 +498,13 @@ void TestDataTableModel::renameThroughHeader()
     QCOMPARE(headers.count(), 0);
 
     QVERIFY(!g.model.setHeaderData(1, Qt::Horizontal, QStringLiteral("Weight (g)")));
-    QCOMPARE(w.columnName(1), QStringLiteral("Weight (g)"));
+    QCOMPARE(w.worksheet()->columnName(1), QStringLiteral("Weight (g)"));
     QCOMPARE(w.undoStack()->count(), 1);
     QVERIFY(w.modified);
     QCOMPARE(headers.count(), 1);
     QCOMPARE(headerChange(headers, 0), QStringLiteral("h 1 1"));
     w.undoStack()->undo();
-    QCOMPARE(w.columnName(1), before);
+    QCOMPARE(w.worksheet()->columnName(1), before);
 }
 
 void TestDataTableModel::dataModifiedIsClamped_data()

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -39,14 +40,16 @@ struct Pane : ShownGrid
 {
     Pane() : ShownGrid(4, 300)
     {
-        window->undoRecordingOff = true;
-        window->setCellValue(0, 0, 2.5);
-        window->setCellValue(1, 0, 3.14159265358979);
-        window->setCellValue(2, 0, 7);
-        window->changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
-        window->setCellText(0, 3, QStringLiteral("hello"));
-        window->undoRecordingOff = false;
-        window->clearUndoStack();
+        Worksheet &sheet = *window->worksheet();
+        {
+            const QScopedValueRollback<bool> recording(sheet.undoRecordingOff, true);
+            sheet.setCellValue(0, 0, 2.5);
+            sheet.setCellValue(1, 0, 3.14159265358979);
+            sheet.setCellValue(2, 0, 7);
+            (void)sheet.changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
+            sheet.setCellText(0, 3, QStringLiteral("hello"));
+        }
+        sheet.clearUndoStack();
         show();
     }
     void setOverwrite(bool on) { ZPApplication::instance()->appSettings.overwriteMode = on; }
@@ -198,13 +201,13 @@ void DataTableViewTest::committingKeysWriteOneStepAndMoveOn()
     QCOMPARE(p.stack()->count(), 0);
     QTest::keyClick(p.editor(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
     QCOMPARE(p.stack()->count(), 1);
-    QCOMPARE(p.window->column(0)->value(2), 42.5);
+    QCOMPARE(p.window->worksheet()->column(0)->value(2), 42.5);
     QVERIFY(!p.view()->isEditing());
     QCOMPARE(toGrid.count(), 1);
     QCOMPARE(toGrid.at(0).at(0).toInt(), key);
     QCOMPARE(toGrid.at(0).at(1).toBool(), shift);
     p.stack()->undo();
-    QCOMPARE(p.window->column(0)->value(2), 7.0);
+    QCOMPARE(p.window->worksheet()->column(0)->value(2), 7.0);
 }
 
 void DataTableViewTest::unchangedTextWritesNothing_data()
@@ -230,7 +233,7 @@ void DataTableViewTest::unchangedTextWritesNothing()
         QByteArray b;
         QDataStream out(&b, QIODevice::WriteOnly);
         for (int c = 0; c < 4; ++c)
-            p.window->column(c)->writeAll(out, 0);
+            p.window->worksheet()->column(c)->writeAll(out, 0);
         return b;
     }();
     p.window->setModifiedFlag(false);
@@ -249,9 +252,9 @@ void DataTableViewTest::unchangedTextWritesNothing()
     QByteArray after;
     QDataStream out(&after, QIODevice::WriteOnly);
     for (int c = 0; c < 4; ++c)
-        p.window->column(c)->writeAll(out, 0);
+        p.window->worksheet()->column(c)->writeAll(out, 0);
     QCOMPARE(after, before);
-    QCOMPARE(p.window->column(0)->value(1), 3.14159265358979);
+    QCOMPARE(p.window->worksheet()->column(0)->value(1), 3.14159265358979);
 }
 
 void DataTableViewTest::editorKeepsOpenForCursorKeys()
@@ -271,7 +274,7 @@ void DataTableViewTest::editorKeepsOpenForCursorKeys()
     QCOMPARE(p.editor(), editor);
     QTest::keyClicks(editor, QStringLiteral("X"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(p.window->column(3)->text(0), QStringLiteral("hellXo"));
+    QCOMPARE(p.window->worksheet()->column(3)->text(0), QStringLiteral("hellXo"));
     QCOMPARE(p.stack()->count(), 1);
 }
 
@@ -286,7 +289,7 @@ void DataTableViewTest::focusOutCommits()
     // Focus moves to another pane.
     p.table()->addVSplit();
     QTRY_VERIFY(!p.view()->isEditing());
-    QCOMPARE(p.window->column(1)->value(5), 8.0);
+    QCOMPARE(p.window->worksheet()->column(1)->value(5), 8.0);
     QCOMPARE(p.stack()->count(), 1);
 }
 
@@ -294,7 +297,7 @@ void DataTableViewTest::editorTakesCellFontAndColours()
 {
     Pane p;
     QVERIFY(p.ready());
-    ColumnInfo *info = p.window->columnInfo(0);
+    ColumnInfo *info = p.window->worksheet()->columnInfo(0);
     info->font = QFont(QStringLiteral("Serif"), 17);
     info->textBrush = QBrush(QColor(10, 120, 30));
     info->backgroundBrush = QBrush(QColor(250, 240, 200));
@@ -314,8 +317,8 @@ void DataTableViewTest::maskedCellHasRedFrame()
 {
     Pane p;
     QVERIFY(p.ready());
-    p.window->column(0)->setMasked(2);
-    p.window->column(1)->setMasked(4);
+    p.window->worksheet()->column(0)->setMasked(2);
+    p.window->worksheet()->column(1)->setMasked(4);
     p.table()->setCurrentCell(DataTableCell(8, 2), true, false);
     QCoreApplication::processEvents();
     const QImage image = p.view()->viewport()->grab().toImage();
@@ -345,7 +348,7 @@ void DataTableViewTest::currentCellOfSelectionOnNormalBackground()
 {
     Pane p;
     QVERIFY(p.ready());
-    p.window->column(1)->setMasked(6);
+    p.window->worksheet()->column(1)->setMasked(6);
     // Rows 4 to 7 of columns 1 and 2 selected, (5, 1) current.
     p.table()->setSelectionRange(DataTableCellRange(4, 1, 7, 2), DataTableCell(5, 1), false);
     QCoreApplication::processEvents();
@@ -424,9 +427,9 @@ void DataTableViewTest::otherPressesChangeNothing()
     QCOMPARE(p.table()->selectionRange(), DataTableCellRange(1, 1, 3, 2));
     QCOMPARE(p.table()->currentCell(), DataTableCell(2, 2));
     // A press below the last row or past the last column.
-    p.window->undoRecordingOff = true;
-    p.window->setRowCount(3);
-    p.window->undoRecordingOff = false;
+    p.window->worksheet()->undoRecordingOff = true;
+    p.window->worksheet()->setRowCount(3);
+    p.window->worksheet()->undoRecordingOff = false;
     QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, QPoint(port->width() - 3, port->height() - 3));
     QCOMPARE(p.table()->currentCell(), DataTableCell(2, 2));
 }
@@ -484,13 +487,13 @@ void DataTableViewTest::titleEditorGetsItsKeys()
     header->titleEditor()->setText(QStringLiteral("Mass"));
     QTest::keyClick(header->titleEditor(), Qt::Key_Return);
     QCOMPARE(spy.count(), 0);
-    QCOMPARE(p.window->columnName(1), QStringLiteral("Mass"));
+    QCOMPARE(p.window->worksheet()->columnName(1), QStringLiteral("Mass"));
     QCOMPARE(p.table()->currentCell(), DataTableCell(0, 1));
     // The window commits an open title through the focused pane.
     header->showEditor(2);
     header->titleEditor()->setText(QStringLiteral("Time"));
     p.window->finishHeaderEdit();
-    QCOMPARE(p.window->columnName(2), QStringLiteral("Time"));
+    QCOMPARE(p.window->worksheet()->columnName(2), QStringLiteral("Time"));
     QVERIFY(!header->isEditorOpen());
 }
 
@@ -505,7 +508,7 @@ void DataTableViewTest::typingScrollsCurrentCellIntoView()
     QVERIFY(p.view()->isEditing());
     QCOMPARE(p.editor()->text(), QStringLiteral("5"));
     QTest::keyClick(p.editor(), Qt::Key_Return);
-    QCOMPARE(p.window->column(1)->value(250), 5.0);
+    QCOMPARE(p.window->worksheet()->column(1)->value(250), 5.0);
 }
 
 void DataTableViewTest::contextMenu()

@@ -66,7 +66,7 @@ struct Pane
         return QPoint(rowHeader->width() / 2, rowHeader->sectionViewportPosition(row) + rowHeader->sectionSize(row) / 2);
     }
     QLineEdit *editor() const { return columnHeader->titleEditor(); }
-    QString name(int c) const { return window->columnName(c); }
+    QString name(int c) const { return window->worksheet()->columnName(c); }
 
     std::unique_ptr<DataWindow> window;
     DataTableModel model;
@@ -495,7 +495,7 @@ void TestGridHeaders::twoLineHeader()
 {
     Pane p(4);
     QVERIFY(p.ready());
-    p.window->columnInfo(0)->setName(QStringLiteral("Left of anchor"));
+    p.window->worksheet()->columnInfo(0)->setName(QStringLiteral("Left of anchor"));
     p.model.setFormulaAnchor(2);
     p.model.setHeaderIsExpanded(true);
     p.columnHeader->updateHeight();

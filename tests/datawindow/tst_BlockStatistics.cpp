@@ -51,7 +51,7 @@ QVector<StatisticsCase> readCases()
 // Column c takes the cells: numbers, "-" empty, "m<number>" masked.
 void fillColumn(DataWindow *w, int c, int type, const QStringList &cells)
 {
-    w->changeColumnTypeRaw(c, type, false);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, type, false));
     for (int r = 0; r < cells.size(); ++r) {
         QString cell = cells.at(r);
         if (cell == QLatin1String("-"))
@@ -59,9 +59,9 @@ void fillColumn(DataWindow *w, int c, int type, const QStringList &cells)
         const bool masked = cell.startsWith(QLatin1Char('m'));
         if (masked)
             cell.remove(0, 1);
-        w->setCellValue(r, c, cell.toDouble());
+        w->worksheet()->setCellValue(r, c, cell.toDouble());
         if (masked)
-            w->column(c)->setMasked(r);
+            w->worksheet()->column(c)->setMasked(r);
     }
 }
 
@@ -125,13 +125,14 @@ void BlockStatisticsTest::againstPython()
     QCOMPARE(k.stats.size(), SummaryCount);
     DataWindowFixture f(3, 400);
     // Columns 0 and 2 hold values that must stay out of column 1's figures.
-    f->setCellValue(0, 0, 1e9);
-    f->setCellValue(5, 2, -1e9);
+    f->worksheet()->setCellValue(0, 0, 1e9);
+    f->worksheet()->setCellValue(5, 2, -1e9);
     fillColumn(f.window, 1, k.type, k.cells);
-    const int lastRow = f->rowCount() - 1;
+    const int lastRow = f->worksheet()->rowCount() - 1;
 
     // The summary path (all twelve at once) over the whole column.
-    const QVector<QVector<double>> summary = summaryStatisticsOfRange(*f.window, DataTableCellRange(0, 1, lastRow, 1));
+    const QVector<QVector<double>> summary =
+        summaryStatisticsOfRange(*f.window->worksheet(), DataTableCellRange(0, 1, lastRow, 1));
     QCOMPARE(summary.size(), 1);
     for (int code = 0; code < SummaryCount; ++code) {
         QVERIFY2(matches(summary.at(0).at(code), k.stats.at(code), tolerance(code)),
@@ -141,7 +142,7 @@ void BlockStatisticsTest::againstPython()
     // The path of the calculator's cell-block functions, one code at a time.
     for (int code = 0; code < SummaryCount; ++code) {
         double out = 0.0;
-        const bool failed = cellBlockStatistic(&out, code, f.window, 1, 1, 0, lastRow, false);
+        const bool failed = cellBlockStatistic(&out, code, f.window->worksheet(), 1, 1, 0, lastRow, false);
         QCOMPARE(failed, k.stats.at(code) == QLatin1String("NA"));
         QVERIFY2(matches(out, k.stats.at(code), tolerance(code)),
                  qPrintable(QStringLiteral("block code %1: %2 vs %3")
@@ -153,30 +154,30 @@ void BlockStatisticsTest::blockStatisticRules()
 {
     DataWindowFixture f(4, 100);
     for (int r = 0; r < 4; ++r) {
-        f->setCellValue(r, 0, r + 1.0);          // 1 2 3 4
-        f->setCellValue(r, 1, 10.0 * (r + 1));   // 10 20 30 40
+        f->worksheet()->setCellValue(r, 0, r + 1.0);          // 1 2 3 4
+        f->worksheet()->setCellValue(r, 1, 10.0 * (r + 1));   // 10 20 30 40
     }
-    f->column(1)->setMasked(3);
+    f->worksheet()->column(1)->setMasked(3);
     double out = -1.0;
     // A block of two columns, gathered column by column.
-    QVERIFY(!cellBlockStatistic(&out, Points, f.window, 0, 1, 0, 99, false));
+    QVERIFY(!cellBlockStatistic(&out, Points, f.window->worksheet(), 0, 1, 0, 99, false));
     QCOMPARE(out, 7.0);
-    QVERIFY(!cellBlockStatistic(&out, LastValue, f.window, 0, 1, 0, 99, false));
+    QVERIFY(!cellBlockStatistic(&out, LastValue, f.window->worksheet(), 0, 1, 0, 99, false));
     QCOMPARE(out, 30.0);
     // Rows without a valid value: Points is 0, everything else fails.
-    QVERIFY(!cellBlockStatistic(&out, Points, f.window, 2, 3, 0, 99, false));
+    QVERIFY(!cellBlockStatistic(&out, Points, f.window->worksheet(), 2, 3, 0, 99, false));
     QCOMPARE(out, 0.0);
-    QVERIFY(cellBlockStatistic(&out, Mean, f.window, 2, 3, 0, 99, false));
+    QVERIFY(cellBlockStatistic(&out, Mean, f.window->worksheet(), 2, 3, 0, 99, false));
     QCOMPARE(out, 0.0);
     // Rows from the selection; firstColumn -1 counts from its first column.
     f.grid.setSelectionRange(DataTableCellRange(1, 0, 2, 1), DataTableCell(1, 0), true);
-    QVERIFY(!cellBlockStatistic(&out, Sum, f.window, -1, 1, -1, -1, false));
+    QVERIFY(!cellBlockStatistic(&out, Sum, f.window->worksheet(), -1, 1, -1, -1, false));
     QCOMPARE(out, 50.0);
     // A text column gives the row numbers of its cells.
-    f->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
-    f->setCellText(4, 2, QStringLiteral("x"));
-    f->setCellText(6, 2, QStringLiteral("y"));
-    QVERIFY(!cellBlockStatistic(&out, Sum, f.window, 2, 2, 0, 99, false));
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
+    f->worksheet()->setCellText(4, 2, QStringLiteral("x"));
+    f->worksheet()->setCellText(6, 2, QStringLiteral("y"));
+    QVERIFY(!cellBlockStatistic(&out, Sum, f.window->worksheet(), 2, 2, 0, 99, false));
     QCOMPARE(out, 12.0);
     // Without a window.
     QVERIFY(cellBlockStatistic(&out, Mean, nullptr, 0, 0, 0, 0, false));
@@ -190,50 +191,50 @@ void BlockStatisticsTest::correlationPairsRows()
     const double a[] = {1, 2, 3, 4, 5, 6};
     const double b[] = {2, 1, 4, 3, 5, 99};
     for (int r = 0; r < 6; ++r) {
-        f->setCellValue(r, 0, a[r]);
-        f->setCellValue(r, 1, b[r]);
+        f->worksheet()->setCellValue(r, 0, a[r]);
+        f->worksheet()->setCellValue(r, 1, b[r]);
     }
     // Row 5 is masked in B and row 0 is empty in A: with values paired by
     // position, A's 2..6 would meet B's 2, 1, 4, 3, 5 and give another
     // figure. By row, rows 1..4 pair up: (2,1) (3,4) (4,3) (5,5).
-    f->column(1)->setMasked(5);
-    f->column(0)->clearStatus(0);
+    f->worksheet()->column(1)->setMasked(5);
+    f->worksheet()->column(0)->clearStatus(0);
     double r = 0.0;
-    QVERIFY(!columnCorrelation(&r, f.window, 0, 1, 0, -1));
+    QVERIFY(!columnCorrelation(&r, f.window->worksheet(), 0, 1, 0, -1));
     // Python's statistics.correlation([2, 3, 4, 5], [1, 4, 3, 5])
     QVERIFY(std::fabs(r - 0.8315218406202999) < 1e-14);
     double swapped = 0.0;
-    QVERIFY(!columnCorrelation(&swapped, f.window, 1, 0, 0, -1));
+    QVERIFY(!columnCorrelation(&swapped, f.window->worksheet(), 1, 0, 0, -1));
     QCOMPARE(swapped, r);
     // A millionth of the values correlates alike.
     for (int row = 1; row < 5; ++row) {
-        f->setCellValue(row, 2, a[row] * 1e-6);
-        f->setCellValue(row, 3, b[row] * 1e-6);
+        f->worksheet()->setCellValue(row, 2, a[row] * 1e-6);
+        f->worksheet()->setCellValue(row, 3, b[row] * 1e-6);
     }
     double small = 0.0;
-    QVERIFY(!columnCorrelation(&small, f.window, 2, 3, 0, -1));
+    QVERIFY(!columnCorrelation(&small, f.window->worksheet(), 2, 3, 0, -1));
     QVERIFY(std::fabs(small - 0.8315218406202999) < 1e-14);
     // Failures: a constant column (out 0), a text column, a column outside.
     for (int row = 0; row < 6; ++row)
-        f->setCellValue(row, 3, 7.0);
+        f->worksheet()->setCellValue(row, 3, 7.0);
     r = 5.0;
-    QVERIFY(columnCorrelation(&r, f.window, 0, 3, 0, -1));
+    QVERIFY(columnCorrelation(&r, f.window->worksheet(), 0, 3, 0, -1));
     QCOMPARE(r, 0.0);
-    QVERIFY(columnCorrelation(&r, f.window, 0, 9, 0, -1));
-    f->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
-    QVERIFY(columnCorrelation(&r, f.window, 0, 2, 0, -1));
+    QVERIFY(columnCorrelation(&r, f.window->worksheet(), 0, 9, 0, -1));
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
+    QVERIFY(columnCorrelation(&r, f.window->worksheet(), 0, 2, 0, -1));
 }
 
 void BlockStatisticsTest::summaryStatsDialog()
 {
     DataWindowFixture f(4, 100);
-    f->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
-    f->setCellText(0, 0, QStringLiteral("a"));
-    f->setCellText(1, 0, QStringLiteral("b"));
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TextType, false));
+    f->worksheet()->setCellText(0, 0, QStringLiteral("a"));
+    f->worksheet()->setCellText(1, 0, QStringLiteral("b"));
     for (int r = 0; r < 3; ++r) {
-        f->setCellValue(r, 1, 1.0 / 3.0 + r);
-        f->setCellValue(r, 2, r);
-        f->column(2)->setMasked(r);
+        f->worksheet()->setCellValue(r, 1, 1.0 / 3.0 + r);
+        f->worksheet()->setCellValue(r, 2, r);
+        f->worksheet()->column(2)->setMasked(r);
     }
     f.grid.setSelectionRange(DataTableCellRange(0, 0, 50, 2), DataTableCell(0, 0), true);
     const QByteArray before = f.allBytes();
@@ -296,7 +297,7 @@ void BlockStatisticsTest::summaryStatsDialog()
 void BlockStatisticsTest::summaryStatsOfEmptyRows()
 {
     DataWindowFixture f(3, 100);
-    f->setCellValue(90, 2, 4.0);
+    f->worksheet()->setCellValue(90, 2, 4.0);
     f.grid.setSelectionRange(DataTableCellRange(0, 0, 50, 1), DataTableCell(0, 0), true);
     bool opened = false;
     {

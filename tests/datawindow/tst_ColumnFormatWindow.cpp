@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -73,13 +74,14 @@ void ColumnFormatWindowTest::cleanup()
 
 DataWindow *ColumnFormatWindowTest::makeWindow(const QVector<int> &types)
 {
-    DataWindow *w = app()->createDataWindow(4, 20, true, false);
+    DataWindow *w = app()->createDataWindow(4, 20, NewWindowFlag::Shown);
     QApplication::setActiveWindow(m_fixture->window());
-    w->undoRecordingOff = true;
-    for (int c = 0; c < types.size(); ++c)
-        w->changeColumnTypeRaw(c, types.at(c), false);
-    w->undoRecordingOff = false;
-    w->clearUndoStack();
+    {
+        const QScopedValueRollback<bool> recording(w->worksheet()->undoRecordingOff, true);
+        for (int c = 0; c < types.size(); ++c)
+            (void)w->worksheet()->changeColumnTypeRaw(c, types.at(c), false);
+    }
+    w->worksheet()->clearUndoStack();
     return w;
 }
 
@@ -93,7 +95,7 @@ ColumnFormat *ColumnFormatWindowTest::showFormatWindow()
 
 void ColumnFormatWindowTest::select(DataWindow *w, int first, int last)
 {
-    w->grid()->setSelectionRange(DataTableCellRange(0, first, 19, last), DataTableCell(0, first), true);
+    w->worksheet()->grid()->setSelectionRange(DataTableCellRange(0, first, 19, last), DataTableCell(0, first), true);
     // The data window's own menu update refreshes the column format window.
     w->adjustMenuState();
 }
@@ -198,9 +200,9 @@ void ColumnFormatWindowTest::mixedSizesShowBlankAndOneTypedSizeIsOneStep()
     ColumnDisplayFormat f;
     f.pointSize = 10;
     f.changeMask = ColumnDisplayFormat::PointSizeChanged;
-    w->applyDisplayFormatToColumn(f, 0);
+    QVERIFY(!w->worksheet()->applyDisplayFormatToColumn(f, 0));
     f.pointSize = 12;
-    w->applyDisplayFormatToColumn(f, 1);
+    QVERIFY(!w->worksheet()->applyDisplayFormatToColumn(f, 1));
 
     ColumnFormat *cf = showFormatWindow();
     QVERIFY(cf);
@@ -214,21 +216,21 @@ void ColumnFormatWindowTest::mixedSizesShowBlankAndOneTypedSizeIsOneStep()
 
     const int before = w->undoStack()->count();
     ColumnDisplayFormat untouched;
-    const int otherSize = w->columnDisplayFormat(untouched, 2).pointSize;
+    const int otherSize = w->worksheet()->columnDisplayFormat(untouched, 2).pointSize;
     cf->sizeCombo->setFocus();
     cf->sizeCombo->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(cf->sizeCombo->findChild<QLineEdit *>(), QStringLiteral("14"));
     ColumnDisplayFormat out;
-    QCOMPARE(w->columnDisplayFormat(out, 0).pointSize, 14);
-    QCOMPARE(w->columnDisplayFormat(out, 1).pointSize, 14);
-    QCOMPARE(w->columnDisplayFormat(out, 2).pointSize, otherSize);
+    QCOMPARE(w->worksheet()->columnDisplayFormat(out, 0).pointSize, 14);
+    QCOMPARE(w->worksheet()->columnDisplayFormat(out, 1).pointSize, 14);
+    QCOMPARE(w->worksheet()->columnDisplayFormat(out, 2).pointSize, otherSize);
     QCOMPARE(w->undoStack()->count(), before + 1);
     QCOMPARE(w->undoStack()->undoText(), QStringLiteral("Format Change"));
     QCOMPARE(cf->format.changeMask, 0);
 
     w->undoStack()->undo();
-    QCOMPARE(w->columnDisplayFormat(out, 0).pointSize, 10);
-    QCOMPARE(w->columnDisplayFormat(out, 1).pointSize, 12);
+    QCOMPARE(w->worksheet()->columnDisplayFormat(out, 0).pointSize, 10);
+    QCOMPARE(w->worksheet()->columnDisplayFormat(out, 1).pointSize, 12);
 }
 
 void ColumnFormatWindowTest::immediateChangeDropsCollectedNumberChanges()
@@ -248,12 +250,12 @@ void ColumnFormatWindowTest::immediateChangeDropsCollectedNumberChanges()
     cf->sizeCombo->setValue(20);
     QCOMPARE(w->undoStack()->count(), 1);
     QCOMPARE(cf->format.changeMask, 0);
-    QCOMPARE(w->column(0)->type(), qint32(AbstractDataColumn::DoubleType));
+    QCOMPARE(w->worksheet()->column(0)->type(), qint32(AbstractDataColumn::DoubleType));
     ColumnDisplayFormat out;
-    QCOMPARE(w->columnDisplayFormat(out, 1).pointSize, 20);
+    QCOMPARE(w->worksheet()->columnDisplayFormat(out, 1).pointSize, 20);
     cf->applyButton->click();
     QCOMPARE(w->undoStack()->count(), 1);
-    QCOMPARE(w->column(0)->type(), qint32(AbstractDataColumn::DoubleType));
+    QCOMPARE(w->worksheet()->column(0)->type(), qint32(AbstractDataColumn::DoubleType));
 }
 
 void ColumnFormatWindowTest::stylesAndAlignmentApplyAtOnce()
@@ -264,13 +266,13 @@ void ColumnFormatWindowTest::stylesAndAlignmentApplyAtOnce()
     ColumnDisplayFormat out;
 
     cf->boldStyleButton->click();
-    QVERIFY(w->columnDisplayFormat(out, 1).bold);
-    QVERIFY(w->columnDisplayFormat(out, 2).bold);
-    QVERIFY(!w->columnDisplayFormat(out, 0).bold);
+    QVERIFY(w->worksheet()->columnDisplayFormat(out, 1).bold);
+    QVERIFY(w->worksheet()->columnDisplayFormat(out, 2).bold);
+    QVERIFY(!w->worksheet()->columnDisplayFormat(out, 0).bold);
     QCOMPARE(w->undoStack()->count(), 1);
 
     cf->alignCenterButton->click();
-    QVERIFY(w->columnDisplayFormat(out, 2).alignCenter);
+    QVERIFY(w->worksheet()->columnDisplayFormat(out, 2).alignCenter);
     QCOMPARE(w->undoStack()->count(), 2);
     // The button of the alignment already in force does nothing.
     cf->alignCenterButton->click();
@@ -279,7 +281,7 @@ void ColumnFormatWindowTest::stylesAndAlignmentApplyAtOnce()
     cf->FontColorChanged(QColor());   // an invalid colour is ignored
     QCOMPARE(w->undoStack()->count(), 2);
     cf->fontColorWell->setColorValue(QColor(200, 10, 10));
-    QCOMPARE(w->columnDisplayFormat(out, 1).textColor, QColor(200, 10, 10));
+    QCOMPARE(w->worksheet()->columnDisplayFormat(out, 1).textColor, QColor(200, 10, 10));
     QCOMPARE(w->undoStack()->count(), 3);
 
     // Undo goes back one change at a time, and the window follows.
@@ -288,7 +290,7 @@ void ColumnFormatWindowTest::stylesAndAlignmentApplyAtOnce()
     w->doUndo();
     select(w, 1, 2);
     QVERIFY(!cf->format.bold);
-    QVERIFY(!w->columnDisplayFormat(out, 1).alignCenter);
+    QVERIFY(!w->worksheet()->columnDisplayFormat(out, 1).alignCenter);
 }
 
 void ColumnFormatWindowTest::numberControlsFollowTheTypes_data()
@@ -357,7 +359,7 @@ void ColumnFormatWindowTest::applyDigitsAndTimeFormat()
     QCOMPARE(w->undoStack()->count(), 1);
     QCOMPARE(w->undoStack()->undoText(), QStringLiteral("Format Change"));
     for (int c : {0, 1}) {
-        w->columnDisplayFormat(out, c);
+        w->worksheet()->columnDisplayFormat(out, c);
         QCOMPARE(out.formatIndex, 1);
         QCOMPARE(out.digits, 3);
     }
@@ -371,18 +373,18 @@ void ColumnFormatWindowTest::applyDigitsAndTimeFormat()
     QCOMPARE(cf->numberFormatCombo->count(), 4);
     cf->numberFormatCombo->setCurrentIndex(2);
     cf->applyButton->click();
-    QCOMPARE(w->column(2)->type(), qint32(C::TimeType));
-    QCOMPARE(w->columnDisplayFormat(out, 2).typeIndex, int(ColumnDisplayFormat::TimeIndex));
+    QCOMPARE(w->worksheet()->column(2)->type(), qint32(C::TimeType));
+    QCOMPARE(w->worksheet()->columnDisplayFormat(out, 2).typeIndex, int(ColumnDisplayFormat::TimeIndex));
     QCOMPARE(out.timeIndex, 2);
     select(w, 2, 2);
     cf->numberTypeCombo->setCurrentIndex(ColumnDisplayFormat::DateIndex);
     cf->applyButton->click();
-    QCOMPARE(w->columnDisplayFormat(out, 2).typeIndex, int(ColumnDisplayFormat::DateIndex));
+    QCOMPARE(w->worksheet()->columnDisplayFormat(out, 2).typeIndex, int(ColumnDisplayFormat::DateIndex));
 
     // Each Apply is one step.
     const int steps = w->undoStack()->count();
     w->doUndo();
-    QCOMPARE(w->columnDisplayFormat(out, 2).typeIndex, int(ColumnDisplayFormat::TimeIndex));
+    QCOMPARE(w->worksheet()->columnDisplayFormat(out, 2).typeIndex, int(ColumnDisplayFormat::TimeIndex));
     QCOMPARE(w->undoStack()->index(), steps - 1);
 }
 

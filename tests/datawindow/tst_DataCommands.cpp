@@ -30,10 +30,10 @@ RecordingPromptService *prompts()
 // Every column double, cell (r, c) holding 100 * c + r.
 void fillNumbered(DataWindow *w)
 {
-    for (int c = 0; c < w->columnCount(); ++c) {
-        w->changeColumnTypeRaw(c, T::DoubleType, false);
-        for (int r = 0; r < w->rowCount(); ++r)
-            w->setCellValue(r, c, 100.0 * c + r);
+    for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, T::DoubleType, false));
+        for (int r = 0; r < w->worksheet()->rowCount(); ++r)
+            w->worksheet()->setCellValue(r, c, 100.0 * c + r);
     }
 }
 
@@ -84,7 +84,7 @@ double seriesTerm(double a, double d, double m, int k)
 
 DataTableCellRange selectionOf(const DataWindowFixture &f)
 {
-    return f->selectionRange();
+    return f->worksheet()->selectionRange();
 }
 
 } // namespace
@@ -171,9 +171,9 @@ void DataCommandsTest::createSeries()
         createSeriesCommand(f.window);
     }
     QCOMPARE(f.stack()->count(), 1);
-    QCOMPARE(f->rowCount(), rowsAfter);
+    QCOMPARE(f->worksheet()->rowCount(), rowsAfter);
     for (int c = 1; c <= 2; ++c) {
-        const DataColumnPtr col = f->column(c);
+        const DataColumnPtr col = f->worksheet()->column(c);
         for (int r = startRow; r <= filledTo; ++r) {
             const double expected = seriesTerm(a, d, m, r - startRow);
             QVERIFY2(col->isValidValue(r), qPrintable(QString::number(r)));
@@ -184,11 +184,11 @@ void DataCommandsTest::createSeries()
         const int next = filledTo + 1;
         if (next < 100)
             QCOMPARE(col->value(next), 100.0 * c + next);
-        else if (next < f->rowCount())
+        else if (next < f->worksheet()->rowCount())
             QVERIFY(!col->hasValue(next));
     }
     QCOMPARE(selectionOf(f), DataTableCellRange(startRow, 1, filledTo, 2));
-    QCOMPARE(f->currentCell(), DataTableCell(startRow, 1));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(startRow, 1));
     f.stack()->undo();
     QCOMPARE(f.allBytes(), before);
 }
@@ -206,17 +206,17 @@ void DataCommandsTest::createSeriesStopsAtTheRowLimit()
         AcceptUnread script;
         createSeriesCommand(f.window);
     }
-    QCOMPARE(f->rowCount(), DataWindow::MaxRows);
-    QCOMPARE(selectionOf(f), DataTableCellRange(10, 0, DataWindow::MaxRows - 1, 0));
-    QCOMPARE(f->column(0)->value(DataWindow::MaxRows - 1), (DataWindow::MaxRows - 11) * 1e-300);
+    QCOMPARE(f->worksheet()->rowCount(), Worksheet::MaxRows);
+    QCOMPARE(selectionOf(f), DataTableCellRange(10, 0, Worksheet::MaxRows - 1, 0));
+    QCOMPARE(f->worksheet()->column(0)->value(Worksheet::MaxRows - 1), (Worksheet::MaxRows - 11) * 1e-300);
     f.stack()->undo();
-    QCOMPARE(f->rowCount(), 100);
+    QCOMPARE(f->worksheet()->rowCount(), 100);
 }
 
 void DataCommandsTest::createSeriesRefusals()
 {
     DataWindowFixture f(3, 100);
-    f->changeColumnTypeRaw(2, T::TextType, false);
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(2, T::TextType, false));
     bool asked = false;
     DialogScript script([&](QDialog &) { asked = true; });
     // A single cell: no dialog, nothing done.
@@ -234,7 +234,7 @@ void DataCommandsTest::transposeThreeByTwo()
 {
     DataWindowFixture f(4, 100);
     f.unrecorded(fillNumbered);
-    f->column(1)->setMasked(2);
+    f->worksheet()->column(1)->setMasked(2);
     f.grid.setSelectionRange(DataTableCellRange(0, 0, 2, 1), DataTableCell(1, 1), true);
     const QByteArray before = f.allBytes();
     transposeCommand(f.window);
@@ -242,16 +242,16 @@ void DataCommandsTest::transposeThreeByTwo()
     // Cell (r, c) now holds what (c, r) held: 100 * r + c.
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 3; ++c)
-            QCOMPARE(f->column(c)->value(r), 100.0 * r + c);
+            QCOMPARE(f->worksheet()->column(c)->value(r), 100.0 * r + c);
     }
-    QVERIFY(f->column(2)->isMasked(1));
-    QVERIFY(!f->column(1)->isMasked(2));
+    QVERIFY(f->worksheet()->column(2)->isMasked(1));
+    QVERIFY(!f->worksheet()->column(1)->isMasked(2));
     // Row 2 of the old block is empty; the target's third column keeps its
     // rows below the target.
-    QVERIFY(!f->column(0)->hasValue(2));
-    QVERIFY(!f->column(1)->hasValue(2));
-    QCOMPARE(f->column(2)->value(2), 202.0);
-    QCOMPARE(f->column(3)->value(0), 300.0);
+    QVERIFY(!f->worksheet()->column(0)->hasValue(2));
+    QVERIFY(!f->worksheet()->column(1)->hasValue(2));
+    QCOMPARE(f->worksheet()->column(2)->value(2), 202.0);
+    QCOMPARE(f->worksheet()->column(3)->value(0), 300.0);
     QCOMPARE(selectionOf(f), DataTableCellRange(0, 0, 1, 2));
     const QByteArray after = f.allBytes();
     f.stack()->undo();
@@ -304,25 +304,25 @@ void DataCommandsTest::transposeTypes()
     DataWindowFixture f(3, 100);
     f.unrecorded([&](DataWindow *w) {
         for (int c = 0; c < 2; ++c) {
-            w->changeColumnTypeRaw(c, blockTypes.at(c), false);
-            w->setCellValue(0, c, c == 0 ? 1.5 : 7.0);
-            w->setCellValue(1, c, c == 0 ? 2.5 : 8.0);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, blockTypes.at(c), false));
+            w->worksheet()->setCellValue(0, c, c == 0 ? 1.5 : 7.0);
+            w->worksheet()->setCellValue(1, c, c == 0 ? 2.5 : 8.0);
         }
     });
     f.grid.setSelectionRange(DataTableCellRange(0, 0, 1, 1), DataTableCell(0, 0), true);
     double held[2][2];
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 2; ++c)
-            held[r][c] = f->column(c)->value(r);
+            held[r][c] = f->worksheet()->column(c)->value(r);
     }
     const QByteArray before = f.allBytes();
     transposeCommand(f.window);
-    QCOMPARE(f->columnType(0), targetType);
-    QCOMPARE(f->columnType(1), targetType);
+    QCOMPARE(f->worksheet()->columnType(0), targetType);
+    QCOMPARE(f->worksheet()->columnType(1), targetType);
     // Nothing rounded on the way, a fraction next to an integer included.
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 2; ++c)
-            QCOMPARE(f->column(c)->value(r), held[c][r]);
+            QCOMPARE(f->worksheet()->column(c)->value(r), held[c][r]);
     }
     f.stack()->undo();
     QCOMPARE(f.allBytes(), before);
@@ -335,9 +335,9 @@ void DataCommandsTest::transposeRefusals()
         DataWindowFixture f(3, 100);
         f.unrecorded([](DataWindow *w) {
             for (int r = 0; r < 3; ++r)
-                w->setCellValue(r, 0, r);
-            w->changeColumnTypeRaw(1, T::TextType, false);
-            w->setCellText(50, 1, QStringLiteral("keep me"));
+                w->worksheet()->setCellValue(r, 0, r);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, T::TextType, false));
+            w->worksheet()->setCellText(50, 1, QStringLiteral("keep me"));
         });
         f.grid.setSelectionRange(DataTableCellRange(0, 0, 2, 0), DataTableCell(0, 0), true);
         const QByteArray before = f.allBytes();
@@ -347,11 +347,11 @@ void DataCommandsTest::transposeRefusals()
         QCOMPARE(f.stack()->count(), 0);
     }
     {
-        DataWindowFixture f(3, DataWindow::MaxRows);
+        DataWindowFixture f(3, Worksheet::MaxRows);
         prompts()->clear();
         // Rows first: 999999 + 2 columns - 1 passes the last row.
-        f.grid.setSelectionRange(DataTableCellRange(DataWindow::MaxRows - 1, 0, DataWindow::MaxRows - 1, 1),
-                                 DataTableCell(DataWindow::MaxRows - 1, 0), true);
+        f.grid.setSelectionRange(DataTableCellRange(Worksheet::MaxRows - 1, 0, Worksheet::MaxRows - 1, 1),
+                                 DataTableCell(Worksheet::MaxRows - 1, 0), true);
         transposeCommand(f.window);
         // 1001 rows into columns.
         f.grid.setSelectionRange(DataTableCellRange(0, 0, 1000, 0), DataTableCell(0, 0), true);
@@ -371,14 +371,14 @@ void DataCommandsTest::addRowsAndColumns()
         addRowsCommand(f.window);
     }
     QCOMPARE(appSettings().rowsToAdd, 250);
-    QCOMPARE(f->rowCount(), 400);
-    QCOMPARE(f->currentCell(), DataTableCell(100, 2));
+    QCOMPARE(f->worksheet()->rowCount(), 400);
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(100, 2));
     {
         DialogScript script([](QDialog &d) { static_cast<AddColumns &>(d).spinBox()->setValue(5); });
         appendColumnsCommand(f.window);
     }
-    QCOMPARE(f->columnCount(), 8);
-    QCOMPARE(f->currentCell(), DataTableCell(100, 3));
+    QCOMPARE(f->worksheet()->columnCount(), 8);
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(100, 3));
     QCOMPARE(f.stack()->count(), 2);
     f.stack()->undo();
     f.stack()->undo();
@@ -387,12 +387,12 @@ void DataCommandsTest::addRowsAndColumns()
     DialogScript cancel(nullptr, false);
     addRowsCommand(f.window);
     QCOMPARE(f.stack()->index(), 0);
-    QCOMPARE(f->rowCount(), 100);
+    QCOMPARE(f->worksheet()->rowCount(), 100);
 }
 
 void DataCommandsTest::addRowsAtTheLimitChangesNothing()
 {
-    DataWindowFixture f(2, DataWindow::MaxRows);
+    DataWindowFixture f(2, Worksheet::MaxRows);
     f.grid.setSelectionRange(DataTableCellRange(5, 0, 9, 1), DataTableCell(7, 1), true);
     const QByteArray before = f.allBytes();
     DialogScript script(nullptr);
@@ -400,7 +400,7 @@ void DataCommandsTest::addRowsAtTheLimitChangesNothing()
     QCOMPARE(prompts()->numbers(), QVector<int>{1});
     QCOMPARE(f.allBytes(), before);
     QCOMPARE(f.stack()->count(), 0);
-    QCOMPARE(f->currentCell(), DataTableCell(7, 1));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(7, 1));
 }
 
 void DataCommandsTest::everyEditIsOneUndoStep_data()
@@ -421,7 +421,7 @@ void DataCommandsTest::everyEditIsOneUndoStep()
     DataWindowFixture f(4, 300);
     f.unrecorded([](DataWindow *w) {
         fillMixed(w);
-        w->setCellValue(150, 1, 3.0);
+        w->worksheet()->setCellValue(150, 1, 3.0);
     });
     f.grid.setSelectionRange(DataTableCellRange(2, 1, 6, 2), DataTableCell(4, 2), true);
     const QByteArray before = f.allBytes();
@@ -439,20 +439,20 @@ void DataCommandsTest::everyEditIsOneUndoStep()
 void DataCommandsTest::invertMaskTwiceRestores()
 {
     DataWindowFixture f(2, 100);
-    f.unrecorded([](DataWindow *w) { w->setCellValue(1, 0, 5.0); });
+    f.unrecorded([](DataWindow *w) { w->worksheet()->setCellValue(1, 0, 5.0); });
     f.grid.setSelectionRange(DataTableCellRange(0, 0, 3, 1), DataTableCell(0, 0), true);
     const QByteArray before = f.allBytes();
     invertMaskCommand(f.window);
-    QVERIFY(f->column(0)->isMasked(0));
-    QVERIFY(!f->column(0)->hasValue(0));
-    QVERIFY(f->column(0)->isMasked(1));
+    QVERIFY(f->worksheet()->column(0)->isMasked(0));
+    QVERIFY(!f->worksheet()->column(0)->hasValue(0));
+    QVERIFY(f->worksheet()->column(0)->isMasked(1));
     invertMaskCommand(f.window);
     QCOMPARE(f.allBytes(), before);
     // One cell is a range of its own.
     f.grid.setSelectionRange(DataTableCellRange(1, 0, 1, 0), DataTableCell(1, 0), true);
     maskCommand(f.window);
-    QVERIFY(f->column(0)->isMasked(1));
-    QVERIFY(!f->column(1)->isMasked(1));
+    QVERIFY(f->worksheet()->column(0)->isMasked(1));
+    QVERIFY(!f->worksheet()->column(1)->isMasked(1));
 }
 
 void DataCommandsTest::goToCell()
@@ -466,7 +466,7 @@ void DataCommandsTest::goToCell()
         });
         goToCellCommand(f.window);
     }
-    QCOMPARE(f->currentCell(), DataTableCell(42, 3));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(42, 3));
     {
         // Past the table: clamped into it. The fields stay in range.
         DialogScript script([](QDialog &d) {
@@ -479,7 +479,7 @@ void DataCommandsTest::goToCell()
         goToCellCommand(f.window);
     }
     QCOMPARE(appSettings().goToRow, 999999);
-    QCOMPARE(f->currentCell(), DataTableCell(99, 4));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(99, 4));
     QCOMPARE(f.stack()->count(), 0);
 }
 

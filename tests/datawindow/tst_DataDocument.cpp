@@ -67,7 +67,7 @@ QByteArray columnBytes(const AbstractDataColumn &c, int rows)
 
 int filledRows(const DataWindow &w, int c)
 {
-    return w.lastFilledRow(0, -1, c, c, false) + 1;
+    return w.worksheet()->lastFilledRow(0, -1, c, c, false) + 1;
 }
 
 void putInt32(QByteArray &b, int at, qint32 v)
@@ -94,7 +94,7 @@ void setNote(DataWindow *w, const QString &text)
 void fillDocument(DataWindow *w, FakeDataGrid &grid)
 {
     fillMixed(w);
-    ColumnInfo info = *w->columnInfo(0);
+    ColumnInfo info = *w->worksheet()->columnInfo(0);
     info.setName(QStringLiteral("Länge µm"));
     info.font = QFont(QStringLiteral("Courier"), 13);
     info.font.setBold(true);
@@ -105,10 +105,10 @@ void fillDocument(DataWindow *w, FakeDataGrid &grid)
     info.notation = NumberFormat::Fixed;
     info.digits = 7;
     info.flags = NumberFormat::Thousands;
-    w->column(0)->setColumnInfo(info);
-    w->column(1)->info.setName(QStringLiteral("second"));
-    w->column(3)->setStatusWord(4, 0x0F01);
-    w->setCellText(7, 2, QString());
+    w->worksheet()->column(0)->setColumnInfo(info);
+    w->worksheet()->column(1)->info.setName(QStringLiteral("second"));
+    w->worksheet()->column(3)->setStatusWord(4, 0x0F01);
+    w->worksheet()->setCellText(7, 2, QString());
     setNote(w, QStringLiteral("first line\nsecond line"));
     grid.setColumnWidth(1, 123);
     grid.setRowHeight(4, 33);
@@ -180,19 +180,20 @@ void DataDocumentTest::roundTripAllTypes()
     QCOMPARE(version, 14);
     QVERIFY(!target->modified);
     QCOMPARE(target->undoStack()->count(), 0);
-    QVERIFY(!target->undoRecordingOff);
-    QCOMPARE(target->columnCount(), 5);
+    QVERIFY(!target->worksheet()->undoRecordingOff);
+    QCOMPARE(target->worksheet()->columnCount(), 5);
     for (int c = 0; c < 5; ++c) {
         const int rows = filledRows(*source.window, c);
         QCOMPARE(filledRows(*target.window, c), rows);
-        QCOMPARE(columnBytes(*target->column(c), rows).toHex(), columnBytes(*source->column(c), rows).toHex());
+        QCOMPARE(columnBytes(*target->worksheet()->column(c), rows).toHex(),
+                 columnBytes(*source->worksheet()->column(c), rows).toHex());
     }
-    QVERIFY(std::isnan(target->column(0)->value(1)));
-    QCOMPARE(target->column(3)->statusWord(4), quint16(0x0F01));
+    QVERIFY(std::isnan(target->worksheet()->column(0)->value(1)));
+    QCOMPARE(target->worksheet()->column(3)->statusWord(4), quint16(0x0F01));
     QCOMPARE(*target->postedNoteText(), QStringLiteral("first line\nsecond line"));
     QCOMPARE(target.grid.columnWidth(1), 123);
     QCOMPARE(target.grid.rowHeight(4), 33);
-    QCOMPARE(target->currentCell(), DataTableCell(3, 2));
+    QCOMPARE(target->worksheet()->currentCell(), DataTableCell(3, 2));
     QVERIFY(!target->dataToolsShown());
     QVERIFY(target->isViewStatePending());
 
@@ -203,7 +204,7 @@ void DataDocumentTest::roundTripAllTypes()
 void DataDocumentTest::writesFilledRowsOnly()
 {
     Fixture w(3, 1000);
-    w->setCellValue(99, 1, 4.5);
+    w->worksheet()->setCellValue(99, 1, 4.5);
     const QByteArray bytes = documentBytes(w.window);
     QDataStream in(bytes.mid(512));
     qint32 n = 0, rows[3] = {};
@@ -219,7 +220,7 @@ void DataDocumentTest::writesFilledRowsOnly()
     const QByteArray none = documentBytes(empty.window);
     Fixture back(2, 10);
     QCOMPARE(readBytes(none, back.window, false), 0);
-    QVERIFY(back->isColumnEmpty(0));
+    QVERIFY(back->worksheet()->isColumnEmpty(0));
     QCOMPARE(documentBytes(back.window).size(), none.size());
 }
 
@@ -232,10 +233,10 @@ void DataDocumentTest::version13RoundTrip()
     QCOMPARE(bytes.left(2), QByteArray::fromHex("000d"));
     Fixture target(2, 10);
     QCOMPARE(readBytes(bytes, target.window, false), 0);
-    QCOMPARE(target->columnCount(), 5);
+    QCOMPARE(target->worksheet()->columnCount(), 5);
     for (int c = 0; c < 5; ++c) {
-        const AbstractDataColumn &a = *source->column(c);
-        const AbstractDataColumn &b = *target->column(c);
+        const AbstractDataColumn &a = *source->worksheet()->column(c);
+        const AbstractDataColumn &b = *target->worksheet()->column(c);
         QCOMPARE(b.type(), a.type());
         QCOMPARE(b.info.name, a.info.name);
         QVERIFY(b.info.sameFormat(a.info));
@@ -251,7 +252,7 @@ void DataDocumentTest::version13RoundTrip()
                 QCOMPARE(b.value(r), a.value(r));
         }
     }
-    const QFont font = target->column(0)->info.font;
+    const QFont font = target->worksheet()->column(0)->info.font;
     QCOMPARE(font.family(), QStringLiteral("Courier"));
     QCOMPARE(font.pointSize(), 13);
     QVERIFY(font.bold());
@@ -259,7 +260,7 @@ void DataDocumentTest::version13RoundTrip()
     QCOMPARE(*target->postedNoteText(), QStringLiteral("first line\nsecond line"));
     QCOMPARE(target.grid.columnWidth(1), 123);
     QCOMPARE(target.grid.rowHeight(4), 33);
-    QCOMPARE(target->currentCell(), DataTableCell(3, 2));
+    QCOMPARE(target->worksheet()->currentCell(), DataTableCell(3, 2));
     QVERIFY(!target->dataToolsShown());
     QCOMPARE(documentBytes(target.window, 13).toHex(), bytes.toHex());
 }
@@ -283,7 +284,7 @@ void DataDocumentTest::mergeShiftsAndUndoesAsOneStep()
     Fixture doc(3, 10);
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 10; ++r)
-            doc->setCellValue(r, c, 1000 + 100 * c + r);
+            doc->worksheet()->setCellValue(r, c, 1000 + 100 * c + r);
     *doc->postedNoteText() = QStringLiteral("merged note");
     const QByteArray bytes = documentBytes(doc.window);
 
@@ -291,7 +292,7 @@ void DataDocumentTest::mergeShiftsAndUndoesAsOneStep()
     w.unrecorded([](DataWindow *win) {
         for (int c = 0; c < 6; ++c)
             for (int r = 0; r <= 20; ++r)
-                win->setCellValue(r, c, 100 * c + r);
+                win->worksheet()->setCellValue(r, c, 100 * c + r);
     });
     setNote(w.window, QStringLiteral("own note"));
     w->setModifiedFlag(false);
@@ -302,22 +303,22 @@ void DataDocumentTest::mergeShiftsAndUndoesAsOneStep()
     QCOMPARE(readBytes(bytes, w.window, true), 0);
     QVERIFY(w->modified);
     QCOMPARE(w->undoStack()->count(), steps + 1);
-    QVERIFY(w->rowCount() >= 31);
+    QVERIFY(w->worksheet()->rowCount() >= 31);
     for (int c = 2; c <= 4; ++c) {
         for (int r = 0; r < 5; ++r)
-            QCOMPARE(w->column(c)->value(r), double(100 * c + r));
+            QCOMPARE(w->worksheet()->column(c)->value(r), double(100 * c + r));
         for (int r = 5; r < 15; ++r)
-            QCOMPARE(w->column(c)->value(r), double(1000 + 100 * (c - 2) + r - 5));
+            QCOMPARE(w->worksheet()->column(c)->value(r), double(1000 + 100 * (c - 2) + r - 5));
         for (int r = 15; r <= 30; ++r)
-            QCOMPARE(w->column(c)->value(r), double(100 * c + r - 10));
-        for (int r = 31; r < w->rowCount(); ++r)
-            QVERIFY(!w->column(c)->hasValue(r));
+            QCOMPARE(w->worksheet()->column(c)->value(r), double(100 * c + r - 10));
+        for (int r = 31; r < w->worksheet()->rowCount(); ++r)
+            QVERIFY(!w->worksheet()->column(c)->hasValue(r));
     }
     for (int c : {0, 1, 5})
         for (int r = 0; r <= 20; ++r)
-            QCOMPARE(w->column(c)->value(r), double(100 * c + r));
+            QCOMPARE(w->worksheet()->column(c)->value(r), double(100 * c + r));
     QCOMPARE(*w->postedNoteText(), QStringLiteral("own note\nmerged note"));
-    QCOMPARE(w->currentCell(), DataTableCell(5, 2));
+    QCOMPARE(w->worksheet()->currentCell(), DataTableCell(5, 2));
 
     w->undoStack()->undo();
     QCOMPARE(w.bytes(), before);
@@ -345,37 +346,37 @@ void DataDocumentTest::mergeCombinesTypes()
     QFETCH(int, targetType);
     QFETCH(int, resultType);
     Fixture doc(2, 3);
-    doc->changeColumnTypeRaw(0, readType, false);
-    ColumnInfo info = *doc->columnInfo(0);
+    QVERIFY(!doc->worksheet()->changeColumnTypeRaw(0, readType, false));
+    ColumnInfo info = *doc->worksheet()->columnInfo(0);
     info.setName(QStringLiteral("read"));
     info.digits = 9;
-    doc->column(0)->setColumnInfo(info);
+    doc->worksheet()->column(0)->setColumnInfo(info);
     for (int r = 0; r < 3; ++r) {
         if (readType == AbstractDataColumn::TextType)
-            doc->setCellText(r, 0, QStringLiteral("t%1").arg(r));
+            doc->worksheet()->setCellText(r, 0, QStringLiteral("t%1").arg(r));
         else
-            doc->setCellValue(r, 0, 0.1 + r);
+            doc->worksheet()->setCellValue(r, 0, 0.1 + r);
     }
     const QByteArray bytes = documentBytes(doc.window);
 
     Fixture w(2, 10);
     w.unrecorded([&](DataWindow *win) {
-        win->changeColumnTypeRaw(0, targetType, false);
-        win->setCellValue(0, 0, 42);
+        QVERIFY(!win->worksheet()->changeColumnTypeRaw(0, targetType, false));
+        win->worksheet()->setCellValue(0, 0, 42);
     });
-    const int targetDigits = w->columnInfo(0)->digits;
+    const int targetDigits = w->worksheet()->columnInfo(0)->digits;
     w.grid.setCurrentCell(DataTableCell(1, 0), true, false);
     const QByteArray before = w.bytes();
     QCOMPARE(readBytes(bytes, w.window, true), 0);
-    QCOMPARE(w->columnType(0), resultType);
-    QCOMPARE(w->columnName(0), QStringLiteral("read"));
+    QCOMPARE(w->worksheet()->columnType(0), resultType);
+    QCOMPARE(w->worksheet()->columnName(0), QStringLiteral("read"));
     // Only the name is taken when the types differ.
-    QCOMPARE(int(w->columnInfo(0)->digits), readType == targetType ? 9 : targetDigits);
+    QCOMPARE(int(w->worksheet()->columnInfo(0)->digits), readType == targetType ? 9 : targetDigits);
     if (resultType == AbstractDataColumn::TextType)
-        QCOMPARE(w->column(0)->text(2), QStringLiteral("t1"));
+        QCOMPARE(w->worksheet()->column(0)->text(2), QStringLiteral("t1"));
     else
-        QCOMPARE(w->column(0)->value(2), 1.1);
-    QCOMPARE(w->column(0)->hasValue(0), true);
+        QCOMPARE(w->worksheet()->column(0)->value(2), 1.1);
+    QCOMPARE(w->worksheet()->column(0)->hasValue(0), true);
     w->undoStack()->undo();
     QCOMPARE(w.bytes(), before);
 }
@@ -383,25 +384,25 @@ void DataDocumentTest::mergeCombinesTypes()
 void DataDocumentTest::mergeIntoNewColumns()
 {
     Fixture doc(4, 3);
-    doc->setCellValue(0, 3, 7);
+    doc->worksheet()->setCellValue(0, 3, 7);
     const QByteArray bytes = documentBytes(doc.window);
     Fixture w(3, 10);
     w.grid.setCurrentCell(DataTableCell(0, 2), true, false);
     QCOMPARE(readBytes(bytes, w.window, true), 0);
-    QCOMPARE(w->columnCount(), 6);
-    QCOMPARE(w->column(5)->value(0), 7.0);
-    QCOMPARE(w->columnName(5), columnLetterName(3));
+    QCOMPARE(w->worksheet()->columnCount(), 6);
+    QCOMPARE(w->worksheet()->column(5)->value(0), 7.0);
+    QCOMPARE(w->worksheet()->columnName(5), columnLetterName(3));
 }
 
 void DataDocumentTest::mergePastTheRowLimitChangesNothing()
 {
     Fixture doc(2, 10);
     for (int r = 0; r < 10; ++r)
-        doc->setCellValue(r, 0, r);
+        doc->worksheet()->setCellValue(r, 0, r);
     const QByteArray bytes = documentBytes(doc.window);
-    Fixture w(2, DataWindow::MaxRows);
-    w.unrecorded([](DataWindow *win) { win->setCellValue(DataWindow::MaxRows - 5, 0, 1); });
-    w.grid.setCurrentCell(DataTableCell(DataWindow::MaxRows - 10, 0), true, false);
+    Fixture w(2, Worksheet::MaxRows);
+    w.unrecorded([](DataWindow *win) { win->worksheet()->setCellValue(Worksheet::MaxRows - 5, 0, 1); });
+    w.grid.setCurrentCell(DataTableCell(Worksheet::MaxRows - 10, 0), true, false);
     w->setModifiedFlag(false);
     const QByteArray before = w.bytes(true);
     QBuffer buffer;
@@ -423,18 +424,18 @@ void DataDocumentTest::olderVersion3()
     int version = 0;
     QCOMPARE(readBytes(fixtureBytes("datawindow", "data_v3.bin"), w.window, false, &version), 0);
     QCOMPARE(version, 3);
-    QCOMPARE(w->columnName(0), QStringLiteral("Alpha"));
-    QCOMPARE(w->columnName(1), QStringLiteral("Beta"));
-    QCOMPARE(w->column(0)->value(1), 2.0);
-    QCOMPARE(w->column(1)->value(0), 9.0);
-    QVERIFY(!w->column(1)->hasValue(1));
+    QCOMPARE(w->worksheet()->columnName(0), QStringLiteral("Alpha"));
+    QCOMPARE(w->worksheet()->columnName(1), QStringLiteral("Beta"));
+    QCOMPARE(w->worksheet()->column(0)->value(1), 2.0);
+    QCOMPARE(w->worksheet()->column(1)->value(0), 9.0);
+    QVERIFY(!w->worksheet()->column(1)->hasValue(1));
 }
 
 void DataDocumentTest::olderVersion5Dates()
 {
     Fixture w(2, 10);
     QCOMPARE(readBytes(fixtureBytes("datawindow", "data_v5_dates.bin"), w.window, false), 0);
-    const AbstractDataColumn &time = *w->column(0);
+    const AbstractDataColumn &time = *w->worksheet()->column(0);
     QCOMPARE(time.type(), int(AbstractDataColumn::TimeType));
     QCOMPARE(time.info.name, QStringLiteral("Time"));
     QCOMPARE(int(time.info.dateFormat), 1);
@@ -447,7 +448,7 @@ void DataDocumentTest::olderVersion5Dates()
     QCOMPARE(time.value(1), 60.0);
     QCOMPARE(time.value(2), 3675.0);
     QVERIFY(time.isMasked(2));
-    const AbstractDataColumn &dose = *w->column(1);
+    const AbstractDataColumn &dose = *w->worksheet()->column(1);
     QCOMPARE(dose.info.name, QStringLiteral("Dose"));
     QCOMPARE(dose.value(1), -7.0);
     QCOMPARE(int(dose.info.notation), 1);
@@ -458,8 +459,8 @@ void DataDocumentTest::olderVersion6Dates()
 {
     Fixture w(2, 10);
     QCOMPARE(readBytes(fixtureBytes("datawindow", "data_v6_dates.bin"), w.window, false), 0);
-    QCOMPARE(w->columnCount(), 3);
-    const AbstractDataColumn &days = *w->column(0);
+    QCOMPARE(w->worksheet()->columnCount(), 3);
+    const AbstractDataColumn &days = *w->worksheet()->column(0);
     QCOMPARE(days.info.name, QStringLiteral("Days"));
     QCOMPARE(int(days.info.dateFormat), 2);
     QCOMPARE(int(days.info.timeFormat), 0);
@@ -467,12 +468,12 @@ void DataDocumentTest::olderVersion6Dates()
     // Day 1463 of the 1900 count is one day after 1904-01-01.
     QCOMPARE(days.value(0), 86400.0);
     QCOMPARE(days.value(1), 216000.0);
-    const AbstractDataColumn &mass = *w->column(1);
+    const AbstractDataColumn &mass = *w->worksheet()->column(1);
     QCOMPARE(mass.info.name, QStringLiteral("Mass"));
     QCOMPARE(int(mass.info.digits), 4);
     QCOMPARE(int(mass.info.flags), 1);
     QCOMPARE(mass.value(0), 3.25);
-    const AbstractDataColumn &hours = *w->column(2);
+    const AbstractDataColumn &hours = *w->worksheet()->column(2);
     QCOMPARE(int(hours.info.dateFormat), 1);
     QCOMPARE(int(hours.info.timeFormat), 2);
     QVERIFY(hours.info.usesTimeFormat());
@@ -484,7 +485,7 @@ void DataDocumentTest::olderVersion13WindowBlock()
 {
     Fixture w(2, 10);
     QCOMPARE(readBytes(fixtureBytes("datawindow", "data_v13_window.bin"), w.window, false), 0);
-    const AbstractDataColumn &a = *w->column(0);
+    const AbstractDataColumn &a = *w->worksheet()->column(0);
     QCOMPARE(a.info.name, QStringLiteral("Weight"));
     QCOMPARE(int(a.info.notation), 1);
     QCOMPARE(int(a.info.digits), 3);
@@ -500,7 +501,7 @@ void DataDocumentTest::olderVersion13WindowBlock()
     QCOMPARE(int(a.info.alignment), int(ColumnInfo::AlignCentre));
     QCOMPARE(a.info.backgroundBrush.color(), QColor(255, 0, 0));
     QCOMPARE(a.info.textBrush.color(), QColor(0, 0, 255));
-    const AbstractDataColumn &b = *w->column(1);
+    const AbstractDataColumn &b = *w->worksheet()->column(1);
     QCOMPARE(b.type(), int(AbstractDataColumn::TextType));
     QCOMPARE(b.info.name, QStringLiteral("Colour"));
     QCOMPARE(b.text(1), QStringLiteral("green"));
@@ -521,7 +522,7 @@ void DataDocumentTest::olderVersion13WindowBlock()
     QCOMPARE(w.grid.columnWidth(0), 120);
     QCOMPARE(w.grid.columnWidth(1), 80);
     QCOMPARE(w.grid.rowHeight(1), 30);
-    QCOMPARE(w->currentCell(), DataTableCell(2, 1));
+    QCOMPARE(w->worksheet()->currentCell(), DataTableCell(2, 1));
     QVERIFY(!w->dataToolsShown());
     QCOMPARE(*w->postedNoteText(), QStringLiteral("n1\nn2"));
 }
@@ -591,7 +592,7 @@ void DataDocumentTest::cutAtEveryOffset()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, merge);
     Fixture w(3, 20);
-    w.unrecorded([](DataWindow *win) { win->setCellValue(2, 1, 5); });
+    w.unrecorded([](DataWindow *win) { win->worksheet()->setCellValue(2, 1, 5); });
     w.grid.setCurrentCell(DataTableCell(1, 1), true, false);
     setNote(w.window, QStringLiteral("kept"));
     const QByteArray before = w.bytes(true);
@@ -605,7 +606,7 @@ void DataDocumentTest::cutAtEveryOffset()
     }
     QCOMPARE(w->undoStack()->count(), steps);
     QCOMPARE(*w->postedNoteText(), QStringLiteral("kept"));
-    QVERIFY(!w->undoRecordingOff);
+    QVERIFY(!w->worksheet()->undoRecordingOff);
     // The whole file still reads.
     QCOMPARE(readBytes(bytes, w.window, merge), 0);
 }
@@ -614,10 +615,10 @@ void DataDocumentTest::hostileCounts_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     Fixture source(2, 5);
-    source->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    QVERIFY(!source->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
     for (int r = 0; r < 3; ++r) {
-        source->setCellValue(r, 0, r);
-        source->setCellText(r, 1, QStringLiteral("abc"));
+        source->worksheet()->setCellValue(r, 0, r);
+        source->worksheet()->setCellText(r, 1, QStringLiteral("abc"));
     }
     *source->postedNoteText() = QStringLiteral("note");
     const QByteArray v14 = documentBytes(source.window);
@@ -699,7 +700,7 @@ void DataDocumentTest::hostileCounts()
     QFETCH(QByteArray, bytes);
     for (bool merge : {false, true}) {
         Fixture w(2, 10);
-        w.unrecorded([](DataWindow *win) { win->setCellValue(0, 0, 1); });
+        w.unrecorded([](DataWindow *win) { win->worksheet()->setCellValue(0, 0, 1); });
         const QByteArray before = w.bytes(true);
         QCOMPARE(readBytes(bytes, w.window, merge), 12);
         QCOMPARE(w.bytes(true), before);
@@ -728,7 +729,7 @@ void DataDocumentTest::saveReplacesFileOnlyWhenWritten()
     QCOMPARE(w->undoStack()->count(), 0);
 
     // A write that fails on the way leaves the old file as it was.
-    w->setCellValue(1, 0, 99);
+    w->worksheet()->setCellValue(1, 0, 99);
     setDataFileWriteFault([](QDataStream &out) { out.setStatus(QDataStream::WriteFailed); });
     QCOMPARE(writeDataFile(w.window, path, 14, true), 13);
     QVERIFY(w->modified);
@@ -769,22 +770,22 @@ void DataDocumentTest::saveOlderVersionKeepsModified()
 void DataDocumentTest::textExport()
 {
     Fixture w(3, 10);
-    w->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-    w->column(0)->info.setName(QStringLiteral("x"));
-    w->column(1)->info.setName(QStringLiteral("label"));
-    w->column(2)->info.setName(QStringLiteral("y"));
-    w->setCellValue(0, 0, 1.5);
-    w->setCellValue(2, 0, -2);
-    w->setCellText(0, 1, QStringLiteral("a b"));
-    w->setCellValue(1, 2, 1e6);
-    w->column(2)->setMasked(1);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+    w->worksheet()->column(0)->info.setName(QStringLiteral("x"));
+    w->worksheet()->column(1)->info.setName(QStringLiteral("label"));
+    w->worksheet()->column(2)->info.setName(QStringLiteral("y"));
+    w->worksheet()->setCellValue(0, 0, 1.5);
+    w->worksheet()->setCellValue(2, 0, -2);
+    w->worksheet()->setCellText(0, 1, QStringLiteral("a b"));
+    w->worksheet()->setCellValue(1, 2, 1e6);
+    w->worksheet()->column(2)->setMasked(1);
     QString text;
     QTextStream out(&text);
     QCOMPARE(writeDataWindowText(out, w.window, QLatin1Char('\t')), 0);
     out.flush();
     const QString e = textSyntaxChars()->lineEnd;
-    const ColumnInfo &i0 = w->column(0)->info;
-    const ColumnInfo &i2 = w->column(2)->info;
+    const ColumnInfo &i0 = w->worksheet()->column(0)->info;
+    const ColumnInfo &i2 = w->worksheet()->column(2)->info;
     const QString expected = QStringLiteral("x\tlabel\ty") + e + formatColumnValue(1.5, i0, 3) + "\ta b\t" + e
         + "\t\t" + formatColumnValue(1e6, i2, 3) + e + formatColumnValue(-2, i0, 3) + "\t\t" + e;
     QCOMPARE(text, expected);
@@ -793,8 +794,8 @@ void DataDocumentTest::textExport()
 void DataDocumentTest::embeddedDocuments()
 {
     Fixture a(2, 5), b(3, 5);
-    a->setCellValue(1, 1, 11);
-    b->setCellValue(2, 2, 22);
+    a->worksheet()->setCellValue(1, 1, 11);
+    b->worksheet()->setCellValue(2, 2, 22);
     QByteArray bytes;
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -813,8 +814,8 @@ void DataDocumentTest::embeddedDocuments()
     qint32 marker = 0;
     in >> marker;
     QCOMPARE(marker, qint32(0x5A5A5A5A));
-    QCOMPARE(first->column(1)->value(1), 11.0);
-    QCOMPARE(second->column(2)->value(2), 22.0);
+    QCOMPARE(first->worksheet()->column(1)->value(1), 11.0);
+    QCOMPARE(second->worksheet()->column(2)->value(2), 22.0);
     QVERIFY(!second->modified);
     QCOMPARE(second->undoStack()->count(), 0);
 

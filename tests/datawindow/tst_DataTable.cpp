@@ -190,7 +190,7 @@ void DataTableTest::construction()
     Grid g;
     QVERIFY(g.ready());
     DataTable *t = g.table();
-    QCOMPARE(g.window->grid(), static_cast<DataGridAccess *>(t));
+    QCOMPARE(g.window->worksheet()->grid(), static_cast<DataGridAccess *>(t));
     QCOMPARE(arrangement(t), expectedArrangement(None));
     QCOMPARE(allDecorations(t), expectedDecorations(None));
     QCOMPARE(t->currentCell(), DataTableCell(0, 0));
@@ -662,11 +662,11 @@ void DataTableTest::defaultSizes()
     enter(t, Top);
     t->setColumnWidth(1, 150);
     t->setRowHeight(7, 35);
-    g.window->clearUndoStack();
+    g.window->worksheet()->clearUndoStack();
     // The window's change of the defaults keeps the sizes of the sections
     // that have them, and is no border drag.
-    g.window->setDefaultColumnWidth(60);
-    g.window->setDefaultRowHeight(24);
+    g.window->worksheet()->setDefaultColumnWidth(60);
+    g.window->worksheet()->setDefaultRowHeight(24);
     t->receiveSectionResizeFinished();
     QCOMPARE(g.window->undoStack()->count(), 0);
     QCOMPARE(t->allColumnWidths(), (QVector<int>{90, 150, 90, 90}));
@@ -826,19 +826,19 @@ void DataTableTest::rowHeightsFollowInsertedAndDeletedRows()
     t->setRowHeight(2, 30);
     t->setRowHeight(10, 40);
     t->setRowHeight(15, 50);
-    g.window->undoRecordingOff = true;
+    g.window->worksheet()->undoRecordingOff = true;
     // Rows in the middle go, and new rows come at the end.
-    g.window->setRowCount(100);
+    g.window->worksheet()->setRowCount(100);
     QCOMPARE(t->allRowHeights(), t->rowHeights(0, 99));
     QCOMPARE(t->rowHeight(10), 40);
-    g.window->setRowCount(12);
+    g.window->worksheet()->setRowCount(12);
     QCOMPARE(t->allRowHeights(), t->rowHeights(0, 11));
     QCOMPARE(t->allRowHeights().size(), 12);
     // A row that went and came back has the default height.
-    g.window->setRowCount(30);
+    g.window->worksheet()->setRowCount(30);
     QCOMPARE(t->rowHeight(15), 20);
     QCOMPARE(t->allRowHeights(), t->rowHeights(0, 29));
-    g.window->undoRecordingOff = false;
+    g.window->worksheet()->undoRecordingOff = false;
 }
 
 ZP_CORE_TEST_MAIN(DataTableTest)

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QUndoStack>
 
 #include <memory>
@@ -23,29 +24,31 @@ namespace {
 WindowPtr makeWindow(int columns, int rows)
 {
     WindowPtr w(new DataWindow(columns, rows));
-    w->clearUndoStack();
+    w->worksheet()->clearUndoStack();
     return w;
 }
 
 // Numbers, texts, empty and masked cells.
 void fill(DataWindow *w)
 {
-    w->undoRecordingOff = true;
-    const int types[] = {AbstractDataColumn::DoubleType, AbstractDataColumn::FloatType,
-                         AbstractDataColumn::TextType, AbstractDataColumn::LongType, AbstractDataColumn::TimeType};
-    for (int c = 0; c < w->columnCount(); ++c) {
-        w->changeColumnTypeRaw(c, types[c % 5], false);
-        for (int r = 0; r < w->rowCount(); r += 2) {
-            if (w->isTextColumn(c))
-                w->setCellText(r, c, QStringLiteral("t%1").arg(r));
-            else
-                w->setCellValue(r, c, r * 1.5 - 7);
-            if (r % 6 == 0)
-                w->column(c)->setMasked(r);
+    Worksheet &sheet = *w->worksheet();
+    {
+        const QScopedValueRollback<bool> recording(sheet.undoRecordingOff, true);
+        const int types[] = {AbstractDataColumn::DoubleType, AbstractDataColumn::FloatType,
+                             AbstractDataColumn::TextType, AbstractDataColumn::LongType, AbstractDataColumn::TimeType};
+        for (int c = 0; c < sheet.columnCount(); ++c) {
+            QVERIFY(!sheet.changeColumnTypeRaw(c, types[c % 5], false));
+            for (int r = 0; r < sheet.rowCount(); r += 2) {
+                if (sheet.isTextColumn(c))
+                    sheet.setCellText(r, c, QStringLiteral("t%1").arg(r));
+                else
+                    sheet.setCellValue(r, c, r * 1.5 - 7);
+                if (r % 6 == 0)
+                    sheet.column(c)->setMasked(r);
+            }
         }
     }
-    w->undoRecordingOff = false;
-    w->clearUndoStack();
+    sheet.clearUndoStack();
 }
 
 // A press, a move and a release on a header, with the left button held
@@ -94,7 +97,7 @@ void DataTableUndoTest::randomEditsWithTheRealGrid()
     fill(w.get());
     DataTable *grid = w->dataTable();
     QVERIFY(grid);
-    QCOMPARE(w->grid(), static_cast<DataGridAccess *>(grid));
+    QCOMPARE(w->worksheet()->grid(), static_cast<DataGridAccess *>(grid));
     DataWindowUndoDriver driver(w.get(), grid, seed);
     driver.addStandardEdits();
     const QString failure = driver.run(200);
@@ -125,7 +128,7 @@ void DataTableUndoTest::borderDragIsOneUndoStep()
     // part of what is recorded.
     grid->addVSplit();
     w->setModifiedFlag(false);
-    w->clearUndoStack();
+    w->worksheet()->clearUndoStack();
     DataTableView *pane = grid->view(DataTable::TopLeftView);
     QHeaderView *header = columns ? static_cast<QHeaderView *>(pane->columnHeader())
                                   : static_cast<QHeaderView *>(pane->rowHeader());
@@ -168,7 +171,7 @@ void DataTableUndoTest::borderDragIsOneUndoStep()
     QCOMPARE(columns ? grid->allColumnWidths() : grid->rowHeights(0, 4), expected);
 
     // Setting sizes from the grid's own operations is not a drag.
-    w->clearUndoStack();
+    w->worksheet()->clearUndoStack();
     grid->setColumnWidth(0, 120);
     grid->setRowHeight(0, 33);
     grid->receiveSectionResizeFinished();

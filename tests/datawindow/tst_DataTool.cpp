@@ -59,7 +59,7 @@ void DataToolTest::cleanup()
 
 DataWindow *DataToolTest::makeWindow()
 {
-    DataWindow *w = app()->createDataWindow(4, 20, true, false);
+    DataWindow *w = app()->createDataWindow(4, 20, NewWindowFlag::Shown);
     w->setDataToolsShown(true);
     return w;
 }
@@ -149,7 +149,7 @@ void DataToolTest::buttonsTriggerTheirActions()
         a->setEnabled(true);
         spies.insert(id, new QSignalSpy(a, &QAction::triggered));
     }
-    w->grid()->selectRange(DataTableCellRange(0, 0, 5, 1));   // sorting enabled
+    w->worksheet()->grid()->selectRange(DataTableCellRange(0, 0, 5, 1));   // sorting enabled
     app()->raiseDocumentWindow(w);
     w->adjustMenuState();
 
@@ -161,7 +161,8 @@ void DataToolTest::buttonsTriggerTheirActions()
         // command reaches the window whose strip was clicked.
         app()->raiseDocumentWindow(behind);
         w->toolStrip()->tool(key)->click();
-        QCOMPARE(app()->frontWindow(WindowKind::AnyKind, true, true), w);
+        QCOMPARE(app()->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools),
+                 w);
         for (auto it = spies.constBegin(); it != spies.constEnd(); ++it)
             QVERIFY2(it.value()->count() == (it.key() == id ? 1 : 0),
                      qPrintable(QStringLiteral("key %1, action %2").arg(key).arg(it.key())));
@@ -207,13 +208,13 @@ void DataToolTest::pressedAndDisabledPictures()
 {
     DataWindow *w = makeWindow();
     DataTool *sort = w->toolStrip()->tool(11);
-    w->grid()->selectRange(DataTableCellRange(3, 1, 3, 1));
+    w->worksheet()->grid()->selectRange(DataTableCellRange(3, 1, 3, 1));
     w->adjustMenuState();
     QVERIFY(!sort->isEnabled());
     QCOMPARE(sort->shownIcon(), 104);
     QVERIFY(!w->toolStrip()->tool(12)->isEnabled());
 
-    w->grid()->selectRange(DataTableCellRange(3, 1, 9, 2));
+    w->worksheet()->grid()->selectRange(DataTableCellRange(3, 1, 9, 2));
     w->adjustMenuState();
     QVERIFY(sort->isEnabled());
     QCOMPARE(sort->shownIcon(), 103);

@@ -60,7 +60,7 @@ QByteArray goldenBlock(const QString &name, const QVector<ColumnInfo> &infos)
 // value, else its text or its value to 17 digits, and "!" when masked.
 QString describe(const DataWindow &w, int c, int rows)
 {
-    const DataColumnPtr col = w.column(c);
+    const DataColumnPtr col = w.worksheet()->column(c);
     QStringList cells;
     for (int r = 0; r < rows && r < col->rowCount(); ++r) {
         QString cell;
@@ -98,17 +98,17 @@ void putText(const QString &text, bool table = false)
 // Column c (double) holds the values in its first rows.
 void fillColumn(DataWindow *w, int c, const QVector<double> &values)
 {
-    w->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false));
     for (int r = 0; r < values.size(); ++r)
-        w->setCellValue(r, c, values.at(r));
+        w->worksheet()->setCellValue(r, c, values.at(r));
 }
 
 // Gives every column attributes of its own, so that a copy that loses one
 // is seen.
 void decorate(DataWindow *w)
 {
-    for (int c = 0; c < w->columnCount(); ++c) {
-        ColumnInfo &info = *w->columnInfo(c);
+    for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
+        ColumnInfo &info = *w->worksheet()->columnInfo(c);
         info.setName(QStringLiteral("col %1").arg(c));
         info.textBrush = QBrush(QColor(10 * c, 20, 30));
         info.backgroundBrush = QBrush(QColor(200, 10 * c, 40));
@@ -179,27 +179,27 @@ void DataWindowClipboardTest::blockBytesMatchTheLayout()
     f.unrecorded([](DataWindow *w) {
         const int types[] = {3, 3, 1, 4, 2, 0, 3};
         for (int c = 0; c < 7; ++c)
-            w->changeColumnTypeRaw(c, types[c], false);
-        w->setCellValue(1, 1, 0.1);
-        w->setCellValue(3, 1, -2.5e300);
-        w->setCellText(1, 2, QStringLiteral("alpha"));
-        w->setCellText(3, 2, QStringLiteral("\u00e9t\u00e9"));
-        w->setCellValue(1, 3, 7);
-        w->setCellValue(3, 3, -2147483647);
-        w->setCellValue(1, 4, 3.2e9);
-        w->setCellValue(3, 4, -86400.5);
-        w->setCellValue(1, 5, 1.5);
-        w->setCellValue(3, 5, -0.25);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, types[c], false));
+        w->worksheet()->setCellValue(1, 1, 0.1);
+        w->worksheet()->setCellValue(3, 1, -2.5e300);
+        w->worksheet()->setCellText(1, 2, QStringLiteral("alpha"));
+        w->worksheet()->setCellText(3, 2, QStringLiteral("\u00e9t\u00e9"));
+        w->worksheet()->setCellValue(1, 3, 7);
+        w->worksheet()->setCellValue(3, 3, -2147483647);
+        w->worksheet()->setCellValue(1, 4, 3.2e9);
+        w->worksheet()->setCellValue(3, 4, -86400.5);
+        w->worksheet()->setCellValue(1, 5, 1.5);
+        w->worksheet()->setCellValue(3, 5, -0.25);
         for (int c = 1; c <= 5; ++c)
-            w->column(c)->setMasked(3);
+            w->worksheet()->column(c)->setMasked(3);
         // Outside the range: must not reach the block.
-        w->setCellValue(4, 1, 99);
-        w->setCellValue(1, 6, 99);
+        w->worksheet()->setCellValue(4, 1, 99);
+        w->worksheet()->setCellValue(1, 6, 99);
         decorate(w);
     });
     QVector<ColumnInfo> infos;
     for (int c = 1; c <= 5; ++c)
-        infos.append(*f->columnInfo(c));
+        infos.append(*f->worksheet()->columnInfo(c));
     const QByteArray expected = goldenBlock(QStringLiteral("block_copy"), infos);
     QCOMPARE(f->writeClipboardBlock(1, 1, 3, 5, false).toHex(), expected.toHex());
 
@@ -222,9 +222,9 @@ void DataWindowClipboardTest::wholeColumnCutOfATwoColumnWindow()
     f.unrecorded([](DataWindow *w) {
         fillColumn(w, 0, {1, 2});
         fillColumn(w, 1, {5});
-        w->columnInfo(0)->setName(QStringLiteral("alpha"));
+        w->worksheet()->columnInfo(0)->setName(QStringLiteral("alpha"));
     });
-    const ColumnInfo info = *f->columnInfo(0);
+    const ColumnInfo info = *f->worksheet()->columnInfo(0);
     const QByteArray before = f.bytes();
     f.grid.selectRange(DataTableCellRange(0, 0, 99, 0));
     f->cutCells(false);
@@ -233,9 +233,9 @@ void DataWindowClipboardTest::wholeColumnCutOfATwoColumnWindow()
              goldenBlock(QStringLiteral("block_cut"), {info}).toHex());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("alpha\r\n1.0000\r\n2.0000"));
     // The window keeps its two columns; the cut one is emptied and renamed.
-    QCOMPARE(f->columnCount(), 2);
+    QCOMPARE(f->worksheet()->columnCount(), 2);
     QCOMPARE(describe(*f.window, 0, 3), QStringLiteral("3:-,-,-"));
-    QCOMPARE(f->columnName(0), QStringLiteral("A"));
+    QCOMPARE(f->worksheet()->columnName(0), QStringLiteral("A"));
     QCOMPARE(f.stack()->count(), 1);
     QCOMPARE(f.stack()->undoText(), appText(123));
 
@@ -243,7 +243,7 @@ void DataWindowClipboardTest::wholeColumnCutOfATwoColumnWindow()
     f.grid.setCurrentCell(DataTableCell(0, 0), true, false);
     f->pasteCells(false);
     QCOMPARE(describe(*f.window, 0, 4), QStringLiteral("3:1,2,-,-"));
-    QCOMPARE(*f->columnInfo(0), info);
+    QCOMPARE(*f->worksheet()->columnInfo(0), info);
     QCOMPARE(f.stack()->count(), 2);
     f.stack()->undo();
     f.stack()->undo();
@@ -265,28 +265,28 @@ void DataWindowClipboardTest::roundTripOfEveryType()
         fillMixed(w);
         decorate(w);
         // Carried status bits beyond value and mask.
-        w->column(0)->setStatusWord(5, 0x0105);
+        w->worksheet()->column(0)->setStatusWord(5, 0x0105);
     });
     QVector<DataColumnPtr> original;
     for (int c = 0; c < 5; ++c)
-        original.append(source->column(c)->clone());
+        original.append(source->worksheet()->column(c)->clone());
 
     // Columns of the same types, attributes of their own, two filled cells
     // below the start that the paste must push down.
     Fixture target(6, 100);
     target.unrecorded([&](DataWindow *w) {
         for (int c = 0; c < 5; ++c)
-            w->changeColumnTypeRaw(c, original.at(c)->type(), false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, original.at(c)->type(), false));
         for (int c = 0; c < 5; ++c) {
-            if (w->isTextColumn(c))
-                w->setCellText(0, c, QStringLiteral("keep"));
+            if (w->worksheet()->isTextColumn(c))
+                w->worksheet()->setCellText(0, c, QStringLiteral("keep"));
             else
-                w->setCellValue(0, c, 42);
+                w->worksheet()->setCellValue(0, c, 42);
         }
     });
     QVector<ColumnInfo> targetInfos;
     for (int c = 0; c < 5; ++c)
-        targetInfos.append(*target->columnInfo(c));
+        targetInfos.append(*target->worksheet()->columnInfo(c));
 
     source.grid.selectRange(DataTableCellRange(0, 0, 99, 4));
     if (cut)
@@ -301,7 +301,7 @@ void DataWindowClipboardTest::roundTripOfEveryType()
 
     const int rows = original.first()->rowCount();
     for (int c = 0; c < 5; ++c) {
-        const DataColumnPtr got = target->column(c);
+        const DataColumnPtr got = target->worksheet()->column(c);
         QCOMPARE(got->type(), original.at(c)->type());
         // The filled part of the block (rows up to the last filled one).
         for (int r = 0; r < rows - 1; ++r) {
@@ -324,8 +324,8 @@ void DataWindowClipboardTest::roundTripOfEveryType()
     }
     // The cell that stood at row 0 was pushed below the block.
     for (int c = 0; c < 5; ++c) {
-        const DataColumnPtr got = target->column(c);
-        const int pushed = target->lastFilledRow(0, -1, c, c, false);
+        const DataColumnPtr got = target->worksheet()->column(c);
+        const int pushed = target->worksheet()->lastFilledRow(0, -1, c, c, false);
         QVERIFY(got->hasValue(pushed));
         if (got->type() == AbstractDataColumn::TextType)
             QCOMPARE(got->text(pushed), QStringLiteral("keep"));
@@ -347,7 +347,7 @@ void DataWindowClipboardTest::clipboardContentByMode()
         fillColumn(w, 0, {1, 2, 3});
         fillColumn(w, 1, {4});
         for (int r = 0; r < 20000; ++r)
-            w->setCellValue(r, 2, r);
+            w->worksheet()->setCellValue(r, 2, r);
     });
     QClipboard *board = QGuiApplication::clipboard();
     {
@@ -395,11 +395,11 @@ void DataWindowClipboardTest::textForm()
     Fixture f(3, 100);
     f.unrecorded([](DataWindow *w) {
         fillColumn(w, 0, {1.5, -2, 0.1});
-        w->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-        w->setCellText(0, 1, QStringLiteral("x y"));
-        w->setCellText(2, 1, QStringLiteral("z"));
-        w->column(1)->setMasked(2);
-        w->columnInfo(0)->setName(QStringLiteral("first"));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+        w->worksheet()->setCellText(0, 1, QStringLiteral("x y"));
+        w->worksheet()->setCellText(2, 1, QStringLiteral("z"));
+        w->worksheet()->column(1)->setMasked(2);
+        w->worksheet()->columnInfo(0)->setName(QStringLiteral("first"));
     });
     // Numbers as the column shows them (five digits, trailing zeros kept).
     QCOMPARE(cellRangeText(*f.window, 0, 0, 2, 2, true),
@@ -408,7 +408,9 @@ void DataWindowClipboardTest::textForm()
     QCOMPARE(cellRangeText(*f.window, -5, 0, 0, 1, false), QStringLiteral("1.5000\tx y"));
     // What the text form writes, the text paste reads back.
     Fixture back(3, 100);
-    back.unrecorded([](DataWindow *w) { w->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false); });
+    back.unrecorded([](DataWindow *w) {
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+    });
     putText(cellRangeText(*f.window, 0, 0, 2, 2, false));
     back->pasteCells(false);
     QCOMPARE(describe(*back.window, 0, 4), QStringLiteral("3:1.5,-2,0.10000000000000001,-"));
@@ -462,7 +464,7 @@ void DataWindowClipboardTest::pasteTextTable()
     Fixture f(3, 100);
     f.unrecorded([&](DataWindow *w) {
         for (int c = 0; c < targetTypes.size(); ++c)
-            w->changeColumnTypeRaw(c, targetTypes.at(c).digitValue(), false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, targetTypes.at(c).digitValue(), false));
     });
     const QByteArray before = f.allBytes();
     putText(text);
@@ -472,7 +474,8 @@ void DataWindowClipboardTest::pasteTextTable()
     QStringList got;
     for (int c = 0; c < 3; ++c)
         got << describe(*f.window, c, rows);
-    got << QStringList{f->columnName(0), f->columnName(1), f->columnName(2)}.join(QLatin1Char(','));
+    const Worksheet &sheet = *f->worksheet();
+    got << QStringList{sheet.columnName(0), sheet.columnName(1), sheet.columnName(2)}.join(QLatin1Char(','));
     QCOMPARE(got.join(QLatin1Char('|')), expected);
     QCOMPARE(f.stack()->count(), 1);
     QCOMPARE(f.stack()->undoText(), appText(withTitles ? 125 : 124));
@@ -488,17 +491,17 @@ void DataWindowClipboardTest::floatDefaultsKeepDoubleTargetsExact()
     defaults.columnType = 0;
     Fixture f(3, 100);
     f.unrecorded([](DataWindow *w) {
-        w->changeColumnTypeRaw(0, AbstractDataColumn::FloatType, false);
-        w->changeColumnTypeRaw(1, AbstractDataColumn::DoubleType, false);
-        w->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::FloatType, false));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::DoubleType, false));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
     });
     putText(QStringLiteral("0.1\t0.1\t0.1\n1/2/2003\t\t"));
     f->pasteCells(false);
     defaults.columnType = old;
-    QCOMPARE(f->columnType(0), int(AbstractDataColumn::FloatType));
-    QCOMPARE(f->column(0)->value(0), double(0.1f));
-    QCOMPARE(f->columnType(1), int(AbstractDataColumn::DoubleType));
-    QCOMPARE(f->column(1)->value(0), 0.1);
+    QCOMPARE(f->worksheet()->columnType(0), int(AbstractDataColumn::FloatType));
+    QCOMPARE(f->worksheet()->column(0)->value(0), double(0.1f));
+    QCOMPARE(f->worksheet()->columnType(1), int(AbstractDataColumn::DoubleType));
+    QCOMPARE(f->worksheet()->column(1)->value(0), 0.1);
     QCOMPARE(describe(*f.window, 2, 2), QStringLiteral("1:0.1,-"));
 
     // A first field that reads as a date makes a date column, whatever
@@ -506,13 +509,13 @@ void DataWindowClipboardTest::floatDefaultsKeepDoubleTargetsExact()
     Fixture d(2, 100);
     putText(QStringLiteral("1/2/2003\n5"));
     d->pasteCells(false);
-    QCOMPARE(d->columnType(0), int(AbstractDataColumn::TimeType));
-    QVERIFY(!(d->columnNumberFormat(0).flags & NumberFormat::UseTimeFormat));
+    QCOMPARE(d->worksheet()->columnType(0), int(AbstractDataColumn::TimeType));
+    QVERIFY(!(d->worksheet()->columnNumberFormat(0).flags & NumberFormat::UseTimeFormat));
     int code = -1;
     bool isTime = true;
     recognizeDateText(QStringLiteral("1/2/2003"), code, isTime);
-    QCOMPARE(int(d->columnNumberFormat(0).dateFormat), code);
-    QVERIFY(d->column(0)->hasValue(0) && d->column(0)->hasValue(1));
+    QCOMPARE(int(d->worksheet()->columnNumberFormat(0).dateFormat), code);
+    QVERIFY(d->worksheet()->column(0)->hasValue(0) && d->worksheet()->column(0)->hasValue(1));
     QCOMPARE(cellRangeText(*d.window, 0, 0, 0, 0, false), QStringLiteral("1/2/2003"));
 }
 
@@ -538,14 +541,14 @@ void DataWindowClipboardTest::blockPasteKeepsFractions()
     QFETCH(QString, expected);
     Fixture source(1, 10);
     source.unrecorded([&](DataWindow *w) {
-        w->changeColumnTypeRaw(0, sourceType, false);
-        w->setCellValue(0, 0, 2.5);
-        w->setCellValue(1, 0, -1.25);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, sourceType, false));
+        w->worksheet()->setCellValue(0, 0, 2.5);
+        w->worksheet()->setCellValue(1, 0, -1.25);
     });
     Fixture target(1, 10);
     target.unrecorded([&](DataWindow *w) {
-        w->changeColumnTypeRaw(0, targetType, false);
-        w->setCellValue(0, 0, targetType == AbstractDataColumn::LongType ? 3.0 : 0.25);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, targetType, false));
+        w->worksheet()->setCellValue(0, 0, targetType == AbstractDataColumn::LongType ? 3.0 : 0.25);
     });
     source.grid.selectRange(DataTableCellRange(0, 0, 1, 0));
     source->copyCells(false);
@@ -562,8 +565,8 @@ void DataWindowClipboardTest::resultTablesPasteWithTitles()
     Fixture f(3, 100);
     putText(QStringLiteral("Mean\tSD\n1.5\t0.25"), true);
     f->pasteCells(false);
-    QCOMPARE(f->columnName(0), QStringLiteral("Mean"));
-    QCOMPARE(f->columnName(1), QStringLiteral("SD"));
+    QCOMPARE(f->worksheet()->columnName(0), QStringLiteral("Mean"));
+    QCOMPARE(f->worksheet()->columnName(1), QStringLiteral("SD"));
     QCOMPARE(describe(*f.window, 1, 2), QStringLiteral("3:0.25,-"));
     QCOMPARE(f.stack()->undoText(), appText(126));
 
@@ -662,8 +665,8 @@ void DataWindowClipboardTest::hostileBlocksChangeNothing()
     Fixture source(3, 100);
     source.unrecorded([](DataWindow *w) {
         fillColumn(w, 0, {1, 2});
-        w->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-        w->setCellText(1, 1, QStringLiteral("t"));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+        w->worksheet()->setCellText(1, 1, QStringLiteral("t"));
     });
     QByteArray block = source->writeClipboardBlock(0, 0, 1, 1, false);
     for (int i = 0; i < width; ++i)
@@ -720,7 +723,7 @@ void DataWindowClipboardTest::pasteAtTheLastColumn()
     f.grid.setCurrentCell(DataTableCell(0, 999), true, false);
     QVERIFY(f->readClipboardBlock(source->writeClipboardBlock(0, 0, 0, 2, false), false));
     QCOMPARE(prompts()->numbers(), QVector<int>{0});
-    QCOMPARE(f->columnCount(), 1000);
+    QCOMPARE(f->worksheet()->columnCount(), 1000);
     QCOMPARE(describe(*f.window, 999, 2), QStringLiteral("3:1,-"));
 
     // Text as wide as a million tabs stages only what the window can take.
@@ -743,10 +746,10 @@ void DataWindowClipboardTest::pasteAtTheLastColumn()
     g.grid.setCurrentCell(DataTableCell(0, 1), true, false);
     putText(QStringLiteral("1\t2\t3"));
     g->pasteCells(false);
-    QCOMPARE(g->columnCount(), 4);
+    QCOMPARE(g->worksheet()->columnCount(), 4);
     QCOMPARE(describe(*g.window, 3, 1), QStringLiteral("3:3"));
     g.stack()->undo();
-    QCOMPARE(g->columnCount(), 2);
+    QCOMPARE(g->worksheet()->columnCount(), 2);
 }
 
 void DataWindowClipboardTest::clearWithAndWithoutTitles()
@@ -756,8 +759,8 @@ void DataWindowClipboardTest::clearWithAndWithoutTitles()
         f.unrecorded([](DataWindow *w) {
             fillColumn(w, 0, {1, 2, 3, 4});
             fillColumn(w, 1, {5, 6, 7, 8});
-            w->columnInfo(0)->setName(QStringLiteral("x"));
-            w->columnInfo(1)->setName(QStringLiteral("y"));
+            w->worksheet()->columnInfo(0)->setName(QStringLiteral("x"));
+            w->worksheet()->columnInfo(1)->setName(QStringLiteral("y"));
         });
         putText(QStringLiteral("untouched"));
         f.grid.selectRange(DataTableCellRange(1, 0, 2, 0));
@@ -765,8 +768,8 @@ void DataWindowClipboardTest::clearWithAndWithoutTitles()
         f->clearCells(titles);
         QCOMPARE(describe(*f.window, 0, 4), QStringLiteral("3:1,4,-,-"));
         QCOMPARE(describe(*f.window, 1, 4), QStringLiteral("3:5,6,7,8"));
-        QCOMPARE(f->columnName(0), titles ? QStringLiteral("A") : QStringLiteral("x"));
-        QCOMPARE(f->columnName(1), QStringLiteral("y"));
+        QCOMPARE(f->worksheet()->columnName(0), titles ? QStringLiteral("A") : QStringLiteral("x"));
+        QCOMPARE(f->worksheet()->columnName(1), QStringLiteral("y"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
         QCOMPARE(f.stack()->count(), 1);
         QCOMPARE(f.stack()->undoText(), appText(titles ? 128 : 127));

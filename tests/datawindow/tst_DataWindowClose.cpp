@@ -99,7 +99,7 @@ ScriptedDataWindow *DataWindowCloseTest::makeWindow()
 
 PlotWindow *DataWindowCloseTest::makePlotOf(const QVector<int> &dataWindowIds, bool current)
 {
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     if (!p)
         return nullptr;
     for (int id : dataWindowIds)

@@ -18,6 +18,9 @@ namespace {
 
 using Fixture = DataWindowFixture;
 
+// Case and whole cell, as most of the searches below.
+const FindOptions Exact = FindOption::CaseSensitive | FindOption::WholeWords;
+
 // The sheet every scan runs on ("-" is a cell without a value, "!" masked):
 //
 //        c0 general c1 text  c2 fixed 2   c3 text
@@ -29,29 +32,29 @@ using Fixture = DataWindowFixture;
 //   r5   5!         -        -            -
 void fillSheet(DataWindow *w)
 {
-    w->changeColumnTypeRaw(0, AbstractDataColumn::DoubleType, false);
-    w->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-    w->changeColumnTypeRaw(2, AbstractDataColumn::DoubleType, false);
-    w->changeColumnTypeRaw(3, AbstractDataColumn::TextType, false);
-    ColumnInfo *general = w->columnInfo(0);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::DoubleType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::DoubleType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::TextType, false));
+    ColumnInfo *general = w->worksheet()->columnInfo(0);
     general->setNotation(2);
     general->setDigits(6);
     general->flags &= ~NumberFormat::TrailingZeros;
-    ColumnInfo *fixed = w->columnInfo(2);
+    ColumnInfo *fixed = w->worksheet()->columnInfo(2);
     fixed->setNotation(1);
     fixed->setDigits(2);
     fixed->flags |= NumberFormat::TrailingZeros;
     for (const auto &cell : {std::pair<int, double>{0, 5}, {1, 15}, {2, 25}, {4, 1.5}, {5, 5}})
-        w->setCellValue(cell.first, 0, cell.second);
-    w->column(0)->setMasked(5);
-    w->setCellText(0, 1, QStringLiteral("abc"));
-    w->setCellText(1, 1, QStringLiteral("Abc"));
-    w->setCellText(3, 1, QStringLiteral("x5"));
-    w->setCellValue(0, 2, 1.5);
-    w->setCellValue(2, 2, 2.25);
-    w->setCellValue(4, 2, 1e20);
-    w->setCellText(1, 3, QStringLiteral("5"));
-    w->setCellText(3, 3, QStringLiteral("ABC"));
+        w->worksheet()->setCellValue(cell.first, 0, cell.second);
+    w->worksheet()->column(0)->setMasked(5);
+    w->worksheet()->setCellText(0, 1, QStringLiteral("abc"));
+    w->worksheet()->setCellText(1, 1, QStringLiteral("Abc"));
+    w->worksheet()->setCellText(3, 1, QStringLiteral("x5"));
+    w->worksheet()->setCellValue(0, 2, 1.5);
+    w->worksheet()->setCellValue(2, 2, 2.25);
+    w->worksheet()->setCellValue(4, 2, 1e20);
+    w->worksheet()->setCellText(1, 3, QStringLiteral("5"));
+    w->worksheet()->setCellText(3, 3, QStringLiteral("ABC"));
 }
 
 QString cellName(const DataTableCell &cell)
@@ -142,11 +145,11 @@ void DataWindowFindTest::cellTestMovesTheCurrentCellOnAMatch()
 {
     Fixture f(4, 6);
     fillSheet(f.window);
-    QVERIFY(!f->cellMatches(0, 2, QStringLiteral("1.5"), true, true));
-    QVERIFY(!f->cellMatches(3, 0, QString(), true, false));
-    QCOMPARE(f->currentCell(), DataTableCell(0, 0));
-    QVERIFY(f->cellMatches(4, 0, QStringLiteral("1.5"), true, true));
-    QCOMPARE(f->currentCell(), DataTableCell(4, 0));
+    QVERIFY(!f->cellMatches(0, 2, QStringLiteral("1.5"), Exact));
+    QVERIFY(!f->cellMatches(3, 0, QString(), FindOption::CaseSensitive));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(0, 0));
+    QVERIFY(f->cellMatches(4, 0, QStringLiteral("1.5"), Exact));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(4, 0));
 }
 
 void DataWindowFindTest::scan_data()
@@ -215,11 +218,17 @@ void DataWindowFindTest::scan()
     Fixture f(4, 6);
     fillSheet(f.window);
     f.grid.setCurrentCell(DataTableCell(startRow, startColumn), true, false);
-    const bool matched = f->findInRange(text, startRow, startColumn, caseSensitive, wholeWords, backward, wrap,
-                                        range.startRow, range.startColumn, range.endRow, range.endColumn, skipStart);
-    QCOMPARE(matched ? cellName(f->currentCell()) : QStringLiteral("none"), found);
+    FindOptions options;
+    options.setFlag(FindOption::CaseSensitive, caseSensitive);
+    options.setFlag(FindOption::WholeWords, wholeWords);
+    options.setFlag(FindOption::Backward, backward);
+    options.setFlag(FindOption::Wrap, wrap);
+    options.setFlag(FindOption::SkipStart, skipStart);
+    const bool matched = f->findInRange(text, startRow, startColumn, options, range.startRow, range.startColumn,
+                                        range.endRow, range.endColumn);
+    QCOMPARE(matched ? cellName(f->worksheet()->currentCell()) : QStringLiteral("none"), found);
     if (!matched)
-        QCOMPARE(f->currentCell(), DataTableCell(startRow, startColumn));
+        QCOMPARE(f->worksheet()->currentCell(), DataTableCell(startRow, startColumn));
 }
 
 void DataWindowFindTest::commaDecimalPointIsSearchedAsShown()
@@ -228,9 +237,10 @@ void DataWindowFindTest::commaDecimalPointIsSearchedAsShown()
     Fixture f(4, 6);
     fillSheet(f.window);
     QCOMPARE(shown(*f.window, 4, 0), QStringLiteral("1,5"));
-    QVERIFY(f->findInRange(QStringLiteral("1,5"), 0, 0, true, true, false, false, 0, 0, -1, -1, true));
-    QCOMPARE(f->currentCell(), DataTableCell(4, 0));
-    QVERIFY(!f->findInRange(QStringLiteral("1.5"), 0, 0, true, true, false, true, 0, 0, -1, -1, true));
+    QVERIFY(f->findInRange(QStringLiteral("1,5"), 0, 0, Exact | FindOption::SkipStart, 0, 0, -1, -1));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(4, 0));
+    QVERIFY(!f->findInRange(QStringLiteral("1.5"), 0, 0, Exact | FindOption::Wrap | FindOption::SkipStart, 0, 0,
+                            -1, -1));
 }
 
 void DataWindowFindTest::dateColumnsAreSearchedByTheirText()
@@ -238,9 +248,9 @@ void DataWindowFindTest::dateColumnsAreSearchedByTheirText()
     // Dates may be shown with month and day names: a letter must not rule
     // out a date column as it does a number column.
     Fixture f(2, 3);
-    f->changeColumnTypeRaw(1, AbstractDataColumn::TimeType, false);
-    f->setCellValue(2, 1, 86400.0 * 40000);
-    ColumnInfo *info = f->columnInfo(1);
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TimeType, false));
+    f->worksheet()->setCellValue(2, 1, 86400.0 * 40000);
+    ColumnInfo *info = f->worksheet()->columnInfo(1);
     QString text;
     for (int code = 0; code < 64 && text.isEmpty(); ++code) {
         info->dateFormat = qint16(code);
@@ -249,8 +259,8 @@ void DataWindowFindTest::dateColumnsAreSearchedByTheirText()
             text = candidate;
     }
     QVERIFY2(!text.isEmpty(), "no date format shows a name");
-    QVERIFY(f->findInRange(text, 0, 0, true, true, false, false, 0, 0, -1, -1, true));
-    QCOMPARE(f->currentCell(), DataTableCell(2, 1));
+    QVERIFY(f->findInRange(text, 0, 0, Exact | FindOption::SkipStart, 0, 0, -1, -1));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(2, 1));
 }
 
 void DataWindowFindTest::numberColumnsAreRuledOutOnlyByForeignCharacters()
@@ -259,9 +269,9 @@ void DataWindowFindTest::numberColumnsAreRuledOutOnlyByForeignCharacters()
     const int types[] = {AbstractDataColumn::FloatType, AbstractDataColumn::TextType, AbstractDataColumn::TimeType,
                          AbstractDataColumn::DoubleType, AbstractDataColumn::LongType};
     for (int c = 0; c < 5; ++c)
-        f->changeColumnTypeRaw(c, types[c], false);
+        QVERIFY(!f->worksheet()->changeColumnTypeRaw(c, types[c], false));
     const auto candidates = [&](const QString &text, bool caseSensitive) {
-        const CellSearch search(*f->worksheet(), text, caseSensitive, false);
+        const CellSearch search(*f->worksheet(), text, caseSensitive ? FindOption::CaseSensitive : FindOptions());
         QString out;
         for (int c = 0; c < 5; ++c)
             out += search.columnCanMatch(c) ? QLatin1Char('y') : QLatin1Char('n');
@@ -285,7 +295,7 @@ void DataWindowFindTest::findAgainWithWrapFindsTheCurrentCell()
     f->doFind(true);
     QVERIFY(m_prompts.isEmpty());
     QCOMPARE(m_beeps, 0);
-    QCOMPARE(f->currentCell(), DataTableCell(0, 1));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(0, 1));
     // Already current: the grid is not asked to move.
     QVERIFY(f.grid.calls.isEmpty());
 }
@@ -303,7 +313,7 @@ void DataWindowFindTest::cancelRunsThePreviousSearch()
     QCOMPARE(m_prompts.at(0).findText, QStringLiteral("ABC"));
     QVERIFY(!m_prompts.at(0).caseSensitive);
     // The previous text with the previous flags: "abc" without case.
-    QCOMPARE(f->currentCell(), DataTableCell(0, 1));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(0, 1));
     QCOMPARE(s.findText, QStringLiteral("ABC"));
     QCOMPARE(m_beeps, 0);
 }
@@ -319,7 +329,7 @@ void DataWindowFindTest::acceptedDialogBecomesTheSharedSettings()
     m_answer.wrapSearch = true;
     f->doFind(false);
     // Backward from the first cell wraps to the last match.
-    QCOMPARE(f->currentCell(), DataTableCell(5, 0));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(5, 0));
     const AppSettings &s = appSettings();
     QCOMPARE(s.findText, QStringLiteral("5"));
     QVERIFY(!s.findWholeWords);
@@ -327,7 +337,7 @@ void DataWindowFindTest::acceptedDialogBecomesTheSharedSettings()
     // Find Again goes on from there without the dialog.
     f->doFind(true);
     QCOMPARE(m_prompts.size(), 1);
-    QCOMPARE(f->currentCell(), DataTableCell(4, 0));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(4, 0));
 }
 
 void DataWindowFindTest::emptyTextAsksEachTimeAndSearchesNothing()
@@ -338,7 +348,7 @@ void DataWindowFindTest::emptyTextAsksEachTimeAndSearchesNothing()
     f->doFind(true);
     QCOMPARE(m_prompts.size(), 2);
     QCOMPARE(m_beeps, 0);
-    QCOMPARE(f->currentCell(), DataTableCell(0, 0));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(0, 0));
 }
 
 void DataWindowFindTest::nothingFoundBeepsOnceAndMovesNothing()
@@ -351,7 +361,7 @@ void DataWindowFindTest::nothingFoundBeepsOnceAndMovesNothing()
     f->doFind(true);
     QCOMPARE(m_beeps, 1);
     QVERIFY(f.grid.calls.isEmpty());
-    QCOMPARE(f->selectionRange(), DataTableCellRange(1, 0, 3, 2));
+    QCOMPARE(f->worksheet()->selectionRange(), DataTableCellRange(1, 0, 3, 2));
 }
 
 void DataWindowFindTest::blockSelectionIsSearchedAndKept()
@@ -368,8 +378,8 @@ void DataWindowFindTest::blockSelectionIsSearchedAndKept()
     QStringList visited;
     for (int i = 0; i < 4; ++i) {
         f->doFind(true);
-        visited << cellName(f->currentCell());
-        QCOMPARE(f->selectionRange(), block);
+        visited << cellName(f->worksheet()->currentCell());
+        QCOMPARE(f->worksheet()->selectionRange(), block);
     }
     QCOMPARE(visited.join(QLatin1Char(' ')), QStringLiteral("2,0 2,2 1,0 2,0"));
     QCOMPARE(m_beeps, 0);
@@ -377,7 +387,7 @@ void DataWindowFindTest::blockSelectionIsSearchedAndKept()
     // With a single cell selected the found cell becomes the selection.
     f.grid.setCurrentCell(DataTableCell(0, 0), true, false);
     f->doFind(true);
-    QCOMPARE(f->selectionRange(), DataTableCellRange::fromCell(DataTableCell(0, 2)));
+    QCOMPARE(f->worksheet()->selectionRange(), DataTableCellRange::fromCell(DataTableCell(0, 2)));
 }
 
 void DataWindowFindTest::focusedNoteIsSearchedInstead()
@@ -391,14 +401,14 @@ void DataWindowFindTest::focusedNoteIsSearchedInstead()
     note->setText(QStringLiteral("one abc two ABC"), true);
     note->setEditorFocus();
     QTRY_VERIFY(w->noteHasFocus());
-    const DataTableCell before = w->currentCell();
+    const DataTableCell before = w->worksheet()->currentCell();
 
     m_accept = true;
     m_answer.findText = QStringLiteral("ABC");
     w->doFind(false);
     QCOMPARE(note->editor()->textCursor().selectedText(), QStringLiteral("ABC"));
     QCOMPARE(note->editor()->textCursor().selectionStart(), 12);
-    QCOMPARE(w->currentCell(), before);
+    QCOMPARE(w->worksheet()->currentCell(), before);
     QCOMPARE(m_beeps, 0);
 }
 

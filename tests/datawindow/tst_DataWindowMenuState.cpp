@@ -99,7 +99,7 @@ void DataWindowMenuStateTest::cleanup()
 
 DataWindow *DataWindowMenuStateTest::makeWindow()
 {
-    DataWindow *w = app()->createDataWindow(4, 20, true, false);
+    DataWindow *w = app()->createDataWindow(4, 20, NewWindowFlag::Shown);
     QApplication::setActiveWindow(m_fixture->window());
     return w;
 }
@@ -136,9 +136,9 @@ void DataWindowMenuStateTest::enableTable()
     QFETCH(bool, noteSelection);
 
     DataWindow *w = makeWindow();
-    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, true, true), w);
-    w->grid()->selectRange(multiCell ? DataTableCellRange(1, 1, 4, 2) : DataTableCellRange(2, 1, 2, 1));
-    QCOMPARE(w->hasMultiCellSelection(), multiCell);
+    QCOMPARE(app()->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), w);
+    w->worksheet()->grid()->selectRange(multiCell ? DataTableCellRange(1, 1, 4, 2) : DataTableCellRange(2, 1, 2, 1));
+    QCOMPARE(w->worksheet()->hasMultiCellSelection(), multiCell);
     if (note) {
         focusNote(w);
         w->noteEditor()->editor()->setPlainText(QStringLiteral("calibrated 12 May"));
@@ -203,11 +203,11 @@ void DataWindowMenuStateTest::undoButtonsFollowTheStack()
     QVERIFY(!toolButtonEnabled(13));
 
     // While recording is off the history is out of reach.
-    w->undoRecordingOff = true;
+    w->worksheet()->undoRecordingOff = true;
     w->adjustMenuState();
     QVERIFY(!toolButtonEnabled(13));
     QVERIFY(!toolButtonEnabled(14));
-    w->undoRecordingOff = false;
+    w->worksheet()->undoRecordingOff = false;
 
     // With the note in use the buttons follow the editor's history, and so
     // do the editor's own Undo and Redo entries (hidden ones are never
@@ -235,7 +235,7 @@ void DataWindowMenuStateTest::updatePlotFollowsTheCurrentPlot()
     other->adjustMenuState();
     QVERIFY(update->isEnabled());
 
-    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
     QVERIFY(p);
     p->plot()->dataSelection.entries.append(PlotDataSelectionEntry{w->windowId()});
     p->setCurrentPlot(true);
@@ -304,9 +304,9 @@ void DataWindowMenuStateTest::editCommandsFollowTheNote()
 void DataWindowMenuStateTest::statusBarShowsTheCurrentCell()
 {
     DataWindow *w = makeWindow();
-    w->grid()->setCurrentCell(DataTableCell(0, 0), true, false);
+    w->worksheet()->grid()->setCurrentCell(DataTableCell(0, 0), true, false);
     QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Row: 0    Column: 0"));
-    w->grid()->setCurrentCell(DataTableCell(12, 3), true, false);
+    w->worksheet()->grid()->setCurrentCell(DataTableCell(12, 3), true, false);
     QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Row: 12    Column: 3"));
     QCOMPARE(w->anchorCell().row, 12);
     QCOMPARE(w->anchorCell().column, 3);

@@ -48,7 +48,7 @@ public:
         if (kind == None)
             return;
         auto made = std::make_shared<int>(0);
-        DataWindow::setColumnFactory([kind, good, made](int type, const ColumnInfo &info, int rows) {
+        Worksheet::setColumnFactory([kind, good, made](int type, const ColumnInfo &info, int rows) {
             if ((*made)++ < good)
                 return createColumn(type, info, rows);
             if (kind == Creation)
@@ -56,7 +56,7 @@ public:
             return DataColumnPtr(QSharedPointer<CappedColumn>::create(info, rows, rows));
         });
     }
-    ~FailingFactory() { DataWindow::setColumnFactory(nullptr); }
+    ~FailingFactory() { Worksheet::setColumnFactory(nullptr); }
     FailingFactory(const FailingFactory &) = delete;
     FailingFactory &operator=(const FailingFactory &) = delete;
 };
@@ -64,21 +64,22 @@ public:
 // The invariants every operation keeps.
 bool consistent(const DataWindow &w, QString *why)
 {
-    if (w.columnList().size() != w.columnCount()) {
-        *why = QStringLiteral("%1 columns held, %2 counted").arg(w.columnList().size()).arg(w.columnCount());
+    const Worksheet &sheet = *w.worksheet();
+    if (sheet.columnList().size() != sheet.columnCount()) {
+        *why = QStringLiteral("%1 columns held, %2 counted").arg(sheet.columnList().size()).arg(sheet.columnCount());
         return false;
     }
-    if (w.columnCount() > DataWindow::MaxColumns || w.rowCount() < 0 || w.rowCount() > DataWindow::MaxRows) {
+    if (sheet.columnCount() > Worksheet::MaxColumns || sheet.rowCount() < 0 || sheet.rowCount() > Worksheet::MaxRows) {
         *why = QStringLiteral("outside the limits");
         return false;
     }
-    for (int c = 0; c < w.columnCount(); ++c) {
-        const DataColumnPtr col = w.column(c);
-        if (!col || col->rowCount() != w.rowCount()) {
+    for (int c = 0; c < sheet.columnCount(); ++c) {
+        const DataColumnPtr col = sheet.column(c);
+        if (!col || col->rowCount() != sheet.rowCount()) {
             *why = QStringLiteral("column %1 has %2 rows, the window %3")
                        .arg(c)
                        .arg(col ? col->rowCount() : -1)
-                       .arg(w.rowCount());
+                       .arg(sheet.rowCount());
             return false;
         }
     }
@@ -175,17 +176,17 @@ void DataWindowModelTest::newWindow()
     QCOMPARE(w->name, QStringLiteral("Data %1").arg(w->windowId()));
     QCOMPARE(w->windowTitle(), w->name + QStringLiteral("[*]"));
     QCOMPARE(w->kind, 0);
-    QCOMPARE(w->columnCount(), 10);
-    QCOMPARE(w->rowCount(), 100);
+    QCOMPARE(w->worksheet()->columnCount(), 10);
+    QCOMPARE(w->worksheet()->rowCount(), 100);
     QString why;
     QVERIFY2(consistent(*w.window, &why), qPrintable(why));
     QStringList names;
-    for (int c = 0; c < w->columnCount(); ++c)
-        names << w->columnName(c);
+    for (int c = 0; c < w->worksheet()->columnCount(); ++c)
+        names << w->worksheet()->columnName(c);
     QCOMPARE(names.join(QString()), QStringLiteral("ABCDEFGHIJ"));
     QVERIFY(!w->modified);
     QVERIFY(!w->isWindowModified());
-    QVERIFY(!w->undoRecordingOff);
+    QVERIFY(!w->worksheet()->undoRecordingOff);
     QVERIFY(!w->isPlotDataCopy());
     QCOMPARE(w->undoStack()->count(), 0);
     QVERIFY(!w->undoStack()->canUndo());
@@ -200,15 +201,15 @@ void DataWindowModelTest::newWindow()
 
     // Each column takes the defaults of new columns.
     const DataWindowDefaults &d = app()->dataWindowDefaults;
-    for (int c = 0; c < w->columnCount(); ++c) {
-        QCOMPARE(w->columnType(c), d.columnType);
-        const ColumnInfo *info = w->columnInfo(c);
+    for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
+        QCOMPARE(w->worksheet()->columnType(c), d.columnType);
+        const ColumnInfo *info = w->worksheet()->columnInfo(c);
         QVERIFY(info->sameFormat(d.numberFormat));
         QCOMPARE(info->alignment, d.alignment);
         QCOMPARE(info->font, d.dataFont);
         QCOMPARE(info->textBrush.color(), d.textColor);
         QCOMPARE(info->backgroundBrush.color(), d.backgroundColor);
-        QVERIFY(w->isColumnEmpty(c));
+        QVERIFY(w->worksheet()->isColumnEmpty(c));
     }
     QCOMPARE(prompts()->count(), 0);
 }
@@ -230,8 +231,8 @@ void DataWindowModelTest::idsAreNeverReused()
 void DataWindowModelTest::tooManyColumnsAreReported()
 {
     WindowGuard w(new DataWindow(1200, 3));
-    QCOMPARE(w->columnCount(), 1000);
-    QCOMPARE(w->columnName(999), QStringLiteral("ALL"));
+    QCOMPARE(w->worksheet()->columnCount(), 1000);
+    QCOMPARE(w->worksheet()->columnName(999), QStringLiteral("ALL"));
     QCOMPARE(prompts()->numbers(), QVector<int>{0});
     QVERIFY(!w->modified);
 }
@@ -263,11 +264,11 @@ void DataWindowModelTest::copyNames()
 void DataWindowModelTest::copyIsDeepAndUnmodified()
 {
     WindowGuard source(new DataWindow(3, 200));
-    source->setCellValue(5, 0, 2.5);
-    source->setCellText(6, 1, QStringLiteral("x"));
-    source->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-    source->setCellText(6, 1, QStringLiteral("label"));
-    source->column(2)->curveFits.append(ColumnCurveFit(3));
+    source->worksheet()->setCellValue(5, 0, 2.5);
+    source->worksheet()->setCellText(6, 1, QStringLiteral("x"));
+    QVERIFY(!source->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+    source->worksheet()->setCellText(6, 1, QStringLiteral("label"));
+    source->worksheet()->column(2)->curveFits.append(ColumnCurveFit(3));
     *source->postedNoteText() = QStringLiteral("a note");
     source->setWindowName(QStringLiteral("Data 3"));
     source->setModifiedFlag(true);
@@ -275,29 +276,29 @@ void DataWindowModelTest::copyIsDeepAndUnmodified()
     WindowGuard copy(new DataWindow(*source.window, nullptr));
     QCOMPARE(DataWindow::liveCount, liveAtStart + 2);
     QVERIFY(copy->name.startsWith(QStringLiteral("Data 3 @")));
-    QCOMPARE(copy->columnCount(), 3);
-    QCOMPARE(copy->rowCount(), 200);
+    QCOMPARE(copy->worksheet()->columnCount(), 3);
+    QCOMPARE(copy->worksheet()->rowCount(), 200);
     QString why;
     QVERIFY2(consistent(*copy.window, &why), qPrintable(why));
     QVERIFY(!copy->modified);
     QCOMPARE(copy->undoStack()->count(), 0);
-    QVERIFY(!copy->undoRecordingOff);
+    QVERIFY(!copy->worksheet()->undoRecordingOff);
     QVERIFY(copy->isViewStatePending());
     QCOMPARE(copy->viewState().windowRect.size(), source->size());
     QCOMPARE(*copy->postedNoteText(), QStringLiteral("a note"));
     QCOMPARE(copy->noteEditor()->plainText(), QStringLiteral("a note"));
     QVERIFY(!copy->noteEditor()->isVisible());
-    QCOMPARE(copy->columnType(1), int(AbstractDataColumn::TextType));
-    QCOMPARE(copy->column(1)->text(6), QStringLiteral("label"));
-    QCOMPARE(copy->countFitResults(), 1);
-    QCOMPARE(copy->columnName(2), QStringLiteral("C"));
+    QCOMPARE(copy->worksheet()->columnType(1), int(AbstractDataColumn::TextType));
+    QCOMPARE(copy->worksheet()->column(1)->text(6), QStringLiteral("label"));
+    QCOMPARE(copy->worksheet()->countFitResults(), 1);
+    QCOMPARE(copy->worksheet()->columnName(2), QStringLiteral("C"));
 
     // The copy's columns are its own.
     for (int c = 0; c < 3; ++c)
-        QVERIFY(copy->column(c) != source->column(c));
-    source->setCellValue(5, 0, 7);
-    QCOMPARE(copy->column(0)->value(5), 2.5);
-    QVERIFY(copy->isValidValue(0, 5));
+        QVERIFY(copy->worksheet()->column(c) != source->worksheet()->column(c));
+    source->worksheet()->setCellValue(5, 0, 7);
+    QCOMPARE(copy->worksheet()->column(0)->value(5), 2.5);
+    QVERIFY(copy->worksheet()->isValidValue(0, 5));
 }
 
 void DataWindowModelTest::postedNote()
@@ -331,7 +332,7 @@ void DataWindowModelTest::rowBlocks()
 {
     QFETCH(int, request);
     QFETCH(int, added);
-    QCOMPARE(DataWindow::rowsForRequest(request), added);
+    QCOMPARE(Worksheet::rowsForRequest(request), added);
 }
 
 void DataWindowModelTest::rawOperations_data()
@@ -407,32 +408,32 @@ void DataWindowModelTest::rawOperations()
 
     FailingFactory factory(FailingFactory::Kind(failKind), goodColumns);
     WindowGuard w(new DataWindow(columns, rows));
-    QCOMPARE(w->columnCount(), columns);
+    QCOMPARE(w->worksheet()->columnCount(), columns);
     QVERIFY(!w->modified);
     // A value in the last row tells whether rows survive a failed growth.
-    if (w->rowCount() > 0)
-        w->setCellValue(w->rowCount() - 1, 0, 42);
+    if (w->worksheet()->rowCount() > 0)
+        w->worksheet()->setCellValue(w->worksheet()->rowCount() - 1, 0, 42);
     w->setModifiedFlag(false);
     prompts()->clear();
 
     StructureLog log(w.window);
     int result = -1;
     if (op == QLatin1String("setColumnCount"))
-        w->setColumnCount(a);
+        w->worksheet()->setColumnCount(a);
     else if (op == QLatin1String("insertColumnsRaw"))
-        w->insertColumnsRaw(a, b);
+        w->worksheet()->insertColumnsRaw(a, b);
     else if (op == QLatin1String("deleteColumnsRaw"))
-        result = w->deleteColumnsRaw(a, b);
+        result = w->worksheet()->deleteColumnsRaw(a, b);
     else if (op == QLatin1String("setRowCount"))
-        w->setRowCount(a);
+        w->worksheet()->setRowCount(a);
     else if (op == QLatin1String("changeColumnTypeRaw"))
-        result = w->changeColumnTypeRaw(a, b, false);
+        result = w->worksheet()->changeColumnTypeRaw(a, b, false);
     else
         QFAIL("unknown operation");
 
     QCOMPARE(result, refused);
-    QCOMPARE(w->columnCount(), columnsAfter);
-    QCOMPARE(w->rowCount(), rowsAfter);
+    QCOMPARE(w->worksheet()->columnCount(), columnsAfter);
+    QCOMPARE(w->worksheet()->rowCount(), rowsAfter);
     QCOMPARE(w->modified, modifiedAfter);
     QString why;
     QVERIFY2(consistent(*w.window, &why), qPrintable(why));
@@ -444,21 +445,21 @@ void DataWindowModelTest::rawOperations()
     QCOMPARE(log.memoryErrors > 0, events.contains(QLatin1String("memory")));
     // A memory failure is reported to the user once.
     QCOMPARE(prompts()->numbers(), log.memoryErrors ? QVector<int>{4} : QVector<int>());
-    if (failKind == FailingFactory::Growth && w->rowCount() > 0)
-        QCOMPARE(w->column(0)->value(w->rowCount() - 1), 42.0);
+    if (failKind == FailingFactory::Growth && w->worksheet()->rowCount() > 0)
+        QCOMPARE(w->worksheet()->column(0)->value(w->worksheet()->rowCount() - 1), 42.0);
     // The names still follow the positions of the columns made in order.
     if (op == QLatin1String("setColumnCount"))
-        for (int c = 0; c < w->columnCount(); ++c)
-            QCOMPARE(w->columnName(c), columnLetterName(c));
+        for (int c = 0; c < w->worksheet()->columnCount(); ++c)
+            QCOMPARE(w->worksheet()->columnName(c), columnLetterName(c));
 }
 
 void DataWindowModelTest::insertedColumnsTakeTheNextLetters()
 {
     WindowGuard w(new DataWindow(5, 10));
-    w->insertColumnsRaw(1, 2);
+    w->worksheet()->insertColumnsRaw(1, 2);
     QStringList names;
-    for (int c = 0; c < w->columnCount(); ++c)
-        names << w->columnName(c);
+    for (int c = 0; c < w->worksheet()->columnCount(); ++c)
+        names << w->worksheet()->columnName(c);
     QCOMPARE(names.join(QLatin1Char(' ')), QStringLiteral("A F G B C D E"));
 }
 
@@ -487,66 +488,66 @@ void DataWindowModelTest::clamps()
     QFETCH(int, clampedRow);
     QFETCH(int, clampedColumn);
     WindowGuard w(new DataWindow(columns, rows));
-    QCOMPARE(w->isValidCell(row, column), row == clampedRow && column == clampedColumn && rows > 0);
+    QCOMPARE(w->worksheet()->isValidCell(row, column), row == clampedRow && column == clampedColumn && rows > 0);
     int r = row, c = column;
-    QCOMPARE(w->clampRow(r), clampedRow);
-    QCOMPARE(w->clampColumn(c), clampedColumn);
+    QCOMPARE(w->worksheet()->clampRow(r), clampedRow);
+    QCOMPARE(w->worksheet()->clampColumn(c), clampedColumn);
     QCOMPARE(r, clampedRow);
     QCOMPARE(c, clampedColumn);
     DataTableCell cell(row, column);
-    w->clampCell(cell);
+    w->worksheet()->clampCell(cell);
     QCOMPARE(cell, DataTableCell(clampedRow, clampedColumn));
     DataTableCellRange range(row, column, row, column);
-    QCOMPARE(w->clampRange(range), DataTableCellRange(clampedRow, clampedColumn, clampedRow, clampedColumn));
+    QCOMPARE(w->worksheet()->clampRange(range), DataTableCellRange(clampedRow, clampedColumn, clampedRow, clampedColumn));
 }
 
 void DataWindowModelTest::filledRowsAndValidValues()
 {
     WindowGuard w(new DataWindow(4, 100));
-    QCOMPARE(w->firstFilledRow(0, -1, 0, 3), DataWindow::NoFilledRow);
-    QCOMPARE(w->lastFilledRow(0, -1, 0, 3, false), -1);
-    QVERIFY(w->isColumnEmpty(1));
+    QCOMPARE(w->worksheet()->firstFilledRow(0, -1, 0, 3), Worksheet::NoFilledRow);
+    QCOMPARE(w->worksheet()->lastFilledRow(0, -1, 0, 3, false), -1);
+    QVERIFY(w->worksheet()->isColumnEmpty(1));
 
-    w->setCellValue(10, 1, 1.5);
-    w->setCellValue(20, 1, 2.5);
-    w->setCellValue(30, 1, 3.5);
-    w->column(1)->setMasked(30);
-    w->setCellValue(15, 2, -1);
-    w->setCellValue(20, 2, -2);
-    w->setCellValue(40, 2, -4);
-    w->column(2)->setMasked(40);
-    w->setCellValue(99, 3, 9);
-    QVERIFY(!w->isColumnEmpty(1));
-    QVERIFY(w->isColumnEmpty(0));
-    QVERIFY(w->isColumnEmpty(7));
+    w->worksheet()->setCellValue(10, 1, 1.5);
+    w->worksheet()->setCellValue(20, 1, 2.5);
+    w->worksheet()->setCellValue(30, 1, 3.5);
+    w->worksheet()->column(1)->setMasked(30);
+    w->worksheet()->setCellValue(15, 2, -1);
+    w->worksheet()->setCellValue(20, 2, -2);
+    w->worksheet()->setCellValue(40, 2, -4);
+    w->worksheet()->column(2)->setMasked(40);
+    w->worksheet()->setCellValue(99, 3, 9);
+    QVERIFY(!w->worksheet()->isColumnEmpty(1));
+    QVERIFY(w->worksheet()->isColumnEmpty(0));
+    QVERIFY(w->worksheet()->isColumnEmpty(7));
 
-    QCOMPARE(w->firstFilledRow(0, -1, 0, 3), 10);
-    QCOMPARE(w->firstFilledRow(11, -1, 0, 2), 15);
-    QCOMPARE(w->firstFilledRow(11, 14, 0, 2), DataWindow::NoFilledRow);
-    QCOMPARE(w->firstFilledRow(0, -1, 2, 1), DataWindow::NoFilledRow);
-    QCOMPARE(w->firstFilledRow(0, 500, -5, 50), 10);
-    QCOMPARE(w->firstFilledRowInRange(DataTableCellRange(16, 1, 99, 2)), 20);
-    QCOMPARE(w->lastFilledRow(0, -1, 0, 3, false), 99);
-    QCOMPARE(w->lastFilledRow(0, -1, 1, 2, false), 40);
-    QCOMPARE(w->lastFilledRow(0, -1, 1, 2, true), 20);
-    QCOMPARE(w->lastFilledRow(0, 19, 1, 2, true), 15);
-    QCOMPARE(w->lastFilledRowInRange(DataTableCellRange(0, 1, 35, 1), false), 30);
-    QCOMPARE(w->lastFilledRowInRange(DataTableCellRange(0, 1, 35, 1), true), 20);
+    QCOMPARE(w->worksheet()->firstFilledRow(0, -1, 0, 3), 10);
+    QCOMPARE(w->worksheet()->firstFilledRow(11, -1, 0, 2), 15);
+    QCOMPARE(w->worksheet()->firstFilledRow(11, 14, 0, 2), Worksheet::NoFilledRow);
+    QCOMPARE(w->worksheet()->firstFilledRow(0, -1, 2, 1), Worksheet::NoFilledRow);
+    QCOMPARE(w->worksheet()->firstFilledRow(0, 500, -5, 50), 10);
+    QCOMPARE(w->worksheet()->firstFilledRowInRange(DataTableCellRange(16, 1, 99, 2)), 20);
+    QCOMPARE(w->worksheet()->lastFilledRow(0, -1, 0, 3, false), 99);
+    QCOMPARE(w->worksheet()->lastFilledRow(0, -1, 1, 2, false), 40);
+    QCOMPARE(w->worksheet()->lastFilledRow(0, -1, 1, 2, true), 20);
+    QCOMPARE(w->worksheet()->lastFilledRow(0, 19, 1, 2, true), 15);
+    QCOMPARE(w->worksheet()->lastFilledRowInRange(DataTableCellRange(0, 1, 35, 1), false), 30);
+    QCOMPARE(w->worksheet()->lastFilledRowInRange(DataTableCellRange(0, 1, 35, 1), true), 20);
 
-    QVERIFY(w->isValidValue(1, 10));
-    QVERIFY(!w->isValidValue(1, 30));   // masked
-    QVERIFY(!w->isValidValue(1, 11));   // empty
-    QVERIFY(!w->isValidValue(4, 10));
-    QVERIFY(!w->isValidValue(1, 100));
+    QVERIFY(w->worksheet()->isValidValue(1, 10));
+    QVERIFY(!w->worksheet()->isValidValue(1, 30));   // masked
+    QVERIFY(!w->worksheet()->isValidValue(1, 11));   // empty
+    QVERIFY(!w->worksheet()->isValidValue(4, 10));
+    QVERIFY(!w->worksheet()->isValidValue(1, 100));
 
     QVector<double> values;
-    w->collectValidValues(values, -10, 1000, 1);
+    w->worksheet()->collectValidValues(values, -10, 1000, 1);
     QCOMPARE(values, QVector<double>({1.5, 2.5}));
     values.clear();
-    w->collectValidValues(values, 11, 25, 1);
+    w->worksheet()->collectValidValues(values, 11, 25, 1);
     QCOMPARE(values, QVector<double>{2.5});
     QVector<double> x, y;
-    w->collectValidPairs(x, y, 0, 99, 1, 2);
+    w->worksheet()->collectValidPairs(x, y, 0, 99, 1, 2);
     QCOMPARE(x, QVector<double>{2.5});
     QCOMPARE(y, QVector<double>{-2});
 }
@@ -554,14 +555,14 @@ void DataWindowModelTest::filledRowsAndValidValues()
 void DataWindowModelTest::columnSelectionInfos()
 {
     WindowGuard w(new DataWindow(4, 10));
-    const QVector<ColumnSelectionInfo> all = w->columnSelectionInfos(0, -1);
+    const QVector<ColumnSelectionInfo> all = w->worksheet()->columnSelectionInfos(0, -1);
     QCOMPARE(all.size(), 4);
     QCOMPARE(all.at(3).name, QStringLiteral("D"));
     QCOMPARE(all.at(3).column, 3);
-    const QVector<ColumnSelectionInfo> some = w->columnSelectionInfos(2, 50);
+    const QVector<ColumnSelectionInfo> some = w->worksheet()->columnSelectionInfos(2, 50);
     QCOMPARE(some.size(), 2);
     QCOMPARE(some.at(0).column, 2);
-    QVERIFY(w->columnSelectionInfos(3, 1).isEmpty());
+    QVERIFY(w->worksheet()->columnSelectionInfos(3, 1).isEmpty());
 }
 
 namespace {
@@ -580,8 +581,8 @@ struct PlainSheet
     static PlainSheet of(const DataWindow &w)
     {
         PlainSheet s;
-        for (int c = 0; c < w.columnCount(); ++c) {
-            const DataColumnPtr col = w.column(c);
+        for (int c = 0; c < w.worksheet()->columnCount(); ++c) {
+            const DataColumnPtr col = w.worksheet()->column(c);
             QVector<Cell> cells(col->rowCount());
             for (int r = 0; r < cells.size(); ++r) {
                 cells[r].status = col->statusWord(r);
@@ -663,20 +664,20 @@ void DataWindowModelTest::clearAndShiftMatchAPlainModel()
 
     const int rows = pick(1, 60);
     WindowGuard w(new DataWindow(4, rows));
-    w->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-    w->changeColumnTypeRaw(2, AbstractDataColumn::FloatType, false);
-    w->changeColumnTypeRaw(3, AbstractDataColumn::LongType, false);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::FloatType, false));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(3, AbstractDataColumn::LongType, false));
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < rows; ++r) {
             const int dice = pick(0, 9);
             if (dice < 3)
                 continue;   // empty
             if (c == 1)
-                w->setCellText(r, c, QStringLiteral("t%1").arg(pick(0, 999)));
+                w->worksheet()->setCellText(r, c, QStringLiteral("t%1").arg(pick(0, 999)));
             else
-                w->setCellValue(r, c, pick(-500, 500) / 4.0);
+                w->worksheet()->setCellValue(r, c, pick(-500, 500) / 4.0);
             if (dice == 9)
-                w->column(c)->setMasked(r);
+                w->worksheet()->column(c)->setMasked(r);
         }
     }
 
@@ -691,12 +692,14 @@ void DataWindowModelTest::clearAndShiftMatchAPlainModel()
         QString what;
         if (pick(0, 1)) {
             const bool shiftUp = pick(0, 1);
-            w->clearRowRangeRaw(fr, lr, fc, lc, shiftUp, true);
+            (void)w->worksheet()->clearRowRangeRaw(fr, lr, fc, lc,
+                                                   shiftUp ? BlockOption::ShiftUp | BlockOption::EmitSignal
+                                                           : BlockOption::EmitSignal);
             plain.clear(fr, lr, fc, lc, shiftUp);
             what = QStringLiteral("clear %1..%2 of %3..%4%5").arg(fr).arg(lr).arg(fc).arg(lc).arg(shiftUp ? " up" : "");
         } else {
             const int count = pick(-1, rows);
-            w->shiftRowsDownRaw(fr, lr, count, fc, lc, true);
+            w->worksheet()->shiftRowsDownRaw(fr, lr, count, fc, lc, true);
             plain.shiftDown(fr, lr, count, fc, lc);
             what = QStringLiteral("shift %1..%2 by %3 of %4..%5").arg(fr).arg(lr).arg(count).arg(fc).arg(lc);
         }
@@ -725,19 +728,19 @@ void DataWindowModelTest::clearAndShiftMatchAPlainModel()
 void DataWindowModelTest::dataSignalsOfClearAndShift()
 {
     WindowGuard w(new DataWindow(5, 100));
-    QSignalSpy data(w.window, &DataWindow::DWinDataModified);
-    QVERIFY(!w->clearRowRangeRaw(10, 20, 1, 2, false, true));
+    QSignalSpy data(w.window->worksheet(), &Worksheet::DWinDataModified);
+    QVERIFY(!w->worksheet()->clearRowRangeRaw(10, 20, 1, 2, BlockOption::EmitSignal));
     QCOMPARE(data.takeFirst(), QVariantList({10, 1, 20, 2}));
     // Shifting up reaches to the last row and the last column.
-    QVERIFY(!w->clearRowRangeRaw(10, 20, 1, 2, true, true));
+    QVERIFY(!w->worksheet()->clearRowRangeRaw(10, 20, 1, 2, BlockOption::ShiftUp | BlockOption::EmitSignal));
     QCOMPARE(data.takeFirst(), QVariantList({10, 1, 99, 4}));
-    QVERIFY(!w->clearRowRangeRaw(10, 20, 1, 2, true, false));
-    QVERIFY(w->clearRowRangeRaw(10, 100, 1, 2, false, true));
-    QVERIFY(w->clearRowRangeRaw(10, 20, 1, 5, false, true));
+    QVERIFY(!w->worksheet()->clearRowRangeRaw(10, 20, 1, 2, BlockOption::ShiftUp));
+    QVERIFY(w->worksheet()->clearRowRangeRaw(10, 100, 1, 2, BlockOption::EmitSignal));
+    QVERIFY(w->worksheet()->clearRowRangeRaw(10, 20, 1, 5, BlockOption::EmitSignal));
     QVERIFY(data.isEmpty());
-    w->shiftRowsDownRaw(10, 20, 5, 0, 1, true);
+    w->worksheet()->shiftRowsDownRaw(10, 20, 5, 0, 1, true);
     QCOMPARE(data.takeFirst(), QVariantList({10, 0, 25, 1}));
-    w->shiftRowsDownRaw(10, 20, 5, 0, 1, false);
+    w->worksheet()->shiftRowsDownRaw(10, 20, 5, 0, 1, false);
     QVERIFY(data.isEmpty());
 }
 
@@ -783,7 +786,7 @@ void DataWindowModelTest::convertColumn()
     column->curveFits.append(ColumnCurveFit(0));
     const DataColumnPtr before = column;
 
-    QVERIFY(!DataWindow::convertColumn(column, to));
+    QVERIFY(!Worksheet::convertColumn(column, to));
     QVERIFY(column != before);
     QCOMPARE(column->type(), to);
     QCOMPARE(column->info, info);
@@ -796,7 +799,7 @@ void DataWindowModelTest::convertColumn()
 
     // And back: what was shown is what returns.
     DataColumnPtr returned = column;
-    QVERIFY(!DataWindow::convertColumn(returned, from));
+    QVERIFY(!Worksheet::convertColumn(returned, from));
     QCOMPARE(returned->type(), from);
     QVERIFY(returned->isValidValue(1));
     if (from == AbstractDataColumn::TextType)
@@ -808,7 +811,7 @@ void DataWindowModelTest::convertColumn()
     // nothing.
     QCOMPARE(before->type(), from);
     DataColumnPtr same = column;
-    QVERIFY(!DataWindow::convertColumn(same, to));
+    QVERIFY(!Worksheet::convertColumn(same, to));
     QCOMPARE(same, column);
 }
 
@@ -821,40 +824,40 @@ void DataWindowModelTest::convertColumnKeepsStatusAndFailsCleanly()
     column->setMasked(1);
     column->setStatusWord(3, 0x40);   // bits besides the two known ones travel along
     DataColumnPtr text = column;
-    QVERIFY(!DataWindow::convertColumn(text, AbstractDataColumn::TextType));
+    QVERIFY(!Worksheet::convertColumn(text, AbstractDataColumn::TextType));
     QCOMPARE(text->statusWords(), column->statusWords());
     QCOMPARE(text->text(1), formatColumnValue(2, info, 3));   // masked cells are converted too
     QCOMPARE(text->text(2), QString());
     DataColumnPtr back = text;
-    QVERIFY(!DataWindow::convertColumn(back, AbstractDataColumn::DoubleType));
+    QVERIFY(!Worksheet::convertColumn(back, AbstractDataColumn::DoubleType));
     QCOMPARE(back->value(0), 1.0);
     QCOMPARE(back->value(1), 2.0);
     QCOMPARE(back->statusWords(), column->statusWords());
 
     FailingFactory factory(FailingFactory::Creation, 0);
     DataColumnPtr kept = column;
-    QVERIFY(DataWindow::convertColumn(kept, AbstractDataColumn::TextType));
+    QVERIFY(Worksheet::convertColumn(kept, AbstractDataColumn::TextType));
     QCOMPARE(kept, column);
     DataColumnPtr none;
-    QVERIFY(DataWindow::convertColumn(none, AbstractDataColumn::TextType));
+    QVERIFY(Worksheet::convertColumn(none, AbstractDataColumn::TextType));
 }
 
 void DataWindowModelTest::changeColumnTypeRaw()
 {
     WindowGuard w(new DataWindow(3, 10));
-    w->setCellValue(4, 1, 12.5);
+    w->worksheet()->setCellValue(4, 1, 12.5);
     w->setModifiedFlag(false);
-    QSignalSpy data(w.window, &DataWindow::DWinDataModified);
-    QVERIFY(!w->changeColumnTypeRaw(1, AbstractDataColumn::TextType, true));
+    QSignalSpy data(w.window->worksheet(), &Worksheet::DWinDataModified);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, true));
     QCOMPARE(data.takeFirst(), QVariantList({0, 1, 9, 1}));
     QVERIFY(w->modified);
-    QVERIFY(w->isTextColumn(1));
-    QCOMPARE(w->columnName(1), QStringLiteral("B"));
-    QCOMPARE(w->column(1)->text(4), formatColumnValue(12.5, w->columnNumberFormat(1), 3));
-    QVERIFY(!w->changeColumnTypeRaw(1, AbstractDataColumn::DoubleType, false));
+    QVERIFY(w->worksheet()->isTextColumn(1));
+    QCOMPARE(w->worksheet()->columnName(1), QStringLiteral("B"));
+    QCOMPARE(w->worksheet()->column(1)->text(4), formatColumnValue(12.5, w->worksheet()->columnNumberFormat(1), 3));
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::DoubleType, false));
     QVERIFY(data.isEmpty());
-    QCOMPARE(w->column(1)->value(4), 12.5);
-    QVERIFY(w->isValidValue(1, 4));
+    QCOMPARE(w->worksheet()->column(1)->value(4), 12.5);
+    QVERIFY(w->worksheet()->isValidValue(1, 4));
 }
 
 void DataWindowModelTest::copyColumnConverting()
@@ -868,7 +871,7 @@ void DataWindowModelTest::copyColumnConverting()
     setCellText(*texts, 3, QStringLiteral("keep"));
 
     // Number into text from row 1: rows 1..3 take the converted cells.
-    QVERIFY(!DataWindow::copyColumnConverting(texts, 1, numbers));
+    QVERIFY(!Worksheet::copyColumnConverting(texts, 1, numbers));
     QCOMPARE(texts->text(0), QStringLiteral("old"));
     QCOMPARE(texts->text(1), formatColumnValue(1.25, numbers->info, 3));
     QCOMPARE(texts->text(2), QString());
@@ -882,38 +885,38 @@ void DataWindowModelTest::copyColumnConverting()
     const DataColumnPtr source = createColumn(AbstractDataColumn::TextType, ColumnInfo(), 4);
     setCellText(*source, 0, QStringLiteral("17"));
     setCellText(*source, 1, QStringLiteral("-3"));
-    QVERIFY(!DataWindow::copyColumnConverting(target, 0, source));
+    QVERIFY(!Worksheet::copyColumnConverting(target, 0, source));
     QCOMPARE(target->value(0), 17.0);
     QCOMPARE(target->value(1), -3.0);
     QVERIFY(target->isValidValue(1));
 
     // Equal types copy through the column itself; missing columns refuse.
     const DataColumnPtr twin = createColumn(AbstractDataColumn::DoubleType, ColumnInfo(), 3);
-    QVERIFY(!DataWindow::copyColumnConverting(twin, 0, numbers));
+    QVERIFY(!Worksheet::copyColumnConverting(twin, 0, numbers));
     QCOMPARE(twin->value(0), 1.25);
     QCOMPARE(twin->statusWords(), numbers->statusWords());
-    QVERIFY(DataWindow::copyColumnConverting(DataColumnPtr(), 0, numbers));
-    QVERIFY(DataWindow::copyColumnConverting(twin, 0, DataColumnPtr()));
+    QVERIFY(Worksheet::copyColumnConverting(DataColumnPtr(), 0, numbers));
+    QVERIFY(Worksheet::copyColumnConverting(twin, 0, DataColumnPtr()));
     // A start outside the target copies nothing.
-    QVERIFY(!DataWindow::copyColumnConverting(target, 5, numbers));
+    QVERIFY(!Worksheet::copyColumnConverting(target, 5, numbers));
     QCOMPARE(target->value(0), 17.0);
 }
 
 void DataWindowModelTest::cellWritesMarkValid()
 {
     WindowGuard w(new DataWindow(2, 5));
-    w->column(0)->setMasked(2);
-    w->setCellValue(2, 0, qInf());
+    w->worksheet()->column(0)->setMasked(2);
+    w->worksheet()->setCellValue(2, 0, qInf());
     QVERIFY(w->modified);
-    QVERIFY(w->isValidValue(0, 2));
-    QCOMPARE(w->column(0)->value(2), AbstractDataColumn::bigDouble);
-    w->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
-    w->setCellText(4, 1, QStringLiteral("z"));
-    QVERIFY(w->isValidValue(1, 4));
-    QCOMPARE(w->column(1)->text(4), QStringLiteral("z"));
+    QVERIFY(w->worksheet()->isValidValue(0, 2));
+    QCOMPARE(w->worksheet()->column(0)->value(2), AbstractDataColumn::bigDouble);
+    QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
+    w->worksheet()->setCellText(4, 1, QStringLiteral("z"));
+    QVERIFY(w->worksheet()->isValidValue(1, 4));
+    QCOMPARE(w->worksheet()->column(1)->text(4), QStringLiteral("z"));
     // Outside the table nothing happens.
-    w->setCellValue(5, 0, 1);
-    w->setCellText(0, 2, QStringLiteral("no"));
+    w->worksheet()->setCellValue(5, 0, 1);
+    w->worksheet()->setCellText(0, 2, QStringLiteral("no"));
 }
 
 void DataWindowModelTest::valueColumnArguments_data()
@@ -945,44 +948,44 @@ void DataWindowModelTest::valueColumnArguments()
     QVector<QString> list;
     for (int i = 0; i < names; ++i)
         list << columnLetterName(i);
-    QCOMPARE(DataWindow::valueColumnsRefused(list, values, skip), refused);
+    QCOMPARE(Worksheet::valueColumnsRefused(list, values, skip), refused);
 }
 
 void DataWindowModelTest::curveFitRecords()
 {
     WindowGuard w(new DataWindow(3, 5));
-    QVERIFY(!w->columnHasFitResults(0));
-    QVERIFY(!w->columnHasFitResults(7));
-    QCOMPARE(w->countColumnsWithFits(), 0);
-    QVector<ColumnCurveFit> *fits = w->columnFitResults(1);
+    QVERIFY(!w->worksheet()->columnHasFitResults(0));
+    QVERIFY(!w->worksheet()->columnHasFitResults(7));
+    QCOMPARE(w->worksheet()->countColumnsWithFits(), 0);
+    QVector<ColumnCurveFit> *fits = w->worksheet()->columnFitResults(1);
     fits->append(ColumnCurveFit(0));
     fits->append(ColumnCurveFit(12));
     fits->last().itemId = 5;
     fits->last().resultsStamp = 1;
     fits->append(ColumnCurveFit(12));
-    w->columnFitResults(2)->append(ColumnCurveFit(6));
-    QVERIFY(w->columnHasFitResults(1));
-    QCOMPARE(w->countColumnsWithFits(), 2);
-    QCOMPARE(w->countFitResults(), 4);
-    QCOMPARE(w->findColumnFitResult(1, 12, false), 1);
-    QCOMPARE(w->findColumnFitResult(1, 12, true), 2);
-    QCOMPARE(w->findColumnFitResult(1, -1, true), 0);
-    QCOMPARE(w->findColumnFitResult(1, 4, false), -1);
-    QCOMPARE(w->findColumnFitResult(9, 0, false), -1);
+    w->worksheet()->columnFitResults(2)->append(ColumnCurveFit(6));
+    QVERIFY(w->worksheet()->columnHasFitResults(1));
+    QCOMPARE(w->worksheet()->countColumnsWithFits(), 2);
+    QCOMPARE(w->worksheet()->countFitResults(), 4);
+    QCOMPARE(w->worksheet()->findColumnFitResult(1, 12, false), 1);
+    QCOMPARE(w->worksheet()->findColumnFitResult(1, 12, true), 2);
+    QCOMPARE(w->worksheet()->findColumnFitResult(1, -1, true), 0);
+    QCOMPARE(w->worksheet()->findColumnFitResult(1, 4, false), -1);
+    QCOMPARE(w->worksheet()->findColumnFitResult(9, 0, false), -1);
 
     // The index is clamped into the list.
-    w->removeColumnFitResult(1, 50, true);
-    QCOMPARE(w->columnFitResults(1)->size(), 2);
-    QCOMPARE(w->columnFitResults(1)->last().itemId, 5);
-    w->removeColumnFitResult(1, -4, false);
-    QCOMPARE(w->columnFitResults(1)->first().kind, 12);
-    w->removeColumnFitResult(8, 0, true);
-    w->clearColumnFitResults(1, true);
-    QVERIFY(!w->columnHasFitResults(1));
-    QCOMPARE(w->countFitResults(), 1);
-    w->clearColumnFitResults(2, false);
-    QCOMPARE(w->countColumnsWithFits(), 0);
-    w->removeColumnFitResult(2, 0, true);   // an empty list stays empty
+    w->worksheet()->removeColumnFitResult(1, 50, true);
+    QCOMPARE(w->worksheet()->columnFitResults(1)->size(), 2);
+    QCOMPARE(w->worksheet()->columnFitResults(1)->last().itemId, 5);
+    w->worksheet()->removeColumnFitResult(1, -4, false);
+    QCOMPARE(w->worksheet()->columnFitResults(1)->first().kind, 12);
+    w->worksheet()->removeColumnFitResult(8, 0, true);
+    w->worksheet()->clearColumnFitResults(1, true);
+    QVERIFY(!w->worksheet()->columnHasFitResults(1));
+    QCOMPARE(w->worksheet()->countFitResults(), 1);
+    w->worksheet()->clearColumnFitResults(2, false);
+    QCOMPARE(w->worksheet()->countColumnsWithFits(), 0);
+    w->worksheet()->removeColumnFitResult(2, 0, true);   // an empty list stays empty
 }
 
 void DataWindowModelTest::removedFitsTakeTheirItemsOffThePlot()
@@ -993,22 +996,22 @@ void DataWindowModelTest::removedFitsTakeTheirItemsOffThePlot()
     Plot *plot = plotWindow->plot();
     plot->dataSelection.entries.append(PlotDataSelectionEntry{w->windowId()});
     plot->fitItems = {PlotFitItem{6, 11}, PlotFitItem{0, 12}, PlotFitItem{8, 13}};
-    QVector<ColumnCurveFit> &fits = *w->columnFitResults(0);
+    QVector<ColumnCurveFit> &fits = *w->worksheet()->columnFitResults(0);
     for (const PlotFitItem &item : qAsConst(plot->fitItems)) {
         fits.append(ColumnCurveFit(item.fitKind));
         fits.last().itemId = item.itemId;
     }
     fits.append(ColumnCurveFit(9));   // no drawn item
 
-    w->removeColumnFitResult(0, 1, false);
+    w->worksheet()->removeColumnFitResult(0, 1, false);
     QCOMPARE(plot->fitItems.size(), 3);
-    w->removeColumnFitResult(0, 0, true);
+    w->worksheet()->removeColumnFitResult(0, 0, true);
     QCOMPARE(plot->fitItems.size(), 2);
     QCOMPARE(plot->fitItems.first().itemId, 12);
-    w->clearColumnFitResults(0, true);
+    w->worksheet()->clearColumnFitResults(0, true);
     QCOMPARE(plot->fitItems.size(), 1);   // item 12 belonged to the record removed without its item
     QCOMPARE(plot->fitItems.first().itemId, 12);
-    QVERIFY(!w->columnHasFitResults(0));
+    QVERIFY(!w->worksheet()->columnHasFitResults(0));
     MainWindowFixture::clearRegister();
 }
 
@@ -1037,7 +1040,7 @@ void DataWindowModelTest::evaluateColumnFit()
     QFETCH(int, result);
     QFETCH(double, y);
     WindowGuard w(new DataWindow(3, 5));
-    QVector<ColumnCurveFit> &fits = *w->columnFitResults(1);
+    QVector<ColumnCurveFit> &fits = *w->worksheet()->columnFitResults(1);
     fits.append(ColumnCurveFit(0));   // no curve stored
     fits.append(ColumnCurveFit(6));
     fits.last().resultX = {0, 1, 2, 4};
@@ -1065,7 +1068,7 @@ void DataWindowModelTest::evaluateGeneralFitByName()
     ColumnCurveFit fit(10 + 4);
     fit.resultX = {0, 2};
     fit.resultY = {0, 1};
-    w->columnFitResults(0)->append(fit);
+    w->worksheet()->columnFitResults(0)->append(fit);
     double y = 0;
     // No current plot: no library to find the name in.
     QCOMPARE(w->evaluateColumnFit(0, -1, 1, &y, QStringLiteral("decay")), -1);
@@ -1096,20 +1099,20 @@ void DataWindowModelTest::undoMacrosFollowTheRecordingFlag()
     WindowGuard w(new DataWindow(2, 5));
     app()->addWindow(w.window, false);
     QUndoStack *stack = w->undoStack();
-    w->undoRecordingOff = true;
-    w->beginUndoMacro(94);
-    w->endUndoMacro();
+    w->worksheet()->undoRecordingOff = true;
+    w->worksheet()->beginUndoMacro(94);
+    w->worksheet()->endUndoMacro();
     QCOMPARE(stack->count(), 0);
-    w->undoRecordingOff = false;
-    w->beginUndoMacro(94);
+    w->worksheet()->undoRecordingOff = false;
+    w->worksheet()->beginUndoMacro(94);
     stack->push(new QUndoCommand(QStringLiteral("step")));
     stack->push(new QUndoCommand(QStringLiteral("step")));
-    w->endUndoMacro();
+    w->worksheet()->endUndoMacro();
     QCOMPARE(stack->count(), 1);
     QCOMPARE(stack->text(0), QStringLiteral("Add Rows"));
     w->setActiveUndoStack();
     QCOMPARE(app()->undoGroup->activeStack(), stack);
-    w->clearUndoStack();
+    w->worksheet()->clearUndoStack();
     QCOMPARE(stack->count(), 0);
 }
 
@@ -1129,9 +1132,9 @@ void DataWindowModelTest::statusBarShowsTheCurrentCell()
     w->changeAnchorCell(QModelIndex(), QModelIndex());
     QCOMPARE(bar->currentMessage(), QString());
     QCOMPARE(w->anchorCell(), DataTableCell(3, 1));
-    QCOMPARE(w->currentCell(), DataTableCell(0, 0));
-    QCOMPARE(w->selectionRange(), DataTableCellRange(0, 0, 0, 0));
-    QVERIFY(!w->hasMultiCellSelection());
+    QCOMPARE(w->worksheet()->currentCell(), DataTableCell(0, 0));
+    QCOMPARE(w->worksheet()->selectionRange(), DataTableCellRange(0, 0, 0, 0));
+    QVERIFY(!w->worksheet()->hasMultiCellSelection());
 }
 
 ZP_TEST_MAIN(DataWindowModelTest)

@@ -48,7 +48,7 @@ void DataWindowNotePaneTest::cleanup()
 
 DataWindow *DataWindowNotePaneTest::makeWindow(const QSize &frameSize)
 {
-    DataWindow *w = app()->createDataWindow(4, 20, true, false);
+    DataWindow *w = app()->createDataWindow(4, 20, NewWindowFlag::Shown);
     app()->subWindowFor(w)->resize(frameSize);
     QCoreApplication::processEvents();
     return w;

@@ -29,7 +29,7 @@ private slots:
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
-    DataWindow *makeWindow() { return app()->createDataWindow(3, 20, true, false); }
+    DataWindow *makeWindow() { return app()->createDataWindow(3, 20, NewWindowFlag::Shown); }
     QWidget *frameOf(DataWindow *w) const { return app()->subWindowFor(w); }
     // The document area in the coordinates the frames move in.
     QRect area() const;
@@ -108,7 +108,7 @@ void DataWindowPlacementTest::placingIsNotAChange()
 {
     // Made hidden, moved and resized before its first show: neither the
     // cascade nor the modified flag notices.
-    DataWindow *w = app()->createDataWindow(3, 20, false, false);
+    DataWindow *w = app()->createDataWindow(3, 20, NewWindowFlag::Hidden);
     const QPoint before = DataWindow::lastPosition();
     frameOf(w)->move(50, 60);
     frameOf(w)->resize(500, 300);
@@ -133,7 +133,7 @@ void DataWindowPlacementTest::plotWindowsCascadeOnTheirOwn()
     makeWindow();
     makeWindow();
     auto makePlot = [this] {
-        PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, true, false);
+        PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
         return app()->subWindowFor(p);
     };
     QWidget *first = makePlot();

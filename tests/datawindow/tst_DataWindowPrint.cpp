@@ -270,8 +270,8 @@ void DataWindowPrintTest::printRange()
     Fixture f(6, 10);
     f.unrecorded([](DataWindow *w) {
         for (int r = 2; r <= 5; ++r)
-            w->setCellValue(r, 1, r);
-        w->setCellValue(7, 3, 7);
+            w->worksheet()->setCellValue(r, 1, r);
+        w->worksheet()->setCellValue(7, 3, 7);
     });
     if (selection.isSingleCell())
         f.grid.setCurrentCell(selection.startCell(), true, false);
@@ -295,12 +295,12 @@ void DataWindowPrintTest::pagesOfAWindowInAPdf()
     const QString longText = QStringLiteral("words that go on well past the end of the cell and further still");
     f.unrecorded([&](DataWindow *w) {
         for (int c = 0; c < 3; ++c) {
-            w->changeColumnTypeRaw(c, AbstractDataColumn::TextType, false);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::TextType, false));
             for (int r = 0; r < 40; ++r)
-                w->setCellText(r, c, QStringLiteral("%1x%2").arg(QChar(u'a' + c)).arg(r));
+                w->worksheet()->setCellText(r, c, QStringLiteral("%1x%2").arg(QChar(u'a' + c)).arg(r));
         }
-        w->setCellText(1, 1, longText);
-        w->column(0)->setMasked(0);
+        w->worksheet()->setCellText(1, 1, longText);
+        w->worksheet()->column(0)->setMasked(0);
     });
     const QString path = m_dir.filePath(QStringLiteral("results.pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -377,8 +377,8 @@ void DataWindowPrintTest::pagesOfAWindowInAPdf()
 void DataWindowPrintTest::expandedHeadersPrintTheFormulaNumbers()
 {
     WindowPtr w(new DataWindow(3, 5));
-    w->setCellValue(0, 0, 1);
-    w->setCellValue(0, 2, 3);
+    w->worksheet()->setCellValue(0, 0, 1);
+    w->worksheet()->setCellValue(0, 2, 3);
     w->dataTable()->tableModel()->setHeaderIsExpanded(true);
     const QString path = m_dir.filePath(QStringLiteral("expanded.pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -405,7 +405,7 @@ void DataWindowPrintTest::printUsesTheSharedPageSettings()
 {
     appTextPageSettings() = PageSettings(QPageSize::A5, QPageLayout::Landscape, QMargins());
     Fixture f(2, 10);
-    f.unrecorded([](DataWindow *w) { w->setCellValue(0, 0, 1); });
+    f.unrecorded([](DataWindow *w) { w->worksheet()->setCellValue(0, 0, 1); });
     const QString path = m_dir.filePath(QStringLiteral("a5.pdf"));
     int shown = 0;
     DataWindow::setPrintDialog([&](QPrinter &printer, QWidget *parent) {
@@ -430,7 +430,7 @@ void DataWindowPrintTest::printUsesTheSharedPageSettings()
 void DataWindowPrintTest::customPageSetupIsStoredAndPrinted()
 {
     Fixture f(2, 10);
-    f.unrecorded([](DataWindow *w) { w->setCellValue(0, 0, 1); });
+    f.unrecorded([](DataWindow *w) { w->worksheet()->setCellValue(0, 0, 1); });
     DataWindow::setPageSetupDialog([](QPrinter &printer, QWidget *) {
         printer.setPageSize(QPageSize(QSizeF(300, 400), QPageSize::Point, QString(), QPageSize::ExactMatch));
         return true;
@@ -454,7 +454,7 @@ void DataWindowPrintTest::pageSetupMarginsArePrinted()
 {
     Fixture f(2, 10);
     f->name = QStringLiteral("Margins");
-    f.unrecorded([](DataWindow *w) { w->setCellValue(0, 0, 1); });
+    f.unrecorded([](DataWindow *w) { w->worksheet()->setCellValue(0, 0, 1); });
     const QMargins margins(72, 90, 54, 100);
     DataWindow::setPageSetupDialog([&](QPrinter &printer, QWidget *) {
         printer.setPageSize(QPageSize(QPageSize::Letter));
@@ -487,7 +487,7 @@ void DataWindowPrintTest::pageSetupMarginsArePrinted()
 void DataWindowPrintTest::cancelledDialogsChangeNothing()
 {
     Fixture f(2, 10);
-    f.unrecorded([](DataWindow *w) { w->setCellValue(0, 0, 1); });
+    f.unrecorded([](DataWindow *w) { w->worksheet()->setCellValue(0, 0, 1); });
     const PageSettings before = appTextPageSettings();
     DataWindow::setPageSetupDialog([](QPrinter &printer, QWidget *) {
         printer.setPageSize(QPageSize(QPageSize::A3));
@@ -509,7 +509,7 @@ void DataWindowPrintTest::cancelledDialogsChangeNothing()
 void DataWindowPrintTest::focusedNotePrintsItsText()
 {
     WindowPtr w(new DataWindow(2, 5));
-    w->setCellValue(0, 0, 1);
+    w->worksheet()->setCellValue(0, 0, 1);
     w->show();
     QApplication::setActiveWindow(w.get());
     w->showPostedNote();

@@ -28,10 +28,10 @@ using Fixture = DataWindowFixture;
 // Every column double, cell (r, c) holding 100 * c + r.
 void fillNumbered(DataWindow *w)
 {
-    for (int c = 0; c < w->columnCount(); ++c) {
-        w->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
-        for (int r = 0; r < w->rowCount(); ++r)
-            w->setCellValue(r, c, 100.0 * c + r);
+    for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false));
+        for (int r = 0; r < w->worksheet()->rowCount(); ++r)
+            w->worksheet()->setCellValue(r, c, 100.0 * c + r);
     }
 }
 
@@ -39,8 +39,8 @@ void fillNumbered(DataWindow *w)
 QString cells(const DataWindow &w, int c)
 {
     QStringList out;
-    const DataColumnPtr col = w.column(c);
-    for (int r = 0; r < w.rowCount(); ++r) {
+    const DataColumnPtr col = w.worksheet()->column(c);
+    for (int r = 0; r < w.worksheet()->rowCount(); ++r) {
         if (!col->hasValue(r))
             out << (col->isMasked(r) ? QStringLiteral("-!") : QStringLiteral("-"));
         else
@@ -56,11 +56,11 @@ struct FailingFactory
     explicit FailingFactory(int good)
     {
         auto made = std::make_shared<int>(0);
-        DataWindow::setColumnFactory([good, made](int type, const ColumnInfo &info, int rows) {
+        Worksheet::setColumnFactory([good, made](int type, const ColumnInfo &info, int rows) {
             return (*made)++ < good ? createColumn(type, info, rows) : DataColumnPtr();
         });
     }
-    ~FailingFactory() { DataWindow::setColumnFactory(nullptr); }
+    ~FailingFactory() { Worksheet::setColumnFactory(nullptr); }
     FailingFactory(const FailingFactory &) = delete;
     FailingFactory &operator=(const FailingFactory &) = delete;
 };
@@ -206,8 +206,8 @@ void DataWindowStructureTest::growthArithmetic()
     Fixture f(columns, rows);
     if (lastValueRow >= 0)
         f.unrecorded([&](DataWindow *w) {
-            w->setCellValue(lastValueRow, columns - 1, 7);
-            w->setCellValue(0, 0, 1);
+            w->worksheet()->setCellValue(lastValueRow, columns - 1, 7);
+            w->worksheet()->setCellValue(0, 0, 1);
         });
     const QByteArray before = f.bytes();
     prompts()->clear();
@@ -222,8 +222,8 @@ void DataWindowStructureTest::growthArithmetic()
     else
         f->compressRows();
     QCOMPARE(got, result);
-    QCOMPARE(f->columnCount(), columnsAfter);
-    QCOMPARE(f->rowCount(), rowsAfter);
+    QCOMPARE(f->worksheet()->columnCount(), columnsAfter);
+    QCOMPARE(f->worksheet()->rowCount(), rowsAfter);
     QCOMPARE(prompts()->numbers(), messages);
     // Nothing is recorded when nothing changes.
     const bool changed = columnsAfter != columns || rowsAfter != rows;
@@ -232,8 +232,8 @@ void DataWindowStructureTest::growthArithmetic()
         return;
     const QByteArray after = f.bytes();
     f.stack()->undo();
-    QCOMPARE(f->rowCount(), rows);
-    QCOMPARE(f->columnCount(), columns);
+    QCOMPARE(f->worksheet()->rowCount(), rows);
+    QCOMPARE(f->worksheet()->columnCount(), columns);
     QVERIFY(f.bytes() == before);
     f.stack()->redo();
     QVERIFY(f.bytes() == after);
@@ -278,27 +278,27 @@ void DataWindowStructureTest::insertRowsMovesTheFilledRows()
     Fixture f(3, rows);
     f.unrecorded([&](DataWindow *w) {
         for (int r : filled) {
-            w->setCellValue(r, 0, r);
+            w->worksheet()->setCellValue(r, 0, r);
             // Column 1 is outside the inserted range and never moves.
-            w->setCellValue(r, 1, r);
+            w->worksheet()->setCellValue(r, 1, r);
         }
     });
     const QByteArray before = f.bytes();
     prompts()->clear();
-    f->beginUndoMacro(104);
+    f->worksheet()->beginUndoMacro(104);
     QCOMPARE(f->insertRows(at, count, 0, 0), result);
-    f->endUndoMacro();
-    QCOMPARE(f->rowCount(), rowsAfter);
+    f->worksheet()->endUndoMacro();
+    QCOMPARE(f->worksheet()->rowCount(), rowsAfter);
     QCOMPARE(prompts()->numbers(), messages);
     QVector<int> found;
-    for (int r = 0; r < f->rowCount(); ++r) {
-        if (f->column(0)->hasValue(r))
+    for (int r = 0; r < f->worksheet()->rowCount(); ++r) {
+        if (f->worksheet()->column(0)->hasValue(r))
             found.append(r);
     }
     QCOMPARE(found, filledAfter);
     for (int i = 0; i < filled.size(); ++i) {
-        QCOMPARE(f->column(0)->value(filledAfter.at(i)), double(filled.at(i)));
-        QVERIFY(f->column(1)->hasValue(filled.at(i)));
+        QCOMPARE(f->worksheet()->column(0)->value(filledAfter.at(i)), double(filled.at(i)));
+        QVERIFY(f->worksheet()->column(1)->hasValue(filled.at(i)));
     }
     f.stack()->undo();
     QVERIFY(f.bytes() == before);
@@ -310,11 +310,11 @@ void DataWindowStructureTest::deleteRowsWithShiftUpAndUndo()
 {
     Fixture f(3, 10);
     f.unrecorded(fillNumbered);
-    f.unrecorded([](DataWindow *w) { w->column(1)->setMasked(7); });
+    f.unrecorded([](DataWindow *w) { w->worksheet()->column(1)->setMasked(7); });
     const QByteArray before = f.bytes();
-    QSignalSpy data(f.window, &DataWindow::DWinDataModified);
+    QSignalSpy data(f.window->worksheet(), &Worksheet::DWinDataModified);
 
-    QVERIFY(!f->deleteRowRange(3, 5, 0, 1, true, true));
+    QVERIFY(!f->deleteRowRange(3, 5, 0, 1, BlockOption::ShiftUp | BlockOption::EmitSignal));
     QCOMPARE(cells(*f.window, 0), QStringLiteral("0 1 2 6 7 8 9 - - -"));
     QCOMPARE(cells(*f.window, 1), QStringLiteral("100 101 102 106 107! 108 109 - - -"));
     QCOMPARE(cells(*f.window, 2), QStringLiteral("200 201 202 203 204 205 206 207 208 209"));
@@ -331,7 +331,7 @@ void DataWindowStructureTest::deleteRowsWithShiftUpAndUndo()
 
     // Without shift-up the cells are emptied in place.
     f.stack()->undo();
-    QVERIFY(!f->deleteRowRange(3, 5, 0, 1, false, true));
+    QVERIFY(!f->deleteRowRange(3, 5, 0, 1, BlockOption::EmitSignal));
     QCOMPARE(cells(*f.window, 0), QStringLiteral("0 1 2 - - - 6 7 8 9"));
     f.stack()->undo();
     QVERIFY(f.bytes() == before);
@@ -339,7 +339,7 @@ void DataWindowStructureTest::deleteRowsWithShiftUpAndUndo()
     // Refusals record nothing.
     for (const QVector<int> &bad : {QVector<int>{-1, 2, 0, 0}, QVector<int>{2, 10, 0, 0}, QVector<int>{5, 3, 0, 0},
                                     QVector<int>{0, 2, 0, 3}, QVector<int>{0, 2, 2, 1}})
-        QVERIFY(f->deleteRowRange(bad[0], bad[1], bad[2], bad[3], true, true));
+        QVERIFY(f->deleteRowRange(bad[0], bad[1], bad[2], bad[3], BlockOption::ShiftUp | BlockOption::EmitSignal));
     QCOMPARE(f.stack()->index(), 0);
 }
 
@@ -376,17 +376,17 @@ void DataWindowStructureTest::deleteColumnsKeepsTwo()
     Fixture f(columns, 20);
     f.unrecorded([](DataWindow *w) {
         fillMixed(w);
-        for (int c = 0; c < w->columnCount(); ++c)
-            w->columnInfo(c)->setName(QString(QChar('A' + c)));
+        for (int c = 0; c < w->worksheet()->columnCount(); ++c)
+            w->worksheet()->columnInfo(c)->setName(QString(QChar('A' + c)));
     });
     const QByteArray before = f.bytes();
-    f->beginUndoMacro(110);
+    f->worksheet()->beginUndoMacro(110);
     QCOMPARE(f->deleteColumns(first, last, true), refused);
-    f->endUndoMacro();
+    f->worksheet()->endUndoMacro();
     QStringList names, emptied;
-    for (int c = 0; c < f->columnCount(); ++c) {
-        names << f->columnName(c);
-        if (f->isColumnEmpty(c))
+    for (int c = 0; c < f->worksheet()->columnCount(); ++c) {
+        names << f->worksheet()->columnName(c);
+        if (f->worksheet()->isColumnEmpty(c))
             emptied << QString::number(c);
     }
     QCOMPARE(names.join(QLatin1Char(' ')), namesAfter);
@@ -405,15 +405,15 @@ void DataWindowStructureTest::deletedColumnsComeBackThemselves()
 {
     Fixture f(6, 50);
     f.unrecorded(fillMixed);
-    f->columnFitResults(3)->append(ColumnCurveFit(3));
-    const DataColumnPtr third = f->column(3);
+    f->worksheet()->columnFitResults(3)->append(ColumnCurveFit(3));
+    const DataColumnPtr third = f->worksheet()->column(3);
     const QByteArray before = f.bytes();
     f->pushDeleteColumnRange(2, 4, true);
-    QCOMPARE(f->columnCount(), 3);
+    QCOMPARE(f->worksheet()->columnCount(), 3);
     f.stack()->undo();
-    QCOMPARE(f->columnCount(), 6);
-    QCOMPARE(f->column(3).data(), third.data());
-    QVERIFY(f->columnHasFitResults(3));
+    QCOMPARE(f->worksheet()->columnCount(), 6);
+    QCOMPARE(f->worksheet()->column(3).data(), third.data());
+    QVERIFY(f->worksheet()->columnHasFitResults(3));
     QVERIFY(f.bytes() == before);
 
     // Without the data, undo brings back empty columns in their place; the
@@ -421,12 +421,12 @@ void DataWindowStructureTest::deletedColumnsComeBackThemselves()
     Fixture g(3, 10);
     g.unrecorded(fillNumbered);
     QVERIFY(!g->deleteColumns(0, 2, false));
-    QCOMPARE(g->columnCount(), 2);
+    QCOMPARE(g->worksheet()->columnCount(), 2);
     QCOMPARE(g.stack()->count(), 1);
     g.stack()->undo();
-    QCOMPARE(g->columnCount(), 3);
+    QCOMPARE(g->worksheet()->columnCount(), 3);
     for (int c = 0; c < 3; ++c)
-        QVERIFY(g->isColumnEmpty(c));
+        QVERIFY(g->worksheet()->isColumnEmpty(c));
 }
 
 // Clear Data empties the selected cells without moving the cells below, as
@@ -451,10 +451,10 @@ void DataWindowStructureTest::clearDataEmptiesInPlace()
     QCOMPARE(f.grid.selectionRange(), DataTableCellRange(1, 1, 3, 2));
 
     // Without a grid there is no selection to clear.
-    f->setGrid(nullptr);
+    f->worksheet()->setGrid(nullptr);
     f->clearData();
     QCOMPARE(f.stack()->index(), 0);
-    f->setGrid(&f.grid);
+    f->worksheet()->setGrid(&f.grid);
 }
 
 // Refused and partial changes ---------------------------------------------------------
@@ -511,17 +511,18 @@ void DataWindowStructureTest::undoReversesWhatRedoDid()
 
     Fixture f(columns, rows);
     f.unrecorded([](DataWindow *w) {
-        if (w->columnCount() <= 10)
+        if (w->worksheet()->columnCount() <= 10)
             fillNumbered(w);
         else
-            w->setCellValue(1, 0, 5);
+            w->worksheet()->setCellValue(1, 0, 5);
     });
     const QByteArray before = f.bytes();
-    const DataColumnPtr firstColumn = f->column(0);
+    const DataColumnPtr firstColumn = f->worksheet()->column(0);
     if (command == QLatin1String("deleteColumnRange"))
         f->pushDeleteColumnRange(args[0], args[1], true);
     else if (command == QLatin1String("deleteRowRange"))
-        f->pushDeleteRowRange(args[0], args[1], args[2], args[3], args[4], true);
+        f->pushDeleteRowRange(args[0], args[1], args[2], args[3],
+                              args[4] ? BlockOption::ShiftUp | BlockOption::EmitSignal : BlockOption::EmitSignal);
     else if (command == QLatin1String("shiftRowsDown"))
         f->pushShiftRowsDown(args[0], args[1], args[2], args[3], args[4], true);
     else if (command == QLatin1String("insertColumnsAt"))
@@ -532,15 +533,15 @@ void DataWindowStructureTest::undoReversesWhatRedoDid()
         f->pushSetMaxColumns(args[0], columns);
     // Every wrapper records its command, refused or not.
     QCOMPARE(f.stack()->count(), 1);
-    QCOMPARE(f->columnCount(), columnsAfter);
-    QCOMPARE(f->rowCount(), rowsAfter);
+    QCOMPARE(f->worksheet()->columnCount(), columnsAfter);
+    QCOMPARE(f->worksheet()->rowCount(), rowsAfter);
     const QByteArray after = f.bytes();
     for (int round = 0; round < 2; ++round) {
         f.stack()->undo();
-        QCOMPARE(f->columnCount(), columns);
-        QCOMPARE(f->rowCount(), rows);
+        QCOMPARE(f->worksheet()->columnCount(), columns);
+        QCOMPARE(f->worksheet()->rowCount(), rows);
         QVERIFY(f.bytes() == before);
-        QCOMPARE(f->column(0).data(), firstColumn.data());
+        QCOMPARE(f->worksheet()->column(0).data(), firstColumn.data());
         f.stack()->redo();
         QVERIFY(f.bytes() == after);
     }
@@ -556,18 +557,18 @@ void DataWindowStructureTest::insertStoppedByFailedColumnUndoesItsPart()
     {
         FailingFactory factory(1);
         f->pushInsertColumnsAt(1, 3);
-        QCOMPARE(f->columnCount(), 5);
+        QCOMPARE(f->worksheet()->columnCount(), 5);
         f.stack()->undo();
         QVERIFY(f.bytes() == before);
         f.stack()->redo();
-        QCOMPARE(f->columnCount(), 4);   // nothing more can be made now
+        QCOMPARE(f->worksheet()->columnCount(), 4);   // nothing more can be made now
         f.stack()->undo();
         QVERIFY(f.bytes() == before);
     }
     {
         FailingFactory factory(2);
         f->pushSetMaxColumns(8, 4);
-        QCOMPARE(f->columnCount(), 6);
+        QCOMPARE(f->worksheet()->columnCount(), 6);
         f.stack()->undo();
         QVERIFY(f.bytes() == before);
     }
@@ -610,9 +611,9 @@ void DataWindowStructureTest::fillSeriesClosedForm()
 
     Fixture f(2, rows);
     f.unrecorded([&](DataWindow *w) {
-        w->changeColumnTypeRaw(1, type, false);
-        w->setCellValue(0, 0, 9);
-        w->column(1)->setMasked(rows - 1);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, type, false));
+        w->worksheet()->setCellValue(0, 0, 9);
+        w->worksheet()->column(1)->setMasked(rows - 1);
     });
     const QByteArray before = f.bytes();
     SeriesParameters p;
@@ -621,7 +622,7 @@ void DataWindowStructureTest::fillSeriesClosedForm()
     p.multiplier = multiplier;
     p.useFinalValue = 0;
     f->pushFillSeries(p, DataTableCellRange(0, 1, rows - 1, 1));
-    const AbstractDataColumn &col = *f->column(1);
+    const AbstractDataColumn &col = *f->worksheet()->column(1);
     for (int k = 0; k < rows; ++k) {
         // v_k = m^k v_0 + b (m^k - 1) / (m - 1), or v_0 + k b when m is 1.
         const double mk = std::pow(multiplier, k);
@@ -637,7 +638,7 @@ void DataWindowStructureTest::fillSeriesClosedForm()
                      qPrintable(QStringLiteral("row %1: %2, expected %3").arg(k).arg(got, 0, 'g', 17).arg(expected)));
         QVERIFY(col.isValidValue(k));
     }
-    QCOMPARE(f->column(0)->value(0), 9.0);
+    QCOMPARE(f->worksheet()->column(0)->value(0), 9.0);
     f.stack()->undo();
     QVERIFY(f.bytes() == before);
 }
@@ -670,9 +671,9 @@ void DataWindowStructureTest::fillSeriesUntilTheFinalValue()
 
     Fixture f(2, 12);
     f.unrecorded([](DataWindow *w) {
-        w->changeColumnTypeRaw(0, AbstractDataColumn::DoubleType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::DoubleType, false));
         for (int r = 0; r < 12; ++r)
-            w->setCellValue(r, 0, 99);
+            w->worksheet()->setCellValue(r, 0, 99);
     });
     SeriesParameters p;
     p.initialValue = initial;
@@ -697,15 +698,15 @@ void DataWindowStructureTest::maskCommands()
         QString bits;
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 12; ++r)
-                bits += f->column(c)->isMasked(r) ? QLatin1Char('1') : QLatin1Char('0');
+                bits += f->worksheet()->column(c)->isMasked(r) ? QLatin1Char('1') : QLatin1Char('0');
         return bits;
     };
     const QString original = maskedBits();
 
     f->pushMaskSelection(range, cell);
     for (int r = 2; r <= 9; ++r)
-        QVERIFY(f->column(1)->isMasked(r) && f->column(2)->isMasked(r));
-    QCOMPARE(f->column(0)->isMasked(4), original.at(4) == QLatin1Char('1'));
+        QVERIFY(f->worksheet()->column(1)->isMasked(r) && f->worksheet()->column(2)->isMasked(r));
+    QCOMPARE(f->worksheet()->column(0)->isMasked(4), original.at(4) == QLatin1Char('1'));
     QCOMPARE(f.grid.selectionRange(), range);
     QCOMPARE(f.grid.currentCell(), cell);
     f.stack()->undo();
@@ -713,7 +714,7 @@ void DataWindowStructureTest::maskCommands()
 
     f->pushUnMaskSelection(range, cell);
     for (int r = 2; r <= 9; ++r)
-        QVERIFY(!f->column(1)->isMasked(r) && !f->column(2)->isMasked(r));
+        QVERIFY(!f->worksheet()->column(1)->isMasked(r) && !f->worksheet()->column(2)->isMasked(r));
     f.stack()->undo();
     QVERIFY(f.bytes() == before);
 
@@ -725,7 +726,7 @@ void DataWindowStructureTest::maskCommands()
         QCOMPARE(inverted.at(i) != original.at(i), inside);
     }
     // An empty cell inverted is masked and still empty.
-    QVERIFY(!f->column(1)->hasValue(3) && f->column(1)->isMasked(3));
+    QVERIFY(!f->worksheet()->column(1)->hasValue(3) && f->worksheet()->column(1)->isMasked(3));
     f.stack()->undo();
     QVERIFY(f.bytes() == before);
     f.stack()->redo();
@@ -735,7 +736,7 @@ void DataWindowStructureTest::maskCommands()
     f.stack()->undo();
     f->pushMaskSelection(DataTableCellRange(-4, 2, 40, 9), DataTableCell(0, 2));
     for (int r = 0; r < 12; ++r)
-        QVERIFY(f->column(2)->isMasked(r) && f->column(3)->isMasked(r));
+        QVERIFY(f->worksheet()->column(2)->isMasked(r) && f->worksheet()->column(3)->isMasked(r));
     f.stack()->undo();
     QVERIFY(f.bytes() == before);
 }
@@ -748,12 +749,12 @@ void DataWindowStructureTest::transposeMovesValuesAndStatus()
     Fixture f(3, 4);
     f.unrecorded([](DataWindow *w) {
         fillNumbered(w);
-        w->column(1)->setMasked(2);
-        w->column(0)->clearStatus(1);
+        w->worksheet()->column(1)->setMasked(2);
+        w->worksheet()->column(0)->clearStatus(1);
     });
     const QVector<DataColumnPtr> copies = gatherColumns(f.window->worksheet(), 0, 2, 0, 1);
     f->setModifiedFlag(false);
-    f->applyTranspose(DataTableCell(0, 0), 3, 2, copies);
+    f->worksheet()->applyTranspose(DataTableCell(0, 0), 3, 2, copies);
     QCOMPARE(cells(*f.window, 0), QStringLiteral("0 100 - 3"));
     QCOMPARE(cells(*f.window, 1), QStringLiteral("- 101 - 103"));
     QCOMPARE(cells(*f.window, 2), QStringLiteral("2 102! 202 203"));
@@ -762,9 +763,9 @@ void DataWindowStructureTest::transposeMovesValuesAndStatus()
     // Copies that do not match the block change nothing.
     f.unrecorded(fillNumbered);
     const QByteArray numbered = f.bytes();
-    f->applyTranspose(DataTableCell(0, 0), 4, 2, copies);
-    f->applyTranspose(DataTableCell(0, 0), 3, 3, copies);
-    f->applyTranspose(DataTableCell(5, 0), 3, 2, copies);
+    f->worksheet()->applyTranspose(DataTableCell(0, 0), 4, 2, copies);
+    f->worksheet()->applyTranspose(DataTableCell(0, 0), 3, 3, copies);
+    f->worksheet()->applyTranspose(DataTableCell(5, 0), 3, 2, copies);
     QVERIFY(f.bytes() == numbered);
 }
 
@@ -773,19 +774,19 @@ void DataWindowStructureTest::rowPermutationAndSortUndo()
     Fixture f(4, 8);
     f.unrecorded([](DataWindow *w) {
         fillNumbered(w);
-        w->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
-        w->column(1)->setMasked(3);
-        w->column(1)->clearHasValue(4);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
+        w->worksheet()->column(1)->setMasked(3);
+        w->worksheet()->column(1)->clearHasValue(4);
     });
     const QByteArray before = f.bytes();
-    const QString text2 = f->column(2)->text(2);
-    const QString text5 = f->column(2)->text(5);
-    QSignalSpy data(f.window, &DataWindow::DWinDataModified);
+    const QString text2 = f->worksheet()->column(2)->text(2);
+    const QString text5 = f->worksheet()->column(2)->text(5);
+    QSignalSpy data(f.window->worksheet(), &Worksheet::DWinDataModified);
     // Rows 2..5 reversed in columns 2 and 1; columns 0 and 3 stay.
     f->pushSort(QVector<int>{3, 2, 1, 0}, 2, QVector<int>{2, 1});
     QCOMPARE(cells(*f.window, 1), QStringLiteral("100 101 105 - 103! 102 106 107"));
-    QCOMPARE(f->column(2)->text(2), text5);
-    QCOMPARE(f->column(2)->text(5), text2);
+    QCOMPARE(f->worksheet()->column(2)->text(2), text5);
+    QCOMPARE(f->worksheet()->column(2)->text(5), text2);
     QCOMPARE(cells(*f.window, 0), QStringLiteral("0 1 2 3 4 5 6 7"));
     QCOMPARE(data.takeLast(), (QVariantList{2, 1, 5, 2}));
     f.stack()->undo();
@@ -793,9 +794,9 @@ void DataWindowStructureTest::rowPermutationAndSortUndo()
     QCOMPARE(data.takeLast(), (QVariantList{2, 1, 7, 2}));
 
     // A permutation that does not fit writes nothing.
-    f->applyRowPermutation(QVector<int>{1, 0}, 7, QVector<int>{0});
-    f->applyRowPermutation(QVector<int>{1, 0}, -1, QVector<int>{0});
-    f->applyRowPermutation(QVector<int>{5, 1}, 0, QVector<int>{0});
+    f->worksheet()->applyRowPermutation(QVector<int>{1, 0}, 7, QVector<int>{0});
+    f->worksheet()->applyRowPermutation(QVector<int>{1, 0}, -1, QVector<int>{0});
+    f->worksheet()->applyRowPermutation(QVector<int>{5, 1}, 0, QVector<int>{0});
     QCOMPARE(cells(*f.window, 0), QStringLiteral("0 1 2 3 4 5 6 7"));
 }
 
@@ -811,12 +812,12 @@ void DataWindowStructureTest::sliceColumnsAndReplacedData()
         setCellValue(*made, r, -r - 1);
     DataColumnPtr text = createColumn(AbstractDataColumn::TextType, ColumnInfo(), 3);
     text->info.setName(QStringLiteral("text"));
-    QVERIFY(f->applySliceColumns(DataTableCell(2, 3), {made, made}));
+    QVERIFY(f->worksheet()->applySliceColumns(DataTableCell(2, 3), {made, made}));
     QVERIFY(f.bytes() == before);
-    QVERIFY(!f->applySliceColumns(DataTableCell(2, 2), {made, text}));
+    QVERIFY(!f->worksheet()->applySliceColumns(DataTableCell(2, 2), {made, text}));
     QCOMPARE(cells(*f.window, 2), QStringLiteral("200 201 -1 -2 -3 205 206 207 208 209"));
     // Attributes always, cells only between equal types.
-    QCOMPARE(f->columnName(3), QStringLiteral("text"));
+    QCOMPARE(f->worksheet()->columnName(3), QStringLiteral("text"));
     QCOMPARE(cells(*f.window, 3), QStringLiteral("300 301 302 303 304 305 306 307 308 309"));
     f.unrecorded(fillNumbered);
 
@@ -864,10 +865,10 @@ void DataWindowStructureTest::appendValueColumns()
     Fixture f(columns, rows);
     f.unrecorded([&](DataWindow *w) {
         for (int c = 0; c < filledColumns; ++c)
-            w->setCellValue(c, c, c + 0.5);
+            w->worksheet()->setCellValue(c, c, c + 0.5);
         // The target is always an empty column, here of another type.
-        if (w->columnCount() > firstTarget)
-            w->changeColumnTypeRaw(firstTarget, AbstractDataColumn::TextType, false);
+        if (w->worksheet()->columnCount() > firstTarget)
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(firstTarget, AbstractDataColumn::TextType, false));
     });
     f.grid.setSelectionRange(DataTableCellRange(0, 0, 2, 0), DataTableCell(1, 0), true);
     const QByteArray before = f.bytes(true);
@@ -882,14 +883,14 @@ void DataWindowStructureTest::appendValueColumns()
     f->appendValueColumns({QStringLiteral("x fit"), QStringLiteral("y fit")}, {x, y}, {skipX, skipY}, 122);
     QCOMPARE(f.stack()->count(), 1);
     QCOMPARE(f.stack()->undoText(), appText(122));
-    QCOMPARE(f->columnCount(), columnsAfter);
-    QCOMPARE(f->rowCount(), rowsAfter);
-    QCOMPARE(f->columnName(firstTarget), QStringLiteral("x fit"));
-    QCOMPARE(f->columnName(firstTarget + 1), QStringLiteral("y fit"));
-    QCOMPARE(f->columnType(firstTarget), int(AbstractDataColumn::DoubleType));
-    QCOMPARE(f->column(firstTarget)->value(valueRows - 1), (valueRows - 1) * 0.5);
-    QVERIFY(!f->column(firstTarget + 1)->hasValue(1));
-    QCOMPARE(f->column(firstTarget + 1)->value(2), -2.0);
+    QCOMPARE(f->worksheet()->columnCount(), columnsAfter);
+    QCOMPARE(f->worksheet()->rowCount(), rowsAfter);
+    QCOMPARE(f->worksheet()->columnName(firstTarget), QStringLiteral("x fit"));
+    QCOMPARE(f->worksheet()->columnName(firstTarget + 1), QStringLiteral("y fit"));
+    QCOMPARE(f->worksheet()->columnType(firstTarget), int(AbstractDataColumn::DoubleType));
+    QCOMPARE(f->worksheet()->column(firstTarget)->value(valueRows - 1), (valueRows - 1) * 0.5);
+    QVERIFY(!f->worksheet()->column(firstTarget + 1)->hasValue(1));
+    QCOMPARE(f->worksheet()->column(firstTarget + 1)->value(2), -2.0);
     QCOMPARE(f.grid.selectionRange(), DataTableCellRange(0, 0, 2, 0));
     const QByteArray after = f.bytes(true);
     f.stack()->undo();
@@ -915,9 +916,9 @@ void DataWindowStructureTest::commandTexts()
         {103, [&] { f->pushSetMaxColumns(5, 4); }},
         {109, [&] { f->pushInsertColumnsAt(1, 1); }},
         {111, [&] { f->pushDeleteColumnRange(1, 1, true); }},
-        {106, [&] { f->pushDeleteRowRange(0, 1, 0, 1, true, true); }},
+        {106, [&] { f->pushDeleteRowRange(0, 1, 0, 1, BlockOption::ShiftUp | BlockOption::EmitSignal); }},
         {105, [&] { f->pushShiftRowsDown(0, 1, 1, 0, 1, true); }},
-        {114, [&] { f->pushSaveRowColumnRange(range, true, false); }},
+        {114, [&] { f->pushSaveRowColumnRange(range, BlockOption::EmitSignal); }},
         {133, [&] { f->pushReplaceColumnData(0, 0, data); }},
         {113, [&] { f->pushFillSeries(SeriesParameters(), range); }},
         {115, [&] { f->pushMaskSelection(range, cell); }},
@@ -941,24 +942,25 @@ void DataWindowStructureTest::recordingOffAppliesDirectly()
 {
     Fixture f(4, 10);
     f.unrecorded(fillNumbered);
-    f->undoRecordingOff = true;
-    QSignalSpy data(f.window, &DataWindow::DWinDataModified);
-    f->pushSaveRowColumnRange(DataTableCellRange(0, 0, 9, 3), true, true);
+    f->worksheet()->undoRecordingOff = true;
+    QSignalSpy data(f.window->worksheet(), &Worksheet::DWinDataModified);
+    f->pushSaveRowColumnRange(DataTableCellRange(0, 0, 9, 3),
+                              BlockOption::EmitSignal | BlockOption::RestoreTypeAndInfo);
     QCOMPARE(data.size(), 0);
     QCOMPARE(f->appendRows(1), 0);
-    QCOMPARE(f->rowCount(), 110);
+    QCOMPARE(f->worksheet()->rowCount(), 110);
     QCOMPARE(f->insertColumns(1, 2), 0);
-    QCOMPARE(f->columnCount(), 6);
+    QCOMPARE(f->worksheet()->columnCount(), 6);
     QVERIFY(!f->deleteColumns(1, 2, true));
     f->pushShiftRowsDown(0, 9, 1, 0, 0, true);
-    QCOMPARE(f->column(0)->value(10), 9.0);
-    QVERIFY(!f->deleteRowRange(0, 0, 0, 0, true, true));
-    QCOMPARE(f->column(0)->value(0), 0.0);
+    QCOMPARE(f->worksheet()->column(0)->value(10), 9.0);
+    QVERIFY(!f->deleteRowRange(0, 0, 0, 0, BlockOption::ShiftUp | BlockOption::EmitSignal));
+    QCOMPARE(f->worksheet()->column(0)->value(0), 0.0);
     f->pushMaskSelection(DataTableCellRange(0, 1, 1, 1), DataTableCell());
-    QVERIFY(f->column(1)->isMasked(1));
+    QVERIFY(f->worksheet()->column(1)->isMasked(1));
     f->compressRows();
-    QCOMPARE(f->rowCount(), 100);
-    f->undoRecordingOff = false;
+    QCOMPARE(f->worksheet()->rowCount(), 100);
+    f->worksheet()->undoRecordingOff = false;
     QCOMPARE(f.stack()->count(), 0);
 }
 

@@ -24,7 +24,7 @@ using Fixture = DataWindowFixture;
 
 QString describeColumn(const DataWindow &w, int c)
 {
-    const DataColumnPtr col = w.column(c);
+    const DataColumnPtr col = w.worksheet()->column(c);
     const ColumnInfo &i = col->info;
     return QStringLiteral("type=%1 notation=%2 date=%3 time=%4 digits=%5 flags=%6 family=%7 size=%8 weight=%9 "
                           "underline=%10 italic=%11 align=%12 text=%13 background=%14")
@@ -139,26 +139,26 @@ void DataWindowUndoTest::cellEdits()
     QFETCH(bool, hasValue);
     Fixture f(3, 10);
     f.unrecorded([&](DataWindow *w) {
-        w->changeColumnTypeRaw(1, type, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, type, false));
         if (startFilled) {
             if (type == AbstractDataColumn::TextType)
-                w->setCellText(4, 1, QStringLiteral("old"));
+                w->worksheet()->setCellText(4, 1, QStringLiteral("old"));
             else
-                w->setCellValue(4, 1, 2.5);
-            w->column(1)->setMasked(4);
+                w->worksheet()->setCellValue(4, 1, 2.5);
+            w->worksheet()->column(1)->setMasked(4);
         }
     });
     f->setModifiedFlag(false);
     // Typing goes into the current cell.
     f.grid.setCurrentCell(DataTableCell(4, 1), true, false);
     const QByteArray before = f.allBytes();
-    QSignalSpy data(f.window, &DataWindow::DWinDataModified);
+    QSignalSpy data(f.window->worksheet(), &Worksheet::DWinDataModified);
     QSignalSpy refresh(app(), &ZPApplication::sendAutoRefresh);
     if (type == AbstractDataColumn::TextType)
         f->pushCellStringChange(4, 1, QStringLiteral("new"), hasValue);
     else
         f->pushCellDataChange(4, 1, 8.0, hasValue);
-    const AbstractDataColumn &col = *f->column(1);
+    const AbstractDataColumn &col = *f->worksheet()->column(1);
     QCOMPARE(f.stack()->count(), 1);
     QCOMPARE(f.stack()->text(0), QStringLiteral("Cell Edit"));
     QCOMPARE(col.hasValue(4), hasValue);
@@ -195,7 +195,7 @@ void DataWindowUndoTest::cellEditUndoRestoresSelectionAndCurrentCell()
     // Elsewhere meanwhile.
     f.grid.setCurrentCell(DataTableCell(9, 0), true, false);
     f.grid.calls.clear();
-    QSignalSpy data(f.window, &DataWindow::DWinDataModified);
+    QSignalSpy data(f.window->worksheet(), &Worksheet::DWinDataModified);
     f.stack()->undo();
     QCOMPARE(f.grid.selectionRange(), DataTableCellRange(2, 1, 5, 3));
     QCOMPARE(f.grid.currentCell(), DataTableCell(3, 2));
@@ -208,45 +208,45 @@ void DataWindowUndoTest::cellEditUndoRestoresSelectionAndCurrentCell()
 
     // A cell outside the table is clamped into it.
     f->pushCellDataChange(50, 9, 4.0, true);
-    QCOMPARE(f->column(3)->value(9), 4.0);
+    QCOMPARE(f->worksheet()->column(3)->value(9), 4.0);
 }
 
 void DataWindowUndoTest::programWritesToOneCellUndoToTheOriginal()
 {
     Fixture f(2, 5);
     // An empty cell whose masked bit and a stray high bit are set.
-    f.unrecorded([](DataWindow *w) { w->column(0)->setStatusWord(2, 0x12); });
+    f.unrecorded([](DataWindow *w) { w->worksheet()->column(0)->setStatusWord(2, 0x12); });
     const QByteArray before = f.bytes();
-    f->beginUndoMacro(146);
+    f->worksheet()->beginUndoMacro(146);
     f->pushPgmSetDataValue(2, 0, 5.0);
     f->pushPgmSetDataValue(2, 0, 7.0);
-    f->endUndoMacro();
-    QCOMPARE(f->column(0)->value(2), 7.0);
-    QCOMPARE(f->column(0)->statusWord(2), quint16(0x11));
+    f->worksheet()->endUndoMacro();
+    QCOMPARE(f->worksheet()->column(0)->value(2), 7.0);
+    QCOMPARE(f->worksheet()->column(0)->statusWord(2), quint16(0x11));
     f.stack()->undo();
     QCOMPARE(f.bytes(), before);
-    QCOMPARE(f->column(0)->statusWord(2), quint16(0x12));
+    QCOMPARE(f->worksheet()->column(0)->statusWord(2), quint16(0x12));
     f.stack()->redo();
-    QCOMPARE(f->column(0)->value(2), 7.0);
-    QVERIFY(f->column(0)->isValidValue(2));
+    QCOMPARE(f->worksheet()->column(0)->value(2), 7.0);
+    QVERIFY(f->worksheet()->column(0)->isValidValue(2));
 
     // The same for the other kinds of write.
-    f->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false);
+    QVERIFY(!f->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TextType, false));
     f.unrecorded([](DataWindow *w) {
-        w->setCellText(3, 1, QStringLiteral("keep"));
-        w->column(1)->setMasked(3);
+        w->worksheet()->setCellText(3, 1, QStringLiteral("keep"));
+        w->worksheet()->column(1)->setMasked(3);
     });
     const QByteArray beforeText = f.bytes();
-    f->beginUndoMacro(146);
+    f->worksheet()->beginUndoMacro(146);
     f->pushPgmSetStringValue(3, 1, QStringLiteral("one"));
     f->pushPgmSetStringValue(3, 1, QStringLiteral("two"));
     f->pushPgmClearCell(3, 1);
     f->pushPgmClearCell(3, 1);
     f->pushPgmSetMaskBit(3, 1, true);
     f->pushPgmSetMaskBit(3, 1, false);
-    f->endUndoMacro();
-    QCOMPARE(f->column(1)->text(3), QString());
-    QCOMPARE(f->column(1)->statusWord(3), quint16(0));
+    f->worksheet()->endUndoMacro();
+    QCOMPARE(f->worksheet()->column(1)->text(3), QString());
+    QCOMPARE(f->worksheet()->column(1)->statusWord(3), quint16(0));
     f.stack()->undo();
     QCOMPARE(f.bytes(), beforeText);
 }
@@ -255,7 +255,7 @@ void DataWindowUndoTest::programWritesMergeIntoOneFormulaStep()
 {
     Fixture f(3, 10000);
     const QByteArray before = f.bytes();
-    f->beginUndoMacro(146);
+    f->worksheet()->beginUndoMacro(146);
     for (int r = 0; r < 10000; ++r)
         f->pushPgmSetDataValue(r, 0, r);
     f->pushPgmSetMaskBit(1, 0, true);
@@ -264,7 +264,7 @@ void DataWindowUndoTest::programWritesMergeIntoOneFormulaStep()
     // Out of the window: neither written nor recorded.
     f->pushPgmSetDataValue(10000, 1, 3);
     f->pushPgmSetDataValue(0, 3, 3);
-    f->endUndoMacro();
+    f->worksheet()->endUndoMacro();
     QCOMPARE(f.stack()->count(), 1);
     QCOMPARE(f.stack()->text(0), QStringLiteral("Formula"));
     const QUndoCommand *macro = f.stack()->command(0);
@@ -273,11 +273,11 @@ void DataWindowUndoTest::programWritesMergeIntoOneFormulaStep()
     QVERIFY(values);
     QCOMPARE(values->records().size(), 10000);
     QCOMPARE(static_cast<const DWin_PgmSetDataValue *>(macro->child(2))->records().size(), 1);
-    QVERIFY(f->column(0)->isMasked(2));
+    QVERIFY(f->worksheet()->column(0)->isMasked(2));
     f.stack()->undo();
     QCOMPARE(f.bytes(), before);
     f.stack()->redo();
-    QCOMPARE(f->column(0)->value(9999), 9999.0);
+    QCOMPARE(f->worksheet()->column(0)->value(9999), 9999.0);
 }
 
 // Value writes grow the last command of the open macro in place; they must
@@ -296,16 +296,16 @@ void DataWindowUndoTest::valueWritesJoinOnlyTheCommandAPushWouldMergeInto()
     // A macro begun with an undone step on the stack.
     f.stack()->redo();
     f.stack()->undo();
-    f->beginUndoMacro(146);
+    f->worksheet()->beginUndoMacro(146);
     f->pushPgmSetDataValue(0, 0, 10);
     f->pushPgmSetDataValue(1, 0, 11);
-    f->beginUndoMacro(146);
+    f->worksheet()->beginUndoMacro(146);
     f->pushPgmSetDataValue(2, 0, 12);
     f->pushPgmSetDataValue(3, 0, 13);
-    f->endUndoMacro();
+    f->worksheet()->endUndoMacro();
     f->pushPgmSetDataValue(4, 1, 14);
     f->pushPgmSetDataValue(5, 1, 15);
-    f->endUndoMacro();
+    f->worksheet()->endUndoMacro();
     QCOMPARE(f.stack()->count(), 1);
     const QUndoCommand *macro = f.stack()->command(0);
     QCOMPARE(macro->childCount(), 3);
@@ -318,23 +318,24 @@ void DataWindowUndoTest::valueWritesJoinOnlyTheCommandAPushWouldMergeInto()
         QCOMPARE(w->records().size(), 2);
     }
     for (int r = 0; r < 6; ++r)
-        QCOMPARE(f->column(r < 4 ? 0 : 1)->value(r), 10.0 + r);
+        QCOMPARE(f->worksheet()->column(r < 4 ? 0 : 1)->value(r), 10.0 + r);
     f.stack()->undo();
     QCOMPARE(f.bytes(), start);
     f.stack()->redo();
-    QCOMPARE(f->column(1)->value(5), 15.0);
-    QCOMPARE(f->column(0)->value(3), 13.0);
+    QCOMPARE(f->worksheet()->column(1)->value(5), 15.0);
+    QCOMPARE(f->worksheet()->column(0)->value(3), 13.0);
 }
 
 void DataWindowUndoTest::bracketsAnnounceAfterTheChanges()
 {
     Fixture f(3, 10);
-    QSignalSpy data(f.window, &DataWindow::DWinDataModified);
-    QSignalSpy header(f.window, &DataWindow::DWinColumnHeaderModified);
+    QSignalSpy data(f.window->worksheet(), &Worksheet::DWinDataModified);
+    QSignalSpy header(f.window->worksheet(), &Worksheet::DWinColumnHeaderModified);
     QSignalSpy refresh(app(), &ZPApplication::sendAutoRefresh);
     QVector<double> seen;
-    connect(f.window, &DataWindow::DWinDataModified, this, [&] { seen.append(f->column(0)->value(0)); });
-    f->beginUndoMacro(129);
+    connect(f.window->worksheet(), &Worksheet::DWinDataModified, this,
+            [&] { seen.append(f->worksheet()->column(0)->value(0)); });
+    f->worksheet()->beginUndoMacro(129);
     f->pushAutoRefreshUndo();
     f->pushDataRestored(0, 0, 9, 2);
     f->pushHeaderRestored(0, 2);
@@ -342,7 +343,7 @@ void DataWindowUndoTest::bracketsAnnounceAfterTheChanges()
     f->pushHeaderModified(0, 2);
     f->pushDataModified(0, 0, 9, 2);
     f->pushAutoRefresh();
-    f->endUndoMacro();
+    f->worksheet()->endUndoMacro();
     QCOMPARE(data.count(), 1);
     QCOMPARE(header.count(), 1);
     QCOMPARE(data.first(), (QList<QVariant>{0, 0, 9, 2}));
@@ -449,7 +450,7 @@ void DataWindowUndoTest::changeMask()
     QFETCH(QString, changed);
     Fixture f(2, 4);
     f.unrecorded([](DataWindow *w) {
-        ColumnInfo &info = *w->columnInfo(0);
+        ColumnInfo &info = *w->worksheet()->columnInfo(0);
         info.font = QFont(QStringLiteral("Sans"), 10);
         info.setFormat(NumberFormat(NumberFormat::General, 5, 0, 4, NumberFormat::UseTimeFormat));
         info.alignment = ColumnInfo::AlignRight;
@@ -481,17 +482,17 @@ void DataWindowUndoTest::changeMask()
     format.digits = 9;
     format.showThousands = true;
     format.showTrailingZeros = true;
-    QCOMPARE(f->formatChangesType(format, 0), changed.contains(QStringLiteral("type=")));
-    QVERIFY(!f->applyDisplayFormatToColumn(format, 0));
+    QCOMPARE(f->worksheet()->formatChangesType(format, 0), changed.contains(QStringLiteral("type=")));
+    QVERIFY(!f->worksheet()->applyDisplayFormatToColumn(format, 0));
     QCOMPARE(describeColumn(*f.window, 0), expected);
     // Reading back gives the record's choices.
     ColumnDisplayFormat back;
-    f->columnDisplayFormat(back, 0);
+    f->worksheet()->columnDisplayFormat(back, 0);
     if (mask & 0x400 && mask & 0x10000)
         QCOMPARE(back.formatIndex, formatIndex > 3 ? 2 : formatIndex);
     if ((mask & 0x10200) == 0x10200)
         QCOMPARE(back.typeIndex, typeIndex > 5 ? 0 : typeIndex);
-    QVERIFY(!f->applyDisplayFormatToColumn(format, 7));   // an invalid column: nothing
+    QVERIFY(!f->worksheet()->applyDisplayFormatToColumn(format, 7));   // an invalid column: nothing
 }
 
 void DataWindowUndoTest::typeTimeThenDate()
@@ -500,20 +501,20 @@ void DataWindowUndoTest::typeTimeThenDate()
     ColumnDisplayFormat format;
     format.changeMask = 0x10200;
     format.typeIndex = ColumnDisplayFormat::TimeIndex;
-    QVERIFY(f->formatChangesType(format, 1));
+    QVERIFY(f->worksheet()->formatChangesType(format, 1));
     f->pushFormatChange(format, DataTableCellRange(0, 1, 0, 1), DataTableCell(0, 1));
-    QCOMPARE(f->columnType(1), int(AbstractDataColumn::TimeType));
-    QVERIFY(f->columnInfo(1)->usesTimeFormat());
+    QCOMPARE(f->worksheet()->columnType(1), int(AbstractDataColumn::TimeType));
+    QVERIFY(f->worksheet()->columnInfo(1)->usesTimeFormat());
     format.typeIndex = ColumnDisplayFormat::DateIndex;
-    QVERIFY(!f->formatChangesType(format, 1));
+    QVERIFY(!f->worksheet()->formatChangesType(format, 1));
     f->pushFormatChange(format, DataTableCellRange(0, 1, 0, 1), DataTableCell(0, 1));
-    QCOMPARE(f->columnType(1), int(AbstractDataColumn::TimeType));
-    QVERIFY(!f->columnInfo(1)->usesTimeFormat());
+    QCOMPARE(f->worksheet()->columnType(1), int(AbstractDataColumn::TimeType));
+    QVERIFY(!f->worksheet()->columnInfo(1)->usesTimeFormat());
     QCOMPARE(f.stack()->count(), 2);
     format.changeMask = 0x200;
     format.typeIndex = ColumnDisplayFormat::TextIndex;
-    QVERIFY(!f->formatChangesType(format, 1));
-    QVERIFY(!f->formatChangesType(format, -1));
+    QVERIFY(!f->worksheet()->formatChangesType(format, 1));
+    QVERIFY(!f->worksheet()->formatChangesType(format, -1));
 }
 
 void DataWindowUndoTest::selectionDisplayFormat_data()
@@ -546,13 +547,13 @@ void DataWindowUndoTest::selectionDisplayFormat()
     QFETCH(QStringList, cleared);
     Fixture f(3, 4);
     f.unrecorded([&](DataWindow *w) {
-        w->changeColumnTypeRaw(0, firstType, false);
-        w->changeColumnTypeRaw(1, secondType, false);
-        w->columnInfo(1)->font.setUnderline(underline);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, firstType, false));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, secondType, false));
+        w->worksheet()->columnInfo(1)->font.setUnderline(underline);
     });
     f.grid.setSelectionRange(DataTableCellRange(0, 0, 3, 1), DataTableCell(0, 0), false);
     ColumnDisplayFormat out;
-    f->selectionDisplayFormat(out);
+    f->worksheet()->selectionDisplayFormat(out);
     const QList<QPair<QString, bool>> flags = {
         {"family", out.familyDefined},       {"size", out.sizeDefined},
         {"textColor", out.textColorDefined}, {"bold", out.boldDefined},
@@ -579,7 +580,7 @@ void DataWindowUndoTest::selectionDisplayFormat()
 
     // One column selected: that column's record.
     f.grid.setSelectionRange(DataTableCellRange(0, 1, 3, 1), DataTableCell(0, 1), false);
-    f->selectionDisplayFormat(out);
+    f->worksheet()->selectionDisplayFormat(out);
     QVERIFY(out.typeDefined && out.underlineDefined);
     QCOMPARE(out.underline, underline);
 }
@@ -589,33 +590,33 @@ void DataWindowUndoTest::contentWidthAndDefaultSizes()
     Fixture f(3, 5);
     bool empty = false;
     const int title = QFontMetrics(dataWindowDefaults()->columnTitleFont).horizontalAdvance(QStringLiteral("A"));
-    QCOMPARE(f->columnContentWidth(0, empty), title + 20);
+    QCOMPARE(f->worksheet()->columnContentWidth(0, empty), title + 20);
     QVERIFY(empty);
     f.unrecorded([](DataWindow *w) {
-        w->columnInfo(1)->setName(QStringLiteral("A very long column title indeed"));
-        w->setCellValue(4, 1, 1);   // the last row is measured too
-        w->setCellValue(4, 0, 123456789);
+        w->worksheet()->columnInfo(1)->setName(QStringLiteral("A very long column title indeed"));
+        w->worksheet()->setCellValue(4, 1, 1);   // the last row is measured too
+        w->worksheet()->setCellValue(4, 0, 123456789);
     });
-    const QFontMetrics cells(f->columnInfo(0)->font);
-    const QString shown = formatColumnValue(123456789, *f->columnInfo(0), f->columnType(0));
-    QCOMPARE(f->columnContentWidth(0, empty), std::max(title, cells.horizontalAdvance(shown)) + 20);
+    const QFontMetrics cells(f->worksheet()->columnInfo(0)->font);
+    const QString shown = formatColumnValue(123456789, *f->worksheet()->columnInfo(0), f->worksheet()->columnType(0));
+    QCOMPARE(f->worksheet()->columnContentWidth(0, empty), std::max(title, cells.horizontalAdvance(shown)) + 20);
     QVERIFY(!empty);
     const int longTitle = QFontMetrics(dataWindowDefaults()->columnTitleFont)
                               .horizontalAdvance(QStringLiteral("A very long column title indeed"));
-    QCOMPARE(f->columnContentWidth(1, empty), longTitle + 20);
-    QCOMPARE(f->columnContentWidth(9, empty), int(dataWindowDefaults()->columnWidth));
+    QCOMPARE(f->worksheet()->columnContentWidth(1, empty), longTitle + 20);
+    QCOMPARE(f->worksheet()->columnContentWidth(9, empty), int(dataWindowDefaults()->columnWidth));
     QVERIFY(empty);
 
     // Existing columns keep their widths; one appended afterwards takes the
     // new default.
-    f->pushSingleColumnWidthChange(0, 90, 50, f->selectionRange(), f->currentCell());
-    f->setDefaultColumnWidth(120);
+    f->pushSingleColumnWidthChange(0, 90, 50, f->worksheet()->selectionRange(), f->worksheet()->currentCell());
+    f->worksheet()->setDefaultColumnWidth(120);
     QCOMPARE(f.grid.allColumnWidths(), (QVector<int>{50, 90, 90}));
-    f->setColumnCount(4);
+    f->worksheet()->setColumnCount(4);
     QCOMPARE(f.grid.columnWidth(3), 120);
-    f->setDefaultRowHeight(30);
+    f->worksheet()->setDefaultRowHeight(30);
     QCOMPARE(f.grid.rowHeight(0), 20);
-    f->setRowCount(6);
+    f->worksheet()->setRowCount(6);
     QCOMPARE(f.grid.rowHeight(5), 30);
 }
 
@@ -641,12 +642,12 @@ void DataWindowUndoTest::formatChangeMerges()
     Fixture f(3, 4);
     f.unrecorded([](DataWindow *w) {
         for (int c = 0; c < 3; ++c)
-            w->columnInfo(c)->font.setPointSize(10);
+            w->worksheet()->columnInfo(c)->font.setPointSize(10);
     });
     const QByteArray before = f.bytes();
     for (int i = 0; i < masks.size(); ++i) {
         ColumnDisplayFormat format;
-        f->columnDisplayFormat(format, 0);
+        f->worksheet()->columnDisplayFormat(format, 0);
         format.changeMask = masks.at(i);
         format.pointSize = 11 + i;
         format.textColor = QColor(10 * i, 0, 0);
@@ -656,7 +657,7 @@ void DataWindowUndoTest::formatChangeMerges()
     QCOMPARE(f.stack()->count(), steps);
     QCOMPARE(f.stack()->text(0), QStringLiteral("Format Change"));
     if (masks.last() == 0x2)
-        QCOMPARE(f->columnInfo(0)->font.pointSize(), 10 + masks.size());
+        QCOMPARE(f->worksheet()->columnInfo(0)->font.pointSize(), 10 + masks.size());
     const QByteArray after = f.bytes();
     for (int i = 0; i < steps; ++i)
         f.stack()->undo();
@@ -688,12 +689,12 @@ void DataWindowUndoTest::typeChangeUndoesToIdenticalBytes()
     Fixture f(5, 12);
     f.unrecorded([&](DataWindow *w) {
         fillMixed(w);
-        w->changeColumnTypeRaw(2, from, false);
-        w->columnInfo(2)->setFormat(NumberFormat(NumberFormat::Fixed, 3, 1, 2, NumberFormat::Thousands));
-        w->columnInfo(2)->setName(QStringLiteral("kept"));
-        w->column(2)->setStatusWord(5, 0x8003);   // a high bit carried as stored
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, from, false));
+        w->worksheet()->columnInfo(2)->setFormat(NumberFormat(NumberFormat::Fixed, 3, 1, 2, NumberFormat::Thousands));
+        w->worksheet()->columnInfo(2)->setName(QStringLiteral("kept"));
+        w->worksheet()->column(2)->setStatusWord(5, 0x8003);   // a high bit carried as stored
     });
-    f.window->columnFitResults(2)->append(ColumnCurveFit(6));
+    f.window->worksheet()->columnFitResults(2)->append(ColumnCurveFit(6));
     const QByteArray before = f.bytes();
     if (throughFormat) {
         ColumnDisplayFormat format;
@@ -705,13 +706,13 @@ void DataWindowUndoTest::typeChangeUndoesToIdenticalBytes()
         f->pushChangeColumnDataType(2, to, true);
         QCOMPARE(f.stack()->text(0), QStringLiteral("Change Data Type"));
     }
-    QCOMPARE(f->columnType(2), to);
+    QCOMPARE(f->worksheet()->columnType(2), to);
     const QByteArray after = f.bytes();
     f.stack()->undo();
-    QCOMPARE(f->columnType(2), from);
+    QCOMPARE(f->worksheet()->columnType(2), from);
     QCOMPARE(f.bytes(), before);
     if (throughFormat)
-        QCOMPARE(f.window->columnFitResults(2)->size(), 1);
+        QCOMPARE(f.window->worksheet()->columnFitResults(2)->size(), 1);
     f.stack()->redo();
     QCOMPARE(f.bytes(), after);
 }
@@ -719,35 +720,35 @@ void DataWindowUndoTest::typeChangeUndoesToIdenticalBytes()
 void DataWindowUndoTest::attributeCommands()
 {
     Fixture f(3, 4);
-    QSignalSpy header(f.window, &DataWindow::DWinColumnHeaderModified);
+    QSignalSpy header(f.window->worksheet(), &Worksheet::DWinColumnHeaderModified);
     f->setModifiedFlag(false);
     f->pushColumnNameChange(1, QStringLiteral("Mass"));
-    QCOMPARE(f->columnName(1), QStringLiteral("Mass"));
+    QCOMPARE(f->worksheet()->columnName(1), QStringLiteral("Mass"));
     QVERIFY(f->modified);
     QCOMPARE(header.count(), 1);
     QCOMPARE(header.first(), (QList<QVariant>{1, 1}));
     QCOMPARE(f.stack()->text(0), QStringLiteral("Column Title Edit"));
     f.stack()->undo();
-    QCOMPARE(f->columnName(1), QStringLiteral("B"));
+    QCOMPARE(f->worksheet()->columnName(1), QStringLiteral("B"));
     QCOMPARE(header.count(), 2);
 
     f->pushSetColumnName(0, QStringLiteral("x"));
     QCOMPARE(f.stack()->text(0), QStringLiteral("Set Column Name"));
-    ColumnInfo info = *f->columnInfo(2);
+    ColumnInfo info = *f->worksheet()->columnInfo(2);
     info.name = QStringLiteral("y");
     info.font.setWeight(63);
     f->pushSetColumnInfo(2, info);
-    QCOMPARE(*f->columnInfo(2), info);
+    QCOMPARE(*f->worksheet()->columnInfo(2), info);
     f->pushSetColumnNumberFormat(2, NumberFormat(3, 1, 2, 7, 3));
-    QCOMPARE(f->columnNumberFormat(2).digits, qint16(7));
-    QCOMPARE(f->columnName(2), QStringLiteral("y"));
+    QCOMPARE(f->worksheet()->columnNumberFormat(2).digits, qint16(7));
+    QCOMPARE(f->worksheet()->columnName(2), QStringLiteral("y"));
     QCOMPARE(f.stack()->count(), 3);
     f.stack()->undo();
     f.stack()->undo();
     f.stack()->undo();
-    QCOMPARE(f->columnName(0), QStringLiteral("A"));
-    QCOMPARE(f->columnName(2), QStringLiteral("C"));
-    QCOMPARE(f->columnInfo(2)->font.weight(), 50);
+    QCOMPARE(f->worksheet()->columnName(0), QStringLiteral("A"));
+    QCOMPARE(f->worksheet()->columnName(2), QStringLiteral("C"));
+    QCOMPARE(f->worksheet()->columnInfo(2)->font.weight(), 50);
 }
 
 // Widths and heights ----------------------------------------------------------------
@@ -819,13 +820,13 @@ void DataWindowUndoTest::sizeCommandsSkipMismatchedLists()
 
     // Without a grid the commands still record and step through the stack.
     Fixture bare(2, 2);
-    bare.window->setGrid(nullptr);
+    bare.window->worksheet()->setGrid(nullptr);
     bare->pushColumnWidthChange(50, DataTableCellRange(0, 0, 1, 1), DataTableCell());
     const auto *cmd = static_cast<const DWin_ColumnWidthChange *>(bare.stack()->command(0));
     QCOMPARE(cmd->oldWidths(), (QVector<int>{90, 90}));
     bare.stack()->undo();
     bare.stack()->redo();
-    QCOMPARE(bare->columnWidth(0), 90);
+    QCOMPARE(bare->worksheet()->columnWidth(0), 90);
 }
 
 // Recording off -----------------------------------------------------------------------
@@ -833,17 +834,17 @@ void DataWindowUndoTest::sizeCommandsSkipMismatchedLists()
 void DataWindowUndoTest::recordingOffBrackets()
 {
     Fixture f(3, 4);
-    f->undoRecordingOff = true;
-    QSignalSpy data(f.window, &DataWindow::DWinDataModified);
-    QSignalSpy header(f.window, &DataWindow::DWinColumnHeaderModified);
+    f->worksheet()->undoRecordingOff = true;
+    QSignalSpy data(f.window->worksheet(), &Worksheet::DWinDataModified);
+    QSignalSpy header(f.window->worksheet(), &Worksheet::DWinColumnHeaderModified);
     f.grid.calls.clear();
     const QByteArray before = f.bytes();
-    f->beginUndoMacro(146);
+    f->worksheet()->beginUndoMacro(146);
     f->pushDataRestored(0, 0, 3, 2);
     f->pushHeaderRestored(0, 2);
     f->pushAutoRefreshUndo();
     f->pushSaveSelectionRange(DataTableCellRange(1, 1, 2, 2), DataTableCell(1, 1));
-    f->endUndoMacro();
+    f->worksheet()->endUndoMacro();
     QCOMPARE(data.count(), 0);
     QCOMPARE(header.count(), 0);
     QVERIFY(f.grid.calls.isEmpty());
@@ -873,30 +874,30 @@ void DataWindowUndoTest::recordingOffCellsAndAttributes()
 {
     Fixture f(3, 4);
     f.unrecorded([](DataWindow *w) {
-        w->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
-        w->setCellValue(1, 0, 9);
-        w->column(0)->setMasked(1);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
+        w->worksheet()->setCellValue(1, 0, 9);
+        w->worksheet()->column(0)->setMasked(1);
     });
-    f->undoRecordingOff = true;
+    f->worksheet()->undoRecordingOff = true;
     f->setModifiedFlag(false);
-    QSignalSpy data(f.window, &DataWindow::DWinDataModified);
-    QSignalSpy header(f.window, &DataWindow::DWinColumnHeaderModified);
+    QSignalSpy data(f.window->worksheet(), &Worksheet::DWinDataModified);
+    QSignalSpy header(f.window->worksheet(), &Worksheet::DWinColumnHeaderModified);
 
     // Typed as empty: 0 with bit 0 cleared, the masked bit kept.
     f->pushCellDataChange(1, 0, 5, false);
-    QCOMPARE(f->column(0)->value(1), 0.0);
-    QCOMPARE(f->column(0)->statusWord(1), quint16(AbstractDataColumn::MaskedBit));
+    QCOMPARE(f->worksheet()->column(0)->value(1), 0.0);
+    QCOMPARE(f->worksheet()->column(0)->statusWord(1), quint16(AbstractDataColumn::MaskedBit));
     QVERIFY(f->modified);
     QCOMPARE(data.last(), (QList<QVariant>{1, 0, 1, 0}));
     f->pushCellDataChange(1, 0, 5, true);
-    QCOMPARE(f->column(0)->value(1), 5.0);
-    QCOMPARE(f->column(0)->statusWord(1), quint16(3));
+    QCOMPARE(f->worksheet()->column(0)->value(1), 5.0);
+    QCOMPARE(f->worksheet()->column(0)->statusWord(1), quint16(3));
     f->pushCellStringChange(3, 2, QStringLiteral("w"), true);
-    QCOMPARE(f->column(2)->text(3), QStringLiteral("w"));
-    QVERIFY(f->column(2)->hasValue(3));
+    QCOMPARE(f->worksheet()->column(2)->text(3), QStringLiteral("w"));
+    QVERIFY(f->worksheet()->column(2)->hasValue(3));
     f->pushCellStringChange(3, 2, QStringLiteral("v"), false);
-    QCOMPARE(f->column(2)->text(3), QStringLiteral("v"));
-    QVERIFY(!f->column(2)->hasValue(3));
+    QCOMPARE(f->worksheet()->column(2)->text(3), QStringLiteral("v"));
+    QVERIFY(!f->worksheet()->column(2)->hasValue(3));
     QCOMPARE(data.count(), 4);
     f->pushCellDataChange(99, 0, 5, true);   // outside: nothing
     QCOMPARE(data.count(), 4);
@@ -904,30 +905,30 @@ void DataWindowUndoTest::recordingOffCellsAndAttributes()
     // Program writes: no signal, no mark.
     f->setModifiedFlag(false);
     f->pushPgmSetDataValue(0, 1, 2);
-    QVERIFY(f->column(1)->isValidValue(0));
+    QVERIFY(f->worksheet()->column(1)->isValidValue(0));
     f->pushPgmSetMaskBit(0, 1, true);
-    QVERIFY(f->column(1)->isMasked(0));
+    QVERIFY(f->worksheet()->column(1)->isMasked(0));
     f->pushPgmSetStringValue(0, 2, QStringLiteral("p"));
-    QCOMPARE(f->column(2)->text(0), QStringLiteral("p"));
+    QCOMPARE(f->worksheet()->column(2)->text(0), QStringLiteral("p"));
     f->pushPgmClearCell(0, 1);
-    QCOMPARE(f->column(1)->statusWord(0), quint16(0));
-    QCOMPARE(f->column(1)->value(0), 0.0);
+    QCOMPARE(f->worksheet()->column(1)->statusWord(0), quint16(0));
+    QCOMPARE(f->worksheet()->column(1)->value(0), 0.0);
     QCOMPARE(data.count(), 4);
     QVERIFY(!f->modified);
 
     f->pushColumnNameChange(0, QStringLiteral("T"));
-    QCOMPARE(f->columnName(0), QStringLiteral("T"));
+    QCOMPARE(f->worksheet()->columnName(0), QStringLiteral("T"));
     QVERIFY(f->modified);
     QCOMPARE(header.last(), (QList<QVariant>{0, 0}));
     f->pushSetColumnName(1, QStringLiteral("N"));
-    QCOMPARE(f->columnName(1), QStringLiteral("N"));
+    QCOMPARE(f->worksheet()->columnName(1), QStringLiteral("N"));
     ColumnInfo info(QStringLiteral("I"));
     f->pushSetColumnInfo(1, info);
-    QCOMPARE(f->columnName(1), QStringLiteral("I"));
+    QCOMPARE(f->worksheet()->columnName(1), QStringLiteral("I"));
     f->pushSetColumnNumberFormat(1, NumberFormat(1, 2, 3, 4, 1));
-    QCOMPARE(f->columnNumberFormat(1).timeFormat, qint16(3));
+    QCOMPARE(f->worksheet()->columnNumberFormat(1).timeFormat, qint16(3));
     f->pushChangeColumnDataType(1, AbstractDataColumn::LongType, true);
-    QCOMPARE(f->columnType(1), int(AbstractDataColumn::LongType));
+    QCOMPARE(f->worksheet()->columnType(1), int(AbstractDataColumn::LongType));
 
     const int dataBefore = data.count();
     const int headerBefore = header.count();
@@ -935,7 +936,7 @@ void DataWindowUndoTest::recordingOffCellsAndAttributes()
     format.changeMask = 0x8;
     format.underline = true;
     f->pushFormatChange(format, DataTableCellRange(0, 0, 0, 1), DataTableCell());
-    QVERIFY(f->columnInfo(1)->font.underline());
+    QVERIFY(f->worksheet()->columnInfo(1)->font.underline());
     QCOMPARE(header.count(), headerBefore + 1);
     QCOMPARE(data.count(), dataBefore + 1);
     QCOMPARE(data.last(), (QList<QVariant>{0, 0, 3, 1}));
@@ -945,7 +946,7 @@ void DataWindowUndoTest::recordingOffCellsAndAttributes()
 void DataWindowUndoTest::recordingOffSizes()
 {
     Fixture f(4, 6);
-    f->undoRecordingOff = true;
+    f->worksheet()->undoRecordingOff = true;
     f.grid.calls.clear();
     f->setModifiedFlag(false);
     f->pushColumnWidthChange(50, DataTableCellRange(0, 0, 0, 1), DataTableCell());
@@ -972,7 +973,7 @@ void DataWindowUndoTest::recordingOffSizes()
 void DataWindowUndoTest::clearColumnFitsEmptiesDataWindows()
 {
     MainWindowFixture main;
-    DataWindow *w = app()->createDataWindow(3, 5, false, false);
+    DataWindow *w = app()->createDataWindow(3, 5, NewWindowFlag::Hidden);
     QVERIFY(w);
     auto *plotWindow = new PlotWindow(app()->plotSettings, app()->generalFits, 1);
     app()->addWindow(plotWindow, false);
@@ -980,21 +981,21 @@ void DataWindowUndoTest::clearColumnFitsEmptiesDataWindows()
     plot->dataSelection.entries.append(PlotDataSelectionEntry{w->windowId()});
     plot->fitItems = {PlotFitItem{6, 11}, PlotFitItem{2, 12}, PlotFitItem{8, 13}};
     auto addFits = [&] {
-        w->columnFitResults(0)->append(ColumnCurveFit(6));
-        w->columnFitResults(0)->last().itemId = 11;
-        w->columnFitResults(2)->append(ColumnCurveFit(2));
-        w->columnFitResults(2)->last().itemId = 12;
-        w->columnFitResults(2)->append(ColumnCurveFit(9));   // not drawn
+        w->worksheet()->columnFitResults(0)->append(ColumnCurveFit(6));
+        w->worksheet()->columnFitResults(0)->last().itemId = 11;
+        w->worksheet()->columnFitResults(2)->append(ColumnCurveFit(2));
+        w->worksheet()->columnFitResults(2)->last().itemId = 12;
+        w->worksheet()->columnFitResults(2)->append(ColumnCurveFit(9));   // not drawn
     };
     addFits();
-    QCOMPARE(w->countColumnsWithFits(), 2);
+    QCOMPARE(w->worksheet()->countColumnsWithFits(), 2);
     app()->clearColumnFits(false);
-    QCOMPARE(w->countFitResults(), 0);
+    QCOMPARE(w->worksheet()->countFitResults(), 0);
     QCOMPARE(plot->fitItems.size(), 3);   // drawn items stay unless asked
 
     addFits();
     app()->clearColumnFits(true);
-    QCOMPARE(w->countFitResults(), 0);
+    QCOMPARE(w->worksheet()->countFitResults(), 0);
     QCOMPARE(plot->fitItems.size(), 1);
     QCOMPARE(plot->fitItems.first().itemId, 13);
 }

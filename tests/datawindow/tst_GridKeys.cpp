@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QUndoStack>
 
@@ -312,8 +313,8 @@ void GridKeysTest::keys()
     }
     // Keys move; they change no cells and record no undo step.
     QCOMPARE(g.stack()->count(), 0);
-    QCOMPARE(g.window->rowCount(), 200);
-    QCOMPARE(g.window->columnCount(), 6);
+    QCOMPARE(g.window->worksheet()->rowCount(), 200);
+    QCOMPARE(g.window->worksheet()->columnCount(), 6);
     // The new current cell is in view.
     QVERIFY(g.view()->viewport()->rect().intersects(g.view()->visualRect(g.index(end.row, end.column))));
 }
@@ -350,7 +351,7 @@ void GridKeysTest::enterRepeatsTheLastDirection()
     // The last Enter above grows the table: undone at once to keep on.
     for (const Step &s : steps) {
         g.key(s.key, s.mods);
-        if (g.window->rowCount() > 200) {
+        if (g.window->worksheet()->rowCount() > 200) {
             QCOMPARE(t->currentCell(), C(200, 5));
             g.stack()->undo();
         }
@@ -380,7 +381,7 @@ void GridKeysTest::enterRepeatsTheLastDirection()
     t->setCurrentCell(C(199, 3), true, false);
     g.key(Qt::Key_Left);
     g.key(Qt::Key_Down);
-    QCOMPARE(g.window->rowCount(), 300);
+    QCOMPARE(g.window->worksheet()->rowCount(), 300);
     QCOMPARE(t->currentCell(), C(200, 2));
     QCOMPARE(t->lastMoveDirectionValue(), 2);
     g.key(Qt::Key_Enter);
@@ -412,7 +413,7 @@ void GridKeysTest::pageKeys()
     t->setCurrentCell(DataTableCell(298, 2), true, true);
     g.key(Qt::Key_PageDown);
     QCOMPARE(t->currentCell(), DataTableCell(299, 2));
-    QCOMPARE(g.window->rowCount(), 300);
+    QCOMPARE(g.window->worksheet()->rowCount(), 300);
     t->setCurrentCell(DataTableCell(2, 2), true, true);
     g.key(Qt::Key_PageUp);
     QCOMPARE(t->currentCell(), DataTableCell(0, 2));
@@ -467,13 +468,13 @@ void GridKeysTest::growth()
     if (!typed.isEmpty()) {
         QVERIFY(g.type(typed));
         QTest::keyClick(g.editor(), Qt::Key(key));
-        QCOMPARE(g.window->column(start.column)->value(start.row), typed.toDouble());
+        QCOMPARE(g.window->worksheet()->column(start.column)->value(start.row), typed.toDouble());
     } else {
         g.key(Qt::Key(key));
     }
     const int before = typed.isEmpty() ? 0 : 1;
-    QCOMPARE(g.window->rowCount(), rows);
-    QCOMPARE(g.window->columnCount(), columns);
+    QCOMPARE(g.window->worksheet()->rowCount(), rows);
+    QCOMPARE(g.window->worksheet()->columnCount(), columns);
     QCOMPARE(t->tableModel()->rowCount(), rows);
     QCOMPARE(t->tableModel()->columnCount(), columns);
     QCOMPARE(t->currentCell(), end);
@@ -486,20 +487,20 @@ void GridKeysTest::growth()
 
     // One undo takes the whole step back, the typing stays.
     g.stack()->undo();
-    QCOMPARE(g.window->rowCount(), 200);
-    QCOMPARE(g.window->columnCount(), 6);
+    QCOMPARE(g.window->worksheet()->rowCount(), 200);
+    QCOMPARE(g.window->worksheet()->columnCount(), 6);
     QCOMPARE(t->currentCell(), start);
     if (!typed.isEmpty())
-        QCOMPARE(g.window->column(start.column)->value(start.row), typed.toDouble());
+        QCOMPARE(g.window->worksheet()->column(start.column)->value(start.row), typed.toDouble());
     g.stack()->redo();
-    QCOMPARE(g.window->rowCount(), rows);
-    QCOMPARE(g.window->columnCount(), columns);
+    QCOMPARE(g.window->worksheet()->rowCount(), rows);
+    QCOMPARE(g.window->worksheet()->columnCount(), columns);
     QCOMPARE(t->currentCell(), end);
     // Undoing everything leaves the table as it was made.
     while (g.stack()->canUndo())
         g.stack()->undo();
-    QCOMPARE(g.window->rowCount(), 200);
-    QVERIFY(!g.window->isValidValue(start.column, start.row));
+    QCOMPARE(g.window->worksheet()->rowCount(), 200);
+    QVERIFY(!g.window->worksheet()->isValidValue(start.column, start.row));
 }
 
 // At the limits the window shows its message; what it could not add leaves
@@ -549,8 +550,8 @@ void GridKeysTest::growthAtTheLimits()
     QTest::keyClick(typeFirst ? static_cast<QWidget *>(g.editor()) : g.view(), Qt::Key(key));
 
     QCOMPARE(messages->numbers(), QVector<int>{message});
-    QCOMPARE(g.window->rowCount(), rowsAfter);
-    QCOMPARE(g.window->columnCount(), columnsAfter);
+    QCOMPARE(g.window->worksheet()->rowCount(), rowsAfter);
+    QCOMPARE(g.window->worksheet()->columnCount(), columnsAfter);
     QCOMPARE(t->tableModel()->rowCount(), rowsAfter);
     const int typedSteps = typeFirst ? 1 : 0;
     if (moves) {
@@ -558,7 +559,7 @@ void GridKeysTest::growthAtTheLimits()
         QCOMPARE(g.stack()->count(), typedSteps + 1);
         QCOMPARE(g.stack()->undoText(), QStringLiteral("Add Rows"));
         g.stack()->undo();
-        QCOMPARE(g.window->rowCount(), rows);
+        QCOMPARE(g.window->worksheet()->rowCount(), rows);
         QCOMPARE(t->currentCell(), start);
     } else {
         // The cell stays, the typing stays undoable, and no empty step is
@@ -568,15 +569,15 @@ void GridKeysTest::growthAtTheLimits()
         QCOMPARE(g.stack()->index(), typedSteps);
         QVERIFY(!g.stack()->canRedo());
         if (typeFirst)
-            QCOMPARE(g.window->column(start.column)->value(start.row), 8.0);
+            QCOMPARE(g.window->worksheet()->column(start.column)->value(start.row), 8.0);
         // Without recording no step is opened, and the user's last step
         // is not taken back.
-        g.window->undoRecordingOff = true;
+        g.window->worksheet()->undoRecordingOff = true;
         g.key(Qt::Key(key));
-        g.window->undoRecordingOff = false;
+        g.window->worksheet()->undoRecordingOff = false;
         QCOMPARE(g.stack()->index(), typedSteps);
         if (typeFirst)
-            QCOMPARE(g.window->column(start.column)->value(start.row), 8.0);
+            QCOMPARE(g.window->worksheet()->column(start.column)->value(start.row), 8.0);
         QCOMPARE(messages->count(), 2);
     }
 }
@@ -649,12 +650,13 @@ void GridKeysTest::clearingKeys()
 {
     QFETCH(int, key);
     Grid g;
-    g.window->undoRecordingOff = true;
-    for (int r = 0; r < 5; ++r) {
-        for (int c = 0; c < 3; ++c)
-            g.window->setCellValue(r, c, r * 10 + c);
+    {
+        const QScopedValueRollback<bool> recording(g.window->worksheet()->undoRecordingOff, true);
+        for (int r = 0; r < 5; ++r) {
+            for (int c = 0; c < 3; ++c)
+                g.window->worksheet()->setCellValue(r, c, r * 10 + c);
+        }
     }
-    g.window->undoRecordingOff = false;
     QVERIFY(g.ready());
     DataTable *t = g.table();
     t->setSelectionRange(DataTableCellRange(1, 0, 2, 1), DataTableCell(2, 1), false);
@@ -664,14 +666,14 @@ void GridKeysTest::clearingKeys()
     for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 3; ++c) {
             const bool cleared = r >= 1 && r <= 2 && c <= 1;
-            QCOMPARE(g.window->isValidValue(c, r), !cleared);
+            QCOMPARE(g.window->worksheet()->isValidValue(c, r), !cleared);
         }
     }
     // Cells below stay where they were.
-    QCOMPARE(g.window->column(0)->value(3), 30.0);
+    QCOMPARE(g.window->worksheet()->column(0)->value(3), 30.0);
     QCOMPARE(t->currentCell(), DataTableCell(1, 0));
     g.stack()->undo();
-    QCOMPARE(g.window->column(1)->value(2), 21.0);
+    QCOMPARE(g.window->worksheet()->column(1)->value(2), 21.0);
 }
 
 ZP_CORE_TEST_MAIN(GridKeysTest)

@@ -60,7 +60,7 @@ void select(Fixture &f, int r0, int c0, int r1, int c1)
 QStringList cells(const DataWindow &w, int c, int rows)
 {
     QStringList out;
-    const DataColumnPtr col = w.column(c);
+    const DataColumnPtr col = w.worksheet()->column(c);
     for (int r = 0; r < rows; ++r) {
         if (!col->hasValue(r))
             out << QStringLiteral("-");
@@ -76,12 +76,12 @@ QStringList cells(const DataWindow &w, int c, int rows)
 void fillExample(Fixture &f)
 {
     f.unrecorded([](DataWindow *w) {
-        w->column(0)->info.setName(QStringLiteral("Y"));
-        w->column(1)->info.setName(QStringLiteral("A"));
-        w->changeColumnTypeRaw(1, Type::TextType, false);
+        w->worksheet()->column(0)->info.setName(QStringLiteral("Y"));
+        w->worksheet()->column(1)->info.setName(QStringLiteral("A"));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(1, Type::TextType, false));
         for (int r = 0; r < 6; ++r) {
-            w->setCellValue(r, 0, 10 + r);
-            w->setCellText(r, 1, r % 2 ? QStringLiteral("b") : QStringLiteral("a"));
+            w->worksheet()->setCellValue(r, 0, 10 + r);
+            w->worksheet()->setCellText(r, 1, r % 2 ? QStringLiteral("b") : QStringLiteral("a"));
         }
     });
 }
@@ -159,23 +159,23 @@ void SliceTest::workedExample()
 
     int c = 2;
     if (summary) {
-        QCOMPARE(f->columnName(c), QStringLiteral("Slice Results:"));
-        QCOMPARE(f->columnType(c), int(Type::TextType));
+        QCOMPARE(f->worksheet()->columnName(c), QStringLiteral("Slice Results:"));
+        QCOMPARE(f->worksheet()->columnType(c), int(Type::TextType));
         QCOMPARE(cells(*f.window, c, 8),
                  (QStringList{"Number of Factors:  1", "Factor 1: A", "Number of Values: 2", "-", "Factor 1 Values",
                               "a", "b", "-"}));
         ++c;
     }
-    QCOMPARE(f->columnName(c), prefix + QStringLiteral("= a"));
+    QCOMPARE(f->worksheet()->columnName(c), prefix + QStringLiteral("= a"));
     QCOMPARE(cells(*f.window, c, 8), (QStringList{"10", "-", "12", "-", "14", "-", "-", "-"}));
-    QCOMPARE(f->columnName(c + 1), prefix + QStringLiteral("= b"));
+    QCOMPARE(f->worksheet()->columnName(c + 1), prefix + QStringLiteral("= b"));
     QCOMPARE(cells(*f.window, c + 1, 8), (QStringList{"-", "11", "-", "13", "-", "15", "-", "-"}));
-    QCOMPARE(f->columnType(c), f->columnType(0));
-    QVERIFY(f->isColumnEmpty(c + 2));
-    QCOMPARE(f->columnCount(), 10);
+    QCOMPARE(f->worksheet()->columnType(c), f->worksheet()->columnType(0));
+    QVERIFY(f->worksheet()->isColumnEmpty(c + 2));
+    QCOMPARE(f->worksheet()->columnCount(), 10);
     // The selection returns to what it was.
-    QCOMPARE(f->selectionRange(), DataTableCellRange(0, 0, 5, 0));
-    QCOMPARE(f->currentCell(), DataTableCell(0, 0));
+    QCOMPARE(f->worksheet()->selectionRange(), DataTableCellRange(0, 0, 5, 0));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(0, 0));
     QCOMPARE(appSettings().optionFlags[0], summary);
     QCOMPARE(appSettings().optionFlags[3], names);
 }
@@ -190,31 +190,31 @@ void SliceTest::threeByFourCombinationsInNestedOrder()
     const double g[] = {2.5, 0.125, -1};
     const char *const h[] = {"w", "x", "y", "z"};
     f.unrecorded([&](DataWindow *w) {
-        w->column(1)->info.setName(QStringLiteral("G"));
-        w->column(2)->info.setName(QStringLiteral("H"));
-        w->changeColumnTypeRaw(0, Type::LongType, false);
-        w->changeColumnTypeRaw(2, Type::TextType, false);
+        w->worksheet()->column(1)->info.setName(QStringLiteral("G"));
+        w->worksheet()->column(2)->info.setName(QStringLiteral("H"));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(0, Type::LongType, false));
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, Type::TextType, false));
         int r = 0;
         for (int i = 2; i >= 0; --i) {
             for (int j = 3; j >= 0; --j) {
                 if (i == 0 && j == 3)
                     continue;
-                w->setCellValue(r, 0, 100 * i + j);
-                w->setCellValue(r, 1, g[2 - i]);
-                w->setCellText(r, 2, QString::fromLatin1(h[j]));
+                w->worksheet()->setCellValue(r, 0, 100 * i + j);
+                w->worksheet()->setCellValue(r, 1, g[2 - i]);
+                w->worksheet()->setCellText(r, 2, QString::fromLatin1(h[j]));
                 ++r;
             }
         }
         // rows 11..14: left out
         for (int k = 0; k < 4; ++k) {
-            w->setCellValue(11 + k, 0, 999);
-            w->setCellValue(11 + k, 1, 2.5);
-            w->setCellText(11 + k, 2, QStringLiteral("w"));
+            w->worksheet()->setCellValue(11 + k, 0, 999);
+            w->worksheet()->setCellValue(11 + k, 1, 2.5);
+            w->worksheet()->setCellText(11 + k, 2, QStringLiteral("w"));
         }
-        w->column(1)->setMasked(11);
-        w->column(2)->clearHasValue(12);
-        w->column(1)->setValueRaw(13, std::numeric_limits<double>::quiet_NaN());
-        w->column(0)->setMasked(14);
+        w->worksheet()->column(1)->setMasked(11);
+        w->worksheet()->column(2)->clearHasValue(12);
+        w->worksheet()->column(1)->setValueRaw(13, std::numeric_limits<double>::quiet_NaN());
+        w->worksheet()->column(0)->setMasked(14);
     });
     select(f, 0, 0, 20, 0);
     DialogAnswer answer;
@@ -227,22 +227,22 @@ void SliceTest::threeByFourCombinationsInNestedOrder()
     auto shown = [&](int row, int column) { return model->data(model->index(row, column)).toString(); };
     // g sorted ascending: -1 (row 8..10), 0.125 (rows 4..7), 2.5 (rows 0..3)
     const int firstRowOfLevel[] = {8, 4, 0};
-    QCOMPARE(f->columnCount(), 3 + 12);
+    QCOMPARE(f->worksheet()->columnCount(), 3 + 12);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 4; ++j) {
             const int c = 3 + i * 4 + j;
-            QCOMPARE(f->columnName(c),
+            QCOMPARE(f->worksheet()->columnName(c),
                      QStringLiteral("G= %1, H= %2").arg(shown(firstRowOfLevel[i], 1), QString::fromLatin1(h[j])));
-            QCOMPARE(f->columnType(c), int(Type::LongType));
+            QCOMPARE(f->worksheet()->columnType(c), int(Type::LongType));
             // the value 100 * i + j (i counted from the smallest level) in
             // its own row, nothing else
-            const AbstractDataColumn &col = *f->column(c);
+            const AbstractDataColumn &col = *f->worksheet()->column(c);
             int count = 0;
-            for (int r = 0; r < f->rowCount(); ++r) {
+            for (int r = 0; r < f->worksheet()->rowCount(); ++r) {
                 if (!col.hasValue(r))
                     continue;
                 ++count;
-                QCOMPARE(col.value(r), f->column(0)->value(r));
+                QCOMPARE(col.value(r), f->worksheet()->column(0)->value(r));
                 QCOMPARE(col.value(r), double(100 * i + j));
             }
             QCOMPARE(count, (i == 0 && j == 3) ? 0 : 1);
@@ -256,11 +256,11 @@ void SliceTest::textVariableAndOutputAfterTheLastFilledColumn()
     // output starts at column 4, in new columns.
     Fixture f(4, 10);
     f.unrecorded([](DataWindow *w) {
-        w->changeColumnTypeRaw(2, Type::TextType, false);
+        QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, Type::TextType, false));
         for (int r = 0; r < 4; ++r) {
-            w->setCellValue(r, 0, r % 2);
-            w->setCellText(r, 2, QStringLiteral("t%1").arg(r));
-            w->setCellValue(r, 3, 7);
+            w->worksheet()->setCellValue(r, 0, r % 2);
+            w->worksheet()->setCellText(r, 2, QStringLiteral("t%1").arg(r));
+            w->worksheet()->setCellValue(r, 3, 7);
         }
     });
     select(f, 0, 2, 3, 3);
@@ -269,8 +269,8 @@ void SliceTest::textVariableAndOutputAfterTheLastFilledColumn()
     answer.options.showSummary = false;
     answerDialog(answer);
     sliceCommand(f.window);
-    QCOMPARE(f->columnCount(), 6);
-    QCOMPARE(f->columnType(4), int(Type::TextType));
+    QCOMPARE(f->worksheet()->columnCount(), 6);
+    QCOMPARE(f->worksheet()->columnType(4), int(Type::TextType));
     QCOMPARE(cells(*f.window, 4, 4), (QStringList{"t0", "-", "t2", "-"}));
     QCOMPARE(cells(*f.window, 5, 4), (QStringList{"-", "t1", "-", "t3"}));
 }
@@ -293,14 +293,14 @@ void SliceTest::undoAndRedoAreByteIdentical()
     Fixture f(columns, 100);
     f.unrecorded([&](DataWindow *w) {
         for (int r = 0; r < 97; ++r) {
-            w->setCellValue(r, 0, r * 0.5);
-            w->setCellValue(r, 1, r % 3);
-            w->setCellValue(r, 2, r % 4);
+            w->worksheet()->setCellValue(r, 0, r * 0.5);
+            w->worksheet()->setCellValue(r, 1, r % 3);
+            w->worksheet()->setCellValue(r, 2, r % 4);
         }
-        w->column(0)->setMasked(90);
-        for (int c = 3; c < w->columnCount(); ++c) {
-            w->changeColumnTypeRaw(c, c % 2 ? Type::TextType : Type::FloatType, false);
-            w->column(c)->info.setName(QStringLiteral("old %1").arg(c));
+        w->worksheet()->column(0)->setMasked(90);
+        for (int c = 3; c < w->worksheet()->columnCount(); ++c) {
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, c % 2 ? Type::TextType : Type::FloatType, false));
+            w->worksheet()->column(c)->info.setName(QStringLiteral("old %1").arg(c));
         }
     });
     f.grid.setColumnWidth(4, 33);
@@ -312,9 +312,9 @@ void SliceTest::undoAndRedoAreByteIdentical()
     const QByteArray before = f.allBytes();
     sliceCommand(f.window);
     QCOMPARE(f.stack()->count(), 1);
-    QCOMPARE(f->columnCount(), qMax(columns, 3 + 13));
+    QCOMPARE(f->worksheet()->columnCount(), qMax(columns, 3 + 13));
     // rows 85..96 hold values: 85 + max(12, 4 * 2 + 1 + 3 + 4) rows, grown in blocks of 100
-    QCOMPARE(f->rowCount(), 200);
+    QCOMPARE(f->worksheet()->rowCount(), 200);
     const QByteArray after = f.allBytes();
     f.stack()->undo();
     QCOMPARE(f.allBytes(), before);
@@ -348,9 +348,9 @@ void SliceTest::tooManyColumnsIsRefusedBeforeAnythingIsRecorded()
     Fixture f(4, 1400);
     f.unrecorded([&](DataWindow *w) {
         for (int r = 0; r < rows; ++r) {
-            w->setCellValue(r, 0, r);
+            w->worksheet()->setCellValue(r, 0, r);
             for (int k = 1; k <= factors; ++k)
-                w->setCellValue(r, k, factors == 3 && rows == 11 ? (r * k) % 11 : r);
+                w->worksheet()->setCellValue(r, k, factors == 3 && rows == 11 ? (r * k) % 11 : r);
         }
     });
     select(f, 0, 0, rows - 1, 0);
@@ -368,7 +368,7 @@ void SliceTest::tooManyColumnsIsRefusedBeforeAnythingIsRecorded()
         QCOMPARE(f.bytes(), before);
     } else {
         QCOMPARE(prompts()->count(), 0);
-        QCOMPARE(f->columnCount(), 1000);
+        QCOMPARE(f->worksheet()->columnCount(), 1000);
     }
 }
 
@@ -399,12 +399,12 @@ void SliceTest::refusalsChangeNothing()
     fillExample(f);
     f.unrecorded([&](DataWindow *w) {
         if (setup == 1)
-            w->clearRowRangeRaw(0, 99, 0, 0, false, false);
+            QVERIFY(!w->worksheet()->clearRowRangeRaw(0, 99, 0, 0, BlockOptions()));
         if (setup == 2) {
             for (int r = 0; r < 6; r += 2)
-                w->column(1)->setMasked(r);
+                w->worksheet()->column(1)->setMasked(r);
             for (int r = 1; r < 6; r += 2)
-                w->column(0)->setMasked(r);
+                w->worksheet()->column(0)->setMasked(r);
         }
     });
     if (singleCell)
@@ -431,7 +431,7 @@ void SliceTest::refusalsChangeNothing()
 void SliceTest::dialogAddsAndDeletesFactors()
 {
     Fixture f(5, 10);
-    const QVector<ColumnSelectionInfo> infos = f->columnSelectionInfos(0, -1);
+    const QVector<ColumnSelectionInfo> infos = f->worksheet()->columnSelectionInfos(0, -1);
     QVector<SortKey> factors;
     SliceOptions options;
     options.autoSize = false;
@@ -462,12 +462,12 @@ void SliceTest::dialogAddsAndDeletesFactors()
     list->setCurrentRow(3, QItemSelectionModel::ClearAndSelect);
     QVERIFY(dialog.factorButton(2)->isEnabled());
     dialog.factorButton(2)->click();
-    QCOMPARE(dialog.factorLabel(2)->text(), f->columnName(3));
+    QCOMPARE(dialog.factorLabel(2)->text(), f->worksheet()->columnName(3));
 
     // Deleting factor 1 moves factors 2 and 3 up, labels too.
     dialog.factorButton(0)->click();
-    QCOMPARE(dialog.factorLabel(0)->text(), f->columnName(2));
-    QCOMPARE(dialog.factorLabel(1)->text(), f->columnName(3));
+    QCOMPARE(dialog.factorLabel(0)->text(), f->worksheet()->columnName(2));
+    QCOMPARE(dialog.factorLabel(1)->text(), f->worksheet()->columnName(3));
     QCOMPARE(dialog.factorLabel(2)->text(), QString());
     QVERIFY(!dialog.factorButton(2)->isEnabled());
 
@@ -475,7 +475,7 @@ void SliceTest::dialogAddsAndDeletesFactors()
     QCOMPARE(factors.size(), 2);
     QCOMPARE(factors.at(0).column, 2);
     QCOMPARE(factors.at(1).column, 3);
-    QCOMPARE(factors.at(1).name, f->columnName(3));
+    QCOMPARE(factors.at(1).name, f->worksheet()->columnName(3));
     QVERIFY(options.autoSize);
     QVERIFY(!options.useFactorNames);
     QVERIFY(options.showSummary);

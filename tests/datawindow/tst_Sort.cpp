@@ -73,21 +73,21 @@ void fillRandom(Fixture &f, quint32 seed)
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     f.unrecorded([&](DataWindow *w) {
-        for (int c = 0; c < w->columnCount(); ++c) {
-            w->changeColumnTypeRaw(c, kTypes[c], false);
-            AbstractDataColumn &col = *w->column(c);
-            for (int r = 0; r < w->rowCount(); ++r) {
+        for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(c, kTypes[c], false));
+            AbstractDataColumn &col = *w->worksheet()->column(c);
+            for (int r = 0; r < w->worksheet()->rowCount(); ++r) {
                 if (c == kIdColumn) {
-                    w->setCellValue(r, c, r);
+                    w->worksheet()->setCellValue(r, c, r);
                     continue;
                 }
                 if (pick(8) == 0)
                     continue;
                 if (col.type() == Type::TextType) {
                     static const char *const words[] = {"b", "B", "a", "ab", "A", "\u00e9", "e", "z"};
-                    w->setCellText(r, c, QString::fromUtf8(words[pick(8)]));
+                    w->worksheet()->setCellText(r, c, QString::fromUtf8(words[pick(8)]));
                 } else {
-                    w->setCellValue(r, c, pick(7) - 3 + (col.type() == Type::LongType ? 0 : 0.5));
+                    w->worksheet()->setCellValue(r, c, pick(7) - 3 + (col.type() == Type::LongType ? 0 : 0.5));
                 }
                 if (pick(10) == 0)
                     col.setMasked(r);
@@ -208,10 +208,10 @@ void SortTest::matchesStableSortOfKeyValues()
     fillRandom(f, 1234u + quint32(keys.size()) * 7u + (localeAware ? 1u : 0u));
     QVector<QStringList> before;
     for (int c = 0; c < 7; ++c)
-        before.append(cellsOf(*f->column(c)));
+        before.append(cellsOf(*f->worksheet()->column(c)));
     QVector<DataColumnPtr> original;
     for (int c = 0; c < 7; ++c)
-        original.append(f->column(c)->clone());
+        original.append(f->worksheet()->column(c)->clone());
 
     const int r0 = 17;
     const int r1 = 260;
@@ -237,7 +237,7 @@ void SortTest::matchesStableSortOfKeyValues()
     };
     std::stable_sort(oracle.begin(), oracle.end(), less);
 
-    const AbstractDataColumn &ids = *f->column(kIdColumn);
+    const AbstractDataColumn &ids = *f->worksheet()->column(kIdColumn);
     QVector<int> seen;
     for (int j = 0; j <= r1 - r0; ++j) {
         const int from = int(ids.value(r0 + j));
@@ -246,14 +246,14 @@ void SortTest::matchesStableSortOfKeyValues()
         QVERIFY2(!less(from, oracle.at(j)) && !less(oracle.at(j), from),
                  qPrintable(QStringLiteral("row %1 holds row %2, the oracle has row %3").arg(r0 + j).arg(from).arg(oracle.at(j))));
         for (int c = 0; c < 7; ++c)
-            QCOMPARE(cellsOf(*f->column(c)).at(r0 + j), before.at(c).at(from));
+            QCOMPARE(cellsOf(*f->worksheet()->column(c)).at(r0 + j), before.at(c).at(from));
     }
     std::sort(seen.begin(), seen.end());
     QVector<int> all(r1 - r0 + 1);
     std::iota(all.begin(), all.end(), r0);
     QCOMPARE(seen, all);
     for (int c = 0; c < 7; ++c) {
-        const QStringList after = cellsOf(*f->column(c));
+        const QStringList after = cellsOf(*f->worksheet()->column(c));
         QCOMPARE(after.mid(0, r0), before.at(c).mid(0, r0));
         QCOMPARE(after.mid(r1 + 1), before.at(c).mid(r1 + 1));
     }
@@ -266,11 +266,11 @@ void SortTest::keyColumnThatDoesNotMoveOrdersTheOthers()
         const double keys[] = {3, 1, 2};
         const double values[] = {30, 10, 20};
         for (int r = 0; r < 3; ++r) {
-            w->setCellValue(r, 0, keys[r]);
-            w->setCellValue(r, 1, values[r]);
-            w->setCellValue(r, 2, r);
+            w->worksheet()->setCellValue(r, 0, keys[r]);
+            w->worksheet()->setCellValue(r, 1, values[r]);
+            w->worksheet()->setCellValue(r, 2, r);
         }
-        w->column(1)->setMasked(0);
+        w->worksheet()->column(1)->setMasked(0);
     });
     select(f, 0, 0, 2, 2);
     DialogAnswer answer;
@@ -279,16 +279,16 @@ void SortTest::keyColumnThatDoesNotMoveOrdersTheOthers()
     answerDialog(answer);
     sortCommand(f.window, true);
 
-    QCOMPARE(f->column(0)->value(0), 3.0);
-    QCOMPARE(f->column(0)->value(1), 1.0);
-    QCOMPARE(f->column(0)->value(2), 2.0);
+    QCOMPARE(f->worksheet()->column(0)->value(0), 3.0);
+    QCOMPARE(f->worksheet()->column(0)->value(1), 1.0);
+    QCOMPARE(f->worksheet()->column(0)->value(2), 2.0);
     const double expected[] = {10, 20, 30};
     for (int r = 0; r < 3; ++r)
-        QCOMPARE(f->column(1)->value(r), expected[r]);
+        QCOMPARE(f->worksheet()->column(1)->value(r), expected[r]);
     // The masked 30 went to the bottom with its row, still masked.
-    QVERIFY(f->column(1)->isMasked(2));
-    QVERIFY(!f->column(1)->isMasked(0));
-    QCOMPARE(f->column(2)->value(2), 0.0);
+    QVERIFY(f->worksheet()->column(1)->isMasked(2));
+    QVERIFY(!f->worksheet()->column(1)->isMasked(0));
+    QCOMPARE(f->worksheet()->column(2)->value(2), 0.0);
 }
 
 void SortTest::undoAndRedoAreByteIdentical()
@@ -307,8 +307,8 @@ void SortTest::undoAndRedoAreByteIdentical()
     const QByteArray after = f.allBytes();
     QVERIFY(after != before);
     // The selection and the current cell stay as they were.
-    QCOMPARE(f->selectionRange(), DataTableCellRange(5, 1, 180, 5));
-    QCOMPARE(f->currentCell(), DataTableCell(6, 1));
+    QCOMPARE(f->worksheet()->selectionRange(), DataTableCellRange(5, 1, 180, 5));
+    QCOMPARE(f->worksheet()->currentCell(), DataTableCell(6, 1));
     f.stack()->undo();
     QCOMPARE(f.allBytes(), before);
     f.stack()->redo();
@@ -322,7 +322,7 @@ void SortTest::macroTextFollowsTheMenuCommand()
     Fixture f(3, 10);
     f.unrecorded([](DataWindow *w) {
         for (int r = 0; r < 5; ++r)
-            w->setCellValue(r, 0, 5 - r);
+            w->worksheet()->setCellValue(r, 0, 5 - r);
     });
     select(f, 0, 0, 4, 0);
     DialogAnswer answer;
@@ -332,7 +332,7 @@ void SortTest::macroTextFollowsTheMenuCommand()
     sortCommand(f.window, false);
     QCOMPARE(f.stack()->undoText(), appText(119));
     for (int r = 0; r < 5; ++r)
-        QCOMPARE(f->column(0)->value(r), double(r + 1));
+        QCOMPARE(f->worksheet()->column(0)->value(r), double(r + 1));
     sortCommand(f.window, true);
     QCOMPARE(f.stack()->undoText(), appText(118));
 }
@@ -401,11 +401,11 @@ void SortTest::deleteKeyMovesTheLaterKeysUp()
     QFETCH(int, page);
     QFETCH(QVector<int>, columns);
     Fixture f(4, 10);
-    QVector<ColumnSelectionInfo> infos = f->columnSelectionInfos(0, -1);
+    QVector<ColumnSelectionInfo> infos = f->worksheet()->columnSelectionInfos(0, -1);
     QVector<SortKey> keys;
     // Key n on column n + 1, directions alternating.
     for (int n = 0; n < used; ++n)
-        keys.append(SortKey(false, n % 2 == 0, n + 1, f->columnName(n + 1)));
+        keys.append(SortKey(false, n % 2 == 0, n + 1, f->worksheet()->columnName(n + 1)));
     SortDialog dialog(infos, keys);
     dialog.toolBox()->setCurrentIndex(page);
     dialog.findChild<QPushButton *>(QStringLiteral("sk%1DeleteKeyButton").arg(page + 1))->click();
@@ -416,11 +416,11 @@ void SortTest::deleteKeyMovesTheLaterKeysUp()
         QCOMPARE(edited.at(n).noColumn, columns.at(n) < 0);
         if (columns.at(n) >= 0) {
             QCOMPARE(edited.at(n).column, columns.at(n));
-            QCOMPARE(edited.at(n).name, f->columnName(columns.at(n)));
+            QCOMPARE(edited.at(n).name, f->worksheet()->columnName(columns.at(n)));
             // A key keeps its own direction when it moves up.
             QCOMPARE(edited.at(n).ascending, (columns.at(n) - 1) % 2 == 0);
             QCOMPARE(dialog.toolBox()->itemText(n),
-                     QStringLiteral("Sort Key %1:   ").arg(n + 1) + f->columnName(columns.at(n)));
+                     QStringLiteral("Sort Key %1:   ").arg(n + 1) + f->worksheet()->columnName(columns.at(n)));
         } else {
             QCOMPARE(dialog.toolBox()->itemText(n), QStringLiteral("Sort Key %1: ").arg(n + 1));
         }
@@ -437,10 +437,10 @@ void SortTest::deleteKeyMovesTheLaterKeysUp()
 void SortTest::dialogAddsKeysAndHandsBackFlagsAndUsedKeys()
 {
     Fixture f(5, 10);
-    QVector<ColumnSelectionInfo> infos = f->columnSelectionInfos(0, -1);
+    QVector<ColumnSelectionInfo> infos = f->worksheet()->columnSelectionInfos(0, -1);
     infos[1].setSelected(true);
     infos[2].setSelected(true);
-    QVector<SortKey> keys{SortKey(false, false, 1, f->columnName(1)), SortKey(false), SortKey(false)};
+    QVector<SortKey> keys{SortKey(false, false, 1, f->worksheet()->columnName(1)), SortKey(false), SortKey(false)};
     SortDialog dialog(infos, keys);
     QListWidget *list = dialog.columnList();
     auto button = [&](const char *name) { return dialog.findChild<QAbstractButton *>(QLatin1String(name)); };
@@ -460,7 +460,7 @@ void SortTest::dialogAddsKeysAndHandsBackFlagsAndUsedKeys()
     dialog.toolBox()->setCurrentIndex(1);
     button("sk2AddKeyButton")->click();
     button("sk2AscendingButton")->click();
-    QCOMPARE(dialog.toolBox()->itemText(1), QStringLiteral("Sort Key 2:   ") + f->columnName(3));
+    QCOMPARE(dialog.toolBox()->itemText(1), QStringLiteral("Sort Key 2:   ") + f->worksheet()->columnName(3));
     QVERIFY(dialog.toolBox()->isItemEnabled(2));
     QVERIFY(button("sk3AddKeyButton")->isEnabled());
     // A current item that is not selected adds nothing.
@@ -478,7 +478,7 @@ void SortTest::dialogAddsKeysAndHandsBackFlagsAndUsedKeys()
     QVERIFY(!keys.at(0).ascending);
     QCOMPARE(keys.at(1).column, 3);
     QVERIFY(keys.at(1).ascending);
-    QCOMPARE(keys.at(1).name, f->columnName(3));
+    QCOMPARE(keys.at(1).name, f->worksheet()->columnName(3));
     for (int c = 0; c < 5; ++c)
         QCOMPARE(infos.at(c).selected, c != 4);
 }

@@ -53,13 +53,13 @@ QString cellText(DataWindow *w)
 
 DataWindow *newDataWindow(const QString &name, double seed)
 {
-    DataWindow *w = ZPApplication::instance()->createDataWindow(3, 20, true, false);
+    DataWindow *w = ZPApplication::instance()->createDataWindow(3, 20, NewWindowFlag::Shown);
     if (!w)
         return nullptr;
     w->setWindowName(name);
     for (int r = 0; r < 5; ++r) {
-        w->setCellValue(r, 0, seed + r);
-        w->setCellValue(r, 2, seed * r - 0.25);
+        w->worksheet()->setCellValue(r, 0, seed + r);
+        w->worksheet()->setCellValue(r, 2, seed * r - 0.25);
     }
     w->setModifiedFlag(true);
     return w;
@@ -157,7 +157,7 @@ void DocumentSavingTest::closeWithSaveWritesAndReopensEqual()
 
     // From the recent list, as a user would.
     app()->File_OpenRecentFile(0);
-    auto *again = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    auto *again = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
     QVERIFY(again);
     QCOMPARE(again->name, QStringLiteral("closed"));
     QCOMPARE(cellText(again), before);
@@ -165,13 +165,13 @@ void DocumentSavingTest::closeWithSaveWritesAndReopensEqual()
     QCOMPARE(prompts()->numbers(), QVector<int>{153});
 
     // A change is saved in place, without a dialog.
-    again->setCellValue(9, 1, 42);
+    again->worksheet()->setCellValue(9, 1, 42);
     again->setModifiedFlag(true);
     QVERIFY(!again->doSave());
     QCOMPARE(dialogs()->shown.size(), 1);
     QVERIFY(!again->modified);
-    QVERIFY(!openDocumentFile(file, true, true, false));
-    auto *third = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    QVERIFY(!openDocumentFile(file, OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
+    auto *third = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
     QVERIFY(third && third != again);
     QCOMPARE(cellText(third), cellText(again));
 }
@@ -292,7 +292,7 @@ void DocumentSavingTest::failedSaveKeepsTheOldFile()
     const QByteArray saved = readBytes(path("keep.yda"));
     QVERIFY(saved.size() > 512);
 
-    w->setCellValue(12, 1, 7);
+    w->worksheet()->setCellValue(12, 1, 7);
     w->setModifiedFlag(true);
     failNthWrite(1);
     QVERIFY(w->doSave());
@@ -318,7 +318,7 @@ void DocumentSavingTest::quitStopsAtTheFailedSave()
         const QString file = (w == second ? locked.path() : m_dir.path()) + "/" + w->name + ".yda";
         dialogs()->answer(file, dataSaveFilters().at(0));
         QVERIFY(!w->doSaveAs());
-        w->setCellValue(15, 1, 99);
+        w->worksheet()->setCellValue(15, 1, 99);
         w->setModifiedFlag(true);
     }
     const QString firstFile = first->filePath;
@@ -348,8 +348,8 @@ void DocumentSavingTest::quitStopsAtTheFailedSave()
     QVERIFY(second->modified);
     QCOMPARE(cellText(second), secondText);
     QCOMPARE(readBytes(secondFile), secondBefore);
-    QVERIFY(!openDocumentFile(firstFile, true, true, false));
-    auto *reopened = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    QVERIFY(!openDocumentFile(firstFile, OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
+    auto *reopened = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
     QVERIFY(reopened && reopened != second);
     QCOMPARE(cellText(reopened), firstText);
 }

@@ -53,9 +53,9 @@ QString cellText(DataWindow *w)
 
 void fillSample(DataWindow *w, double first)
 {
-    w->setCellValue(0, 0, first);
-    w->setCellValue(1, 0, first + 1);
-    w->setCellValue(4, 1, -first);
+    w->worksheet()->setCellValue(0, 0, first);
+    w->worksheet()->setCellValue(1, 0, first + 1);
+    w->worksheet()->setCellValue(4, 1, -first);
 }
 
 // The cells of the sample window as text.
@@ -74,17 +74,6 @@ void writeDataDocument(const QString &path, double first)
     fillSample(&w, first);
     QCOMPARE(writeDataFile(&w, path, 14, false), 0);
     w.setModifiedFlag(false);
-}
-
-QVector<DataWindow *> dataWindows()
-{
-    QVector<DataWindow *> list;
-    for (int i = 0;; ++i) {
-        auto *w = qobject_cast<DataWindow *>(app()->findWindow(i, WindowKind::Data, false, false));
-        if (!w)
-            return list;
-        list.append(w);
-    }
 }
 
 QStringList recentPaths()
@@ -203,12 +192,12 @@ void OpenDispatchTest::dispatchBySuffix()
     QFETCH(QVector<int>, messages);
     QFETCH(bool, recent);
 
-    DataWindow *front = app()->createDataWindow(2, 10, true, false);
+    DataWindow *front = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QVERIFY(front);
     kinds();   // the recording readers
     const int windows = DataWindow::liveCount;
 
-    QCOMPARE(openDocumentFile(path(name), true, true, false), !opened);
+    QCOMPARE(openDocumentFile(path(name), OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix), !opened);
     QCOMPARE(prompts()->numbers(), messages);
     if (messages == QVector<int>{18})
         QVERIFY2(prompts()->last().text.contains("\"" + name + "\""), qPrintable(prompts()->last().text));
@@ -222,8 +211,8 @@ void OpenDispatchTest::dispatchBySuffix()
 
 void OpenDispatchTest::dataDocumentOpensIntoANamedWindow()
 {
-    QVERIFY(!openDocumentFile(m_doc, true, true, false));
-    auto *w = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, true, false));
+    QVERIFY(!openDocumentFile(m_doc, OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
+    auto *w = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
     QVERIFY(w);
     QCOMPARE(w->name, QStringLiteral("doc"));
     QCOMPARE(w->filePath, m_doc);
@@ -243,7 +232,7 @@ void OpenDispatchTest::kindsWithoutReadersSayOnceAndChangeNothing()
         prompts()->clear();
         const int plots = PlotWindow::liveCount;
         const int data = DataWindow::liveCount;
-        QVERIFY2(openDocumentFile(path(name), false, true, false), name);
+        QVERIFY2(openDocumentFile(path(name), OpenFlag::AskIfNoSuffix), name);
         QCOMPARE(prompts()->count(), 1);
         QCOMPARE(prompts()->last().text, NotYet);
         QCOMPARE(PlotWindow::liveCount, plots);
@@ -256,7 +245,7 @@ void OpenDispatchTest::fileWithoutSuffixAsksFirst()
 {
     kinds();
     prompts()->answerWith(QMessageBox::Cancel);
-    QVERIFY(openDocumentFile(path("notes"), true, true, false));
+    QVERIFY(openDocumentFile(path("notes"), OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().kind, RecordingPromptService::Kind::OkCancel);
     QCOMPARE(prompts()->last().text,
@@ -265,9 +254,9 @@ void OpenDispatchTest::fileWithoutSuffixAsksFirst()
 
     // OK reads it as text; without the question asked, no question.
     prompts()->clear();
-    QVERIFY(!openDocumentFile(path("notes"), true, true, false));
+    QVERIFY(!openDocumentFile(path("notes"), OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
     QCOMPARE(kinds().paths("importTextFile"), QStringList{path("notes")});
-    QVERIFY(!openDocumentFile(path("notes"), true, false, false));
+    QVERIFY(!openDocumentFile(path("notes"), OpenFlag::ShowImportDialog));
     QCOMPARE(prompts()->count(), 1);
 }
 
@@ -288,7 +277,7 @@ void OpenDispatchTest::batchStopsAtTheFirstFailure()
 
 void OpenDispatchTest::mergeIntoTheFrontWindow()
 {
-    DataWindow *w = app()->createDataWindow(2, 20, true, false);
+    DataWindow *w = app()->createDataWindow(2, 20, NewWindowFlag::Shown);
     QVERIFY(w);
     const int windows = DataWindow::liveCount;
     QVERIFY(!mergeDataFile(m_doc, true));

@@ -382,7 +382,9 @@ void PlotDataSelectionTest::groupQueries()
     FakeAppShell shell;
     DataWindowFixture w(3, 10);
     shell.add(WindowKind::Data, w->windowId(), w.window);
-    w.unrecorded([](DataWindow *d) { d->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false); });
+    w.unrecorded([](DataWindow *d) {
+        QVERIFY(!d->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false));
+    });
 
     PlotDataSelection s;
     s.entries.append(entryOf(w->windowId(), {0, 1}));

@@ -358,11 +358,11 @@ void PlotTransformsTest::dateColumnFormatForAxis()
     // Column 0 a date X column, 1 numbers, 2 and 3 dates; 3 shows times.
     w.unrecorded([](DataWindow *d) {
         for (int c : {0, 2, 3})
-            d->changeColumnTypeRaw(c, AbstractDataColumn::TimeType, false);
-        d->column(0)->info.dateFormat = 5;
-        d->column(2)->info.dateFormat = 7;
-        d->column(3)->info.timeFormat = 3;
-        d->column(3)->info.setFlags(NumberFormat::UseTimeFormat);
+            QVERIFY(!d->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::TimeType, false));
+        d->worksheet()->column(0)->info.dateFormat = 5;
+        d->worksheet()->column(2)->info.dateFormat = 7;
+        d->worksheet()->column(3)->info.timeFormat = 3;
+        d->worksheet()->column(3)->info.setFlags(NumberFormat::UseTimeFormat);
     });
 
     struct Case

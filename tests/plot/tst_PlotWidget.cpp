@@ -29,9 +29,10 @@ struct RebuildCall
 };
 QVector<RebuildCall> g_rebuilds;
 
-int recordRebuild(Plot &, int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
+int recordRebuild(Plot &, int mode, PlotRebuildFlags flags, int scriptFlags)
 {
-    g_rebuilds.append({mode, recalcFits, noTitle, isTemplate, scriptFlags});
+    g_rebuilds.append({mode, flags.testFlag(PlotRebuildFlag::RecalcFits), flags.testFlag(PlotRebuildFlag::NoTitle),
+                       flags.testFlag(PlotRebuildFlag::Template), scriptFlags});
     return 0;
 }
 
@@ -231,7 +232,7 @@ void PlotWidgetTest::rebuildRunsTheRecalculationOnceAndPaintingNever()
     plot.resize(400, 300);
     QSignalSpy selection(&plot, &Plot::selectionChanged);
 
-    emit plot.rebuildThePlot(1, true, false, true, 2);
+    emit plot.rebuildThePlot(1, PlotRebuildFlag::RecalcFits | PlotRebuildFlag::Template, 2);
     QCOMPARE(g_rebuilds.size(), 1);
     const RebuildCall c = g_rebuilds.at(0);
     QCOMPARE(c.mode, 1);

@@ -24,8 +24,8 @@ void PlotWidgetRecalculationTest::rebuildSignalDrawsTheData()
     DataWindowFixture data(2, 3);
     shell.add(WindowKind::Data, data->windowId(), data.window);
     for (int r = 0; r < 3; ++r) {
-        data->setCellValue(r, 0, r + 1);
-        data->setCellValue(r, 1, 2 * r + 1);
+        data->worksheet()->setCellValue(r, 0, r + 1);
+        data->worksheet()->setCellValue(r, 1, 2 * r + 1);
     }
     Plot plot(PlotSettings(), GeneralFitTable(), PlotType::Scatter, nullptr);
     plot.settings.variables[0].style.markerMode = VariableSettings::AllMarkers;

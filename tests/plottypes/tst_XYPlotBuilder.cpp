@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int StepPlot = 20;
-
 // A plot as plain records on a 600 x 600 point page: internal scale 10 and
 // the axes frame (1200, 1200, 4000, 4000). Both axes run 0..100 in the data
 // extents, so a value v maps to x = 1200 + 40 v and y = 5200 - 40 v.
@@ -56,11 +54,11 @@ struct Rig
         e.appendColumn(0);
         for (int c : ys)
             e.appendColumn(c, flagged.contains(c) ? 1 : 0);
-        e.lastRow = data->rowCount() - 1;
+        e.lastRow = data->worksheet()->rowCount() - 1;
         selection.entries.append(e);
-        work.rowCounts[selection.count() - 1][0] = data->rowCount();
+        work.rowCounts[selection.count() - 1][0] = data->worksheet()->rowCount();
     }
-    void set(int row, int column, double v) { data->setCellValue(row, column, v); }
+    void set(int row, int column, double v) { data->worksheet()->setCellValue(row, column, v); }
     int build()
     {
         PlotBuildContext ctx(settings, selection, state, work);
@@ -372,8 +370,8 @@ void XYPlotBuilderTest::missingCells()
             rig.set(r, 0, r * 10);
             rig.set(r, 1, 10);
         }
-        rig.data->column(1)->setMasked(1);
-        rig.data->column(0)->setMasked(2);
+        rig.data->worksheet()->column(1)->setMasked(1);
+        rig.data->worksheet()->column(0)->setMasked(2);
         rig.settings.variables[0].style.lineStyle = 0;
         rig.settings.generalOptions.breakLinesAtMissingData = breaks;
         rig.select({1});
@@ -400,7 +398,7 @@ void XYPlotBuilderTest::stepTypes_data()
 void XYPlotBuilderTest::stepTypes()
 {
     QFETCH(int, stepType);
-    Rig rig(StepPlot, 2, 2);
+    Rig rig(PlotType::Step, 2, 2);
     rig.set(0, 0, 0);
     rig.set(0, 1, 0);
     rig.set(1, 0, 10);
@@ -496,7 +494,7 @@ void XYPlotBuilderTest::fittedCurves()
             fit.resultX << 1 + i * 0.5;
             fit.resultY << 2 + i * 0.25;
         }
-        rig.data->column(1)->curveFits.append(fit);
+        rig.data->worksheet()->column(1)->curveFits.append(fit);
         if (c.logY) {
             rig.settings.axes.yAxis.position.scaleType = 1;
             rig.work.extents.y.minimum = 1;

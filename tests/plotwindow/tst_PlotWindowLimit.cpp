@@ -51,7 +51,7 @@ void PlotWindowLimitTest::refusedWindowLeavesNothingHalfMade()
     app()->askBeforeDisposingPlots = true;
     QVector<PlotWindow *> windows;
     while (PlotWindow::canOpenAnother(0)) {
-        PlotWindow *w = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, false, true);
+        PlotWindow *w = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::ReportLimit);
         QVERIFY(w);
         // Modified, so that none is thrown away unasked.
         w->setModifiedFlag(true);
@@ -64,8 +64,9 @@ void PlotWindowLimitTest::refusedWindowLeavesNothingHalfMade()
     // Asked whether to save the oldest, the user says Save; plot documents
     // cannot be written, so it stays, and the 51st is refused.
     prompts()->answerWith(QMessageBox::Save);
-    PlotWindow *refused = copy ? app()->createPlotWindowCopy(windows.last(), false, true)
-                               : app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, false, true);
+    PlotWindow *refused =
+        copy ? app()->createPlotWindowCopy(windows.last(), NewWindowFlag::ReportLimit)
+             : app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::ReportLimit);
     QCOMPARE(refused, nullptr);
     QVERIFY(prompts()->numbers().contains(3));
     QCOMPARE(prompts()->last().text, QStringLiteral("Sorry, too many plot windows."));
@@ -78,7 +79,7 @@ void PlotWindowLimitTest::refusedWindowLeavesNothingHalfMade()
     // refused one.
     windows.first()->setModifiedFlag(false);
     QVERIFY(windows.first()->closeWindow(WinSaveOption::CloseWithoutSaving));
-    PlotWindow *next = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, false, true);
+    PlotWindow *next = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::ReportLimit);
     QVERIFY(next);
     QCOMPARE(next->plotWindowId, lastId + 1);
     QCOMPARE(next->name, QStringLiteral("Plot %1").arg(lastId));

@@ -648,7 +648,7 @@ void PlotWindowShellTest::refreshFollowsTheSettings()
     // recalculates its fits.
     QVERIFY(plot->settings.generalOptions.optionWord & GeneralPlotOptions::BinSizeEntered);
     QCOMPARE(rebuilds.last().at(0).toInt(), 0);
-    QCOMPARE(rebuilds.last().at(1).toBool(), true);
+    QVERIFY(rebuilds.last().at(1).value<PlotRebuildFlags>().testFlag(PlotRebuildFlag::RecalcFits));
 
     plot->settings.plotType = 6;   // a pie rebuilds in mode 3
     w.doUpdatePlotNow();

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QUndoStack>
 
@@ -31,10 +32,11 @@ struct DataWindowFixture
     template <typename F>
     void unrecorded(F f)
     {
-        window->undoRecordingOff = true;
-        f(window);
-        window->undoRecordingOff = false;
-        window->clearUndoStack();
+        {
+            const QScopedValueRollback<bool> recording(window->worksheet()->undoRecordingOff, true);
+            f(window);
+        }
+        window->worksheet()->clearUndoStack();
     }
     // The columns (and, with the grid, the selection and sizes) as bytes.
     QByteArray bytes(bool withGrid = false) const
@@ -55,14 +57,14 @@ inline void fillMixed(DataWindow *w)
 {
     const int types[] = {AbstractDataColumn::DoubleType, AbstractDataColumn::FloatType,
                          AbstractDataColumn::TextType, AbstractDataColumn::LongType, AbstractDataColumn::TimeType};
-    for (int c = 0; c < w->columnCount(); ++c) {
-        w->changeColumnTypeRaw(c, types[c % 5], false);
-        AbstractDataColumn &col = *w->column(c);
-        for (int r = 0; r < w->rowCount(); r += 2) {
+    for (int c = 0; c < w->worksheet()->columnCount(); ++c) {
+        (void)w->worksheet()->changeColumnTypeRaw(c, types[c % 5], false);
+        AbstractDataColumn &col = *w->worksheet()->column(c);
+        for (int r = 0; r < w->worksheet()->rowCount(); r += 2) {
             if (col.type() == AbstractDataColumn::TextType)
-                w->setCellText(r, c, QStringLiteral("t%1").arg(r));
+                w->worksheet()->setCellText(r, c, QStringLiteral("t%1").arg(r));
             else
-                w->setCellValue(r, c, r * 1.5 - 7);
+                w->worksheet()->setCellValue(r, c, r * 1.5 - 7);
             if (r % 6 == 0)
                 col.setMasked(r);
         }

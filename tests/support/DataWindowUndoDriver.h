@@ -55,8 +55,8 @@ public:
         static const char *const words[] = {"", "a", "12.5", "x y", "long text here", "-3", "1/2/2003", "\u00e9t\u00e9"};
         return QString::fromUtf8(words[randomInt(0, 7)]);
     }
-    int randomRow() { return randomInt(0, window->rowCount() - 1); }
-    int randomColumn() { return randomInt(0, window->columnCount() - 1); }
+    int randomRow() { return randomInt(0, window->worksheet()->rowCount() - 1); }
+    int randomColumn() { return randomInt(0, window->worksheet()->columnCount() - 1); }
     DataTableCellRange randomRange()
     {
         int r0 = randomRow(), r1 = randomRow(), c0 = randomColumn(), c1 = randomColumn();
@@ -67,7 +67,7 @@ public:
     {
         DataTableCellRange r = randomRange();
         if (chance(10))
-            r.endRow = window->rowCount() + randomInt(0, 3);
+            r.endRow = window->worksheet()->rowCount() + randomInt(0, 3);
         if (chance(10))
             r.startColumn = -randomInt(1, 2);
         return r;
@@ -111,7 +111,7 @@ public:
         QByteArray head;
         {
             QDataStream out(&head, QIODevice::WriteOnly);
-            out << w.rowCount() << w.columnCount();
+            out << w.worksheet()->rowCount() << w.worksheet()->columnCount();
             if (const auto *fake = dynamic_cast<const FakeDataGrid *>(g)) {
                 fake->writeState(out);
             } else if (g) {
@@ -122,10 +122,10 @@ public:
             }
         }
         parts.append(head);
-        for (int c = 0; c < w.columnCount(); ++c) {
+        for (int c = 0; c < w.worksheet()->columnCount(); ++c) {
             QByteArray bytes;
             QDataStream out(&bytes, QIODevice::WriteOnly);
-            const DataColumnPtr col = w.column(c);
+            const DataColumnPtr col = w.worksheet()->column(c);
             if (!col) {
                 out << qint32(-1);
             } else {
@@ -274,7 +274,7 @@ inline void DataWindowUndoDriver::addStandardEdits()
 {
     addEdit(QStringLiteral("cell value"), [](DataWindowUndoDriver &d) {
         const DataTableCell cell = d.current();
-        if (d.window->isTextColumn(cell.column))
+        if (d.window->worksheet()->isTextColumn(cell.column))
             d.window->pushCellStringChange(cell.row, cell.column, d.randomText(), d.chance(80));
         else
             d.window->pushCellDataChange(cell.row, cell.column, d.randomValue(), d.chance(80));
@@ -285,9 +285,9 @@ inline void DataWindowUndoDriver::addStandardEdits()
     });
     addEdit(QStringLiteral("formula"), [](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
-        w->beginUndoMacro(146);
+        w->worksheet()->beginUndoMacro(146);
         w->pushAutoRefreshUndo();
-        w->pushDataRestored(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+        w->pushDataRestored(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
         const int runs = d.randomInt(1, 4);
         for (int run = 0; run < runs; ++run) {
             const int kind = d.randomInt(0, 3);
@@ -304,9 +304,9 @@ inline void DataWindowUndoDriver::addStandardEdits()
                 }
             }
         }
-        w->pushDataModified(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+        w->pushDataModified(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
         w->pushAutoRefresh();
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     }, 3);
     addEdit(QStringLiteral("column title"), [](DataWindowUndoDriver &d) {
         d.window->pushColumnNameChange(d.randomColumn(), d.randomText());
@@ -316,7 +316,7 @@ inline void DataWindowUndoDriver::addStandardEdits()
     });
     addEdit(QStringLiteral("column info"), [](DataWindowUndoDriver &d) {
         const int c = d.randomColumn();
-        ColumnInfo info = *d.window->columnInfo(c);
+        ColumnInfo info = *d.window->worksheet()->columnInfo(c);
         info.font.setPointSizeF(d.randomInt(12, 40) / 2.0);
         info.font.setWeight(d.chance(50) ? 63 : 50);
         info.font.setItalic(d.chance(50));
@@ -338,7 +338,7 @@ inline void DataWindowUndoDriver::addStandardEdits()
     addEdit(QStringLiteral("format change"), [](DataWindowUndoDriver &d) {
         ColumnDisplayFormat f;
         const DataTableCellRange sel = d.selection();
-        d.window->columnDisplayFormat(f, sel.startColumn);
+        d.window->worksheet()->columnDisplayFormat(f, sel.startColumn);
         static const int fontBits[] = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x80, 0x100};
         static const int numberBits[] = {0x200, 0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000};
         if (d.chance(30)) {
@@ -378,7 +378,7 @@ inline void DataWindowUndoDriver::addStandardEdits()
         const DataTableCellRange range = d.randomRange();
         const DataTableCell cell(d.randomInt(range.startRow, range.endRow),
                                  d.randomInt(range.startColumn, range.endColumn));
-        w->beginUndoMacro(148);
+        w->worksheet()->beginUndoMacro(148);
         if (d.chance(50)) {
             w->pushSaveSelectionRange(d.selection(), d.current());
         } else {
@@ -389,7 +389,7 @@ inline void DataWindowUndoDriver::addStandardEdits()
             w->pushSetSelectionRange(range, cell, d.chance(50));
         else
             w->pushSetCurrentCell(cell, true, true);
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     }, 2);
     addEdit(QStringLiteral("column width"), [](DataWindowUndoDriver &d) {
         d.window->pushColumnWidthChange(d.randomInt(20, 200), d.selection(), d.current());
@@ -403,15 +403,15 @@ inline void DataWindowUndoDriver::addStandardEdits()
     });
     addEdit(QStringLiteral("adjust widths"), [](DataWindowUndoDriver &d) {
         const int first = d.randomColumn();
-        const int n = d.randomInt(1, d.window->columnCount() - first);
+        const int n = d.randomInt(1, d.window->worksheet()->columnCount() - first);
         QVector<int> old, made;
         for (int c = first; c < first + n; ++c) {
             old.append(d.grid->columnWidth(c));
             made.append(d.randomInt(20, 200));
         }
-        d.window->beginUndoMacro(143);
+        d.window->worksheet()->beginUndoMacro(143);
         d.window->pushAdjustColumnWidth(old, made, first);
-        d.window->endUndoMacro();
+        d.window->worksheet()->endUndoMacro();
     });
     addEdit(QStringLiteral("single column width"), [](DataWindowUndoDriver &d) {
         const int c = d.randomColumn();
@@ -432,7 +432,7 @@ inline void DataWindowUndoDriver::addStandardEdits()
     });
     addEdit(QStringLiteral("vector row height"), [](DataWindowUndoDriver &d) {
         const int first = d.randomRow();
-        const int n = d.randomInt(1, d.window->rowCount() - first);
+        const int n = d.randomInt(1, d.window->worksheet()->rowCount() - first);
         QVector<int> old, made;
         for (int r = first; r < first + n; ++r) {
             old.append(d.grid->rowHeight(r));
@@ -454,7 +454,7 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
         d.window->pushClearSelection(d.selection());
     };
     auto setCurrent = [](DataWindowUndoDriver &d, DataTableCell cell) {
-        d.window->clampCell(cell);
+        d.window->worksheet()->clampCell(cell);
         d.window->pushSetCurrentCell(cell, true, true);
     };
     // A change that may cut the table, bracketed as every caller brackets
@@ -462,59 +462,59 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
     // new table (the grid does not follow the table by itself).
     auto keepingSelection = [](DataWindowUndoDriver &d, int textId, const std::function<void()> &change) {
         DataWindow *w = d.window;
-        w->beginUndoMacro(textId);
+        w->worksheet()->beginUndoMacro(textId);
         w->pushSaveSelectionRange(d.selection(), d.current());
         change();
         DataTableCellRange range = d.selection();
         DataTableCell cell = d.current();
-        w->clampRange(range);
-        w->clampCell(cell);
+        w->worksheet()->clampRange(range);
+        w->worksheet()->clampCell(cell);
         w->pushSetSelectionRange(range, cell, false);
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     };
     // Room for a growth of up to two blocks of rows.
-    auto roomForRows = [maxRows](const DataWindow *w) { return w->rowCount() + 200 <= maxRows; };
+    auto roomForRows = [maxRows](const DataWindow *w) { return w->worksheet()->rowCount() + 200 <= maxRows; };
 
     // As the Data menu's commands make them ------------------------------------
 
     addEdit(QStringLiteral("add rows"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
-        const int room = (maxRows - w->rowCount()) / 100 * 100;
+        const int room = (maxRows - w->worksheet()->rowCount()) / 100 * 100;
         if (room < 1)
             return;
         DataTableCell cell = d.current();
-        const int before = w->rowCount();
-        w->beginUndoMacro(94);
+        const int before = w->worksheet()->rowCount();
+        w->worksheet()->beginUndoMacro(94);
         clearMarks(d);
         const int result = w->appendRows(d.randomInt(1, room));
-        if (w->rowCount() != before)
+        if (w->worksheet()->rowCount() != before)
             cell.row = before;
         setCurrent(d, cell);
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
         if (result == 3)
             w->undoStack()->undo();
     });
     addEdit(QStringLiteral("append columns"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
-        if (w->columnCount() >= maxColumns)
+        if (w->worksheet()->columnCount() >= maxColumns)
             return;
         DataTableCell cell = d.current();
-        const int before = w->columnCount();
-        w->beginUndoMacro(102);
+        const int before = w->worksheet()->columnCount();
+        w->worksheet()->beginUndoMacro(102);
         clearMarks(d);
         w->appendColumns(d.randomInt(1, maxColumns - before));
-        if (w->columnCount() != before)
+        if (w->worksheet()->columnCount() != before)
             cell.column = before;
         setCurrent(d, cell);
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     });
     addEdit(QStringLiteral("compress rows"), [=](DataWindowUndoDriver &d) {
         const DataTableCell cell = d.current();
-        d.window->beginUndoMacro(96);
+        d.window->worksheet()->beginUndoMacro(96);
         clearMarks(d);
         d.window->compressRows();
         setCurrent(d, cell);
-        d.window->endUndoMacro();
+        d.window->worksheet()->endUndoMacro();
     });
     addEdit(QStringLiteral("insert row"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
@@ -522,39 +522,40 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
             return;
         const DataTableCellRange sel = d.selection();
         const DataTableCell cell = d.current();
-        w->beginUndoMacro(104);
+        w->worksheet()->beginUndoMacro(104);
         w->pushAutoRefreshUndo();
         clearMarks(d);
         w->insertRows(sel.startRow, d.chance(70) ? 1 : d.randomInt(2, 40), sel.startColumn, sel.endColumn);
         setCurrent(d, cell);
         w->pushAutoRefresh();
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     }, 2);
     addEdit(QStringLiteral("delete row"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
         const DataTableCellRange sel = d.selection();
         const DataTableCell cell = d.current();
-        w->beginUndoMacro(107);
+        w->worksheet()->beginUndoMacro(107);
         w->pushAutoRefreshUndo();
         clearMarks(d);
-        w->deleteRowRange(sel.startRow, sel.endRow, 0, w->columnCount() - 1, true, true);
+        (void)w->deleteRowRange(sel.startRow, sel.endRow, 0, w->worksheet()->columnCount() - 1,
+                                BlockOption::ShiftUp | BlockOption::EmitSignal);
         setCurrent(d, cell);
         w->pushAutoRefresh();
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     }, 2);
     addEdit(QStringLiteral("insert column"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
-        if (w->columnCount() >= maxColumns)
+        if (w->worksheet()->columnCount() >= maxColumns)
             return;
         DataTableCell cell = d.current();
-        w->beginUndoMacro(108);
+        w->worksheet()->beginUndoMacro(108);
         w->pushAutoRefreshUndo();
         clearMarks(d);
         w->insertColumns(cell.column, 1);
         cell.row = 0;
         setCurrent(d, cell);
         w->pushAutoRefresh();
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     });
     addEdit(QStringLiteral("delete column"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
@@ -562,36 +563,36 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
         DataTableCellRange sel = d.selection();
         if (d.chance(30)) {
             sel.startColumn = d.randomInt(0, 1);
-            sel.endColumn = w->columnCount() - d.randomInt(1, 2);
+            sel.endColumn = w->worksheet()->columnCount() - d.randomInt(1, 2);
         }
-        w->beginUndoMacro(110);
+        w->worksheet()->beginUndoMacro(110);
         w->pushAutoRefreshUndo();
         clearMarks(d);
-        w->deleteColumns(sel.startColumn, sel.endColumn, true);
+        (void)w->deleteColumns(sel.startColumn, sel.endColumn, true);
         setCurrent(d, DataTableCell(0, sel.startColumn));
         w->pushAutoRefresh();
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     }, 2);
     addEdit(QStringLiteral("clear data"), [](DataWindowUndoDriver &d) { d.window->clearData(); });
     addEdit(QStringLiteral("clear cells"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
         const DataTableCellRange sel = d.selection();
-        w->beginUndoMacro(127);
+        w->worksheet()->beginUndoMacro(127);
         w->pushAutoRefreshUndo();
         clearMarks(d);
         w->deleteCellRange(sel.startRow, sel.startColumn, sel.endRow, sel.endColumn);
         setCurrent(d, sel.startCell());
         w->pushAutoRefresh();
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     });
     addEdit(QStringLiteral("value columns"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
-        if (w->columnCount() + 2 > maxColumns)
+        if (w->worksheet()->columnCount() + 2 > maxColumns)
             return;
         const int n = d.randomInt(1, 2);
         int rows = d.randomInt(0, 150);
-        if (rows > w->rowCount() && !roomForRows(w))
-            rows = w->rowCount();
+        if (rows > w->worksheet()->rowCount() && !roomForRows(w))
+            rows = w->worksheet()->rowCount();
         QVector<QString> names;
         QVector<QVector<double>> values;
         QVector<QVector<bool>> skip;
@@ -613,79 +614,81 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
     addEdit(QStringLiteral("transpose"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
         DataTableCellRange sel = d.selection();
-        w->clampRange(sel);
+        w->worksheet()->clampRange(sel);
         if (sel.isSingleCell())
             return;
         const int rows = sel.endRow - sel.startRow + 1;
         const int columns = sel.endColumn - sel.startColumn + 1;
         for (int c = sel.startColumn; c <= sel.endColumn; ++c)
-            if (w->isTextColumn(c))
+            if (w->worksheet()->isTextColumn(c))
                 return;
         const int newEndRow = sel.startRow + columns - 1;
         const int newEndColumn = sel.startColumn + rows - 1;
-        if (newEndColumn >= maxColumns || (newEndRow >= w->rowCount() && !roomForRows(w)))
+        if (newEndColumn >= maxColumns || (newEndRow >= w->worksheet()->rowCount() && !roomForRows(w)))
             return;
         const DataTableCell cell = d.current();
-        w->beginUndoMacro(120);
+        w->worksheet()->beginUndoMacro(120);
         w->pushAutoRefreshUndo();
         w->pushSaveSelectionRange(sel, cell);
-        w->pushDataRestored(0, 0, w->rowCount() - 1, w->columnCount() - 1);
+        w->pushDataRestored(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
         DataTableCellRange target(sel.startRow, sel.startColumn, newEndRow, newEndColumn);
         DataTableCellRange present = target;
-        w->pushSaveRowColumnRange(sel, true, false);
-        w->pushSaveRowColumnRange(w->clampRange(present), true, false);
+        w->pushSaveRowColumnRange(sel, BlockOption::EmitSignal);
+        w->pushSaveRowColumnRange(w->worksheet()->clampRange(present), BlockOption::EmitSignal);
         bool stopped = false;
-        if (newEndColumn >= w->columnCount())
-            stopped = w->appendColumns(newEndColumn - w->columnCount() + 1) != 0;
-        if (!stopped && newEndRow >= w->rowCount())
-            stopped = w->appendRows(newEndRow - w->rowCount() + 1) != 0;
+        if (newEndColumn >= w->worksheet()->columnCount())
+            stopped = w->appendColumns(newEndColumn - w->worksheet()->columnCount() + 1) != 0;
+        if (!stopped && newEndRow >= w->worksheet()->rowCount())
+            stopped = w->appendRows(newEndRow - w->worksheet()->rowCount() + 1) != 0;
         if (!stopped) {
             const QVector<DataColumnPtr> copies =
                 gatherColumns(w->worksheet(), sel.startRow, sel.endRow, sel.startColumn, sel.endColumn);
             int type = AbstractDataColumn::FloatType;
             for (int c = sel.startColumn; c <= sel.endColumn; ++c)
-                type = combineColumnTypes(type, w->columnType(c));
+                type = combineColumnTypes(type, w->worksheet()->columnType(c));
             for (int c = sel.startColumn; c <= newEndColumn && !stopped; ++c)
                 stopped = w->changeColumnType(c, type, true);
             if (!stopped) {
                 w->pushTranspose(sel.startCell(), rows, columns, copies);
                 w->pushSetSelectionRange(target, target.startCell(), true);
-                w->pushDataModified(0, sel.startColumn, w->rowCount() - 1, w->columnCount() - 1);
+                w->pushDataModified(0, sel.startColumn, w->worksheet()->rowCount() - 1,
+                                    w->worksheet()->columnCount() - 1);
             }
         }
         w->pushAutoRefresh();
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     });
     addEdit(QStringLiteral("slice"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
         const DataTableCell at = d.current();
-        if (!w->isValidCell(at.row, at.column))
+        if (!w->worksheet()->isValidCell(at.row, at.column))
             return;
         const int n = d.randomInt(1, 3);
         const int rows = d.randomInt(1, 40);
-        if (at.column + n > maxColumns || (at.row + rows > w->rowCount() && !roomForRows(w)))
+        if (at.column + n > maxColumns || (at.row + rows > w->worksheet()->rowCount() && !roomForRows(w)))
             return;
         QVector<DataColumnPtr> made;
         for (int i = 0; i < n; ++i)
             made.append(d.makeRandomColumn(d.randomInt(0, 4), rows));
         const DataTableCellRange sel = d.selection();
-        w->beginUndoMacro(121);
+        w->worksheet()->beginUndoMacro(121);
         w->pushSaveSelectionRange(sel, at);
-        w->pushDataRestored(0, 0, w->rowCount() - 1, w->columnCount() - 1);
-        w->pushHeaderRestored(0, w->columnCount() - 1);
+        w->pushDataRestored(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
+        w->pushHeaderRestored(0, w->worksheet()->columnCount() - 1);
         DataTableCellRange target(at.row, at.column, at.row + rows - 1, at.column + n - 1);
-        w->pushSaveRowColumnRange(w->clampRange(target), true, true);
-        if (at.column + n > w->columnCount())
-            w->pushSetMaxColumns(at.column + n, w->columnCount());
-        if (at.row + rows > w->rowCount())
-            w->appendRows(at.row + rows - w->rowCount());
+        w->pushSaveRowColumnRange(w->worksheet()->clampRange(target),
+                                  BlockOption::EmitSignal | BlockOption::RestoreTypeAndInfo);
+        if (at.column + n > w->worksheet()->columnCount())
+            w->pushSetMaxColumns(at.column + n, w->worksheet()->columnCount());
+        if (at.row + rows > w->worksheet()->rowCount())
+            w->appendRows(at.row + rows - w->worksheet()->rowCount());
         for (int i = 0; i < n; ++i)
-            w->changeColumnType(at.column + i, made.at(i)->type(), true);
+            (void)w->changeColumnType(at.column + i, made.at(i)->type(), true);
         w->pushApplySlice(at, made);
         w->pushSetSelectionRange(DataTableCellRange(at.row, at.column, at.row + rows - 1, at.column + n - 1));
-        w->pushHeaderModified(at.column, w->columnCount() - 1);
-        w->pushDataModified(0, at.column, w->rowCount() - 1, w->columnCount() - 1);
-        w->endUndoMacro();
+        w->pushHeaderModified(at.column, w->worksheet()->columnCount() - 1);
+        w->pushDataModified(0, at.column, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
+        w->worksheet()->endUndoMacro();
     });
     addEdit(QStringLiteral("auto widths"), [](DataWindowUndoDriver &d) {
         int width = 0;
@@ -697,26 +700,30 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
 
     addEdit(QStringLiteral("set max rows"), [=](DataWindowUndoDriver &d) {
         const int rows = d.randomInt(1, maxRows);
-        keepingSelection(d, 95, [&] { d.window->pushSetMaxRows(rows, d.window->rowCount()); });
+        keepingSelection(d, 95, [&] { d.window->pushSetMaxRows(rows, d.window->worksheet()->rowCount()); });
     });
     addEdit(QStringLiteral("set max columns"), [=](DataWindowUndoDriver &d) {
         const int columns = d.randomInt(1, maxColumns);
-        keepingSelection(d, 103, [&] { d.window->pushSetMaxColumns(columns, d.window->columnCount()); });
+        keepingSelection(d, 103, [&] { d.window->pushSetMaxColumns(columns, d.window->worksheet()->columnCount()); });
     });
     addEdit(QStringLiteral("insert columns at"), [=](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
-        if (w->columnCount() + 3 > maxColumns)
+        if (w->worksheet()->columnCount() + 3 > maxColumns)
             return;
-        w->pushInsertColumnsAt(d.randomInt(-2, w->columnCount() + 2), d.randomInt(0, 3));
+        w->pushInsertColumnsAt(d.randomInt(-2, w->worksheet()->columnCount() + 2), d.randomInt(0, 3));
     });
     addEdit(QStringLiteral("delete column range"), [=](DataWindowUndoDriver &d) {
-        const int a = d.randomInt(-1, d.window->columnCount());
-        const int b = d.chance(80) ? d.randomInt(a, d.window->columnCount()) : d.randomInt(-1, a);
+        const int a = d.randomInt(-1, d.window->worksheet()->columnCount());
+        const int b = d.chance(80) ? d.randomInt(a, d.window->worksheet()->columnCount()) : d.randomInt(-1, a);
         keepingSelection(d, 111, [&] { d.window->pushDeleteColumnRange(a, b, true); });
     });
     addEdit(QStringLiteral("delete row range"), [](DataWindowUndoDriver &d) {
         const DataTableCellRange r = d.randomRangeOrBeyond();
-        d.window->pushDeleteRowRange(r.startRow, r.endRow, r.startColumn, r.endColumn, d.chance(60), d.chance(80));
+        // The draws keep their order: a seed stands for one sequence of edits.
+        BlockOptions options;
+        options.setFlag(BlockOption::EmitSignal, d.chance(80));
+        options.setFlag(BlockOption::ShiftUp, d.chance(60));
+        d.window->pushDeleteRowRange(r.startRow, r.endRow, r.startColumn, r.endColumn, options);
     }, 2);
     addEdit(QStringLiteral("shift down"), [](DataWindowUndoDriver &d) {
         // Rows below lastRow are overwritten by the moved ones.
@@ -725,13 +732,17 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
                                     r.endColumn, d.chance(80));
     }, 2);
     addEdit(QStringLiteral("save range"), [](DataWindowUndoDriver &d) {
-        d.window->pushSaveRowColumnRange(d.randomRangeOrBeyond(), d.chance(50), d.chance(50));
+        // The draws keep their order: a seed stands for one sequence of edits.
+        BlockOptions options;
+        options.setFlag(BlockOption::RestoreTypeAndInfo, d.chance(50));
+        options.setFlag(BlockOption::EmitSignal, d.chance(50));
+        d.window->pushSaveRowColumnRange(d.randomRangeOrBeyond(), options);
     });
     addEdit(QStringLiteral("replace column data"), [](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
         const int rows = d.randomInt(1, 30);
-        w->pushReplaceColumnData(d.randomInt(-1, w->columnCount()), d.randomInt(-1, w->rowCount()),
-                                 d.makeRandomColumn(d.randomInt(0, 4), rows));
+        w->pushReplaceColumnData(d.randomInt(-1, w->worksheet()->columnCount()),
+                                 d.randomInt(-1, w->worksheet()->rowCount()), d.makeRandomColumn(d.randomInt(0, 4), rows));
     });
     addEdit(QStringLiteral("fill series"), [](DataWindowUndoDriver &d) {
         const DataTableCellRange range = d.chance(70) ? d.selection() : d.randomRangeOrBeyond();
@@ -739,7 +750,7 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
     });
     addEdit(QStringLiteral("mask"), [](DataWindowUndoDriver &d) {
         DataTableCellRange range = d.selection();
-        d.window->clampRange(range);
+        d.window->worksheet()->clampRange(range);
         switch (d.randomInt(0, 2)) {
         case 0: d.window->pushMaskSelection(range, d.current()); break;
         case 1: d.window->pushUnMaskSelection(range, d.current()); break;
@@ -749,24 +760,24 @@ inline void DataWindowUndoDriver::addStructureEdits(int maxRows, int maxColumns)
     addEdit(QStringLiteral("sort"), [](DataWindowUndoDriver &d) {
         DataWindow *w = d.window;
         const int start = d.randomRow();
-        QVector<int> order(d.randomInt(1, w->rowCount() - start));
+        QVector<int> order(d.randomInt(1, w->worksheet()->rowCount() - start));
         std::iota(order.begin(), order.end(), 0);
         std::shuffle(order.begin(), order.end(), d.rng);
         QVector<int> columns;
-        for (int c = 0; c < w->columnCount(); ++c)
+        for (int c = 0; c < w->worksheet()->columnCount(); ++c)
             if (d.chance(50))
                 columns.append(c);
         if (columns.isEmpty())
             columns.append(d.randomColumn());
         std::shuffle(columns.begin(), columns.end(), d.rng);
-        w->beginUndoMacro(118);
+        w->worksheet()->beginUndoMacro(118);
         w->pushAutoRefreshUndo();
         w->pushSort(order, start, columns);
         w->pushAutoRefresh();
-        w->endUndoMacro();
+        w->worksheet()->endUndoMacro();
     });
     addEdit(QStringLiteral("change type"), [](DataWindowUndoDriver &d) {
-        d.window->changeColumnType(d.randomColumn(), d.randomInt(0, 4), d.chance(50));
+        (void)d.window->changeColumnType(d.randomColumn(), d.randomInt(0, 4), d.chance(50));
     });
     addEdit(QStringLiteral("selected width"), [](DataWindowUndoDriver &d) {
         d.window->setSelectedColumnsWidth(d.randomInt(20, 200));

@@ -23,8 +23,8 @@ public:
 
     bool quitting = false;
 
-    WindowBase *findWindow(int, int, bool, bool) const override { return nullptr; }
-    WindowBase *frontWindow(int, bool, bool) const override { return nullptr; }
+    WindowBase *findWindow(int, int, WindowFilters) const override { return nullptr; }
+    WindowBase *frontWindow(int, WindowFilters) const override { return nullptr; }
     WindowBase *windowById(int kind, int id) const override { return m_windows.value(key(kind, id)); }
     int currentPlotWindowId() const override { return -1; }
     int plotWindowIdFromTop(int) const override { return -1; }
@@ -38,7 +38,7 @@ public:
     void forgetColumnFormatWindow() override {}
     void showHideToolWindow(int, bool) override {}
     void updateColumnFormatWindow(bool) override {}
-    WindowBase *createDataWindowCopy(WindowBase *, bool, bool) override { return nullptr; }
+    WindowBase *createDataWindowCopy(WindowBase *, NewWindowFlags) override { return nullptr; }
     QRect availableGeometry() const override { return QRect(0, 0, 1920, 1040); }
     QRect availableGeometryAt(const QPoint &) const override { return availableGeometry(); }
     QRect screenAreaOf(const QWidget *) const override { return availableGeometry(); }

@@ -16,11 +16,11 @@
 class FakeDataGrid : public DataGridAccess
 {
 public:
-    explicit FakeDataGrid(DataWindow *window) : m_window(window) { m_window->setGrid(this); }
+    explicit FakeDataGrid(DataWindow *window) : m_window(window) { m_window->worksheet()->setGrid(this); }
     ~FakeDataGrid() override
     {
         if (m_window)
-            m_window->setGrid(nullptr);
+            m_window->worksheet()->setGrid(nullptr);
     }
     FakeDataGrid(const FakeDataGrid &) = delete;
     FakeDataGrid &operator=(const FakeDataGrid &) = delete;
@@ -36,7 +36,7 @@ public:
     {
         log(QStringLiteral("setCurrentCell %1 %2 %3 %4").arg(cell.row).arg(cell.column).arg(select).arg(scroll));
         DataTableCell c = cell;
-        m_window->clampCell(c);
+        m_window->worksheet()->clampCell(c);
         m_current = c;
         m_hasCurrent = true;
         if (select) {
@@ -67,10 +67,10 @@ public:
             ++notifications;
         DataTableCellRange r = range;
         if (r.endRow == -1)
-            r.endRow = m_window->rowCount() - 1;
+            r.endRow = m_window->worksheet()->rowCount() - 1;
         if (r.endColumn == -1)
-            r.endColumn = m_window->columnCount() - 1;
-        m_window->clampRange(r);
+            r.endColumn = m_window->worksheet()->columnCount() - 1;
+        m_window->worksheet()->clampRange(r);
         m_selection = r;
         m_hasSelection = true;
         m_current.row = qBound(r.startRow, current.row, r.endRow);
@@ -89,47 +89,48 @@ public:
 
     int columnWidth(int column) const override
     {
-        if (!m_window->isValidColumn(column))
+        if (!m_window->worksheet()->isValidColumn(column))
             return 10;
         return m_widths.value(column, defaultWidth);
     }
     int rowHeight(int row) const override
     {
-        if (!m_window->isValidRow(row))
+        if (!m_window->worksheet()->isValidRow(row))
             return 5;
         return m_heights.value(row, defaultHeight);
     }
     QVector<int> allColumnWidths() const override
     {
         QVector<int> w;
-        for (int c = 0; c < m_window->columnCount(); ++c)
+        for (int c = 0; c < m_window->worksheet()->columnCount(); ++c)
             w.append(columnWidth(c));
         return w;
     }
     QVector<int> allRowHeights() const override
     {
         QVector<int> h;
-        for (int r = 0; r < m_window->rowCount(); ++r)
+        for (int r = 0; r < m_window->worksheet()->rowCount(); ++r)
             h.append(rowHeight(r));
         return h;
     }
     void setColumnWidth(int column, int width) override
     {
         log(QStringLiteral("setColumnWidth %1 %2").arg(column).arg(width));
-        if (m_window->isValidColumn(column))
+        if (m_window->worksheet()->isValidColumn(column))
             m_widths[column] = width;
     }
     void setRowHeight(int row, int height) override
     {
         log(QStringLiteral("setRowHeight %1 %2").arg(row).arg(height));
-        if (m_window->isValidRow(row))
+        if (m_window->worksheet()->isValidRow(row))
             m_heights[row] = height;
     }
     void setColumnWidthsInRange(const DataTableCellRange &range, int width, bool suspendUpdates) override
     {
         log(QStringLiteral("setColumnWidthsInRange %1 %2 %3 %4").arg(range.startColumn).arg(range.endColumn)
                 .arg(width).arg(suspendUpdates));
-        if (!m_window->isValidColumn(range.startColumn) || !m_window->isValidColumn(range.endColumn))
+        const Worksheet &sheet = *m_window->worksheet();
+        if (!sheet.isValidColumn(range.startColumn) || !sheet.isValidColumn(range.endColumn))
             return;
         for (int c = range.startColumn; c <= range.endColumn; ++c)
             m_widths[c] = width;
@@ -138,7 +139,7 @@ public:
     {
         log(QStringLiteral("setRowHeightsInRange %1 %2 %3 %4").arg(range.startRow).arg(range.endRow).arg(height)
                 .arg(suspendUpdates));
-        if (!m_window->isValidRow(range.startRow) || !m_window->isValidRow(range.endRow))
+        if (!m_window->worksheet()->isValidRow(range.startRow) || !m_window->worksheet()->isValidRow(range.endRow))
             return;
         for (int r = range.startRow; r <= range.endRow; ++r)
             m_heights[r] = height;
@@ -146,18 +147,18 @@ public:
     bool setColumnWidths(const QVector<int> &widths, int firstColumn, bool suspendUpdates) override
     {
         log(QStringLiteral("setColumnWidths %1 %2 %3").arg(widths.size()).arg(firstColumn).arg(suspendUpdates));
-        if (!m_window->isValidColumn(firstColumn))
+        if (!m_window->worksheet()->isValidColumn(firstColumn))
             return true;
-        for (int i = 0; i < widths.size() && m_window->isValidColumn(firstColumn + i); ++i)
+        for (int i = 0; i < widths.size() && m_window->worksheet()->isValidColumn(firstColumn + i); ++i)
             m_widths[firstColumn + i] = widths.at(i);
         return false;
     }
     bool setRowHeights(const QVector<int> &heights, int firstRow, bool suspendUpdates) override
     {
         log(QStringLiteral("setRowHeights %1 %2 %3").arg(heights.size()).arg(firstRow).arg(suspendUpdates));
-        if (!m_window->isValidRow(firstRow))
+        if (!m_window->worksheet()->isValidRow(firstRow))
             return true;
-        for (int i = 0; i < heights.size() && m_window->isValidRow(firstRow + i); ++i)
+        for (int i = 0; i < heights.size() && m_window->worksheet()->isValidRow(firstRow + i); ++i)
             m_heights[firstRow + i] = heights.at(i);
         return false;
     }
@@ -176,8 +177,8 @@ public:
     {
         DataTableCell cell = currentCell();
         DataTableCellRange range = selectionRange();
-        m_window->clampCell(cell);
-        m_window->clampRange(range);
+        m_window->worksheet()->clampCell(cell);
+        m_window->worksheet()->clampRange(range);
         out << m_hasCurrent << cell.row << cell.column << range.startRow << range.startColumn << range.endRow
             << range.endColumn << allColumnWidths() << allRowHeights();
     }

@@ -68,9 +68,10 @@ public:
         return failed;
     }
     // The flag is whether the text format dialog is to be shown.
-    bool importTextFile(int, const QString &path, bool showImportDialog, bool merge, bool, bool &) override
+    bool importTextFile(int, const QString &path, OpenFlags flags, bool &) override
     {
-        return open(merge ? "mergeTextFile" : "importTextFile", path, showImportDialog);
+        return open(flags.testFlag(OpenFlag::Merge) ? "mergeTextFile" : "importTextFile", path,
+                    flags.testFlag(OpenFlag::ShowImportDialog));
     }
     bool importWorkbook(int, const QString &path, bool merge, bool &) override
     {

@@ -13,15 +13,16 @@ class StructureLog : public QObject
 public:
     explicit StructureLog(DataWindow *w) : m_window(w)
     {
-        connect(w, &DataWindow::DWinBeginInsertColumns, this, [this](int a, int b) { begin("ic", a, b); });
-        connect(w, &DataWindow::DWinEndIsertColumns, this, [this] { end("ic"); });
-        connect(w, &DataWindow::DWinBeginDeleteColumns, this, [this](int a, int b) { begin("dc", a, b); });
-        connect(w, &DataWindow::DWinEndDeleteColumns, this, [this] { end("dc"); });
-        connect(w, &DataWindow::DWinBeginInsertRows, this, [this](int a, int b) { begin("ir", a, b); });
-        connect(w, &DataWindow::DWinEndInsertRows, this, [this] { end("ir"); });
-        connect(w, &DataWindow::DWinBeginDeleteRows, this, [this](int a, int b) { begin("dr", a, b); });
-        connect(w, &DataWindow::DWinEndDeleteRows, this, [this] { end("dr"); });
-        connect(w, &DataWindow::DWinMemoryError, this, [this] { ++memoryErrors; });
+        const Worksheet *s = w->worksheet();
+        connect(s, &Worksheet::DWinBeginInsertColumns, this, [this](int a, int b) { begin("ic", a, b); });
+        connect(s, &Worksheet::DWinEndIsertColumns, this, [this] { end("ic"); });
+        connect(s, &Worksheet::DWinBeginDeleteColumns, this, [this](int a, int b) { begin("dc", a, b); });
+        connect(s, &Worksheet::DWinEndDeleteColumns, this, [this] { end("dc"); });
+        connect(s, &Worksheet::DWinBeginInsertRows, this, [this](int a, int b) { begin("ir", a, b); });
+        connect(s, &Worksheet::DWinEndInsertRows, this, [this] { end("ir"); });
+        connect(s, &Worksheet::DWinBeginDeleteRows, this, [this](int a, int b) { begin("dr", a, b); });
+        connect(s, &Worksheet::DWinEndDeleteRows, this, [this] { end("dr"); });
+        connect(s, &Worksheet::DWinMemoryError, this, [this] { ++memoryErrors; });
     }
 
     QStringList events;
@@ -38,8 +39,8 @@ private:
         m_open = QLatin1String(what);
         m_first = first;
         m_last = last;
-        m_columnsBefore = m_window->columnCount();
-        m_rowsBefore = m_window->rowCount();
+        m_columnsBefore = m_window->worksheet()->columnCount();
+        m_rowsBefore = m_window->worksheet()->rowCount();
         events << QStringLiteral("%1(%2,%3)").arg(QLatin1String(what)).arg(first).arg(last);
     }
 
@@ -52,15 +53,15 @@ private:
         int change = 0;
         int expected = 0;
         if (kind == QLatin1String("ic") || kind == QLatin1String("dc")) {
-            change = m_window->columnCount() - m_columnsBefore;
+            change = m_window->worksheet()->columnCount() - m_columnsBefore;
             expected = kind == QLatin1String("ic") ? span : -span;
         } else if (kind == QLatin1String("dr")) {
-            change = m_window->rowCount() - m_rowsBefore;
+            change = m_window->worksheet()->rowCount() - m_rowsBefore;
             expected = -span;
         } else {
             // Rows are announced after the columns have grown.
             change = span;
-            expected = m_window->rowCount() - m_first;
+            expected = m_window->worksheet()->rowCount() - m_first;
         }
         if (change != expected)
             faults << QStringLiteral("%1 announced %2, changed %3").arg(kind).arg(expected).arg(change);
