@@ -22,6 +22,7 @@
 #include <QUndoStack>
 
 #include "BenchMain.h"
+#include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,20 +40,10 @@ double seconds(std::chrono::steady_clock::time_point from)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+// Column 1 holds the angles; the others start at 0.
 DataWindow *filledWindow()
 {
-    auto *w = qobject_cast<DataWindow *>(appShell()->newDataWindow(4, kRows, false, false));
-    if (!w)
-        return nullptr;
-    w->undoRecordingOff = true;
-    Worksheet &sheet = *w->worksheet();
-    for (int c = 0; c < 4; ++c)
-        sheet.changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
-    for (int r = 0; r < kRows; ++r)
-        sheet.setCellValue(r, 1, (r % 3600) * 0.1);
-    w->undoRecordingOff = false;
-    w->clearUndoStack();
-    return w;
+    return bench::newApplicationDataWindow(4, kRows, [](int r, int c) { return c == 1 ? (r % 3600) * 0.1 : 0.0; });
 }
 
 void closeWindow(DataWindow *w)
@@ -91,12 +82,13 @@ void runFormula(benchmark::State &state, bool fromWindow)
         if (fromWindow)
             entry->doRunButton();
         else
-            runFormulaEntry(w->windowId(), text, 0, true, true);
+            runFormulaEntry(w->windowId(), text, 0,
+                            FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition);
         total += seconds(t);
-        if (!computed(*w) || w->undoStack()->count() != 1)
+        if (!computed(*w) || w->worksheet()->undoStack()->count() != 1)
             state.SkipWithError("the run failed");
         state.PauseTiming();
-        w->clearUndoStack();
+        w->worksheet()->clearUndoStack();
         w->worksheet()->setCellValue(10, 3, 0);
         state.ResumeTiming();
     }

@@ -54,18 +54,12 @@ constexpr int CopyAction = 34;
 constexpr int PasteAction = 36;
 constexpr int ClearAction = 38;
 
-// Buttons of the main tool bar.
-constexpr int CutButton = 6;
-constexpr int CopyButton = 7;
-constexpr int PasteButton = 8;
-constexpr int ClearButton = 9;
-constexpr int FindButton = 10;
-constexpr int FindAgainButton = 11;
-
 // Where the start-up record remembers this window's place.
 constexpr int RememberedPositionIndex = 2;
 constexpr int NoteIconSide = 32;
 constexpr int PrintPointSize = 10;
+// Run reports its errors with the text near them.
+constexpr FormulaRunFlags RunFlags = FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition;
 
 FormulaEntry::Runner &runnerHook()
 {
@@ -85,10 +79,10 @@ void enableAction(int id, bool on)
         a->setEnabled(on);
 }
 
-DataWindow *frontDataWindow(bool visibleOnly)
+DataWindow *frontDataWindow(WindowFilters filter)
 {
     AppShell *shell = appShell();
-    return shell ? qobject_cast<DataWindow *>(shell->frontWindow(WindowKind::Data, visibleOnly, false)) : nullptr;
+    return shell ? qobject_cast<DataWindow *>(shell->frontWindow(WindowKind::Data, filter)) : nullptr;
 }
 
 bool clipboardHasText()
@@ -316,7 +310,7 @@ void FormulaEntry::doRunButton()
     const QScopedValueRollback<bool> running(m_running, true);
     const QString text = editor()->plainText();
     int target = -1;
-    if (DataWindow *window = frontDataWindow(false))
+    if (DataWindow *window = frontDataWindow(WindowFilter::AllWindows))
         target = window->windowId();
     else
         appBeep();
@@ -325,14 +319,14 @@ void FormulaEntry::doRunButton()
     if (const Runner &hook = runnerHook())
         hook(target, text, note);
     else if (note)
-        runFormulaScriptText(text, 0, true, true);
+        runFormulaScriptText(text, 0, RunFlags);
     else
-        runFormulaEntry(target, text, 0, true, true);
+        runFormulaEntry(target, text, 0, RunFlags);
 }
 
 void FormulaEntry::setRunButtonState()
 {
-    m_form->runButton->setEnabled(frontDataWindow(false) != nullptr);
+    m_form->runButton->setEnabled(frontDataWindow(WindowFilter::AllWindows) != nullptr);
 }
 
 // Keys and focus -------------------------------------------------------------------
@@ -487,7 +481,7 @@ void FormulaEntry::setActiveUndoStack()
 {
     if (!isVisible())
         return;
-    if (DataWindow *window = frontDataWindow(true))
+    if (DataWindow *window = frontDataWindow(WindowFilter::VisibleOnly))
         window->setActiveUndoStack();
 }
 
@@ -503,11 +497,11 @@ void FormulaEntry::adjustMenuState()
             enableAction(id, selection);
         enableAction(PasteAction, paste);
         if (AppShell *shell = appShell()) {
-            shell->setToolButtonEnabled(FindButton, true);
-            shell->setToolButtonEnabled(FindAgainButton, true);
-            for (int button : {CutButton, CopyButton, ClearButton})
+            shell->setToolButtonEnabled(ToolButton::Find, true);
+            shell->setToolButtonEnabled(ToolButton::FindAgain, true);
+            for (int button : {ToolButton::Cut, ToolButton::Copy, ToolButton::Clear})
                 shell->setToolButtonEnabled(button, selection);
-            shell->setToolButtonEnabled(PasteButton, paste);
+            shell->setToolButtonEnabled(ToolButton::Paste, paste);
         }
     }
     setRunButtonState();

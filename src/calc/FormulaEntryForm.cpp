@@ -43,7 +43,7 @@ void FormulaEntryForm::setupUi(QWidget *window)
     verticalLayout_3 = new QVBoxLayout;
     verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
     verticalLayout_3->setSpacing(0);
-    editorArea = new editor_area(true, false, false, QString(), window);
+    editorArea = new editor_area(editor_area::LineNumbers, QString(), window);
     editorArea->setObjectName(QStringLiteral("editorArea"));
     editorArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
     editorArea->setMinimumSize(0, 42);

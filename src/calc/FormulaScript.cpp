@@ -2,12 +2,11 @@
 
 #include "core/WindowBase.h"
 
-bool runFormulaScriptText(const QString &text, int depth, bool showPosition, bool report)
+bool runFormulaScriptText(const QString &text, int depth, FormulaRunFlags flags)
 {
     Q_UNUSED(text);
     Q_UNUSED(depth);
-    Q_UNUSED(showPosition);
-    Q_UNUSED(report);
+    Q_UNUSED(flags);
     showNotImplementedMessage();
     return true;
 }

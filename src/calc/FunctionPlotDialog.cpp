@@ -102,7 +102,7 @@ bool FunctionPlotDialog::validate()
     }
     // The last statement first; the first failure is reported and ends it.
     for (int i = statements.size() - 1; i >= 0; --i) {
-        if (checkFormulaSyntax(statements.at(i), true, true))
+        if (checkFormulaSyntax(statements.at(i), FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition))
             return true;
     }
     return false;

@@ -95,7 +95,7 @@ void FunctionPlotForm::setupUi(QDialog *dialog)
 
     editorAreaFrame = named<QFrame>(dialog, "editorAreaFrame");
     auto *textPage = new QVBoxLayout(editorAreaFrame);
-    editorArea = new editor_area(false, true, true, QString(), editorAreaFrame);
+    editorArea = new editor_area(editor_area::PrintButton | editor_area::CustomContextMenu, QString(), editorAreaFrame);
     editorArea->setObjectName(QStringLiteral("editorArea"));
     editOkCancel = named<QDialogButtonBox>(editorAreaFrame, "editOkCancel");
     editOkCancel->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -40,7 +40,7 @@ namespace {
 class FrontDataShell : public FakeAppShell
 {
 public:
-    WindowBase *frontWindow(int kind, bool, bool) const override
+    WindowBase *frontWindow(int kind, WindowFilters) const override
     {
         return kind == WindowKind::Data || kind == WindowKind::AnyKind ? front.data() : nullptr;
     }
@@ -574,7 +574,7 @@ private slots:
         DataWindowFixture data(4, 5);
         data.unrecorded([](DataWindow *d) {
             for (int c = 0; c < 4; ++c)
-                d->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false);
+                QVERIFY(!d->worksheet()->changeColumnTypeRaw(c, AbstractDataColumn::DoubleType, false));
             for (int r = 0; r < 5; ++r) {
                 d->worksheet()->setCellValue(r, 1, 0.1 * r - 0.35);
                 d->worksheet()->setCellValue(r, 3, 100 + r);
