@@ -258,7 +258,7 @@ private slots:
         // Without a selection the text goes in at the cursor.
         QPlainTextEdit *edit = w.editor()->editor();
         edit->setPlainText(QStringLiteral("x1 + y"));
-        w.editor()->setCursorPosition(3, false, true);
+        w.editor()->setCursorPosition(3, editor_area::ClearSelection);
         action->trigger();
         QCOMPARE(edit->toPlainText(), QStringLiteral("x1 ") + inserted + QStringLiteral("+ y"));
         QCOMPARE(edit->textCursor().position(), 3 + cursor);

@@ -79,13 +79,13 @@ void FormulaEntryCommandsTest::runButtonFollowsTheDataWindows()
     QVERIFY(w);
     QPushButton *run = w->form().runButton;
     QVERIFY(!run->isEnabled());
-    DataWindow *d = app()->createDataWindow(2, 10, true, false);
+    DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     QVERIFY(run->isEnabled());
     QVERIFY(d->closeWindow(WinSaveOption::CloseWithoutSaving));
     QVERIFY(!run->isEnabled());
 
-    app()->createDataWindow(2, 10, true, false);
-    app()->createDataWindow(2, 10, false, false);
+    app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    app()->createDataWindow(2, 10, NewWindowFlag::Hidden);
     QVERIFY(run->isEnabled());
     app()->Windows_CloseAllDataWindows();
     QCOMPARE(DataWindow::liveCount, 0);
