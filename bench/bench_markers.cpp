@@ -1,6 +1,8 @@
 // Painting a plot's 1,000,000 data markers of one type into an 800x600
-// image through the plot's mark-point loop, beside a plain loop that draws
-// the same shape with QPainter at the same (already mapped) points.
+// image through the plot's mark-point loop, drawn as shapes (as printing
+// draws them) and stamped (as the screen does), beside a plain loop that
+// draws the same shape with QPainter at the same (already mapped) points
+// and one that stamps a pre-rendered image of it there.
 #include "core/GeometryHelpers.h"
 #include "plot/PlotMarkerSource.h"
 #include "plot/PlotSettings.h"
@@ -57,23 +59,36 @@ const Scene &scene()
     return s;
 }
 
-void BM_PlotMarkPoints(benchmark::State &state)
+void markPoints(benchmark::State &state, RasterShortcuts shortcuts)
 {
     Scene sc = scene();
     sc.settings.variables[0].style.markerType = qint16(state.range(0));
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
     const QVector<PlotPointEntry> noPoints;
     const PlotMarkerSource source(sc.settings, sc.palette, sc.marks, noPoints);
+    int drawn = 0;
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter p(&image);
-        drawPlotMarkPoints(p, source, QRectF(0, 0, 800, 600), 72);
+        drawn = drawPlotMarkPoints(p, source, QRectF(0, 0, 800, 600), 72, shortcuts);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
+    state.counters["drawn"] = drawn;
+}
+
+void BM_PlotMarkPoints(benchmark::State &state)
+{
+    markPoints(state, RasterShortcuts::Off);
 }
 BENCHMARK(BM_PlotMarkPoints)->Arg(6)->Arg(7)->Arg(26)->Unit(benchmark::kMillisecond);
+
+void BM_PlotMarkPointsStamped(benchmark::State &state)
+{
+    markPoints(state, RasterShortcuts::Allowed);
+}
+BENCHMARK(BM_PlotMarkPointsStamped)->Arg(6)->Arg(7)->Arg(26)->Unit(benchmark::kMillisecond);
 
 // The shapes the loop draws at size 9 (h = 2), drawn directly.
 void BM_PlainQPainterLoop(benchmark::State &state)
@@ -111,6 +126,31 @@ void BM_PlainQPainterLoop(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_PlainQPainterLoop)->Arg(6)->Arg(7)->Arg(26)->Unit(benchmark::kMillisecond);
+
+// A pre-rendered image of the size-9 filled square stamped at every point.
+void BM_PlainStampLoop(benchmark::State &state)
+{
+    const Scene &sc = scene();
+    QImage stamp(6, 6, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(Qt::transparent);
+    {
+        QPainter p(&stamp);
+        p.setPen(QPen(QBrush(Qt::red), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        p.setBrush(Qt::blue);
+        p.drawRect(QRectF(1, 1, 4, 4));
+    }
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        for (const QPointF &c : sc.device)
+            p.drawImage(QPoint(int(c.x()) - 3, int(c.y()) - 3), stamp);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_PlainStampLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

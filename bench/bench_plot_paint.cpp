@@ -1,10 +1,11 @@
 // One full paint of a plot widget of 800 x 600 pixels at 72 dpi whose
 // display list holds a million-point line and whose mark-point list holds a
-// million markers along it; the same paint after a scroll of half a point,
-// which must replay and not rebuild (the rebuild count is reported); and a
-// plain baseline in the same run: QPainter drawing the same device points
-// as one polyline and the same two-pixel squares of the markers into an
-// image of the same size.
+// million markers along it (the page drawn again each time); the same
+// paint after a scroll of half a point, which must replay and not rebuild
+// (the rebuild count is reported); a paint with nothing changed, which
+// copies the page the widget keeps; and a plain baseline in the same run:
+// QPainter drawing the same device points as one polyline and the same
+// two-pixel squares of the markers into an image of the same size.
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 
@@ -88,8 +89,21 @@ void BM_PlotFullPaint(benchmark::State &state)
 {
     Plot &plot = sharedPlot();
     QImage image(kWidget, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        plot.redrawPage();
+        paintOnce(plot, image);
+    }
+}
+
+void BM_PlotPaintUnchanged(benchmark::State &state)
+{
+    Plot &plot = sharedPlot();
+    QImage image(kWidget, QImage::Format_ARGB32_Premultiplied);
+    paintOnce(plot, image);
+    const int replays = plot.paintStatistics().displayListReplays;
     for (auto _ : state)
         paintOnce(plot, image);
+    state.counters["replays"] = plot.paintStatistics().displayListReplays - replays;
 }
 
 void BM_PlotPaintAfterScroll(benchmark::State &state)
@@ -137,6 +151,7 @@ void BM_PlainPaintBaseline(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PlotFullPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotPaintUnchanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotPaintAfterScroll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPaintBaseline)->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,7 @@
 #include "calc/Calculator.h"
 #include "calc/CalculatorEqn.h"
 #include "commands/MenuCmdKeys.h"
+#include "fit/GeneralFit.h"
 #include "core/MenuStrings.h"
 #include "core/TextCodecList.h"
 
@@ -134,9 +135,10 @@ void ZPApplication::initApplication()
     calculator = new Calculator(this);
     calcEqnList = new CalcEqnList(this);
 
-    // Programs and macros travel in QVariant values (the macro list dialog
-    // keeps one in each item). The fit records join here once they exist.
+    // Programs, macros and general fits travel in QVariant values (the
+    // macro list and fit library dialogs keep one in each item).
     registerProgramMetaTypes();
+    registerGeneralFitMetaType();
 
     menuCmdKeys = new MenuCmdKeys(this);
     actions.reserve(195);
@@ -161,7 +163,7 @@ void ZPApplication::initApplication()
     initColorPalette(colorPalette);
     initPlotFrameDefaults(plotFrameDefaults, availableGeometry().size());
     plotSettings.resetToDefaults();
-    generalFits.loadDefaults();
+    generalFits.setDefault();
     initImageExportOptions(imageExportOptions[0], 3);
     initImageExportOptions(imageExportOptions[1], 3);
 

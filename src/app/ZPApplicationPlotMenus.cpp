@@ -102,7 +102,7 @@ void ZPApplication::updateLayoutForPlot(int plotWindowId)
     if (!layout || !layout->isVisible())
         return;
     if (plotWindowId == -1)
-        layout->plot()->update();
+        layout->plot()->redrawPage();
     else
         layout->plot()->showsPlotWindow(plotWindowId, true);
     layoutUpdatePending = false;

@@ -44,6 +44,7 @@ void ZPApplication::lendServices()
     AppRecord<ObjectAttributes>::lend(&objectAttributes);
     AppRecord<PlotPaintOptions>::lend(&plotPaintOptions);
     AppRecord<ToolWindowLayout>::lend(&startupWindows);
+    AppRecord<GeneralFitTable>::lend(&generalFits);
     lendTextPageSettings(&textPageSettings);
     setAppShell(this);
 }
@@ -70,6 +71,8 @@ void ZPApplication::takeBackServices()
         AppRecord<PlotPaintOptions>::lend(nullptr);
     if (&AppRecord<ToolWindowLayout>::get() == &startupWindows)
         AppRecord<ToolWindowLayout>::lend(nullptr);
+    if (&AppRecord<GeneralFitTable>::get() == &generalFits)
+        AppRecord<GeneralFitTable>::lend(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
         lendTextPageSettings(nullptr);
 }

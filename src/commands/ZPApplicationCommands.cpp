@@ -324,7 +324,7 @@ void ZPApplication::receiveAppQuit(bool save)
 void ZPApplication::receiveUpdateLayout()
 {
     if (LayoutWindow *layout = layoutWindow())
-        layout->plot()->update();
+        layout->plot()->redrawPage();
     layoutUpdatePending = false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/WindowBase.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
+#include "files/CompoundFileSignature.h"
 #include "files/DocumentKindHandlers.h"
 
 #include <QFile>
@@ -49,17 +50,6 @@ int kindOfPath(const QString &path)
 bool altHeld()
 {
     return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
-}
-
-// The first eight bytes of an OLE compound file, which the newer binary
-// workbooks are.
-bool isCompoundFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    static const QByteArray signature = QByteArray::fromHex("d0cf11e0a1b11ae1");
-    return file.read(signature.size()) == signature;
 }
 
 void reportOpenFailure(bool report, int result, const QString &path)

@@ -2,9 +2,12 @@
 
 #include "plot/ClippedLine.h"
 #include "plot/DashWalker.h"
+#include "plot/DevicePixelPainter.h"
 #include "plot/PlotDisplayList.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 // Lines drawn in one painter call at most.
@@ -14,10 +17,35 @@ bool samePoint(const QPointF &a, const QPointF &b)
 {
     return a.x() == b.x() && a.y() == b.y();
 }
+
+// A line in device pixels drawn by one-pixel passes beside each other
+// across its major axis, as many as the stroked line is wide there, its
+// ends carried on by the caps' reach beyond the first pass.
+void appendPasses(const QLineF &line, double width, Qt::PenCapStyle cap, QVector<QLineF> &out)
+{
+    const double dx = line.dx();
+    const double dy = line.dy();
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const double major = std::max(std::fabs(dx), std::fabs(dy));
+    const double length = std::hypot(dx, dy);
+    const int passes = major > 0 ? std::max(1, qRound(width * length / major)) : std::max(1, qRound(width));
+    QPointF a = line.p1();
+    QPointF b = line.p2();
+    if (cap != Qt::FlatCap && length > 0) {
+        const QPointF reach = QPointF(dx, dy) * ((width - 1) / 2 / length);
+        a -= reach;
+        b += reach;
+    }
+    for (int k = 0; k < passes; ++k) {
+        const double offset = k - (passes - 1) / 2.0;
+        const QPointF shift = xMajor ? QPointF(0, offset) : QPointF(offset, 0);
+        out.append(QLineF(a + shift, b + shift));
+    }
+}
 }
 
-DisplayLineDrawer::DisplayLineDrawer(QPainter &painter, PlotDisplayList &list)
-    : m_painter(painter), m_list(list)
+DisplayLineDrawer::DisplayLineDrawer(QPainter &painter, PlotDisplayList &list, RasterShortcuts shortcuts)
+    : m_painter(painter), m_list(list), m_shortcuts(shortcuts)
 {
     m_bounded = painterVisibleArea(painter, m_visible);
     m_lines.reserve(kBatch);
@@ -63,15 +91,58 @@ void DisplayLineDrawer::flush()
         }
         m_lines[kept++] = line;
     }
-    if (together) {
-        m_painter.drawLines(m_lines.constData(), kept);
-    } else {
-        for (int i = 0; i < kept; ++i)
-            m_painter.drawLine(m_lines.at(i));
-    }
+    if (!(opaque && m_shortcuts == RasterShortcuts::Allowed && drawAtDeviceResolution(kept, together)))
+        drawLines(m_lines.constData(), kept, together);
     if (m_dashes)
         m_painter.setPen(saved);
     m_lines.clear();
+}
+
+void DisplayLineDrawer::drawLines(const QLineF *lines, int count, bool together)
+{
+    if (together) {
+        m_painter.drawLines(lines, count);
+    } else {
+        for (int i = 0; i < count; ++i)
+            m_painter.drawLine(lines[i]);
+    }
+}
+
+bool DisplayLineDrawer::drawAtDeviceResolution(int count, bool together)
+{
+    // Thin lines: those of no more than one unit, as nearly every line of
+    // data is.
+    const QPen pen = m_painter.pen();
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.isCosmetic()
+        || !(pen.widthF() > 0 && pen.widthF() <= 1))
+        return false;
+    DevicePixelPainter device(m_painter);
+    if (!device.applies() || device.scale() == 1)
+        return false;
+    const double width = pen.widthF() * device.scale();
+    QLineF *lines = m_lines.data();
+    QVector<QLineF> &passes = m_passes;
+    const bool single = qRound(width) <= 1 && width < 1.5;
+    if (!single)
+        passes.clear();
+    for (int i = 0; i < count; ++i) {
+        const QLineF mapped(device.map(lines[i].p1()), device.map(lines[i].p2()));
+        if (single)
+            lines[i] = mapped;
+        else
+            appendPasses(mapped, width, pen.capStyle(), passes);
+    }
+    QPen devicePen = pen;
+    devicePen.setWidth(1);
+    device.begin();
+    m_painter.setPen(devicePen);
+    if (single)
+        drawLines(lines, count, together);
+    else
+        drawLines(passes.constData(), passes.size(), together);
+    m_painter.setPen(pen);
+    device.end();
+    return true;
 }
 
 void DisplayLineDrawer::usePainterPen()

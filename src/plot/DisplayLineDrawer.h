@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/RasterShortcuts.h"
+
 #include <QLineF>
 #include <QPen>
 #include <QPointF>
@@ -15,10 +17,18 @@ class QPainter;
 // come before the painter's pen changes or anything else is drawn (the
 // destructor flushes too). Lines drawn together paint what single lines
 // would.
+//
+// With the shortcuts allowed, on a raster device whose pixel ratio is not
+// 1, a thin solid line (one unit wide or less) is drawn at the device's
+// resolution by one-pixel lines, which the painter draws without its
+// general stroker: one where the line is less than 1.5 device pixels wide,
+// else as many side by side as it is wide. Its pixels lie within a device
+// pixel of the stroked line's.
 class DisplayLineDrawer
 {
 public:
-    DisplayLineDrawer(QPainter &painter, PlotDisplayList &list);
+    DisplayLineDrawer(QPainter &painter, PlotDisplayList &list,
+                      RasterShortcuts shortcuts = RasterShortcuts::Off);
     ~DisplayLineDrawer();
 
     DisplayLineDrawer(const DisplayLineDrawer &) = delete;
@@ -39,15 +49,21 @@ private:
     void usePainterPen();
     void useDashPen();
     void collected();
+    // Draws lines as one call or singly.
+    void drawLines(const QLineF *lines, int count, bool together);
+    // The kept lines the fast way; false when they must be stroked.
+    bool drawAtDeviceResolution(int count, bool together);
 
     QPainter &m_painter;
     PlotDisplayList &m_list;
     QVector<QLineF> m_lines;
+    QVector<QLineF> m_passes;   // device-pixel passes of wider thin lines
     // Whether the collected lines are dashes (drawn with the dash pen).
     bool m_dashes = false;
     QPen m_dashPen;
     QRectF m_visible;
     bool m_bounded = false;
+    RasterShortcuts m_shortcuts = RasterShortcuts::Off;
 };
 
 // One line command each, drawn at once.

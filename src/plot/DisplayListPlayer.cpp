@@ -78,8 +78,9 @@ bool keepsLinesPending(int op)
 
 DisplayListPlayer::DisplayListPlayer(QPainter &painter, PlotDisplayList &list,
                                      const DisplayListPlotStyle &plot, const QRectF &target,
-                                     double resolution)
-    : m_painter(painter), m_list(list), m_plot(plot), m_target(target), m_resolution(resolution)
+                                     double resolution, RasterShortcuts shortcuts)
+    : m_painter(painter), m_list(list), m_plot(plot), m_target(target), m_resolution(resolution),
+      m_shortcuts(shortcuts)
 {
 }
 
@@ -308,7 +309,7 @@ int DisplayListPlayer::play()
     m_painter.setBackgroundMode(Qt::OpaqueMode);
 
     int result = 0;
-    DisplayLineDrawer lines(m_painter, m_list);
+    DisplayLineDrawer lines(m_painter, m_list, m_shortcuts);
     DisplayCommandCursor cmd(m_list.bytes().constData(), m_list.commandBytes());
     while (cmd.next()) {
         const int op = cmd.opcode();
@@ -532,7 +533,7 @@ int DisplayListPlayer::play()
 }
 
 int playDisplayList(QPainter &painter, PlotDisplayList &list, const DisplayListPlotStyle &plot,
-                    const QRectF &target, double resolution)
+                    const QRectF &target, double resolution, RasterShortcuts shortcuts)
 {
-    return DisplayListPlayer(painter, list, plot, target, resolution).play();
+    return DisplayListPlayer(painter, list, plot, target, resolution, shortcuts).play();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/RasterShortcuts.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QPen>
@@ -24,8 +26,10 @@ struct DisplayListPlotStyle;
 class DisplayListPlayer
 {
 public:
+    // The shortcuts are DisplayLineDrawer's.
     DisplayListPlayer(QPainter &painter, PlotDisplayList &list, const DisplayListPlotStyle &plot,
-                      const QRectF &target, double resolution);
+                      const QRectF &target, double resolution,
+                      RasterShortcuts shortcuts = RasterShortcuts::Off);
 
     // Plays every command in order. Returns 0, or 1 when playback stopped
     // early: at a byte above 49, or at a command whose operands run past
@@ -69,6 +73,7 @@ private:
     const DisplayListPlotStyle &m_plot;
     QRectF m_target;
     double m_resolution;
+    RasterShortcuts m_shortcuts;
 
     // Mapping of the last Frame.
     QRectF m_frame;
@@ -85,4 +90,4 @@ private:
 
 // Plays the list of a plot into the target; see DisplayListPlayer::play.
 int playDisplayList(QPainter &painter, PlotDisplayList &list, const DisplayListPlotStyle &plot,
-                    const QRectF &target, double resolution);
+                    const QRectF &target, double resolution, RasterShortcuts shortcuts = RasterShortcuts::Off);

@@ -89,6 +89,27 @@ void MarkerSymbolPainter::setStyle(int type, int size, int resolution, const QCo
     m_antialias = antialias && m_form == Shape && side < 10 && (type == 0 || type == 6 || type == 16);
 }
 
+double MarkerSymbolPainter::reach() const
+{
+    double shape;
+    switch (m_form) {
+    case Pixel:
+        shape = 0;
+        break;
+    case SmallSquare:
+        shape = m_squareHalf;
+        break;
+    case Shape:
+        // The hexagon reaches 2h, the large diamond h + 1, the triangles
+        // their half base and height plus the pixel they lean by.
+        shape = std::max({2 * m_h, m_h + 1, m_triK + 1, m_triJ + 1});
+        break;
+    default:
+        return 0;
+    }
+    return shape + std::max({m_linePen.widthF(), m_fillPen.widthF(), 1.0});
+}
+
 void MarkerSymbolPainter::draw(const QPointF &centre)
 {
     const int x = qRound(centre.x());

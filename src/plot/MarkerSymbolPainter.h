@@ -33,6 +33,11 @@ public:
     // draws a pixel, a small square or nothing).
     int halfSize() const { return m_form == Shape ? m_h : 0; }
 
+    // How far from the centre the current style can paint, in the
+    // painter's units: the largest shape's reach and a pen width around it
+    // (0 when it paints nothing).
+    double reach() const;
+
     static bool isFilledType(int type);
 
 private:

@@ -118,6 +118,8 @@ void Plot::connectSignals()
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &Plot::rebuildThePlot, this, &Plot::receivePlotRebuild);
+    // Selection marks are part of the page.
+    connect(this, &Plot::selectionChanged, this, &Plot::redrawPage);
     // The application's notices, when it has them (not in the tests of
     // the libraries below it).
     QObject *app = QCoreApplication::instance();
@@ -207,7 +209,7 @@ bool Plot::showsPlotWindow(int plotWindowId, bool repaint)
     for (qint32 number : qAsConst(layoutPlotNumbers)) {
         if (number >= 0 && shell->plotWindowIdFromTop(number) == plotWindowId) {
             if (repaint)
-                update();
+                redrawPage();
             return true;
         }
     }
@@ -219,7 +221,7 @@ void Plot::removeFitItem(int fitKind, int itemId)
     for (int i = 0; i < fitItems.size(); ++i) {
         if (fitItems.at(i).fitKind == fitKind && fitItems.at(i).itemId == itemId) {
             fitItems.removeAt(i);
-            update();
+            redrawPage();
             return;
         }
     }
@@ -333,7 +335,7 @@ void Plot::ChangePlotResolution(double value)
     m_resolution = value;
     resize(sizeHint());
     updateGeometry();
-    update();
+    redrawPage();
     emit plotRulersChanged();
 }
 
@@ -344,17 +346,20 @@ void Plot::receivePlotRebuild(int mode, PlotRebuildFlags flags, int scriptFlags)
     if (AppShell *shell = appShell())
         shell->setDataChangedSinceRefresh(false);
     emit selectionChanged();
-    update();
+    redrawPage();
 }
 
 void Plot::receivePlotUpdate()
 {
     emit plotRulersChanged();
-    update();
+    redrawPage();
 }
 
 void Plot::markWindowModified(bool on)
 {
+    // An edit of the plot's items or settings shows on the page.
+    if (on)
+        redrawPage();
     if (!m_owner)
         return;
     m_owner->setModifiedFlag(on);
@@ -365,6 +370,8 @@ void Plot::markWindowModified(bool on)
 
 void Plot::repaintPageRect(const QRectF &pageRect)
 {
+    // The page is drawn again; only the area is copied to the screen.
+    m_pageCache.invalidate();
     update(mapPageToWidgetRect(pageRect).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
@@ -377,7 +384,7 @@ void Plot::setPageGeometry(const PlotDimensions &dimensions, bool rebuild)
     emit plotRulersChanged();
     if (rebuild)
         emit rebuildThePlot(0);
-    update();
+    redrawPage();
 }
 
 void Plot::setViewRect(const QRectF &rect, bool record)

@@ -12,10 +12,13 @@
 #include "plot/PlotItemList.h"
 #include "plot/PlotRebuildFlags.h"
 #include "plot/PlotMarkPoint.h"
+#include "plot/PlotPageCache.h"
+#include "plot/PlotPaintStatistics.h"
 #include "plot/PlotPointList.h"
 #include "plot/PlotRebuildState.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTransforms.h"
+#include "plot/RasterShortcuts.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -49,6 +52,14 @@ struct PlotFitItem
 // Painting only replays what the last rebuild recorded. A rebuild runs when
 // rebuildThePlot is emitted, through the recalculation installed with
 // setRecalculator.
+//
+// On screen the painted page is kept as an image (PlotPageCache) and a
+// paint copies from it. Whatever changes what the page shows says so:
+// redrawPage for the whole page, repaintPageRect for an area. The plot
+// itself does on a rebuild, a change of scale, page, selection or
+// preferences, and when an item edit marks the window modified; the
+// widget's size, device pixel ratio, view origin and palette are compared
+// at every paint. A plain update() repaints from the image.
 class Plot : public QWidget, public PlotItemHost, public PlotAreaHost
 {
     Q_OBJECT
@@ -187,6 +198,10 @@ public:
 
     // Painting and printing ---------------------------------------------
 
+    // What the page shows has changed: drawn again at the next paint.
+    void redrawPage();
+    PlotPaintStatistics paintStatistics() const;
+
     // Draws the plot onto a printer page at the device's resolution,
     // centred on its printable area, without selection marks.
     bool printPlot(QPagedPaintDevice *device);
@@ -202,14 +217,18 @@ public:
     // selection as a picture.
     void drawGroupItems(QPainter &painter, const QRectF &target, bool withMainGroup, double resolution,
                         double scale, int group, int drawingMode);
-    void replayDisplayList(QPainter &painter, const QRectF &target, double resolution);
+    // The shortcuts apply to screen paints (see RasterShortcuts).
+    void replayDisplayList(QPainter &painter, const QRectF &target, double resolution,
+                           RasterShortcuts shortcuts = RasterShortcuts::Off);
     // The pictures of older documents, under and over the markers.
     void drawUnderlayPicture(QPainter &painter, const QRectF &target, double resolution, double pictureScale);
     void drawOverlayPicture(QPainter &painter, const QRectF &target, double resolution, double pictureScale);
     void drawPieSlices(QPainter &painter, const QRectF &target, double resolution);
     // The marker lists drawn into the target.
-    void drawMarkPoints(QPainter &painter, const QRectF &target, double resolution) const;
-    void drawPointMarkers(QPainter &painter, const QRectF &target, double resolution) const;
+    void drawMarkPoints(QPainter &painter, const QRectF &target, double resolution,
+                        RasterShortcuts shortcuts = RasterShortcuts::Off) const;
+    void drawPointMarkers(QPainter &painter, const QRectF &target, double resolution,
+                          RasterShortcuts shortcuts = RasterShortcuts::Off) const;
 
     // Data transforms and queries ---------------------------------------
 
@@ -301,6 +320,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 public:
     // What a recalculation rebuilds. The members below that name its parts
@@ -371,8 +391,15 @@ private:
     void drawPicture(QPainter &painter, const QByteArray &picture, const QRectF &target, double resolution,
                      double pictureScale);
     QColor colorAt(int index) const;
+    // The screen page: surroundings, page, items, page boundaries.
+    void paintPage(QPainter &painter);
+    PlotPageCache::Key pageCacheKey() const;
 
     QPointer<WindowBase> m_owner;
+    PlotPageCache m_pageCache;
+    int m_paintEvents = 0;
+    mutable int m_displayListReplays = 0;
+    mutable qint64 m_markersDrawn = 0;
     bool m_currentPlot = false;
     QPointF m_viewOrigin;
     double m_resolution = PlotCoordinateMapper::PointsPerInch;

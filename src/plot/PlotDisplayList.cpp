@@ -217,6 +217,16 @@ char *PlotDisplayList::appendBytes(int n)
     return p;
 }
 
+void PlotDisplayList::reservePointCommands(qint64 count)
+{
+    const qint64 need = qint64(std::max(m_writePosition, 0)) + std::max<qint64>(count, 0) * (1 + DisplayPointBytes);
+    if (need < m_bytes.size() || need + GrowthBytes > kMaxArrayBytes)
+        return;
+    const qint64 size = m_bytes.size();
+    m_bytes.resize(int(need + GrowthBytes));
+    std::memset(m_bytes.data() + size, 0, size_t(m_bytes.size() - size));
+}
+
 void PlotDisplayList::beginRecording(const QRectF &frame)
 {
     m_bytes = QByteArray(GrowthBytes, '\0');

@@ -99,6 +99,11 @@ public:
     void appendCommand(DisplayOp op, int a, int b);
     void appendInt32Command(DisplayOp op, qint32 value);
     void appendPointCommand(DisplayOp op, double x, double y);
+    // Room for that many more commands of one point (moves and lines), so
+    // that a million of them are recorded without the array growing and
+    // being copied on the way. A number beyond the list's limit reserves
+    // nothing.
+    void reservePointCommands(qint64 count);
     void appendRectCommand(DisplayOp op, const QRectF &rect);
     void appendRectCommand(DisplayOp op, const QRectF &rect, int a);
     void appendRectCommand(DisplayOp op, const QRectF &rect, int a, int b);

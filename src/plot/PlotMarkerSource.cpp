@@ -3,6 +3,8 @@
 #include "core/GeometryHelpers.h"
 #include "core/PaletteHelpers.h"
 #include "core/StyleValues.h"
+#include "plot/DevicePixelPainter.h"
+#include "plot/MarkerStamper.h"
 #include "plot/MarkerSymbolPainter.h"
 #include "plot/PlotSettings.h"
 
@@ -22,12 +24,24 @@ QColor colourAt(const QVector<QColor> &palette, int index)
     return palette.isEmpty() ? QColor(Qt::black) : paletteColor(palette, index, 7);
 }
 
-// The loops' shared frame: the mapping, the pen, one symbol painter whose
-// style changes only when the variable (or size) does.
+// Stamps reproduce what the symbol painter paints when nothing but the
+// pixels beneath takes part: full opacity, and brushes and pens of plain
+// colours (a pattern would be aligned to each stamp).
+bool stampsReproduce(const QPainter &painter, const QPen &pen)
+{
+    const Qt::BrushStyle brush = painter.brush().style();
+    return painter.opacity() == 1 && (brush == Qt::NoBrush || brush == Qt::SolidPattern)
+        && pen.brush().style() == Qt::SolidPattern;
+}
+
+// The loops' shared frame: the mapping, the pen, one symbol painter (or,
+// on a raster device with the shortcuts allowed, one stamper) whose style
+// changes only when the variable (or size) does.
 class MarkerRun
 {
 public:
-    MarkerRun(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi)
+    MarkerRun(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi,
+              RasterShortcuts shortcuts)
         : m_painter(painter), m_plot(plot), m_target(target),
           m_internal(plot.settings.dimensions.internalRect()),
           m_resolution(markerResolutionPercent(plot.settings.dimensions.pageRect, target))
@@ -36,9 +50,17 @@ public:
         QPen pen(QBrush(Qt::black), scaledWidthAtResolution(plot.settings.generalOptions.markerThickness, dpi),
                  Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         m_painter.setPen(pen);
-        m_symbol.reset(new MarkerSymbolPainter(m_painter, pen, m_painter.brush()));
+        m_device.reset(new DevicePixelPainter(m_painter));
+        if (shortcuts == RasterShortcuts::Allowed && m_device->applies() && stampsReproduce(m_painter, pen))
+            m_stamper.reset(new MarkerStamper(m_painter, *m_device, pen, m_painter.brush()));
+        else
+            m_symbol.reset(new MarkerSymbolPainter(m_painter, pen, m_painter.brush()));
     }
-    ~MarkerRun() { m_painter.restore(); }
+    ~MarkerRun()
+    {
+        finish();
+        m_painter.restore();
+    }
 
     QPointF map(const QPointF &internal) const { return mapPointBetweenRects(internal, m_internal, m_target); }
 
@@ -60,14 +82,42 @@ public:
         } else {
             return false;
         }
-        m_symbol->setStyle(type, size, m_resolution, colourAt(m_plot.palette, line), colourAt(m_plot.palette, fill),
-                           Qt::white, false);
+        const QColor lineColour = colourAt(m_plot.palette, line);
+        const QColor fillColour = colourAt(m_plot.palette, fill);
+        if (m_stamper)
+            m_stamper->setStyle(type, size, m_resolution, lineColour, fillColour, Qt::white, false);
+        else
+            m_symbol->setStyle(type, size, m_resolution, lineColour, fillColour, Qt::white, false);
+        // A style that paints nothing counts no markers, as the stamper's.
+        m_paints = m_stamper || m_symbol->reach() > 0;
         m_variable = variable;
         m_size = size;
         return true;
     }
 
-    void draw(const QPointF &centre) { m_symbol->draw(centre); }
+    void reserve(int markers)
+    {
+        if (m_stamper)
+            m_stamper->reserve(markers);
+    }
+
+    void draw(const QPointF &centre)
+    {
+        if (m_stamper) {
+            m_stamper->add(centre);
+        } else {
+            m_symbol->draw(centre);
+            m_drawn += m_paints;
+        }
+    }
+
+    // Draws what is queued; the markers drawn in all.
+    int finish()
+    {
+        if (m_stamper)
+            m_drawn += m_stamper->flush();
+        return m_drawn;
+    }
 
 private:
     QPainter &m_painter;
@@ -75,9 +125,13 @@ private:
     QRectF m_target;
     QRectF m_internal;
     int m_resolution;
+    std::unique_ptr<DevicePixelPainter> m_device;
+    std::unique_ptr<MarkerStamper> m_stamper;
     std::unique_ptr<MarkerSymbolPainter> m_symbol;
     int m_variable = -1;
     int m_size = -1;
+    int m_drawn = 0;
+    bool m_paints = false;
 };
 
 } // namespace
@@ -99,11 +153,13 @@ int markerResolutionPercent(const QRectF &pageRect, const QRectF &target)
     return qRound((w + h) / 2);
 }
 
-void drawPlotPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi)
+int drawPlotPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi,
+                   RasterShortcuts shortcuts)
 {
     if (plot.points.isEmpty())
-        return;
-    MarkerRun run(painter, plot, target, dpi);
+        return 0;
+    MarkerRun run(painter, plot, target, dpi, shortcuts);
+    run.reserve(plot.points.size());
     QPointF last;
     int lastVariable = -1, lastSize = 0;
     bool first = true;
@@ -120,15 +176,18 @@ void drawPlotPoints(QPainter &painter, const PlotMarkerSource &plot, const QRect
         lastVariable = e.variable;
         lastSize = size;
     }
+    return run.finish();
 }
 
-void drawPlotMarkPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi)
+int drawPlotMarkPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi,
+                       RasterShortcuts shortcuts)
 {
     if (plot.markPoints.isEmpty())
-        return;
+        return 0;
     const QVector<VariableSettings> &vars = plot.settings.variables;
     const auto sizeOf = [&](int variable) { return variable < vars.size() ? int(vars.at(variable).style.markerSize) : 0; };
-    MarkerRun run(painter, plot, target, dpi);
+    MarkerRun run(painter, plot, target, dpi, shortcuts);
+    run.reserve(plot.markPoints.size());
     QPointF last;
     int lastVariable = -1;
     bool first = true;
@@ -150,6 +209,7 @@ void drawPlotMarkPoints(QPainter &painter, const PlotMarkerSource &plot, const Q
         last = at;
         lastVariable = e.variable;
     }
+    return run.finish();
 }
 
 QColor plotInteriorOrBackgroundColor(const PlotSettings &settings, const QVector<QColor> &palette)

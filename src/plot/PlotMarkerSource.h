@@ -2,6 +2,7 @@
 
 #include "plot/PlotMarkPoint.h"
 #include "plot/PlotPointEntry.h"
+#include "plot/RasterShortcuts.h"
 
 #include <QColor>
 #include <QRectF>
@@ -31,9 +32,14 @@ int markerResolutionPercent(const QRectF &pageRect, const QRectF &target);
 // The bubble-sized point list, then the mark-point list, drawn into the
 // target rectangle (device coordinates, standing for the whole page) at
 // the device resolution in dots per inch. Consecutive entries that land on
-// the same spot with the same style are drawn once.
-void drawPlotPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi);
-void drawPlotMarkPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi);
+// the same spot with the same style are drawn once. With the shortcuts
+// allowed a raster painter gets stamped markers (MarkerStamper), which
+// also leave out the markers a later identical one covers. The number of
+// markers drawn.
+int drawPlotPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi,
+                   RasterShortcuts shortcuts = RasterShortcuts::Off);
+int drawPlotMarkPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF &target, double dpi,
+                       RasterShortcuts shortcuts = RasterShortcuts::Off);
 
 // The colour a legend swatch is set against: the interior colour, else the
 // background colour, else palette entry 0.

@@ -7,6 +7,7 @@
 #include "core/Brushes.h"
 #include "core/GeometryHelpers.h"
 #include "core/StyleValues.h"
+#include "objects/AbstractPObject.h"
 #include "objects/GroupObject.h"
 #include "plot/DisplayListPlayer.h"
 #include "plot/DisplayListPlotStyle.h"
@@ -17,6 +18,7 @@
 #include "plot/PlotTypes.h"
 
 #include <QPagedPaintDevice>
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -53,13 +55,60 @@ void Plot::setPictureRenderer(PictureRenderer renderer)
 // ---------------------------------------------------------------------------
 // Screen and printer
 
-void Plot::paintEvent(QPaintEvent *)
+void Plot::paintEvent(QPaintEvent *event)
+{
+    ++m_paintEvents;
+    QPainter painter(this);
+    const bool copied = m_pageCache.paint(painter, event->rect(), pageCacheKey(),
+                                          [this](QPainter &into) { paintPage(into); });
+    if (!copied)
+        paintPage(painter);
+}
+
+void Plot::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_pageCache.release();
+}
+
+PlotPageCache::Key Plot::pageCacheKey() const
+{
+    PlotPageCache::Key key;
+    key.size = size();
+    key.devicePixelRatio = devicePixelRatioF();
+    key.dpiX = logicalDpiX();
+    key.dpiY = logicalDpiY();
+    key.resolution = m_resolution;
+    key.viewOrigin = m_viewOrigin;
+    key.palette = colorPalette;
+    const PlotPaintOptions &options = AppRecord<PlotPaintOptions>::get();
+    key.showPageBoundaries = options.showPageBoundaries;
+    key.printerPage = options.printerPage.pageRect();
+    return key;
+}
+
+void Plot::redrawPage()
+{
+    m_pageCache.invalidate();
+    update();
+}
+
+PlotPaintStatistics Plot::paintStatistics() const
+{
+    PlotPaintStatistics s;
+    s.paintEvents = m_paintEvents;
+    s.pageRenders = m_pageCache.renders();
+    s.displayListReplays = m_displayListReplays;
+    s.markersDrawn = m_markersDrawn;
+    return s;
+}
+
+void Plot::paintPage(QPainter &painter)
 {
     const QRectF w = rect();
     const QRectF p = mapPageToWidgetRect(settings.dimensions.pageRect);
     const bool layout = isLayoutPlot();
 
-    QPainter painter(this);
     painter.setPen(QPen(Qt::black, 1));
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(w);
@@ -191,13 +240,17 @@ bool Plot::drawPlotData(QPainter &painter, const QRectF &target, double res, int
     if (mapInternalRectToTarget(settings.axisFrameRect(), target).isEmpty())
         return false;
     const double pictureScale = outputMode == 2 ? 72 / res : 1;
+    // Only the screen takes the raster shortcuts: printing and the picture
+    // copies keep vectors.
+    const RasterShortcuts shortcuts =
+        outputMode == AbstractPObject::Widget ? RasterShortcuts::Allowed : RasterShortcuts::Off;
     {
         const PainterStateGuard state(painter);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        replayDisplayList(painter, target, res);
+        replayDisplayList(painter, target, res, shortcuts);
         drawUnderlayPicture(painter, target, res, pictureScale);
-        drawMarkPoints(painter, target, res);
-        drawPointMarkers(painter, target, res);
+        drawMarkPoints(painter, target, res, shortcuts);
+        drawPointMarkers(painter, target, res, shortcuts);
         drawOverlayPicture(painter, target, res, pictureScale);
     }
     // Slices cover the recorded grid lines.
@@ -206,8 +259,9 @@ bool Plot::drawPlotData(QPainter &painter, const QRectF &target, double res, int
     return true;
 }
 
-void Plot::replayDisplayList(QPainter &painter, const QRectF &target, double res)
+void Plot::replayDisplayList(QPainter &painter, const QRectF &target, double res, RasterShortcuts shortcuts)
 {
+    ++m_displayListReplays;
     DisplayListPlotStyle style;
     style.palette = colorPalette;
     style.interiorColor = settings.generalOptions.interiorColor;
@@ -219,7 +273,7 @@ void Plot::replayDisplayList(QPainter &painter, const QRectF &target, double res
         style.fillPatterns[i] = settings.variables.at(i).style.fillPattern;
         style.fillColors[i] = settings.variables.at(i).style.fillColor;
     }
-    playDisplayList(painter, displayList, style, target, res);
+    playDisplayList(painter, displayList, style, target, res, shortcuts);
 }
 
 void Plot::drawPicture(QPainter &painter, const QByteArray &picture, const QRectF &target, double,
@@ -265,14 +319,16 @@ void Plot::drawPieSlices(QPainter &painter, const QRectF &target, double res)
     }
 }
 
-void Plot::drawMarkPoints(QPainter &painter, const QRectF &target, double res) const
+void Plot::drawMarkPoints(QPainter &painter, const QRectF &target, double res, RasterShortcuts shortcuts) const
 {
-    drawPlotMarkPoints(painter, PlotMarkerSource(settings, colorPalette, markPoints, pointList.entries), target, res);
+    m_markersDrawn += drawPlotMarkPoints(
+        painter, PlotMarkerSource(settings, colorPalette, markPoints, pointList.entries), target, res, shortcuts);
 }
 
-void Plot::drawPointMarkers(QPainter &painter, const QRectF &target, double res) const
+void Plot::drawPointMarkers(QPainter &painter, const QRectF &target, double res, RasterShortcuts shortcuts) const
 {
-    drawPlotPoints(painter, PlotMarkerSource(settings, colorPalette, markPoints, pointList.entries), target, res);
+    m_markersDrawn += drawPlotPoints(painter, PlotMarkerSource(settings, colorPalette, markPoints, pointList.entries),
+                                     target, res, shortcuts);
 }
 
 // ---------------------------------------------------------------------------

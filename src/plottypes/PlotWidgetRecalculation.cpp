@@ -9,7 +9,10 @@ int recalculatePlotWidget(Plot &plot, int mode, PlotRebuildFlags flags, int scri
 {
     PlotWidgetRebuildHost host(plot);
     PlotTypeSteps steps;
-    return recalculatePlot(host, steps, mode, flags, scriptFlags) ? 1 : 0;
+    const bool failed = recalculatePlot(host, steps, mode, flags, scriptFlags);
+    // A failed rebuild may have changed the items and limits too.
+    plot.redrawPage();
+    return failed ? 1 : 0;
 }
 
 void installPlotRecalculation()

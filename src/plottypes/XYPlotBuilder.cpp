@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -202,6 +203,16 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     };
     qint64 inFrame = mode == VariableSettings::EveryNth ? (n + 1) / 2 : 0;
     const qint64 firstCount = inFrame;
+    if (markers && st.markerType != VariableSettings::BarMarker) {
+        // A million markers go in without the list growing step by step.
+        QVector<PlotMarkPoint> &marks = m_ctx.state.markPoints;
+        const qint64 rows = std::max(0, v.endRow - v.firstRow);
+        const qint64 wanted = marks.size() + (mode == VariableSettings::EveryNth ? rows / n + 1 : rows);
+        if (wanted > marks.capacity() && wanted <= std::numeric_limits<int>::max())
+            marks.reserve(int(std::max<qint64>(wanted, 2 * qint64(marks.capacity()))));
+    }
+    if (line)
+        list.reservePointCommands(std::max(0, v.endRow - v.firstRow));
     if (stroke || markers) {
         const bool breaks = g.breakLinesAtMissingData;
         bool penUp = true;
@@ -310,6 +321,7 @@ void XYPlotBuilder::drawDropLines(const Variable &v, bool alongX)
     // lines to its Y axis.
     const double yFoot = v.useX2 ? v.yMaxValue : v.yMinValue;
     const double xFoot = v.useY2 ? v.xMaxValue : v.xMinValue;
+    list.reservePointCommands(2 * qint64(std::max(0, v.endRow - v.firstRow)));
     PointMapping m = v.mapping;
     for (int r = v.firstRow; r < v.endRow; ++r) {
         if (!v.used(r))

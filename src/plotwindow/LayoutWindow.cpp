@@ -31,7 +31,7 @@ void LayoutWindow::resetLayout()
     filePath.clear();
     setWindowName(QStringLiteral("Layout"));
     setModifiedFlag(false);
-    update();
+    plot()->redrawPage();
 }
 
 bool LayoutWindow::okToClose()
@@ -42,7 +42,7 @@ bool LayoutWindow::okToClose()
 
 void LayoutWindow::paperSizeChanged()
 {
-    update();
+    plot()->redrawPage();
 }
 
 void LayoutWindow::adjustWindowPosition(bool restart)

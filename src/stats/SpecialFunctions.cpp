@@ -67,7 +67,7 @@ bool isWholeNumber(double x)
 // The continued fractions and series below share the Numerical Recipes
 // limits: 100 steps, a relative tolerance of 3e-7, and 1e-30 in place of a
 // denominator that would vanish.
-constexpr int kNrMaxSteps = 100;
+constexpr int kNrMaxSteps = kSpecialFunctionSteps;
 constexpr double kNrTolerance = 3e-7;
 constexpr double kNrTiny = 1e-30;
 
@@ -265,7 +265,7 @@ double logGammaLanczos(double x)
     return -tmp + std::log(2.5066282746310005 * ser / x);
 }
 
-double betaContinuedFraction(double a, double b, double x, quint16 *err)
+double betaContinuedFraction(double a, double b, double x, quint16 *err, int maxSteps)
 {
     const double qab = a + b;
     const double qap = a + 1.0;
@@ -273,7 +273,7 @@ double betaContinuedFraction(double a, double b, double x, quint16 *err)
     double c = 1.0;
     double d = 1.0 / awayFromZero(1.0 - qab * x / qap);
     double h = d;
-    for (int m = 1; m <= kNrMaxSteps; ++m) {
+    for (int m = 1; m <= maxSteps; ++m) {
         const int m2 = 2 * m;
         double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
         d = 1.0 / awayFromZero(1.0 + aa * d);
@@ -291,7 +291,9 @@ double betaContinuedFraction(double a, double b, double x, quint16 *err)
     return h;
 }
 
-double incompleteBeta(double a, double b, double x, quint16 *err)
+namespace {
+
+double incompleteBetaWithSteps(double a, double b, double x, quint16 *err, int maxSteps)
 {
     if (x < 0.0 || x > 1.0 || std::isnan(x)) {
         raiseStatError(err);
@@ -302,8 +304,24 @@ double incompleteBeta(double a, double b, double x, quint16 *err)
         bt = std::exp(logGammaLanczos(a + b) - logGammaLanczos(a) - logGammaLanczos(b) + a * std::log(x)
                       + b * std::log(1.0 - x));
     if (x < (a + 1.0) / (a + b + 2.0))
-        return bt * betaContinuedFraction(a, b, x, err) / a;
-    return 1.0 - bt * betaContinuedFraction(b, a, 1.0 - x, err) / b;
+        return bt * betaContinuedFraction(a, b, x, err, maxSteps) / a;
+    return 1.0 - bt * betaContinuedFraction(b, a, 1.0 - x, err, maxSteps) / b;
+}
+
+} // namespace
+
+double incompleteBeta(double a, double b, double x, quint16 *err)
+{
+    return incompleteBetaWithSteps(a, b, x, err, kNrMaxSteps);
+}
+
+double incompleteBetaLargeArguments(double a, double b, double x, quint16 *err)
+{
+    // Near x = a / (a + b) the fraction needs about sqrt(max(a, b)) / 2
+    // steps (some 260 for a = b = 500,000); twice the root leaves room.
+    const double larger = std::fmax(a, b);
+    const double extra = larger > 0.0 ? std::ceil(2.0 * std::sqrt(std::fmin(larger, 1e12))) : 0.0;
+    return incompleteBetaWithSteps(a, b, x, err, kNrMaxSteps + int(extra));
 }
 
 double incompleteGammaSeries(double a, double x, quint16 *err, double *logGammaA)

@@ -34,12 +34,20 @@ double binomialCoefficient(double n, double k, quint16 *err);
 // log Gamma(x) for x > 0 by the six-term Lanczos series; no checks.
 double logGammaLanczos(double x);
 
+// The steps the continued fractions and series take at most.
+constexpr int kSpecialFunctionSteps = 100;
+
 // The regularized incomplete beta I_x(a, b); x outside [0, 1] is an error
 // with the result 0.
 double incompleteBeta(double a, double b, double x, quint16 *err);
-// The continued fraction of I_x(a, b): at most 100 steps, then the error
-// word and the last value.
-double betaContinuedFraction(double a, double b, double x, quint16 *err);
+// I_x(a, b) as incompleteBeta computes it, but with room for the steps that
+// large arguments need: 100 plus twice the root of the larger one. Where
+// incompleteBeta converges, the two agree to the last bit. The t and F
+// tests take their P values from here, so that large samples do not fail.
+double incompleteBetaLargeArguments(double a, double b, double x, quint16 *err);
+// The continued fraction of I_x(a, b): at most maxSteps steps, then the
+// error word and the last value.
+double betaContinuedFraction(double a, double b, double x, quint16 *err, int maxSteps = kSpecialFunctionSteps);
 
 // The regularized lower incomplete gamma P(a, x).
 double incompleteGammaP(double a, double x, quint16 *err);

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
+#include "commands/GeneralFitChoice.h"
 #include "datawindow/DataWindow.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
@@ -49,15 +50,15 @@ private:
 
 void PlotWindowMenusTest::initTestCase()
 {
-    // At start-up the menu is built from the application's library, which
-    // holds no fits yet: the two fixed entries and the separator.
+    // At start-up the menu is built from the application's library, the
+    // default one: the two fixed entries, the separator and "fit 1" in
+    // slot 0.
     QMenu *fits = app()->menu(18);
     QVERIFY(fits);
-    QCOMPARE(fits->actions().size(), 3);
+    QCOMPARE(entries(*fits), QStringLiteral("<146> <147> | fit 1:0"));
     QCOMPARE(fits->actions().at(0), app()->action(146));
     QCOMPARE(fits->actions().at(1), app()->action(147));
-    QVERIFY(fits->actions().at(2)->isSeparator());
-    QVERIFY(app()->generalFitActions.isEmpty());
+    QCOMPARE(app()->generalFitActions.size(), 1);
 }
 
 void PlotWindowMenusTest::init()
@@ -130,11 +131,11 @@ QString PlotWindowMenusTest::entries(const QMenu &menu) const
 
 GeneralFitTable PlotWindowMenusTest::library(const QString &fitList)
 {
-    // "name/slot" entries separated by spaces.
+    // "name/slot" entries separated by spaces, appended in order.
     GeneralFitTable table;
     for (const QString &entry : fitList.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(QLatin1Char('/'));
-        table.addEntry(GeneralFitEntry{parts.at(0), parts.value(1, QStringLiteral("-1")).toInt()});
+        table.appendFit(GeneralFit(parts.at(0)), parts.value(1, QStringLiteral("-1")).toInt());
     }
     return table;
 }
@@ -255,8 +256,9 @@ void PlotWindowMenusTest::generalFitMenu_data()
     const QString fixed = QStringLiteral("<146> <147> |");
     QTest::newRow("empty library") << "" << fixed;
     QTest::newRow("entries in library order with their slots")
-        << "Hill/4 Boltzmann Gauss/0" << fixed + " Hill:4 Boltzmann:-1 Gauss:0";
-    QTest::newRow("a slot taken twice") << "A/3 B/3" << fixed + " A:3 B:-1";
+        << "Hill/4 Boltzmann Gauss/7" << fixed + " Hill:4 Boltzmann:0 Gauss:7";
+    // The second entry takes the first free slot.
+    QTest::newRow("a slot taken twice") << "A/3 B/3" << fixed + " A:3 B:0";
 }
 
 void PlotWindowMenusTest::generalFitMenu()
@@ -311,6 +313,17 @@ void PlotWindowMenusTest::generalFitMenuFollowsTheActivePlot()
     app()->setGeneralFitActionsEnabled(false);
     QVERIFY(!fits->actions().at(3)->isEnabled());
     QVERIFY(fits->actions().at(0)->isEnabled());
+    app()->setGeneralFitActionsEnabled(true);
+
+    // Choosing an entry runs the fit of its slot, code 10 + slot, on the
+    // front plot (whose curve fit command is not there yet).
+    RecordingPromptService *prompts = RecordingPromptService::installed();
+    prompts->clear();
+    QAction *c2 = fits->actions().at(4);
+    QCOMPARE(GeneralFitChoice::fromEntryData(c2->data().toInt()).fitCode, 12);
+    c2->trigger();
+    QCOMPARE(prompts->count(), 1);
+    QCOMPARE(prompts->last().text, QStringLiteral("This action is not yet implemented."));
 }
 
 ZP_TEST_MAIN(PlotWindowMenusTest)

@@ -1,3 +1,4 @@
+#include "core/AppRecord.h"
 #include "core/AppServices.h"
 #include "core/ErrorStrings.h"
 #include "core/FileTypes.h"
@@ -271,8 +272,17 @@ void ZPApplicationTest::defaultsAfterInitialisation()
     QCOMPARE(a->colorPalette.size(), 72);
     QCOMPARE(a->plotFrameDefaults.size(), 29);
     QCOMPARE(a->plotSettings.plotType, 0);
-    QCOMPARE(a->generalFits.count(), 0);
-    QCOMPARE(a->generalFits.slotOfEntry(0), -1);
+    // The default fit library: one straight line in slot 0 (fit code 10).
+    QCOMPARE(a->generalFits.count(), 1);
+    QCOMPARE(a->generalFits.slotOfEntry(0), 0);
+    QCOMPARE(a->generalFits.entryAt(0).name, QStringLiteral("fit 1"));
+    QCOMPARE(a->generalFits.entryAt(0).equation, QStringLiteral("m1 + m2 * M0; m1=1; m2=1;"));
+    // New plots and a plot's reset take the application's library.
+    QCOMPARE(&AppRecord<GeneralFitTable>::get(), &a->generalFits);
+    // The fit library dialog keeps its entries in QVariant values.
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    QVERIFY(QMetaType::save(out, QMetaType::type("GeneralFit"), &a->generalFits.entryAt(0)));
     for (const ImageExportOptions &o : a->imageExportOptions) {
         QCOMPARE(o.screenScalingChoice, 3);
         QCOMPARE(o.scalePercent, 100);

@@ -88,8 +88,8 @@ void MenusTest::menuContents_data()
     QTest::newRow("15") << 15 << 0 << "Object" << ">16 | 136 137 | 138 139 | 140 141 | 142 143 144";
     QTest::newRow("16") << 16 << 15 << "Align" << "130 131 132 133 134 135";
     QTest::newRow("17") << 17 << 0 << "Curve Fit" << ">18 | 148 149 150 151 152 | 153 154 155 156 | 157 158";
-    // Filled from the fit library at start.
-    QTest::newRow("18") << 18 << 17 << "General" << "146 147 |";
+    // Filled from the fit library at start: the default library's one fit.
+    QTest::newRow("18") << 18 << 17 << "General" << "146 147 | ?";
     QTest::newRow("19") << 19 << 0 << "Layout" << "159 | >20 | 162 | 163";
     QTest::newRow("20") << 20 << 19 << "Select Plot" << "161";
     QTest::newRow("21") << 21 << 0 << "Windows"

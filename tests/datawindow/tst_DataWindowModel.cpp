@@ -1074,12 +1074,12 @@ void DataWindowModelTest::evaluateGeneralFitByName()
     QCOMPARE(w->evaluateColumnFit(0, -1, 1, &y, QStringLiteral("decay")), -1);
 
     GeneralFitTable library;
-    library.addEntry(GeneralFitEntry{QStringLiteral("growth"), 0});
-    library.addEntry(GeneralFitEntry{QStringLiteral("decay"), 4});
-    library.addEntry(GeneralFitEntry{QStringLiteral("other"), 4});   // slot taken: none
-    library.addEntry(GeneralFitEntry{QStringLiteral("decay"), 7});   // a later entry of the same name
+    library.appendFit(GeneralFit(QStringLiteral("growth")), 0);
+    library.appendFit(GeneralFit(QStringLiteral("decay")), 4);
+    library.appendFit(GeneralFit(QStringLiteral("other")), 4);   // slot taken: the first free one
+    library.appendFit(GeneralFit(QStringLiteral("decay")), 7);   // a later entry of the same name
     QCOMPARE(library.slotOfName(QStringLiteral("decay")), 4);
-    QCOMPARE(library.slotOfName(QStringLiteral("other")), -1);
+    QCOMPARE(library.slotOfName(QStringLiteral("other")), 1);
     QCOMPARE(library.slotOfName(QString()), -1);
     auto *plot = new PlotWindow(app()->plotSettings, library, 1);
     plot->setCurrentPlot(true);

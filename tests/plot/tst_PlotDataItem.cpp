@@ -248,6 +248,7 @@ void PlotDataItemTest::notReadyPaintsNothing()
     plot->resize(400, 300);
     const QImage drawn = plot->grab().toImage();
     dataItem(*plot).ready = false;
+    plot->redrawPage();
     const QImage idle = plot->grab().toImage();
     const QPoint middle = plot->mapPageToWidgetPoint(QPointF(150, 100)).toPoint();
     QCOMPARE(QColor(drawn.pixel(middle)), plot->colorPalette.at(2));

@@ -53,9 +53,12 @@ int plotDataEntry(const Plot &plot)
     return plot.items.findItemOfKind(plot.items.findMainGroup(), AbstractPObject::PlotData, -1, 1);
 }
 
+// The page as it now stands: the tests change the plot's records in place,
+// which the plot is told of as the editing code tells it.
 QImage screen(Plot &plot, const QSize &size)
 {
     plot.resize(size);
+    plot.redrawPage();
     return plot.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 

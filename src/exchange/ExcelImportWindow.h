@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class DataWindow;
+
+// The data window of one workbook sheet while a reader fills it: made
+// hidden through the shell (2 columns, 100 rows), marked modified, with
+// undo recording off so that growth and type changes apply at once. The
+// reader names it, grows it to the sheet's used range and stores its
+// cells; complete() turns recording back on, announces every title and
+// cell to the grid and shows the window. A window left incomplete (the
+// reader failed) is closed without a question when this goes.
+class ExcelImportWindow
+{
+public:
+    // window() is null when the shell made none (at the window limit, after
+    // ErrorStrings 2).
+    ExcelImportWindow();
+    ~ExcelImportWindow();
+    ExcelImportWindow(const ExcelImportWindow &) = delete;
+    ExcelImportWindow &operator=(const ExcelImportWindow &) = delete;
+
+    DataWindow *window() const { return m_window; }
+
+    // An empty name gives the default window name.
+    void setName(const QString &name);
+    // At least rows rows and columns columns; the window reports what its
+    // limits cut (ErrorStrings 1 and 0) and keeps what fits.
+    void growTo(int rows, int columns);
+    void complete();
+
+    static constexpr int InitialColumns = 2;
+    static constexpr int InitialRows = 100;
+
+private:
+    QPointer<DataWindow> m_window;
+    bool m_completed = false;
+};
