@@ -8,7 +8,6 @@
 #include "core/AppShell.h"
 #include "core/FindText.h"
 #include "core/FocusRestorer.h"
-#include "core/PageSettings.h"
 #include "core/TextPageSettings.h"
 #include "core/ToolWindowLayout.h"
 #include "core/WaitingSpinner.h"
@@ -34,7 +33,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
-#include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
@@ -77,8 +75,6 @@ constexpr int SelectAllAction = 43;
 
 // Where the start-up record remembers this window's place.
 constexpr int RememberedPositionIndex = 3;
-// The page size id of a custom size.
-constexpr int CustomPageSizeId = 30;
 constexpr int PrintPointSize = 10;
 constexpr int AbortIntervalMs = 500;
 // The run kind that sets up, scans and records the run as one undo step.
@@ -147,18 +143,6 @@ Calculator *lentCalculator(Calculator *given, std::unique_ptr<Calculator> &own)
 bool hasSteps(const CProgramData &program)
 {
     return program.opcodeAt(program.lastStep()) != 0;
-}
-
-// The printer takes the page size and orientation of the shared page
-// settings of text windows.
-void applyPageSettings(QPrinter &printer)
-{
-    const PageSettings &settings = appTextPageSettings();
-    if (settings.pageSizeId() == CustomPageSizeId)
-        printer.setPageSize(QPageSize(settings.sizePoints(), QString(), QPageSize::FuzzyMatch));
-    else
-        printer.setPageSize(QPageSize(QPageSize::PageSizeId(settings.pageSizeId())));
-    printer.setPageOrientation(settings.orientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 } // namespace
@@ -878,12 +862,7 @@ void MacroCalculator::setPrintDialog(PrintDialog dialog)
 
 void MacroCalculator::doPageSetup()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    applyPageSettings(printer);
-    FocusRestorer restorer;
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        setPageSettingsFromLayout(appTextPageSettings(), printer.pageLayout());
+    DataWindow::showPageSetupDialog(this);
 }
 
 void MacroCalculator::doPrint()
@@ -901,7 +880,7 @@ void MacroCalculator::doPrint()
         return;
     }
     QPrinter printer(QPrinter::ScreenResolution);
-    applyPageSettings(printer);
+    applyTextPageSettings(printer);
     QPlainTextEdit scratch;
     QTextCharFormat format = scratch.currentCharFormat();
     QFont font = appFont(0);

@@ -3,6 +3,7 @@
 
 #include "app/ZPApplication.h"
 
+#include "calc/FormulaEntry.h"
 #include "calc/MacroCalculator.h"
 #include "commands/CommandTargets.h"
 #include "datawindow/DataWindow.h"
@@ -13,8 +14,15 @@
 
 void ZPApplication::File_Open()
 {
-    // The calculator's program editor opens a text file instead.
-    auto *calculator = qobject_cast<MacroCalculator *>(CommandTargets::frontWindow(*this));
+    // The note of the formula entry window and the calculator's program
+    // editor open a text file instead.
+    WindowBase *front = CommandTargets::frontWindow(*this);
+    auto *formula = qobject_cast<FormulaEntry *>(front);
+    if (formula && formula->noteShown() && !formula->isRunning()) {
+        formula->openNoteFile();
+        return;
+    }
+    auto *calculator = qobject_cast<MacroCalculator *>(front);
     if (calculator && calculator->isEditingProgram() && !calculator->isProgramRunning()) {
         calculator->openProgramFile();
         return;

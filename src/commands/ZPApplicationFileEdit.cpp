@@ -6,6 +6,7 @@
 
 #include "core/AppServices.h"
 #include "core/editor_area.h"
+#include "calc/FormulaEntry.h"
 #include "calc/MacroCalculator.h"
 #include "commands/CommandTargets.h"
 #include "commands/MenuLists.h"
@@ -349,13 +350,15 @@ void ZPApplication::prepareEditMenu(bool shiftHeld)
             changed = true;
         }
         break;
+    case WindowKind::FormulaEntry:
+        if (const FormulaEntry *formula = formulaEntry())
+            editMenuEditorMode = formula->editorHasFocus();
+        break;
     case WindowKind::MacroCalculator:
         if (const MacroCalculator *calculator = macroCalculator())
             editMenuEditorMode = calculator->programEditorHasFocus();
         break;
     default:
-        // The formula entry's editor joins editor mode once that window
-        // lets its editor be asked.
         break;
     }
     if (editMenuEditorMode) {

@@ -1,6 +1,7 @@
 #include "app/ZPApplication.h"
 #include "core/editor_area.h"
 #include "core/simple_editor.h"
+#include "core/ToolWindowStates.h"
 #include "calc/Calculator.h"
 #include "calc/MacroCalculator.h"
 #include "calc/MacroCalculatorForm.h"
@@ -31,6 +32,7 @@ private slots:
     void editMenuFollowsTheEditor();
     void editorPreferencesReachTheWindow();
     void firstShowAndHide();
+    void rememberedPlaceUntilTheFirstShow();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -169,6 +171,26 @@ void MacroCalculatorCommandsTest::firstShowAndHide()
     QCOMPARE(app()->macroCalculator(), w);
     QCOMPARE(w->form().display_text->text(), QStringLiteral("3"));
     QTest::mouseClick(w->form().key(MacroKey::ClearEntry), Qt::LeftButton);
+}
+
+void MacroCalculatorCommandsTest::rememberedPlaceUntilTheFirstShow()
+{
+    const QPoint remembered(130, 60);
+    app()->startupWindows.positions[3] = remembered;
+    app()->showHideMacroCalculator(false);
+    MacroCalculator *w = app()->macroCalculator();
+    QVERIFY(w->firstShowPending());
+    ToolWindowStates states;
+    app()->gatherToolWindowStates(states);
+    QCOMPARE(states.positions[1], remembered);
+
+    app()->showHideMacroCalculator(true);
+    QVERIFY(!w->firstShowPending());
+    QCOMPARE(app()->macroCalculatorRef->pos(), remembered);
+    app()->macroCalculatorRef->move(210, 95);
+    app()->gatherToolWindowStates(states);
+    QCOMPARE(states.positions[1], QPoint(210, 95));
+    app()->startupWindows.positions[3] = QPoint(-1, -1);
 }
 
 ZP_TEST_MAIN(MacroCalculatorCommandsTest)
