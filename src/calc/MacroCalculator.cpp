@@ -2,16 +2,12 @@
 
 #include "core/AbortCheck.h"
 #include "core/AppFolders.h"
-#include "core/AppRecord.h"
 #include "core/AppServices.h"
 #include "core/AppSettings.h"
 #include "core/AppShell.h"
 #include "core/FindText.h"
-#include "core/FocusRestorer.h"
 #include "core/TextPageSettings.h"
-#include "core/ToolWindowLayout.h"
 #include "core/WaitingSpinner.h"
-#include "core/WindowPlacement.h"
 #include "core/editor_area.h"
 #include "core/simple_editor.h"
 #include "calc/Calculator.h"
@@ -19,6 +15,7 @@
 #include "calc/MacroCalculatorForm.h"
 #include "calc/MacroCompiler.h"
 #include "calc/MacroListing.h"
+#include "calc/ToolWindowHelpers.h"
 #include "datawindow/DataWindow.h"
 
 #include <QAction>
@@ -33,9 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -75,7 +70,6 @@ constexpr int SelectAllAction = 43;
 
 // Where the start-up record remembers this window's place.
 constexpr int RememberedPositionIndex = 3;
-constexpr int PrintPointSize = 10;
 constexpr int AbortIntervalMs = 500;
 // The run kind that sets up, scans and records the run as one undo step.
 constexpr int RecordedRunKind = 1;
@@ -758,28 +752,7 @@ void MacroCalculator::adjustMenuState()
 void MacroCalculator::adjustWindowPosition(bool restart)
 {
     Q_UNUSED(restart);
-    QWidget *frame = windowFrameWidget(this);
-    if (!frame)
-        return;
-    positionPending = false;
-    const QSize size = frame->frameGeometry().size();
-    const AppShell *shell = appShell();
-    QPoint margins = CascadeMargins;
-    if (shell && shell->mainWindowWidget())
-        margins.ry() *= 3;
-    const QPoint remembered = AppRecord<ToolWindowLayout>::get().positions[RememberedPositionIndex];
-    QRect area;
-    if (remembered != QPoint(-1, -1)) {
-        area = shell ? shell->availableGeometryAt(remembered) : availableScreenGeometry(this);
-        if (frameFitsArea(remembered, size, area)) {
-            frame->move(remembered);
-            return;
-        }
-    } else {
-        area = shell ? shell->availableGeometry() : availableScreenGeometry(this);
-    }
-    // The lower left corner of the area.
-    frame->move(area.left() + margins.x(), area.bottom() - margins.y() - size.height());
+    placeToolWindow(this, RememberedPositionIndex, ToolWindowCorner::LowerLeft);
 }
 
 void MacroCalculator::showEvent(QShowEvent *event)
@@ -879,24 +852,5 @@ void MacroCalculator::doPrint()
         appBeep();
         return;
     }
-    QPrinter printer(QPrinter::ScreenResolution);
-    applyTextPageSettings(printer);
-    QPlainTextEdit scratch;
-    QTextCharFormat format = scratch.currentCharFormat();
-    QFont font = appFont(0);
-    font.setPointSize(PrintPointSize);
-    format.setFont(font);
-    scratch.setCurrentCharFormat(format);
-    scratch.appendPlainText(text);
-    bool accepted;
-    if (const PrintDialog &hook = printDialogHook()) {
-        accepted = hook(printer, this);
-    } else {
-        FocusRestorer restorer;
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(appText(PrintProgramText));
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (accepted)
-        scratch.print(&printer);
+    printToolWindowText(text, appText(PrintProgramText), this, printDialogHook());
 }
