@@ -139,6 +139,13 @@ bool hasSteps(const CProgramData &program)
     return program.opcodeAt(program.lastStep()) != 0;
 }
 
+// The program's text for the editor and the printout; empty for a program
+// without steps or comments, whose listing would be a lone ";".
+QString programText(const CProgramData &program)
+{
+    return hasSteps(program) || !program.source.trimmed().isEmpty() ? listProgram(program) : QString();
+}
+
 } // namespace
 
 MacroCalculator::MacroCalculator(QWidget *parent, Calculator *calculator)
@@ -309,7 +316,7 @@ void MacroCalculator::programModified()
     showStackValue();
     fillTraceList();
     if (m_editingProgram)
-        programEditor()->setText(listProgram(m_calc->program), true);
+        programEditor()->setText(programText(m_calc->program), true);
 }
 
 // Indicators and modes ------------------------------------------------------------
@@ -633,7 +640,7 @@ void MacroCalculator::EditProgramTextPressed()
     if (m_calc->running || m_editingProgram)
         return;
     m_editingProgram = true;
-    programEditor()->setText(listProgram(m_calc->program), true);
+    programEditor()->setText(programText(m_calc->program), true);
     m_sizeBeforeEdit = windowFrameSize(this);
     m_form->CalcFrame->hide();
     m_form->EditorFrame->show();
@@ -842,12 +849,7 @@ void MacroCalculator::doPrint()
 {
     if (m_calc->running)
         return;
-    const CProgramData &program = m_calc->program;
-    QString text;
-    if (m_editingProgram)
-        text = programEditor()->plainText();
-    else if (hasSteps(program) || !program.source.trimmed().isEmpty())
-        text = listProgram(program);
+    const QString text = m_editingProgram ? programEditor()->plainText() : programText(m_calc->program);
     if (text.trimmed().isEmpty()) {
         appBeep();
         return;

@@ -130,7 +130,10 @@ void MacroCalculatorCommandsTest::editMenuFollowsTheEditor()
 
     QTest::keyClicks(w->programEditor()->editor(), QStringLiteral("sqrt"));
     w->adjustMenuState();
+    // The editor's Undo takes its state while the menu shows it.
+    app()->prepareEditMenu(false);
     QVERIFY(enabled(30));
+    app()->Edit_AboutToHide();
     QVERIFY(!enabled(32) && !enabled(34) && !enabled(38));
     QVERIFY(enabled(41) && enabled(43));
     w->doSelectAll();
