@@ -899,6 +899,43 @@ def calc_key(label):
     return draw
 
 
+def calc_face(label, kind):
+    """A key of the calculator's key pad: the label on a face whose colour
+    tells digits, operations, prefixes and Enter apart."""
+    faces = {
+        "digit": ("#fbfcfd", "#9aa3ad", INK),
+        "op": ("#4a5562", "#2b333c", PAPER),
+        "prefix": ("#e9a23b", "#a8691a", "#241a0c"),
+        "clear": ("#cc4b3c", "#93301f", PAPER),
+        "enter": ("#2f6fb3", "#1f4e82", PAPER),
+    }
+    fill, stroke, ink = faces[kind]
+
+    def draw(d):
+        d.box(0, 0, d.w, d.h, stroke=stroke, fill=fill, rx=3)
+        size = 12 if len(label) <= 2 else (10 if len(label) <= 3 else 8.5)
+        if kind == "enter":
+            for i, ch in enumerate(label):
+                d.text(d.w / 2, 10 + i * 8, ch, 8.5, ink, weight="bold")
+        else:
+            d.text(d.w / 2, d.h / 2 + size * 0.36, label, size, ink, weight="bold")
+    return draw
+
+
+CALC_KEYS = [
+    ("sqrt", "\u221ax", "op"), ("e(x)", "e\u02e3", "op"), ("10(x)", "10\u02e3", "op"),
+    ("y(x)", "y\u02e3", "op"), ("1overx", "1/x", "op"), ("cngsign", "CHS", "op"),
+    ("div", "\u00f7", "op"), ("ln", "ln", "op"), ("log", "log", "op"), ("sine", "sin", "op"),
+    ("cosine", "cos", "op"), ("tan", "tan", "op"), ("eex", "EEX", "op"), ("mult", "\u00d7", "op"),
+    ("topolar", "\u2192P", "op"), ("torect", "\u2192R", "op"), ("xsqrd", "x\u00b2", "op"),
+    ("exchxy", "x\u2194y", "op"), ("clearentry", "CE", "clear"), ("minus", "\u2212", "op"),
+    ("sci", "SCI", "prefix"), ("fix", "FIX", "prefix"), ("inverse", "INV", "prefix"),
+    ("store", "STO", "prefix"), ("recall", "RCL", "prefix"), ("decimal", ".", "digit"),
+    ("pi", "\u03c0", "op"), ("plus", "+", "op"), ("clear_mem", "CM", "clear"),
+    ("clear_prog", "CP", "clear"), ("single_step", "SST", "prefix"), ("run_stop", "R/S", "prefix"),
+] + [("num_%d" % n, str(n), "digit") for n in range(10)]
+
+
 def calc_register(label, col):
     def draw(d):
         d.box(0, 0, 16, 16, stroke=mix(col, INK, 0.4), fill=col, rx=3)
@@ -1534,6 +1571,9 @@ def define():
         add("calculator", name + "_on", 33, 19, (lambda f: lambda d: f(d, True))(fn))
     add("calculator", "x_icon", 16, 16, calc_register("X", BLUE))
     add("calculator", "y_icon", 16, 16, calc_register("Y", GREEN))
+    for name, label, kind in CALC_KEYS:
+        add("calculator", name, 31, 19, calc_face(label, kind))
+    add("calculator", "enter", 31, 45, calc_face("ENTER", "enter"))
 
     # plot tools
     for name, glyph in PLOT_TOOLS.items():

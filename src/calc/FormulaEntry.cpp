@@ -1,14 +1,10 @@
 #include "calc/FormulaEntry.h"
 
 #include "core/AppFolders.h"
-#include "core/AppRecord.h"
 #include "core/AppServices.h"
 #include "core/AppSettings.h"
 #include "core/AppShell.h"
-#include "core/FocusRestorer.h"
 #include "core/TextPageSettings.h"
-#include "core/ToolWindowLayout.h"
-#include "core/WindowPlacement.h"
 #include "core/editor_area.h"
 #include "core/simple_editor.h"
 #include "calc/CalcEqnList.h"
@@ -20,6 +16,7 @@
 #include "calc/FormulaRun.h"
 #include "calc/FormulaScript.h"
 #include "calc/FormulaServices.h"
+#include "calc/ToolWindowHelpers.h"
 #include "datawindow/DataWindow.h"
 
 #include <QAction>
@@ -31,7 +28,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,7 +53,6 @@ constexpr int ClearAction = 38;
 // Where the start-up record remembers this window's place.
 constexpr int RememberedPositionIndex = 2;
 constexpr int NoteIconSide = 32;
-constexpr int PrintPointSize = 10;
 // Run reports its errors with the text near them.
 constexpr FormulaRunFlags RunFlags = FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition;
 
@@ -510,28 +505,7 @@ void FormulaEntry::adjustMenuState()
 void FormulaEntry::adjustWindowPosition(bool restart)
 {
     Q_UNUSED(restart);
-    QWidget *frame = windowFrameWidget(this);
-    if (!frame)
-        return;
-    positionPending = false;
-    const QSize size = frame->frameGeometry().size();
-    const AppShell *shell = appShell();
-    QPoint margins = CascadeMargins;
-    if (shell && shell->mainWindowWidget())
-        margins.ry() *= 3;
-    const QPoint remembered = AppRecord<ToolWindowLayout>::get().positions[RememberedPositionIndex];
-    QRect area;
-    if (remembered != QPoint(-1, -1)) {
-        area = shell ? shell->availableGeometryAt(remembered) : availableScreenGeometry(this);
-        if (frameFitsArea(remembered, size, area)) {
-            frame->move(remembered);
-            return;
-        }
-    } else {
-        area = shell ? shell->availableGeometry() : availableScreenGeometry(this);
-    }
-    // The lower right corner of the area.
-    frame->move(area.right() - margins.x() - size.width(), area.bottom() - margins.y() - size.height());
+    placeToolWindow(this, RememberedPositionIndex, ToolWindowCorner::LowerRight);
 }
 
 void FormulaEntry::showEvent(QShowEvent *event)
@@ -565,26 +539,7 @@ void FormulaEntry::setPrintDialog(PrintDialog dialog)
 void FormulaEntry::doPrint()
 {
     const QString text = editor()->plainText();
-    QPrinter printer(QPrinter::ScreenResolution);
-    applyTextPageSettings(printer);
-    QPlainTextEdit scratch;
-    QTextCharFormat format = scratch.currentCharFormat();
-    QFont font = appFont(0);
-    font.setPointSize(PrintPointSize);
-    format.setFont(font);
-    scratch.setCurrentCharFormat(format);
-    scratch.appendPlainText(text);
-    bool accepted;
-    if (const PrintDialog &hook = printDialogHook()) {
-        accepted = hook(printer, this);
-    } else {
-        FocusRestorer restorer;
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(appText(PrintFormulaText));
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (accepted)
-        scratch.print(&printer);
+    printToolWindowText(text, appText(PrintFormulaText), this, printDialogHook());
 }
 
 void FormulaEntry::doEditorAreaUndo()

@@ -4,6 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "calc/FormulaEntry.h"
+#include "calc/MacroCalculator.h"
 #include "commands/CommandTargets.h"
 #include "datawindow/DataWindow.h"
 #include "files/OpenFileChoice.h"
@@ -13,10 +14,17 @@
 
 void ZPApplication::File_Open()
 {
-    // The note of the formula entry window opens a text file instead.
-    auto *formula = qobject_cast<FormulaEntry *>(CommandTargets::frontWindow(*this));
+    // The note of the formula entry window and the calculator's program
+    // editor open a text file instead.
+    WindowBase *front = CommandTargets::frontWindow(*this);
+    auto *formula = qobject_cast<FormulaEntry *>(front);
     if (formula && formula->noteShown() && !formula->isRunning()) {
         formula->openNoteFile();
+        return;
+    }
+    auto *calculator = qobject_cast<MacroCalculator *>(front);
+    if (calculator && calculator->isEditingProgram() && !calculator->isProgramRunning()) {
+        calculator->openProgramFile();
         return;
     }
     const QStringList paths = chooseOpenFileNames(DialogFilterKind::Documents, false);

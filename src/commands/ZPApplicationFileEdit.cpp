@@ -7,6 +7,7 @@
 #include "core/AppServices.h"
 #include "core/editor_area.h"
 #include "calc/FormulaEntry.h"
+#include "calc/MacroCalculator.h"
 #include "commands/CommandTargets.h"
 #include "commands/MenuLists.h"
 #include "datawindow/DataWindow.h"
@@ -353,9 +354,11 @@ void ZPApplication::prepareEditMenu(bool shiftHeld)
         if (const FormulaEntry *formula = formulaEntry())
             editMenuEditorMode = formula->editorHasFocus();
         break;
+    case WindowKind::MacroCalculator:
+        if (const MacroCalculator *calculator = macroCalculator())
+            editMenuEditorMode = calculator->programEditorHasFocus();
+        break;
     default:
-        // The macro calculator's editor joins editor mode once that window
-        // lets its editor be asked.
         break;
     }
     if (editMenuEditorMode) {

@@ -36,6 +36,10 @@ void ZPApplication::applyEditorSettings()
         formula->applyEditorFont();
         formula->applyShowRowNumbers();
     }
+    if (MacroCalculator *calculator = macroCalculator()) {
+        calculator->applyEditorFont();
+        calculator->applyShowRowNumbers();
+    }
     QFont font(appSettings.editorFontFamily, appSettings.editorFontSize, QFont::Normal, false);
     for (const QPointer<QWidget> &frame : qAsConst(dataWindowStack)) {
         auto *w = qobject_cast<DataWindow *>(windowBaseFor(frame));
@@ -77,15 +81,17 @@ void ZPApplication::gatherToolWindowStates(ToolWindowStates &states) const
         layoutWindow(),
     };
     const FormulaEntry *formula = formulaEntry();
+    const MacroCalculator *calculator = macroCalculator();
     const UndoView *undo = undoView();
     for (int i = 0; i < ToolWindowLayout::WindowCount; ++i) {
         const QWidget *frame = frameOrWindow(*this, windows[i]);
         states.visible[i] = frame && frame->isVisible();
         states.positions[i] = frame ? frame->pos() : QPoint(-1, -1);
-        // The formula entry and the undo history keep the remembered place
-        // until they are first shown; the clipboard and the undo history
-        // keep it while they do not exist.
+        // The formula entry, the macro calculator and the undo history keep
+        // the remembered place until they are first shown; the clipboard and
+        // the undo history keep it while they do not exist.
         const bool remembered = (i == 0 && formula && formula->firstShowPending())
+                                || (i == 1 && calculator && calculator->firstShowPending())
                                 || (i == 3 && undo && !undo->hasBeenShown()) || ((i == 2 || i == 3) && !frame);
         if (remembered)
             states.positions[i] = startupWindows.positions[2 + i];
