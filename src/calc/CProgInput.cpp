@@ -34,6 +34,9 @@ CProgInput::CProgInput(const QString &prompt, const QStringList &labels, QVector
     grid->setObjectName(QStringLiteral("gridLayout"));
     auto *title = new QLabel(this);
     title->setObjectName(QStringLiteral("title"));
+    // The texts come from the program and its documents: shown as they
+    // stand, never read as markup.
+    title->setTextFormat(Qt::PlainText);
     title->setText(prompt);
     grid->addWidget(title, 0, 0, 1, 2);
     for (int i = 0; i < RowCount; ++i) {
@@ -41,6 +44,7 @@ CProgInput::CProgInput(const QString &prompt, const QStringList &labels, QVector
         edit->setObjectName(QStringLiteral("edit%1").arg(i + 1));
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("label%1").arg(i + 1));
+        label->setTextFormat(Qt::PlainText);
         grid->addWidget(edit, i + 1, 0);
         grid->addWidget(label, i + 1, 1);
         m_edits.append(edit);

@@ -58,6 +58,10 @@ CProgPrompt::CProgPrompt(const QString &description, const QString &title, doubl
     connect(buttons, &QDialogButtonBox::accepted, this, &CProgPrompt::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CProgPrompt::reject);
 
+    // The texts come from the program and its documents: shown as they
+    // stand, never read as markup.
+    m_title->setTextFormat(Qt::PlainText);
+    m_description->setTextFormat(Qt::PlainText);
     m_title->setText(title);
     m_description->setText(description);
     m_valueEdit->setText(formatNumber(m_value ? *m_value : 0.0, digits, GeneralNotation, true));

@@ -110,6 +110,7 @@ void MacroList::buildForm()
     fileRow->addWidget(fileLabel);
     m_fileNameLabel = new QLabel(QStringLiteral("Macro_File_Name"), m_macroFrame);
     m_fileNameLabel->setObjectName(QStringLiteral("fileNameLabel"));
+    m_fileNameLabel->setTextFormat(Qt::PlainText);
     fileRow->addWidget(m_fileNameLabel);
     fileRow->addItem(new QSpacerItem(13, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
     macroLayout->addLayout(fileRow);

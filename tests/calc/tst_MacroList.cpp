@@ -5,9 +5,9 @@
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
 #include "calc/CalculatorEqn.h"
-#include "calc/MacroCompiler.h"
 #include "calc/MacroList.h"
 #include "support/CoreTestMain.h"
+#include "support/MacroSource.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,15 +22,6 @@
 #include <functional>
 
 namespace {
-
-CalculatorEqn macro(const QString &name, const QString &source = QStringLiteral("1"), int degrees = 1)
-{
-    CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
-    QString errorLine;
-    if (compileMacroProgram(source, errorLine, program) != 0)
-        qWarning("cannot compile %s", qPrintable(source));
-    return CalculatorEqn(program.compactProgram(), degrees, name);
-}
 
 QStringList rowNames(const MacroList &d)
 {
@@ -167,7 +158,7 @@ private slots:
             {"at 100 rows New beeps and adds nothing",
              [](MacroList &d, Env &) {
                  for (int i = 3; i < MacroList::MaximumMacros; ++i)
-                     d.insertMacro(macro(QStringLiteral("M%1").arg(i)), -1);
+                     d.insertMacro(namedMacro(QStringLiteral("M%1").arg(i)), -1);
                  click(d, "addMacro");
                  click(d, "duplicateMacro");
                  click(d, "fromCalculator");
@@ -190,7 +181,7 @@ private slots:
                  QVERIFY(!appFolders()->macroLibraryModified);
                  QTest::keyClick(d.editorArea()->editor(), Qt::Key_Escape);
                  QVERIFY(!d.isEditingMacro());
-                 QVERIFY(d.macroAtRow(2) == macro(QStringLiteral("Gamma"), QStringLiteral("3"), 0));
+                 QVERIFY(d.macroAtRow(2) == namedMacro(QStringLiteral("Gamma"), QStringLiteral("3"), 0));
              }},
             {"an edited program compiles into its row",
              [](MacroList &d, Env &) {
@@ -204,7 +195,7 @@ private slots:
              },
              [](MacroList &d, Env &env) {
                  QVERIFY(!d.isEditingMacro());
-                 QVERIFY(d.macroAtRow(1) == macro(QStringLiteral("Beta"), QStringLiteral("5\nsto 3"), 0));
+                 QVERIFY(d.macroAtRow(1) == namedMacro(QStringLiteral("Beta"), QStringLiteral("5\nsto 3"), 0));
                  // Cancelled: the library is as it was, but it counts as changed.
                  QCOMPARE(menuNames(env.library), QStringList({"Alpha", "Beta", "Gamma"}));
                  QVERIFY(appFolders()->macroLibraryModified);
@@ -217,7 +208,7 @@ private slots:
              [](MacroList &d, Env &) {
                  QVERIFY(!d.isEditingMacro());
                  QVERIFY(!appFolders()->macroLibraryModified);
-                 QCOMPARE(d.macroAtRow(0).steps, macro(QStringLiteral("Alpha")).steps);
+                 QCOMPARE(d.macroAtRow(0).steps, namedMacro(QStringLiteral("Alpha")).steps);
              }},
             {"Copy to Calculator then Cancel keeps the copy",
              [](MacroList &d, Env &env) {
@@ -227,17 +218,14 @@ private slots:
                  d.reject();
              },
              [](MacroList &, Env &env) {
-                 const CalculatorEqn gamma = macro(QStringLiteral("Gamma"), QStringLiteral("3"), 0);
+                 const CalculatorEqn gamma = namedMacro(QStringLiteral("Gamma"), QStringLiteral("3"), 0);
                  QVERIFY(!env.calculator.degrees);
                  QVERIFY(env.calculator.program.compactProgram().steps == gamma.steps);
                  QCOMPARE(env.library.macroCount(), 3);
              }},
             {"Add from Calculator takes its program and angle mode",
              [](MacroList &d, Env &env) {
-                 CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
-                 QString errorLine;
-                 QCOMPARE(compileMacroProgram(QStringLiteral("42\nsto 7"), errorLine, program), 0);
-                 env.calculator.setProgram(program);
+                 env.calculator.setProgram(compileMacroSource(QStringLiteral("42|sto 7")));
                  env.calculator.setDegreeMode(false);
                  selectRow(d, -1);
                  click(d, "fromCalculator");
@@ -245,7 +233,7 @@ private slots:
              },
              [](MacroList &, Env &env) {
                  QCOMPARE(menuNames(env.library), QStringList({"Alpha", "Beta", "Gamma", "Calculator"}));
-                 QVERIFY(env.library.macroAt(3) == macro(QStringLiteral("Calculator"), QStringLiteral("42\nsto 7"), 0));
+                 QVERIFY(env.library.macroAt(3) == namedMacro(QStringLiteral("Calculator"), QStringLiteral("42\nsto 7"), 0));
              }},
             {"a row holding something else reads as an empty macro",
              [](MacroList &d, Env &) { d.macroList()->item(0)->setData(MacroList::MacroRole, QStringLiteral("x")); },
@@ -259,8 +247,8 @@ private slots:
             beeps = 0;
             appFolders()->macroLibraryModified = false;
             Env env;
-            env.library.setMacros({macro(QStringLiteral("Alpha")), macro(QStringLiteral("Beta"), QStringLiteral("2"), 1),
-                                   macro(QStringLiteral("Gamma"), QStringLiteral("3"), 0)});
+            env.library.setMacros({namedMacro(QStringLiteral("Alpha")), namedMacro(QStringLiteral("Beta"), QStringLiteral("2"), 1),
+                                   namedMacro(QStringLiteral("Gamma"), QStringLiteral("3"), 0)});
             MacroList d(env.library, env.calculator);
             QCOMPARE(d.currentMacroRow(), 0);
             c.act(d, env);

@@ -6,12 +6,12 @@
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
 #include "calc/DialogProgramServices.h"
-#include "calc/MacroCompiler.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "support/CommaMode.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
 #include "support/Fixtures.h"
+#include "support/MacroSource.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -29,16 +29,6 @@
 
 namespace {
 
-CProgramData compile(const QString &source)
-{
-    CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
-    QString errorLine;
-    QString text = source;
-    text.replace(QLatin1Char('|'), QLatin1Char('\n'));
-    if (compileMacroProgram(text, errorLine, program) != 0)
-        qWarning("cannot compile %s at %s", qPrintable(source), qPrintable(errorLine));
-    return program;
-}
 
 // The dialogs a run opens, handled by a function of the test in place of
 // exec; the runner answers what the function returns.
@@ -105,7 +95,7 @@ private:
 
     bool run(DataWindow *w, const QString &source)
     {
-        return calc.runProgram(w, compile(source), nullptr, 0, 2);
+        return calc.runProgram(w, compileMacroSource(source), nullptr, 0, 2);
     }
 
 private slots:
@@ -232,6 +222,13 @@ private slots:
         QVERIFY(run(f.window, QStringLiteral("\"Slit\"|prmt 4|1|sto 9")));
         QCOMPARE(calc.registers[4], -375.0);
         QCOMPARE(calc.registers[9], 0.0);
+        // Texts of the program are shown as they stand, never as markup
+        // (an <img> would read a local file).
+        CProgPrompt markup(QStringLiteral("<img src=\"/etc/passwd\">"), QStringLiteral("<b>T</b>"), &calc.registers[0], 6);
+        QVector<double> one{1.0};
+        CProgInput input(QStringLiteral("<i>p</i>"), {QStringLiteral("<b>l</b>")}, &one, 6);
+        for (QLabel *label : markup.findChildren<QLabel *>() + input.findChildren<QLabel *>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
     // Values typed with the decimal comma, and shown with it.
