@@ -43,6 +43,7 @@ void ZPApplication::lendServices()
     AppRecord<PlotSettings>::lend(&plotSettings);
     AppRecord<ObjectAttributes>::lend(&objectAttributes);
     AppRecord<PlotPaintOptions>::lend(&plotPaintOptions);
+    AppRecord<ToolWindowLayout>::lend(&startupWindows);
     AppRecord<GeneralFitTable>::lend(&generalFits);
     lendTextPageSettings(&textPageSettings);
     setAppShell(this);
@@ -68,6 +69,8 @@ void ZPApplication::takeBackServices()
         AppRecord<ObjectAttributes>::lend(nullptr);
     if (&AppRecord<PlotPaintOptions>::get() == &plotPaintOptions)
         AppRecord<PlotPaintOptions>::lend(nullptr);
+    if (&AppRecord<ToolWindowLayout>::get() == &startupWindows)
+        AppRecord<ToolWindowLayout>::lend(nullptr);
     if (&AppRecord<GeneralFitTable>::get() == &generalFits)
         AppRecord<GeneralFitTable>::lend(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
