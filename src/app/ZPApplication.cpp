@@ -19,10 +19,12 @@
 #include "calc/FormulaServices.h"
 #include "calc/Calculator.h"
 #include "calc/CalculatorEqn.h"
+#include "calc/DialogProgramServices.h"
 #include "commands/MenuCmdKeys.h"
 #include "fit/GeneralFit.h"
 #include "core/MenuStrings.h"
 #include "core/TextCodecList.h"
+#include "files/DocumentFiles.h"
 
 #include <QAction>
 #include <QDebug>
@@ -81,6 +83,8 @@ ZPApplication::~ZPApplication()
 {
     g_tablesOwner = nullptr;
     takeBackServices();
+    if (programServices() == m_programServices.get())
+        setProgramServices(nullptr);
     RecentFonts::instance()->source = nullptr;
     RecentFonts::instance()->adder = nullptr;
     delete menuBar.data();
@@ -203,6 +207,11 @@ void ZPApplication::initApplication()
     connect(calcEqnList, &CalcEqnList::runEqn, this, &ZPApplication::Macros_RunAMacro);
     // Formulas reach the calculator, the macro list and the macro runs.
     setFormulaServices(calculator, calcEqnList);
+    // Running programs ask through the real dialogs and open documents
+    // through the open dispatcher.
+    m_programServices = std::make_unique<DialogProgramServices>(
+        *calculator, [](const QString &path) { return openDocumentByPath(path); });
+    setProgramServices(m_programServices.get());
     calcEqnList->setMacroRunner([this](int which) { return doRunAMacro(which); });
     calcEqnList->setLibraryText(defaultFormulaLibraryText());
     calcEqnList->rebuildMenu();

@@ -49,6 +49,7 @@ class QUndoGroup;
 class QWidget;
 class CalcEqnList;
 class Calculator;
+class DialogProgramServices;
 class ClipboardWindow;
 class ColumnFormat;
 class DataWindow;
@@ -891,6 +892,8 @@ private:
     StartMode m_startMode;
     CoreServices m_coreServices;
     std::unique_ptr<PromptService> m_promptService;
+    // The dialogs and the document opening of running programs.
+    std::unique_ptr<DialogProgramServices> m_programServices;
     QRect m_screenAreaOverride;
 };
 

@@ -6,8 +6,11 @@ class editor_area;
 class QString;
 
 // A modal plain-text editor over a text the caller owns: the macro library
-// text, the application's note text. It edits a copy and writes it back
-// only when the user accepts. The caller's text must outlive the dialog.
+// text, the application's note text. It edits a copy and writes it back,
+// with LF line ends, only when the user accepts; Cancel and Escape leave
+// the caller's text alone even after a file was loaded into the editor.
+// The caller's text must outlive the dialog. The dialog opens where the
+// last accepted one stood in this run.
 class LibraryDialog : public QDialog
 {
     Q_OBJECT
@@ -20,6 +23,9 @@ public:
 
 public slots:
     void accept() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString *m_text;

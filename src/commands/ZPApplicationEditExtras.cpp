@@ -3,9 +3,9 @@
 
 #include "app/ZPApplication.h"
 
-#include "core/FocusRestorer.h"
 #include "calc/LibraryDialog.h"
 #include "commands/CommandTargets.h"
+#include "datawindow/SmallDialogRunner.h"
 #include "plotwindow/PlotWindow.h"
 
 namespace {
@@ -24,9 +24,8 @@ void ZPApplication::Edit_Duplicate()
 void ZPApplication::Edit_EditNote()
 {
     QString text = noteText;
-    FocusRestorer restorer;
     LibraryDialog dialog(&text, miscString(EditTextTitle), nullptr);
-    if (dialog.exec() == QDialog::Accepted)
+    if (SmallDialogRunner::run(dialog) == QDialog::Accepted)
         noteText = text;
 }
 

@@ -4,14 +4,15 @@
 #include "app/ZPApplication.h"
 
 #include "core/AbortCheck.h"
-#include "core/FocusRestorer.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
 #include "calc/LibraryDialog.h"
+#include "calc/MacroList.h"
 #include "commands/CommandTargets.h"
 #include "commands/GeneralFitChoice.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowOperation.h"
+#include "datawindow/SmallDialogRunner.h"
 #include "plotwindow/PlotWindow.h"
 
 #include <QAction>
@@ -83,8 +84,11 @@ void ZPApplication::Fit_GeneralMenu(QAction *entry)
 
 void ZPApplication::Macros_ShowMacroList()
 {
-    // The macro list dialog is not there yet.
-    showNotImplementedMessage();
+    if (!calcEqnList || !calculator)
+        return;
+    MacroList dialog(*calcEqnList, *calculator, nullptr);
+    if (SmallDialogRunner::run(dialog) == QDialog::Accepted)
+        setLibraryModified(true);
 }
 
 void ZPApplication::Macros_ShowLibrary()
@@ -92,9 +96,8 @@ void ZPApplication::Macros_ShowLibrary()
     if (!calcEqnList)
         return;
     QString text = calcEqnList->libraryText();
-    FocusRestorer restorer;
     LibraryDialog dialog(&text, QString(), nullptr);
-    if (dialog.exec() != QDialog::Accepted)
+    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
         return;
     calcEqnList->setLibraryText(text);
     setLibraryModified(true);

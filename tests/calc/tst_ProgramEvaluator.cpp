@@ -9,6 +9,7 @@
 #include "support/DataWindowFixture.h"
 #include "support/FakeAppShell.h"
 #include "support/Fixtures.h"
+#include "support/MacroSource.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -100,13 +101,7 @@ public:
 
 CProgramData compile(const QString &source)
 {
-    CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
-    QString errorLine;
-    QString text = source;
-    text.replace(QLatin1Char('|'), QLatin1Char('\n'));
-    if (compileMacroProgram(text, errorLine, program) != 0)
-        qWarning("cannot compile %s at %s", qPrintable(source), qPrintable(errorLine));
-    return program;
+    return compileMacroSource(source);
 }
 
 void makeDouble(DataWindow *w)
