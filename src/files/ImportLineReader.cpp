@@ -15,7 +15,8 @@ inline bool keptCharacter(QChar ch)
         return true;
     if (u < 0x80)
         return u == '\t' || u == '\v' || u == '\f';
-    return ch.isPrint() || ch.isSpace();
+    // The halves of a pair are no characters of their own: keep them.
+    return ch.isPrint() || ch.isSpace() || ch.isSurrogate();
 }
 
 } // namespace
@@ -74,13 +75,15 @@ bool ImportLineReader::readImportLine(QTextStream &in, QString &line)
             while (p < end && p->unicode() != cr && p->unicode() != lf && keptCharacter(*p))
                 ++p;
             if (p > run) {
-                const int room = MaxLineLength - line.size();
+                const int room = cut ? 0 : MaxLineLength - line.size();
                 const int n = int(p - run);
                 if (n <= room) {
                     line.append(run, n);
                 } else {
                     if (room > 0)
                         line.append(run, room);
+                    if (!line.isEmpty() && line.at(line.size() - 1).isHighSurrogate())
+                        line.chop(1);
                     cut = true;
                     m_tooLong = true;
                 }

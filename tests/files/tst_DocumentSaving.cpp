@@ -265,7 +265,7 @@ void DocumentSavingTest::textExports()
     dialogs()->answer(path("little.txt"), dataSaveFilters().at(1));
     QVERIFY(!w->doSaveAs());
     const QByteArray little = readBytes(path("little.txt"));
-    QVERIFY(!little.startsWith("\xff\xfe"));
+    QVERIFY(little.startsWith("\xff\xfe"));
     QCOMPARE(little, QTextCodec::codecForName("UTF-16LE")->fromUnicode(expected));
     format = savedFormat;
 

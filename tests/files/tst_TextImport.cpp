@@ -4,6 +4,7 @@
 #include "core/TextCodecList.h"
 #include "core/TextImportFormat.h"
 #include "core/TextSyntaxChars.h"
+#include "core/editor_area.h"
 #include "data/Worksheet.h"
 #include "datawindow/StagedColumns.h"
 #include "datawindow/DataDocument.h"
@@ -240,16 +241,16 @@ void TextImportTest::lineEndsGiveTheSameRows()
     QCOMPARE(linesOf("a\tb\r\n\r\n1\t2\r\n3"), expected);
 
     // A CR LF pair split exactly at the block boundary is one line end.
-    QByteArray split(ImportLineReader::BlockSize - 1, 'x');
-    split += "\r\nnext\r\n";
+    const int half = ImportLineReader::BlockSize / 2;
+    QByteArray split = QByteArray(half - 1, 'x') + '\n' + QByteArray(half - 1, 'y') + "\r\nnext\r\n";
+    QCOMPARE(split.indexOf('\r'), ImportLineReader::BlockSize - 1);
     const QStringList lines = linesOf(split);
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.at(0).size(), ImportLineReader::BlockSize - 1);
-    QCOMPARE(lines.at(1), QStringLiteral("next"));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(1), QString(half - 1, 'y'));
+    QCOMPARE(lines.at(2), QStringLiteral("next"));
     // A lone CR at the boundary before a line that starts with text.
-    QByteArray lone(ImportLineReader::BlockSize - 1, 'y');
-    lone += "\rz";
-    QCOMPARE(linesOf(lone).size(), 2);
+    QByteArray lone = QByteArray(half - 1, 'x') + '\n' + QByteArray(half - 1, 'y') + "\rz";
+    QCOMPARE(linesOf(lone).size(), 3);
 }
 
 void TextImportTest::overlongLinesStayOneLine()
@@ -273,13 +274,14 @@ void TextImportTest::overlongLinesStayOneLine()
 void TextImportTest::importCases()
 {
     TextImportFormat &format = appTextImportFormat();
+    format.importEncoding = codecs()->utf8Index();
 
     // Skipped lines go to the note, each with an LF; the note's old text
     // gets an LF before them.
     {
         DataWindow *w = newWindow();
         format.linesSkipped = 2;
-        w->postedNoteText()->append("old");
+        w->noteEditor()->setText("old", true);
         QCOMPARE(import(w, "first\r\nsecond\r\nx\ty\r\n1\t2\r\n", true), 0);
         QCOMPARE(*w->postedNoteText(), QStringLiteral("old\nfirst\nsecond\n"));
         QCOMPARE(w->worksheet()->columnName(0), QStringLiteral("x"));
@@ -394,7 +396,8 @@ void TextImportTest::hostileFiles_data()
     QByteArray controls;
     for (int i = 0; i < 64; ++i)
         controls += char(i % 32) + QByteArray("x\t");
-    QTest::newRow("NUL and control bytes") << QByteArray("a\0b\tc\x01\n\x7f\x1b[0m\t\0\n", 20) + controls << false;
+    static const char raw[] = "a\0b\tc\x01\n\x7f\x1b[0m\t\0\n";
+    QTest::newRow("NUL and control bytes") << QByteArray(raw, sizeof raw - 1) + controls << false;
     QRandomGenerator rng(65);
     QByteArray random(300000, 0);
     for (char &c : random)
