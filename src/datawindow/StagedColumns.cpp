@@ -82,9 +82,11 @@ bool StagedColumns::store(int k, int row, QString field, int targetType)
         s.format = s.column->info;
     }
     if (s.type == AbstractDataColumn::TextType) {
+        // A deep copy: the field may be raw data over the caller's line.
+        QString text(field.constData(), field.size());
         if (m_cutTexts)
-            cutFieldText(field);
-        s.column->setText(row, field);
+            cutFieldText(text);
+        s.column->setText(row, text);
     } else {
         s.column->setValue(row, parseColumnValue(std::move(field), s.format, s.type));
     }

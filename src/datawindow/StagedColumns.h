@@ -32,7 +32,9 @@ public:
     // The first value decides the column's type: its recognised kind, text
     // when the window's column it lands in (targetType, -1 for none) holds
     // text, double rather than float when that column keeps more digits.
-    // True when the column could not be converted to that type.
+    // The field may be raw data (QString::fromRawData) over the caller's
+    // buffer: a text cell keeps a copy. True when the column could not be
+    // converted to that type.
     bool store(int k, int row, QString field, int targetType);
 
     // Changes the window's columns startColumn.. to hold their old and the

@@ -234,7 +234,10 @@ bool DelimitedTextImport::run(DataWindow &window, bool &ok)
             splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields);
             const int n = std::min(used, fields.size());
             for (int k = 0; k < n; ++k) {
-                QString field = fields.at(k).toString();
+                const QStringView view = fields.at(k);
+                // No copy of the field for the number it holds; a text cell
+                // copies it.
+                QString field = QString::fromRawData(view.data(), int(view.size()));
                 if (isEmptyValueText(field))
                     continue;
                 // A failed conversion fails the import; reading goes on.
