@@ -145,9 +145,8 @@ void Open_TextFile(benchmark::State &state)
         if (peakKnown)
             peak = std::max(peak, double(statusKilobytes("VmHWM") - before) * 1024);
         state.PauseTiming();
-        auto *w = DataWindow::liveCount > 0 ? qobject_cast<DataWindow *>(appShell()->frontWindow(
-                                                   WindowKind::Data, WindowFilter::VisibleOnly))
-                                            : nullptr;
+        // A headless application shows no window: the newest one is the file's.
+        auto *w = qobject_cast<DataWindow *>(appShell()->frontWindow(WindowKind::Data, WindowFilter::AllWindows));
         if (failed || !w || w->worksheet()->rowCount() < kRows) {
             state.SkipWithError("the file did not open");
             break;
