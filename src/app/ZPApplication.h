@@ -246,6 +246,8 @@ public:
     void registerWindow(QPointer<QWidget> frame, int kind);
     // Called by a data (plot) window whose close was accepted.
     void unregisterDataWindow(int id) override;
+    // The formula entry window's Run follows the data windows that exist.
+    void updateFormulaRunButton();
     void unregisterPlotWindow(int id) override;
     void forgetColumnFormatWindow() override;
     void forgetUndoView();

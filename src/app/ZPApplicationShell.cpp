@@ -46,6 +46,7 @@ void ZPApplication::lendServices()
     AppRecord<PlotSettings>::lend(&plotSettings);
     AppRecord<ObjectAttributes>::lend(&objectAttributes);
     AppRecord<PlotPaintOptions>::lend(&plotPaintOptions);
+    AppRecord<ToolWindowLayout>::lend(&startupWindows);
     AppRecord<GeneralFitTable>::lend(&generalFits);
     AppRecord<TextImportFormat>::lend(&textImportFormat);
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
@@ -74,6 +75,8 @@ void ZPApplication::takeBackServices()
         AppRecord<ObjectAttributes>::lend(nullptr);
     if (&AppRecord<PlotPaintOptions>::get() == &plotPaintOptions)
         AppRecord<PlotPaintOptions>::lend(nullptr);
+    if (&AppRecord<ToolWindowLayout>::get() == &startupWindows)
+        AppRecord<ToolWindowLayout>::lend(nullptr);
     if (&AppRecord<GeneralFitTable>::get() == &generalFits)
         AppRecord<GeneralFitTable>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))

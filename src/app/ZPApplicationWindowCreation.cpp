@@ -54,6 +54,8 @@ void ZPApplication::addWindow(WindowBase *window, bool show)
     }
     if (isFloatingToolKind(kind))
         window->adjustWindowPosition(false);
+    if (kind == WindowKind::Data)
+        updateFormulaRunButton();
 }
 
 void ZPApplication::setToolWindowFlags(QWidget *frame)
@@ -151,7 +153,9 @@ PlotWindow *ZPApplication::createPlotWindowCopy(PlotWindow *source, NewWindowFla
 
 void ZPApplication::createNewFormulaEntryWin()
 {
-    addWindow(new FormulaEntry, false);
+    auto *window = new FormulaEntry;
+    connect(window, &FormulaEntry::helpRequested, this, &ZPApplication::Help_FormulaEntry);
+    addWindow(window, false);
     if (formulaEntryRef)
         setToolWindowFlags(formulaEntryRef);
 }

@@ -107,6 +107,13 @@ void ZPApplication::unregisterDataWindow(int id)
     removeFirst(dataWindowsCreated, frame);
     removeFirst(dataWindowStack, frame);
     removeFirst(windowList, frame);
+    updateFormulaRunButton();
+}
+
+void ZPApplication::updateFormulaRunButton()
+{
+    if (FormulaEntry *formula = formulaEntry())
+        formula->setRunButtonState();
 }
 
 void ZPApplication::unregisterPlotWindow(int id)

@@ -3,6 +3,8 @@
 
 #include "app/ZPApplication.h"
 
+#include "calc/FormulaEntry.h"
+#include "commands/CommandTargets.h"
 #include "datawindow/DataWindow.h"
 #include "files/OpenFileChoice.h"
 #include "files/DocumentFiles.h"
@@ -11,6 +13,12 @@
 
 void ZPApplication::File_Open()
 {
+    // The note of the formula entry window opens a text file instead.
+    auto *formula = qobject_cast<FormulaEntry *>(CommandTargets::frontWindow(*this));
+    if (formula && formula->noteShown() && !formula->isRunning()) {
+        formula->openNoteFile();
+        return;
+    }
     const QStringList paths = chooseOpenFileNames(DialogFilterKind::Documents, false);
     if (!paths.isEmpty())
         openDocumentFiles(paths, false);

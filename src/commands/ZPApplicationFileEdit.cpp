@@ -6,6 +6,7 @@
 
 #include "core/AppServices.h"
 #include "core/editor_area.h"
+#include "calc/FormulaEntry.h"
 #include "commands/CommandTargets.h"
 #include "commands/MenuLists.h"
 #include "datawindow/DataWindow.h"
@@ -348,9 +349,13 @@ void ZPApplication::prepareEditMenu(bool shiftHeld)
             changed = true;
         }
         break;
+    case WindowKind::FormulaEntry:
+        if (const FormulaEntry *formula = formulaEntry())
+            editMenuEditorMode = formula->editorHasFocus();
+        break;
     default:
-        // The formula entry and macro calculator editors join editor mode
-        // once those windows let their editors be asked.
+        // The macro calculator's editor joins editor mode once that window
+        // lets its editor be asked.
         break;
     }
     if (editMenuEditorMode) {

@@ -32,9 +32,11 @@ QWidget *frameOrWindow(const ZPApplication &app, WindowBase *window)
 
 void ZPApplication::applyEditorSettings()
 {
+    if (FormulaEntry *formula = formulaEntry()) {
+        formula->applyEditorFont();
+        formula->applyShowRowNumbers();
+    }
     QFont font(appSettings.editorFontFamily, appSettings.editorFontSize, QFont::Normal, false);
-    // The formula entry and the macro calculator get their editors from the
-    // calculator; the data windows' notes are the editors there are.
     for (const QPointer<QWidget> &frame : qAsConst(dataWindowStack)) {
         auto *w = qobject_cast<DataWindow *>(windowBaseFor(frame));
         // A window whose widgets are not built yet reads the settings when
@@ -74,15 +76,17 @@ void ZPApplication::gatherToolWindowStates(ToolWindowStates &states) const
         plotScriptWindow(),
         layoutWindow(),
     };
+    const FormulaEntry *formula = formulaEntry();
     const UndoView *undo = undoView();
     for (int i = 0; i < ToolWindowLayout::WindowCount; ++i) {
         const QWidget *frame = frameOrWindow(*this, windows[i]);
         states.visible[i] = frame && frame->isVisible();
         states.positions[i] = frame ? frame->pos() : QPoint(-1, -1);
-        // The undo history keeps the remembered place until it is first
-        // shown; the clipboard and the undo history keep it while they do
-        // not exist.
-        const bool remembered = (i == 3 && undo && !undo->hasBeenShown()) || ((i == 2 || i == 3) && !frame);
+        // The formula entry and the undo history keep the remembered place
+        // until they are first shown; the clipboard and the undo history
+        // keep it while they do not exist.
+        const bool remembered = (i == 0 && formula && formula->firstShowPending())
+                                || (i == 3 && undo && !undo->hasBeenShown()) || ((i == 2 || i == 3) && !frame);
         if (remembered)
             states.positions[i] = startupWindows.positions[2 + i];
     }

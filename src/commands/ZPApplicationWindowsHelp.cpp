@@ -94,6 +94,7 @@ void ZPApplication::Windows_CloseAllPlotWindows()
 void ZPApplication::Windows_CloseAllDataWindows()
 {
     confirmCloseAllDataWindows();
+    updateFormulaRunButton();
 }
 
 void ZPApplication::Windows_RenameWindow()

@@ -299,6 +299,9 @@ public:
     // date in the page header.
     using PrinterDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;
     static void setPageSetupDialog(PrinterDialog dialog);
+    // The Page Setup dialog over the shared page settings, which every
+    // text window (the formula entry too) uses.
+    static void showPageSetupDialog(QWidget *parent);
     static void setPrintDialog(PrinterDialog dialog);
     using PrintClock = std::function<QDateTime()>;
     static void setPrintClock(PrintClock clock);

@@ -56,21 +56,6 @@ DataWindow::PrintClock &clockHook()
     return hook;
 }
 
-// The page size, orientation and margins of the shared page settings. Margins
-// that were never set (all zero) leave the printer's own; the printer keeps
-// each margin at least at its printable minimum.
-void applyPageSettings(QPrinter &printer)
-{
-    const PageSettings &settings = appTextPageSettings();
-    if (settings.pageSizeId() == QPageSize::Custom)
-        printer.setPageSize(QPageSize(settings.sizePoints(), QString(), QPageSize::FuzzyMatch));
-    else
-        printer.setPageSize(QPageSize(QPageSize::PageSizeId(settings.pageSizeId())));
-    printer.setPageOrientation(settings.orientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!settings.margins().isNull())
-        printer.setPageMargins(QMarginsF(settings.margins()), QPageLayout::Point);
-}
-
 // The grid's model, or for a window without widgets one made for the call:
 // the printout reads every text, font and colour the way the grid shows it.
 class PrintModel
@@ -132,14 +117,19 @@ void DataWindow::setPrintClock(PrintClock clock)
 
 void DataWindow::doPageSetup()
 {
+    showPageSetupDialog(this);
+}
+
+void DataWindow::showPageSetupDialog(QWidget *parent)
+{
     QPrinter printer(QPrinter::HighResolution);
-    applyPageSettings(printer);
+    applyTextPageSettings(printer);
     bool accepted;
     if (const PrinterDialog &hook = pageSetupHook()) {
-        accepted = hook(printer, this);
+        accepted = hook(printer, parent);
     } else {
         FocusRestorer restorer;
-        QPageSetupDialog dialog(&printer, this);
+        QPageSetupDialog dialog(&printer, parent);
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (accepted)
@@ -153,7 +143,7 @@ void DataWindow::doPrint()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    applyPageSettings(printer);
+    applyTextPageSettings(printer);
     bool accepted;
     if (const PrinterDialog &hook = printHook()) {
         accepted = hook(printer, this);

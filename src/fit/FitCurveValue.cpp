@@ -5,8 +5,8 @@
 
 bool fitCurveValue(const QVector<double> &curveX, const QVector<double> &curveY, double x, double &value)
 {
-    const int n = curveX.size();
-    if (n == 0 || n != curveY.size())
+    const int n = std::min(curveX.size(), curveY.size());
+    if (n == 0)
         return true;
     if (n == 1) {
         value = curveY.at(0);
@@ -18,7 +18,7 @@ bool fitCurveValue(const QVector<double> &curveX, const QVector<double> &curveY,
     } else if (n >= 3 && !(x < curveX.at(0))) {
         // The a with X[a] <= x < X[a + 1]; the last point belongs to the
         // last segment.
-        const auto upper = std::upper_bound(curveX.cbegin(), curveX.cend(), x);
+        const auto upper = std::upper_bound(curveX.cbegin(), curveX.cbegin() + n, x);
         a = qBound(0, int(upper - curveX.cbegin()) - 1, n - 2);
     }
     const double xa = curveX.at(a);

@@ -9,10 +9,10 @@
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
 #include "support/DataWindowPtr.h"
+#include "support/ToolOutput.h"
 
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -22,15 +22,6 @@ using Fixture = DataWindowFixture;
 
 const QDateTime PrintTime(QDate(2026, 3, 5), QTime(14, 7));
 const QString HeaderDateFormat = QStringLiteral("dddd, MMMM d h:mm AP yyyy");
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // What pdfinfo says of the file: the page count and the first page's size.
 struct PdfInfo
@@ -42,7 +33,7 @@ struct PdfInfo
 PdfInfo pdfInfo(const QString &path)
 {
     PdfInfo info;
-    const QString out = run(QStringLiteral("pdfinfo"), {path});
+    const QString out = toolOutput(QStringLiteral("pdfinfo"), {path});
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
                                                              QRegularExpression::MultilineOption)
                                               .match(out);
@@ -58,7 +49,7 @@ PdfInfo pdfInfo(const QString &path)
 
 QString pageText(const QString &path, int page)
 {
-    return run(QStringLiteral("pdftotext"),
+    return toolOutput(QStringLiteral("pdftotext"),
                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
                 QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
@@ -72,7 +63,7 @@ struct Word
 
 QVector<Word> pageWords(const QString &path, int page)
 {
-    const QString html = run(QStringLiteral("pdftotext"),
+    const QString html = toolOutput(QStringLiteral("pdftotext"),
                              {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                               QString::number(page), QStringLiteral("-bbox"), path, QStringLiteral("-")});
     QVector<Word> words;
@@ -98,7 +89,7 @@ QRectF wordBox(const QVector<Word> &words, const QString &text)
 // The page drawn by poppler at 144 dots per inch: two pixels per point.
 QImage pageImage(const QString &path, int page, const QString &stem)
 {
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+    toolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                      QString::number(page), QStringLiteral("-r"), QStringLiteral("144"),
                                      QStringLiteral("-png"), QStringLiteral("-singlefile"), path, stem});
     return QImage(stem + QStringLiteral(".png"));
