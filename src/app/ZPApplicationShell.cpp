@@ -3,17 +3,20 @@
 
 #include "app/ZPApplication.h"
 
+#include "app/AppDocumentKinds.h"
 #include "app/MainWindow.h"
 #include "core/AppRecord.h"
 #include "core/ErrorStrings.h"
 #include "core/FileTypes.h"
 #include "core/MenuStrings.h"
 #include "core/MiscStrings.h"
+#include "core/TextImportFormat.h"
 #include "core/TextPageSettings.h"
 #include "core/ZPCursors.h"
 #include "core/ZPIcons.h"
 #include "calc/CalcEqnList.h"
 #include "datawindow/DataWindow.h"
+#include "files/TextFileInputFormat.h"
 #include "plot/Plot.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
@@ -45,6 +48,9 @@ void ZPApplication::lendServices()
     AppRecord<PlotPaintOptions>::lend(&plotPaintOptions);
     AppRecord<ToolWindowLayout>::lend(&startupWindows);
     AppRecord<GeneralFitTable>::lend(&generalFits);
+    AppRecord<TextImportFormat>::lend(&textImportFormat);
+    setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
+    TextFileInputFormat::setHelpHandler([this] { Help_TextSpecialFormat(); });
     lendTextPageSettings(&textPageSettings);
     setAppShell(this);
 }
@@ -73,6 +79,11 @@ void ZPApplication::takeBackServices()
         AppRecord<ToolWindowLayout>::lend(nullptr);
     if (&AppRecord<GeneralFitTable>::get() == &generalFits)
         AppRecord<GeneralFitTable>::lend(nullptr);
+    if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
+        setDocumentKindHandlers(nullptr);
+    TextFileInputFormat::setHelpHandler(nullptr);
+    if (AppRecord<TextImportFormat>::isLent() && &AppRecord<TextImportFormat>::get() == &textImportFormat)
+        AppRecord<TextImportFormat>::lend(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
         lendTextPageSettings(nullptr);
 }

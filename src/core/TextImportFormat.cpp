@@ -1,5 +1,6 @@
 #include "core/TextImportFormat.h"
 
+#include "core/AppRecord.h"
 #include "core/RecordTags.h"
 #include "core/TextCodecList.h"
 
@@ -38,6 +39,18 @@ void TextImportFormat::resetToDefaults(const TextCodecList *codecs)
     titleFormat = QStringLiteral("a");
     dataFormat = QStringLiteral("v");
     fillFormatCodes(formatCodes);
+}
+
+TextImportFormat &appTextImportFormat()
+{
+    if (AppRecord<TextImportFormat>::isLent())
+        return AppRecord<TextImportFormat>::get();
+    static TextImportFormat own = [] {
+        TextImportFormat format;
+        format.resetToDefaults();
+        return format;
+    }();
+    return own;
 }
 
 void writeTextImportFormat(QDataStream &out, const TextImportFormat &format)

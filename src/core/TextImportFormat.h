@@ -35,6 +35,10 @@ struct TextImportFormat
     QChar formatCodes[FormatCodeCount];
 };
 
+// The application's working record, lent by the application; without one
+// (a test of a lower library) a record of the process's own, reset once.
+TextImportFormat &appTextImportFormat();
+
 // The tagged record: titles flag, lines skipped, delimiter kind, delimiter
 // count, other delimiter, title and data formats. The encodings and the
 // format codes are not stored and a read leaves them alone. A wrong tag or

@@ -3,14 +3,13 @@
 #include "core/AppServices.h"
 #include "core/AppSettings.h"
 #include "core/TextSyntaxChars.h"
-#include "data/DateTimeRecogniser.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/StagedColumns.h"
 
 #include <QVector>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -19,33 +18,6 @@ constexpr int TooLargeMessage = 17;
 
 // The longest text a copy makes, in characters.
 constexpr qint64 MaxTextLength = 0x18000000;
-
-// One column of the text while it is read: its cells, and whether its
-// first field with a value has decided its type.
-struct StagingColumn
-{
-    DataColumnPtr column;
-    bool decided = false;
-    int type = AbstractDataColumn::FloatType;
-    NumberFormat format;
-};
-
-// True when every value of the column is a whole number that an integer
-// column holds. Values that are not numbers are left out: an integer column
-// shows them as empty cells, as a double one does.
-bool holdsOnlyIntegers(const AbstractDataColumn &column)
-{
-    for (int r = 0; r < column.rowCount(); ++r) {
-        if (!column.hasValue(r))
-            continue;
-        const double v = column.value(r);
-        if (std::isnan(v))
-            continue;
-        if (!(v > -2147483648.0 && v <= 2147483647.0) || std::trunc(v) != v)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -191,12 +163,9 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
 
     // Only the fields that land in a column of the window are kept.
     const int used = int(lastColumn) - startColumn + 1;
-    QVector<StagingColumn> staging(used);
-    for (StagingColumn &s : staging) {
-        s.column = createUntitledColumn(AbstractDataColumn::FloatType, int(dataRows));
-        if (!s.column || s.column->rowCount() != dataRows)
-            return true;
-    }
+    StagedColumns staging;
+    if (staging.create(used, int(dataRows)))
+        return true;
 
     bool result = false;
     const QChar *p = begin;
@@ -212,7 +181,7 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
         for (int k = 0; p < end; ++k) {
             const QChar *q = fieldEnd(p);
             if (k < used)
-                staging[k].column->info.setName(QString(p, int(q - p)));
+                staging.setName(k, QString(p, int(q - p)));
             const bool lineEnded = q == end || q->unicode() != tab;
             p = after(q);
             if (lineEnded)
@@ -229,40 +198,10 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
         const bool noValue =
             length == 0 || (length == 1 && (p->unicode() == number.decimal || p->unicode() == number.bullet));
         if (k < used && !noValue) {
-            StagingColumn &s = staging[k];
-            QString field(p, length);
-            if (!s.decided) {
-                int code = 0;
-                bool isTime = false;
-                int type = recognizeDateText(field, code, isTime);
-                const int target = sheet.columnType(startColumn + k);
-                if (target == AbstractDataColumn::TextType)
-                    type = AbstractDataColumn::TextType;
-                else if (type == AbstractDataColumn::FloatType
-                         && (target == AbstractDataColumn::DoubleType || target == AbstractDataColumn::LongType))
-                    type = AbstractDataColumn::DoubleType;   // a float would round what the target keeps
-                if (Worksheet::convertColumn(s.column, type)) {
-                    result = true;
-                    break;
-                }
-                if (type == AbstractDataColumn::TimeType) {
-                    if (isTime) {
-                        s.column->info.setTimeFormat(code);
-                        s.column->info.setFlags(NumberFormat::UseTimeFormat);
-                    } else {
-                        s.column->info.setDateFormat(code);
-                        s.column->info.clearFlags(NumberFormat::UseTimeFormat);
-                    }
-                }
-                s.decided = true;
-                s.type = type;
-                s.format = s.column->info;
+            if (staging.store(k, row, QString(p, length), sheet.columnType(startColumn + k))) {
+                result = true;
+                break;
             }
-            if (s.type == AbstractDataColumn::TextType)
-                s.column->setText(row, field);
-            else
-                s.column->setValue(row, parseColumnValue(std::move(field), s.format, s.type));
-            s.column->setHasValue(row);
         }
         if (q == end)
             break;
@@ -275,37 +214,8 @@ bool pasteText(DataWindow &window, QString text, bool withTitles)
         p = after(q);
     }
 
-    for (int k2 = 0; k2 < used; ++k2) {
-        const int j = startColumn + k2;
-        const StagingColumn &s = staging.at(k2);
-        const int stagedType = s.column->type();
-        const int targetType = sheet.columnType(j);
-        // Numbers for an integer column are read as doubles; whole ones keep
-        // the column integer, any fraction widens it.
-        const bool whole = stagedType == AbstractDataColumn::DoubleType && targetType == AbstractDataColumn::LongType
-                           && holdsOnlyIntegers(*s.column);
-        const int combined = combineColumnTypes(whole ? int(AbstractDataColumn::LongType) : stagedType, targetType);
-        if (window.changeColumnType(j, combined, true)) {
-            result = true;
-            break;
-        }
-        if (withTitles)
-            window.pushSetColumnName(j, s.column->info.name);
-        NumberFormat format = sheet.columnNumberFormat(j);
-        if (stagedType == AbstractDataColumn::TimeType) {
-            if (s.column->info.flags & NumberFormat::UseTimeFormat) {
-                format.setTimeFormat(s.column->info.timeFormat);
-                if (combined == AbstractDataColumn::TimeType)
-                    format.setFlags(NumberFormat::UseTimeFormat);
-            } else {
-                format.setDateFormat(s.column->info.dateFormat);
-                if (combined == AbstractDataColumn::TimeType)
-                    format.clearFlags(NumberFormat::UseTimeFormat);
-            }
-        }
-        window.pushSetColumnNumberFormat(j, format);
-        window.pushReplaceColumnData(j, startRow, s.column);
-    }
+    if (staging.place(window, startRow, startColumn, withTitles))
+        result = true;
 
     if (needed > 0)
         window.pushDataModified(0, startColumn, int(needed) - 1, int(lastColumn));

@@ -6,6 +6,7 @@
 #include "core/DocumentHeader.h"
 #include "core/FileTypes.h"
 #include "core/TextCodecList.h"
+#include "core/TextImportFormat.h"
 #include "core/TextFileDialogs.h"
 #include "core/TextSyntaxChars.h"
 #include "core/WindowBase.h"
@@ -116,6 +117,10 @@ QTextCodec *codecOf(SaveAsPlan::Encoding encoding)
             return list->codecAt(list->utf16Index());
         return QTextCodec::codecForName("UTF-16");
     }
+    // The export encoding of the preferences, not the current import one.
+    const int index = appTextImportFormat().exportEncoding;
+    if (list)
+        return list->codecAt(index);
     return TextCodecList::applicationCodec();
 }
 

@@ -1,5 +1,7 @@
 #include "app/ZPApplication.h"
 #include "core/AppServices.h"
+#include "core/TextCodecList.h"
+#include "core/TextImportFormat.h"
 #include "core/TextSyntaxChars.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QtTest>
 
@@ -252,6 +255,19 @@ void DocumentSavingTest::textExports()
     dialogs()->answer(path("tab.txt"), dataSaveFilters().at(1));
     QVERIFY(!w->doSaveAs());
     QCOMPARE(QString::fromLocal8Bit(readBytes(path("tab.txt"))), expected);
+
+    // The tab and comma filters write in the export encoding of the
+    // preferences, whatever the import encoding is.
+    TextImportFormat &format = app()->textImportFormat;
+    const TextImportFormat savedFormat = format;
+    format.exportEncoding = app()->textCodecs->indexOfName(QStringLiteral("UTF-16LE"));
+    format.importEncoding = app()->textCodecs->indexOfName(QStringLiteral("ISO-8859-1"));
+    dialogs()->answer(path("little.txt"), dataSaveFilters().at(1));
+    QVERIFY(!w->doSaveAs());
+    const QByteArray little = readBytes(path("little.txt"));
+    QVERIFY(little.startsWith("\xff\xfe"));
+    QCOMPARE(little, QTextCodec::codecForName("UTF-16LE")->fromUnicode(expected));
+    format = savedFormat;
 
     // UTF-16 carries its byte-order mark; the reader of the file gets the
     // same text back.

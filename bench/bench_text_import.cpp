@@ -1,0 +1,170 @@
+// Opening a generated 1,000,000-row by 10-column numeric CSV file into a
+// new data window through the open command (no format dialog), beside a
+// plain loop in the same run that reads the same file, splits each line at
+// the commas and converts each field with std::from_chars into ten
+// vectors. Open_TextFile reports ratio_to_plain (its time over the plain
+// loop's, measured first) and the peak resident bytes the open added
+// against the 80 MB of raw values.
+
+#include "core/AppShell.h"
+#include "core/TextImportFormat.h"
+#include "core/WindowBase.h"
+#include "datawindow/DataWindow.h"
+#include "files/DocumentFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 1000000;
+constexpr int kColumns = 10;
+double g_plainSeconds = 0;
+
+QString csvPath()
+{
+    return QDir::temp().filePath(QStringLiteral("bench_text_import.csv"));
+}
+
+double seconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+qint64 statusKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+bool resetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+// Titles c0..c9, then values with up to three decimals.
+void writeCsv()
+{
+    if (QFile::exists(csvPath()))
+        return;
+    FILE *f = std::fopen(csvPath().toLocal8Bit().constData(), "wb");
+    if (!f)
+        return;
+    for (int c = 0; c < kColumns; ++c)
+        std::fprintf(f, c ? ",c%d" : "c%d", c);
+    std::fputs("\r\n", f);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c)
+            std::fprintf(f, c ? ",%.3f" : "%.3f", r * 0.125 + c * 7.5 - 1000);
+        std::fputs("\r\n", f);
+    }
+    std::fclose(f);
+}
+
+void Plain_FromChars(benchmark::State &state)
+{
+    writeCsv();
+    double time = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        FILE *f = std::fopen(csvPath().toLocal8Bit().constData(), "rb");
+        std::vector<char> bytes;
+        if (f) {
+            std::fseek(f, 0, SEEK_END);
+            bytes.resize(size_t(std::ftell(f)));
+            std::fseek(f, 0, SEEK_SET);
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+            std::fclose(f);
+        }
+        std::vector<std::vector<double>> values(kColumns);
+        const char *p = bytes.data();
+        const char *const end = p + bytes.size();
+        bool title = true;
+        while (p < end) {
+            const char *lineEnd = p;
+            while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r')
+                ++lineEnd;
+            if (!title) {
+                int c = 0;
+                for (const char *q = p; q <= lineEnd && c < kColumns; ++c) {
+                    const char *fieldEnd = q;
+                    while (fieldEnd < lineEnd && *fieldEnd != ',')
+                        ++fieldEnd;
+                    double x = 0;
+                    std::from_chars(q, fieldEnd, x);
+                    values[c].push_back(x);
+                    q = fieldEnd + 1;
+                }
+            }
+            title = false;
+            p = lineEnd;
+            while (p < end && (*p == '\n' || *p == '\r'))
+                ++p;
+        }
+        benchmark::DoNotOptimize(values);
+        time += seconds(start);
+    }
+    g_plainSeconds = time / state.iterations();
+    state.counters["s_per_read"] = g_plainSeconds;
+}
+
+void Open_TextFile(benchmark::State &state)
+{
+    writeCsv();
+    TextImportFormat &format = appTextImportFormat();
+    format.delimiterKind = 4;
+    format.readTitles = true;
+    double time = 0;
+    double peak = -1;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const qint64 before = statusKilobytes("VmRSS");
+        const bool peakKnown = resetPeak();
+        const auto start = std::chrono::steady_clock::now();
+        const bool failed = openDocumentFile(csvPath(), OpenFlags());
+        time += seconds(start);
+        if (peakKnown)
+            peak = std::max(peak, double(statusKilobytes("VmHWM") - before) * 1024);
+        state.PauseTiming();
+        // A headless application shows no window: the newest one is the file's.
+        auto *w = qobject_cast<DataWindow *>(appShell()->frontWindow(WindowKind::Data, WindowFilter::AllWindows));
+        if (failed || !w || w->worksheet()->rowCount() < kRows) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        w->closeWindow(WinSaveOption::CloseWithoutSaving);
+        state.ResumeTiming();
+    }
+    const double perOpen = time / state.iterations();
+    state.counters["s_per_open"] = perOpen;
+    if (g_plainSeconds > 0)
+        state.counters["ratio_to_plain"] = perOpen / g_plainSeconds;
+    state.counters["peak_rss_bytes"] = peak;
+    state.counters["peak_per_raw_values"] = peak / (double(kColumns) * kRows * sizeof(double));
+}
+
+} // namespace
+
+BENCHMARK(Plain_FromChars)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Open_TextFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+ZP_BENCH_MAIN_WITH_APPLICATION()

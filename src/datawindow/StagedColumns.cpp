@@ -1,0 +1,130 @@
+#include "datawindow/StagedColumns.h"
+
+#include "data/DateTimeRecogniser.h"
+#include "data/NumberFormatting.h"
+#include "data/Worksheet.h"
+#include "datawindow/DataWindow.h"
+
+#include <cmath>
+
+namespace {
+
+// True when every value of the column is a whole number that an integer
+// column holds. Values that are not numbers are left out: an integer column
+// shows them as empty cells, as a double one does.
+bool holdsOnlyIntegers(const AbstractDataColumn &column)
+{
+    for (int r = 0; r < column.rowCount(); ++r) {
+        if (!column.hasValue(r))
+            continue;
+        const double v = column.value(r);
+        if (std::isnan(v))
+            continue;
+        if (!(v > -2147483648.0 && v <= 2147483647.0) || std::trunc(v) != v)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool StagedColumns::create(int count, int rows)
+{
+    m_columns.clear();
+    m_columns.resize(count);
+    for (Column &s : m_columns) {
+        s.column = createUntitledColumn(AbstractDataColumn::FloatType, rows);
+        if (!s.column || s.column->rowCount() != rows) {
+            m_columns.clear();
+            return true;
+        }
+    }
+    return false;
+}
+
+void StagedColumns::cutFieldText(QString &text)
+{
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    if (text.size() > MaxFieldText) {
+        int n = MaxFieldText;
+        // Half a character would be no character at all.
+        if (text.at(n - 1).isHighSurrogate())
+            --n;
+        text.truncate(n);
+    }
+}
+
+bool StagedColumns::store(int k, int row, QString field, int targetType)
+{
+    Column &s = m_columns[k];
+    if (!s.decided) {
+        int code = 0;
+        bool isTime = false;
+        int type = recognizeDateText(field, code, isTime);
+        if (targetType == AbstractDataColumn::TextType)
+            type = AbstractDataColumn::TextType;
+        else if (type == AbstractDataColumn::FloatType
+                 && (targetType == AbstractDataColumn::DoubleType || targetType == AbstractDataColumn::LongType))
+            type = AbstractDataColumn::DoubleType;   // a float would round what the target keeps
+        if (Worksheet::convertColumn(s.column, type))
+            return true;
+        if (type == AbstractDataColumn::TimeType) {
+            if (isTime) {
+                s.column->info.setTimeFormat(code);
+                s.column->info.setFlags(NumberFormat::UseTimeFormat);
+            } else {
+                s.column->info.setDateFormat(code);
+                s.column->info.clearFlags(NumberFormat::UseTimeFormat);
+            }
+        }
+        s.decided = true;
+        s.type = type;
+        s.format = s.column->info;
+    }
+    if (s.type == AbstractDataColumn::TextType) {
+        // A deep copy: the field may be raw data over the caller's line.
+        QString text(field.constData(), field.size());
+        if (m_cutTexts)
+            cutFieldText(text);
+        s.column->setText(row, text);
+    } else {
+        s.column->setValue(row, parseColumnValue(std::move(field), s.format, s.type));
+    }
+    s.column->setHasValue(row);
+    return false;
+}
+
+bool StagedColumns::place(DataWindow &window, int startRow, int startColumn, bool withTitles) const
+{
+    const Worksheet &sheet = *window.worksheet();
+    for (int k = 0; k < m_columns.size() && sheet.isValidColumn(startColumn + k); ++k) {
+        const int j = startColumn + k;
+        const Column &s = m_columns.at(k);
+        const int stagedType = s.column->type();
+        const int targetType = sheet.columnType(j);
+        // Numbers for an integer column are read as doubles; whole ones keep
+        // the column integer, any fraction widens it.
+        const bool whole = stagedType == AbstractDataColumn::DoubleType && targetType == AbstractDataColumn::LongType
+                           && holdsOnlyIntegers(*s.column);
+        const int combined = combineColumnTypes(whole ? int(AbstractDataColumn::LongType) : stagedType, targetType);
+        if (window.changeColumnType(j, combined, true))
+            return true;
+        if (withTitles)
+            window.pushSetColumnName(j, s.column->info.name);
+        NumberFormat format = sheet.columnNumberFormat(j);
+        if (stagedType == AbstractDataColumn::TimeType) {
+            if (s.column->info.flags & NumberFormat::UseTimeFormat) {
+                format.setTimeFormat(s.column->info.timeFormat);
+                if (combined == AbstractDataColumn::TimeType)
+                    format.setFlags(NumberFormat::UseTimeFormat);
+            } else {
+                format.setDateFormat(s.column->info.dateFormat);
+                if (combined == AbstractDataColumn::TimeType)
+                    format.clearFlags(NumberFormat::UseTimeFormat);
+            }
+        }
+        window.pushSetColumnNumberFormat(j, format);
+        window.pushReplaceColumnData(j, startRow, s.column);
+    }
+    return false;
+}

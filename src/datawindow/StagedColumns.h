@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/AbstractDataColumn.h"
+#include "data/NumberFormat.h"
+
+#include <QString>
+#include <QVector>
+
+class DataWindow;
+
+// The columns of incoming text (a paste, an imported file) while it is
+// read: one per field position, sized once, each taking the type its first
+// value suggests. They then reach the window as one replace per column, so
+// a large block is a handful of undo commands rather than one per cell.
+class StagedColumns
+{
+public:
+    // The longest text a cell or a title of an imported file keeps.
+    static constexpr int MaxFieldText = 2000;
+
+    // count float columns of rows rows, untitled; true when one cannot be
+    // made (none are kept then).
+    bool create(int count, int rows);
+    int count() const { return m_columns.size(); }
+    DataColumnPtr column(int k) const { return m_columns.at(k).column; }
+    void setName(int k, const QString &name) { m_columns[k].column->info.setName(name); }
+    // Cut texts: tabs become blanks and the text is cut to MaxFieldText
+    // characters (never inside a surrogate pair); off for a paste.
+    void setCutTexts(bool on) { m_cutTexts = on; }
+
+    // Stores the field, which must hold a value, in the row of column k.
+    // The first value decides the column's type: its recognised kind, text
+    // when the window's column it lands in (targetType, -1 for none) holds
+    // text, double rather than float when that column keeps more digits.
+    // The field may be raw data (QString::fromRawData) over the caller's
+    // buffer: a text cell keeps a copy. True when the column could not be
+    // converted to that type.
+    bool store(int k, int row, QString field, int targetType);
+
+    // Changes the window's columns startColumn.. to hold their old and the
+    // staged values, pushes the names (withTitles), the number formats and
+    // the staged cells from startRow down. True when a column's type could
+    // not be changed; the columns before it are placed.
+    bool place(DataWindow &window, int startRow, int startColumn, bool withTitles) const;
+
+    // Tabs to blanks and the cut of a title or text cell of an imported file.
+    static void cutFieldText(QString &text);
+
+private:
+    struct Column
+    {
+        DataColumnPtr column;
+        bool decided = false;
+        int type = AbstractDataColumn::FloatType;
+        NumberFormat format;
+    };
+    QVector<Column> m_columns;
+    bool m_cutTexts = false;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "data/DataTableCell.h"
+#include "files/DocumentOpenFlags.h"
+#include "files/ImportLineReader.h"
+
+#include <QString>
+#include <QStringView>
+#include <QVector>
+
+class DataWindow;
+class QIODevice;
+class QTextStream;
+class Worksheet;
+struct TextImportFormat;
+
+// Statuses of importTextFile.
+namespace TextImportStatus {
+constexpr int Imported = 0;
+constexpr int Cancelled = 11;
+constexpr int Failed = 12;
+}
+
+// The separator character of a delimited format: tab (kinds 0 and any
+// unknown one), blank (1), the other delimiter (3), the comma of the text
+// syntax record (4).
+QChar importDelimiter(const TextImportFormat &format);
+
+// The fields of a line. delimiterCount 0 ("= 1"): each delimiter ends a
+// field; 1 (">= 1"): a run of delimiters is one separator; 2 and 3: a
+// separator is a run of at least two or three, and fewer stay in the field.
+// A delimiter at the end of the line leaves a last empty field.
+void splitImportFields(QStringView line, QChar delimiter, int delimiterCount, QVector<QStringView> &fields);
+int countImportFields(QStringView line, QChar delimiter, int delimiterCount);
+
+// One delimited import into a data window, in two passes over the stream:
+// measure() counts the lines and fields and decides the window's growth
+// without changing anything; run() reads the values and places them as
+// undo commands inside the caller's undo macro.
+class DelimitedTextImport
+{
+public:
+    DelimitedTextImport(QTextStream &in, const TextImportFormat &format);
+
+    // True, after the window's message, when the window cannot take the
+    // rows; nothing is changed then.
+    bool measure(const Worksheet &sheet, const DataTableCell &start, bool merge);
+    // True when the import failed; ok false when the window could not grow
+    // (it has shown its message).
+    bool run(DataWindow &window, bool &ok);
+
+    bool tooLong() const { return m_reader.tooLong(); }
+    int lineCount() const { return m_lineCount; }
+    int fieldCount() const { return m_fieldCount; }
+    int dataRows() const { return m_dataRows; }
+    qint64 totalRows() const { return m_totalRows; }
+
+private:
+    bool skipLines(QString *note);
+
+    QTextStream &m_in;
+    const TextImportFormat &m_format;
+    ImportLineReader m_reader;
+    QString m_line;
+    QChar m_delimiter;
+    DataTableCell m_start;
+    bool m_merge = false;
+    bool m_measured = false;
+    int m_lineCount = 0;
+    int m_fieldCount = 0;
+    int m_dataRows = 0;
+    int m_lastColumn = -1;
+    int m_lastFilled = -1;
+    qint64 m_totalRows = 0;
+};
+
+// The delimited import of a text file: merge into the window at its
+// current cell, or fill a new window from row 0, column 0; the format
+// dialog first when asked. 0 imported, 11 the dialog was cancelled, 12 the
+// import failed (ok false when the window has shown its own message). The
+// whole change is one "Merge Data" undo step; nothing changes on 11, nor
+// when the window cannot take the rows.
+int importTextFile(int kind, QIODevice *device, DataWindow *window, bool &ok, bool showDialog, bool merge);
+
+// The whole text of a file, line ends made LF, in the encoding (a
+// byte-order mark wins), at most maximumCharacters characters; true on
+// failure or an empty text.
+bool readTextFile(const QString &path, QString &text, int encoding, int maximumCharacters);
+
+// The open and merge commands' text handler: opens the file, makes the new
+// window (or takes the front one for a merge), imports, and prints after
+// opening when asked. True on failure; report false once a message was
+// shown or the user cancelled.
+bool openTextDocument(int kind, const QString &path, OpenFlags flags, bool &report);
