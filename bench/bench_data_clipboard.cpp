@@ -18,6 +18,7 @@
 #include <QUndoStack>
 
 #include "BenchMain.h"
+#include "BenchMemory.h"
 #include "BenchSheets.h"
 
 #include <benchmark/benchmark.h>
@@ -39,33 +40,18 @@ double seconds(std::chrono::steady_clock::time_point from)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // The peak resident bytes added while f runs; -1 when the peak cannot be
 // reset.
 template <typename F>
 double peakOf(F f)
 {
     malloc_trim(0);
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    const bool reset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-    clearRefs.close();
-    const qint64 before = statusKilobytes("VmRSS");
+    const bool reset = bench::resetPeakResident();
+    const qint64 before = bench::statusKilobytes("VmRSS");
     f();
     if (!reset || before < 0)
         return -1;
-    return double(statusKilobytes("VmHWM") - before) * 1024;
+    return double(bench::statusKilobytes("VmHWM") - before) * 1024;
 }
 
 const QVector<double> &values()

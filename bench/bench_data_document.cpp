@@ -15,6 +15,7 @@
 #include <QSaveFile>
 
 #include "BenchMain.h"
+#include "BenchMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,24 +55,6 @@ std::vector<std::vector<double>> plainValues()
         for (int r = 0; r < kRows; ++r)
             values[c][r] = r * 0.25 + c;
     return values;
-}
-
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
 void Save_Document(benchmark::State &state)
@@ -116,8 +99,8 @@ void Open_Document(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto w = std::make_unique<DataWindow>(2, 100);
-        const bool peakKnown = resetPeak();
-        const qint64 before = statusKilobytes("VmRSS");
+        const bool peakKnown = bench::resetPeakResident();
+        const qint64 before = bench::statusKilobytes("VmRSS");
         state.ResumeTiming();
         QFile file(documentPath());
         file.open(QIODevice::ReadOnly);
@@ -127,7 +110,7 @@ void Open_Document(benchmark::State &state)
             state.SkipWithError("read failed");
         state.PauseTiming();
         if (peakKnown)
-            peak = double(statusKilobytes("VmHWM") - before) * 1024;
+            peak = double(bench::statusKilobytes("VmHWM") - before) * 1024;
         w.reset();
         state.ResumeTiming();
     }
@@ -154,8 +137,8 @@ void Open_PlainDataStream(benchmark::State &state)
     double peak = -1;
     for (auto _ : state) {
         state.PauseTiming();
-        const bool peakKnown = resetPeak();
-        const qint64 before = statusKilobytes("VmRSS");
+        const bool peakKnown = bench::resetPeakResident();
+        const qint64 before = bench::statusKilobytes("VmRSS");
         state.ResumeTiming();
         std::vector<std::vector<double>> values(kColumns);
         std::vector<std::vector<qint16>> status(kColumns);
@@ -175,7 +158,7 @@ void Open_PlainDataStream(benchmark::State &state)
         benchmark::DoNotOptimize(values.data());
         state.PauseTiming();
         if (peakKnown)
-            peak = double(statusKilobytes("VmHWM") - before) * 1024;
+            peak = double(bench::statusKilobytes("VmHWM") - before) * 1024;
         values.clear();
         status.clear();
         state.ResumeTiming();

@@ -17,6 +17,7 @@
 #include <QFile>
 
 #include "BenchMain.h"
+#include "BenchMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -230,27 +231,6 @@ size_t heapInUse()
     return m.uordblks + m.hblkhd;
 }
 
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Resets the peak resident size to the present one; false when the
-// system does not let it be reset.
-bool resetPeakResident()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-
 struct MemoryFigures
 {
     double heapBytes = 0;
@@ -262,13 +242,13 @@ MemoryFigures measure(Build build)
 {
     MemoryFigures figures;
     malloc_trim(0);
-    const bool peakKnown = resetPeakResident();
-    const qint64 residentBefore = statusKilobytes("VmRSS");
+    const bool peakKnown = bench::resetPeakResident();
+    const qint64 residentBefore = bench::statusKilobytes("VmRSS");
     const size_t heapBefore = heapInUse();
     auto built = build();
     figures.heapBytes = double(heapInUse() - heapBefore);
     if (peakKnown && residentBefore >= 0)
-        figures.peakBytes = double(statusKilobytes("VmHWM") - residentBefore) * 1024;
+        figures.peakBytes = double(bench::statusKilobytes("VmHWM") - residentBefore) * 1024;
     benchmark::DoNotOptimize(built.get());
     return figures;
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include "BenchMain.h"
+#include "BenchMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,25 +41,6 @@ QString csvPath()
 double seconds(std::chrono::steady_clock::time_point from)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
 // Titles c0..c9, then values with up to three decimals.
@@ -137,13 +119,13 @@ void Open_TextFile(benchmark::State &state)
     double peak = -1;
     for (auto _ : state) {
         malloc_trim(0);
-        const qint64 before = statusKilobytes("VmRSS");
-        const bool peakKnown = resetPeak();
+        const qint64 before = bench::statusKilobytes("VmRSS");
+        const bool peakKnown = bench::resetPeakResident();
         const auto start = std::chrono::steady_clock::now();
         const bool failed = openDocumentFile(csvPath(), OpenFlags());
         time += seconds(start);
         if (peakKnown)
-            peak = std::max(peak, double(statusKilobytes("VmHWM") - before) * 1024);
+            peak = std::max(peak, double(bench::statusKilobytes("VmHWM") - before) * 1024);
         state.PauseTiming();
         // A headless application shows no window: the newest one is the file's.
         auto *w = qobject_cast<DataWindow *>(appShell()->frontWindow(WindowKind::Data, WindowFilter::AllWindows));

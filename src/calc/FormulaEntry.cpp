@@ -68,12 +68,6 @@ FormulaEntry::PrintDialog &printDialogHook()
     return hook;
 }
 
-void enableAction(int id, bool on)
-{
-    if (QAction *a = appAction(id))
-        a->setEnabled(on);
-}
-
 DataWindow *frontDataWindow(WindowFilters filter)
 {
     AppShell *shell = appShell();
@@ -486,11 +480,11 @@ void FormulaEntry::adjustMenuState()
         const editor_area *area = editor();
         const bool selection = area->isCopyAvailable();
         const bool paste = clipboardHasText();
-        enableAction(EditorUndoAction, area->isUndoAvailable());
-        enableAction(EditorRedoAction, area->isRedoAvailable());
+        setAppActionEnabled(EditorUndoAction, area->isUndoAvailable());
+        setAppActionEnabled(EditorRedoAction, area->isRedoAvailable());
         for (int id : {CutAction, CopyAction, ClearAction})
-            enableAction(id, selection);
-        enableAction(PasteAction, paste);
+            setAppActionEnabled(id, selection);
+        setAppActionEnabled(PasteAction, paste);
         if (AppShell *shell = appShell()) {
             shell->setToolButtonEnabled(ToolButton::Find, true);
             shell->setToolButtonEnabled(ToolButton::FindAgain, true);

@@ -98,12 +98,6 @@ MacroCalculator::PopupRunner &popupHook()
     return hook;
 }
 
-void enableAction(int id, bool on)
-{
-    if (QAction *a = appAction(id))
-        a->setEnabled(on);
-}
-
 void enableToolButton(int button, bool on)
 {
     if (AppShell *shell = appShell())
@@ -731,7 +725,7 @@ void MacroCalculator::adjustMenuState()
     if (!m_editingProgram) {
         for (int id : {EditorUndoAction, EditorRedoAction, CutAction, CopyAction, PasteAction, ClearAction,
                        FindAction, FindAgainAction, SelectAllAction})
-            enableAction(id, false);
+            setAppActionEnabled(id, false);
         for (int button : {ToolButton::Cut, ToolButton::Copy, ToolButton::Paste, ToolButton::Clear,
                            ToolButton::Find, ToolButton::FindAgain})
             enableToolButton(button, false);
@@ -742,13 +736,13 @@ void MacroCalculator::adjustMenuState()
     const editor_area *area = programEditor();
     const bool selection = area->isCopyAvailable();
     const bool paste = clipboardHasText();
-    enableAction(EditorUndoAction, area->isUndoAvailable());
-    enableAction(EditorRedoAction, area->isRedoAvailable());
+    setAppActionEnabled(EditorUndoAction, area->isUndoAvailable());
+    setAppActionEnabled(EditorRedoAction, area->isRedoAvailable());
     for (int id : {CutAction, CopyAction, ClearAction})
-        enableAction(id, selection);
-    enableAction(PasteAction, paste);
+        setAppActionEnabled(id, selection);
+    setAppActionEnabled(PasteAction, paste);
     for (int id : {FindAction, FindAgainAction, SelectAllAction})
-        enableAction(id, true);
+        setAppActionEnabled(id, true);
     enableToolButton(ToolButton::Find, true);
     enableToolButton(ToolButton::FindAgain, true);
     for (int button : {ToolButton::Cut, ToolButton::Copy, ToolButton::Clear})

@@ -15,6 +15,7 @@
 #include "core/ZPCursors.h"
 #include "core/ZPIcons.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -238,6 +239,12 @@ QCursor appCursor(int number)
 QAction *appAction(int id)
 {
     return s_services && s_services->action ? s_services->action(id) : nullptr;
+}
+
+void setAppActionEnabled(int id, bool on)
+{
+    if (QAction *a = appAction(id))
+        a->setEnabled(on);
 }
 
 QMenu *appMenu(int id)

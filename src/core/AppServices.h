@@ -45,6 +45,8 @@ QIcon appIcon(int number);
 QCursor appCursor(int number);
 // The application's actions and menus by number; null without them.
 QAction *appAction(int id);
+// Enables or disables action id when the application has it.
+void setAppActionEnabled(int id, bool on);
 QMenu *appMenu(int id);
 // One of the application's seven fonts (AppFonts.h).
 QFont appFont(int which);

@@ -35,16 +35,10 @@ DataWindow::ModifierQuery &modifierQuery()
     return query;
 }
 
-void enableAction(int id, bool on)
-{
-    if (QAction *a = appAction(id))
-        a->setEnabled(on);
-}
-
 void enableActions(int first, int last, bool on)
 {
     for (int id = first; id <= last; ++id)
-        enableAction(id, on);
+        setAppActionEnabled(id, on);
 }
 
 } // namespace
@@ -89,22 +83,22 @@ void DataWindow::adjustMenuState()
         const bool undo = m_noteEditor->isUndoAvailable();
         const bool redo = m_noteEditor->isRedoAvailable();
         const bool copy = m_noteEditor->isCopyAvailable();
-        enableAction(30, undo);
-        enableAction(31, redo);
+        setAppActionEnabled(30, undo);
+        setAppActionEnabled(31, redo);
         app->setToolButtonEnabled(ToolButton::Undo, undo);
         app->setToolButtonEnabled(ToolButton::Redo, redo);
         for (int id : {32, 34, 38})
-            enableAction(id, copy);
+            setAppActionEnabled(id, copy);
         for (int button : {ToolButton::Cut, ToolButton::Copy, ToolButton::Clear})
             app->setToolButtonEnabled(button, copy);
-        enableAction(36, true);
+        setAppActionEnabled(36, true);
         app->setToolButtonEnabled(ToolButton::Paste, true);
-        enableAction(45, false);
+        setAppActionEnabled(45, false);
         enableActions(98, 107, false);
         enableActions(111, 125, false);
     } else {
         for (int id : {32, 34, 36, 38, 45})
-            enableAction(id, true);
+            setAppActionEnabled(id, true);
         app->setToolButtonEnabled(ToolButton::Save, modified);
         app->setToolButtonEnabled(ToolButton::Undo, !m_sheet->undoRecordingOff && undoStack()->canUndo());
         app->setToolButtonEnabled(ToolButton::Redo, !m_sheet->undoRecordingOff && undoStack()->canRedo());
@@ -114,7 +108,7 @@ void DataWindow::adjustMenuState()
         enableActions(111, 116, range);
         enableActions(117, 125, true);
         if (app->currentPlotWindowId() != -1)
-            enableAction(84, app->currentPlotDrawsFrom(dataWindowId));
+            setAppActionEnabled(84, app->currentPlotDrawsFrom(dataWindowId));
     }
     // The column format window shows this window's selection.
     if (ColumnFormat *columnFormat = ColumnFormat::instance())
