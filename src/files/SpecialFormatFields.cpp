@@ -91,7 +91,9 @@ void skipDelimiters(const QChar *&p, const QChar *end, QChar delimiter, QChar bl
 bool readFormatField(QString &text, const SpecialFormatItem &item, const QChar *&p, const QChar *end,
                      bool &atLineStart, QChar &delimiter, const TextImportFormat &format)
 {
-    text.clear();
+    // Emptied without freeing: the field text is mostly raw data over the
+    // line, and its header is used again for the next field.
+    text.setRawData(p, 0);
     if (p >= end)
         return true;
     const QChar blank = blankOf(format);
