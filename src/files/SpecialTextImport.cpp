@@ -1,6 +1,7 @@
 #include "files/SpecialTextImport.h"
 
 #include "core/TextImportFormat.h"
+#include "data/AbstractDataColumn.h"
 #include "data/NumberFormatting.h"
 #include "data/Worksheet.h"
 #include "datawindow/StagedColumns.h"
@@ -126,11 +127,18 @@ void SpecialTextImport::countRecords()
     m_fieldCount = std::min(m_compiled.dataVariables, CompiledImportFormat::MaxVariables);
 }
 
-bool SpecialTextImport::typeColumns(StagedColumns &staging)
+bool SpecialTextImport::typeColumns(StagedColumns &staging, const Worksheet &sheet)
 {
     for (int k = 0; k < staging.count() && k < m_compiled.columns.size(); ++k) {
         const SpecialFormatColumn &c = m_compiled.columns.at(k);
-        if (staging.setColumnType(k, c.type, c.code, c.isTime))
+        int type = c.type;
+        // A float would round what a double or integer target keeps, as in
+        // the delimited import.
+        const int target = sheet.isValidColumn(m_start.column + k) ? sheet.columnType(m_start.column + k) : -1;
+        if (type == AbstractDataColumn::FloatType
+            && (target == AbstractDataColumn::DoubleType || target == AbstractDataColumn::LongType))
+            type = AbstractDataColumn::DoubleType;
+        if (staging.setColumnType(k, type, c.code, c.isTime))
             return true;
     }
     return false;

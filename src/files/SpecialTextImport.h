@@ -20,7 +20,7 @@ public:
 protected:
     bool prepare() override;
     void countRecords() override;
-    bool typeColumns(StagedColumns &staging) override;
+    bool typeColumns(StagedColumns &staging, const Worksheet &sheet) override;
     bool readRecords(StagedColumns &staging, int used, const Worksheet &sheet) override;
 
 private:

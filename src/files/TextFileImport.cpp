@@ -117,7 +117,7 @@ bool TextFileImport::run(DataWindow &window, bool &ok)
     const int used = std::max(0, lastColumn - m_start.column + 1);
     StagedColumns staging;
     staging.setCutTexts(true);
-    if (staging.create(used, m_dataRows) || typeColumns(staging))
+    if (staging.create(used, m_dataRows) || typeColumns(staging, sheet))
         return true;
     for (int k = 0; k < used; ++k)
         staging.setName(k, columnLetterName(m_start.column + k));

@@ -42,8 +42,9 @@ protected:
     // Counts the lines after the skipped ones: sets m_fieldCount (before the
     // window's column limit) and m_dataRows.
     virtual void countRecords() = 0;
-    // Gives the staged columns their types before any value; true on failure.
-    virtual bool typeColumns(StagedColumns &) { return false; }
+    // Gives the staged columns their types before any value, knowing the
+    // window's columns they land in; true on failure.
+    virtual bool typeColumns(StagedColumns &, const Worksheet &) { return false; }
     // Reads the titles and the values after the skipped lines into the
     // first used staged columns; true when a value could not be stored.
     virtual bool readRecords(StagedColumns &staging, int used, const Worksheet &sheet) = 0;

@@ -83,6 +83,7 @@ private slots:
     void fieldReading();
     void fixtureFiles_data();
     void fixtureFiles();
+    void numbersKeepTheirDigits();
     void walksThatReadNothingEnd_data();
     void walksThatReadNothingEnd();
     void variablesPastTheTables();
@@ -351,6 +352,19 @@ void SpecialTextImportTest::fixtureFiles()
         for (int r = values.size(); r < sheet.rowCount(); ++r)
             QVERIFY(!col->hasValue(r));
     }
+}
+
+void SpecialTextImportTest::numbersKeepTheirDigits()
+{
+    // v and f read floats, but a double target column keeps every digit of
+    // the text: 0.1 read as a float would come back as 0.100000001490116.
+    setFormats(QStringLiteral("a a"), QStringLiteral("v f4"));
+    DataWindow *w = newWindow(1, 3);
+    const Worksheet &sheet = *w->worksheet();
+    QCOMPARE(sheet.columnType(0), int(AbstractDataColumn::DoubleType));
+    QCOMPARE(import(w, "x y\n0.1 0.3\n", false), 0);
+    QCOMPARE(cellValue(sheet, 0, 0), 0.1);
+    QCOMPARE(cellValue(sheet, 0, 1), 0.3);
 }
 
 void SpecialTextImportTest::walksThatReadNothingEnd_data()
