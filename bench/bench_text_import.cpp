@@ -4,7 +4,8 @@
 // the commas and converts each field with std::from_chars into ten
 // vectors. Open_TextFile reports ratio_to_plain (its time over the plain
 // loop's, measured first) and the peak resident bytes the open added
-// against the 80 MB of raw values.
+// against the 80 MB of raw values. Open_SpecialFormat opens the same file
+// read by the special format strings "u,10(a)" and "u,10(v)".
 
 #include "core/AppShell.h"
 #include "core/TextImportFormat.h"
@@ -109,12 +110,10 @@ void Plain_FromChars(benchmark::State &state)
     state.counters["s_per_read"] = g_plainSeconds;
 }
 
-void Open_TextFile(benchmark::State &state)
+// Opens the file through the open command as the user does.
+void openFile(benchmark::State &state)
 {
     writeCsv();
-    TextImportFormat &format = appTextImportFormat();
-    format.delimiterKind = 4;
-    format.readTitles = true;
     double time = 0;
     double peak = -1;
     for (auto _ : state) {
@@ -129,7 +128,7 @@ void Open_TextFile(benchmark::State &state)
         state.PauseTiming();
         // A headless application shows no window: the newest one is the file's.
         auto *w = qobject_cast<DataWindow *>(appShell()->frontWindow(WindowKind::Data, WindowFilter::AllWindows));
-        if (failed || !w || w->worksheet()->rowCount() < kRows) {
+        if (failed || !w || w->worksheet()->rowCount() < kRows || w->worksheet()->columnCount() < kColumns) {
             state.SkipWithError("the file did not open");
             break;
         }
@@ -144,9 +143,28 @@ void Open_TextFile(benchmark::State &state)
     state.counters["peak_per_raw_values"] = peak / (double(kColumns) * kRows * sizeof(double));
 }
 
+void Open_TextFile(benchmark::State &state)
+{
+    TextImportFormat &format = appTextImportFormat();
+    format.delimiterKind = 4;
+    format.readTitles = true;
+    openFile(state);
+}
+
+void Open_SpecialFormat(benchmark::State &state)
+{
+    TextImportFormat &format = appTextImportFormat();
+    format.delimiterKind = 2;
+    format.readTitles = true;
+    format.titleFormat = QStringLiteral("u,10(a)");
+    format.dataFormat = QStringLiteral("u,10(v)");
+    openFile(state);
+}
+
 } // namespace
 
 BENCHMARK(Plain_FromChars)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Open_TextFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Open_SpecialFormat)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 ZP_BENCH_MAIN_WITH_APPLICATION()

@@ -5,12 +5,15 @@
 #include "commands/ActionTable.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/MenuTable.h"
+#include "core/TextImportFormat.h"
+#include "files/SpecialTextFormat.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTextDocument>
 
 namespace {
@@ -83,6 +86,68 @@ void describeMenu(const Tables &tables, int menu, QString &out, int depth)
         describeMenu(tables, sub, out, depth + 1);
 }
 
+// The items of the special format, by the slots of their characters (the
+// lower-case letters; the upper-case one of each pair drops the field).
+struct FormatItemHelp
+{
+    int codes[10];
+    int slotCount;
+    const char *argument;   // what follows the character
+    const char *text;
+};
+
+const FormatItemHelp kFormatItems[] = {
+    {{FormatCodeSlot::Float, FormatCodeSlot::Double, FormatCodeSlot::Long, FormatCodeSlot::Text,
+      FormatCodeSlot::DateMdy, FormatCodeSlot::DateDmy, FormatCodeSlot::DateYMonthD, FormatCodeSlot::TimeHms,
+      FormatCodeSlot::TimeMs, FormatCodeSlot::DateYmd},
+     10, "", "a field up to the next delimiter"},
+    {{FormatCodeSlot::DateTimeYMonthD, FormatCodeSlot::DateTimeMdy, FormatCodeSlot::DateTimeDmy,
+      FormatCodeSlot::DateTimeYmd},
+     4, "", "a date and a time: one blank between them stays inside the field"},
+    {{FormatCodeSlot::BlankText}, 1, "", "text that may hold blanks, up to a tab or the line end"},
+    {{FormatCodeSlot::Fixed}, 1, "N", "the next N characters (N up to 99), no delimiter needed"},
+    {{FormatCodeSlot::SkipDelimiters}, 1, "", "skips the delimiters that follow"},
+    {{FormatCodeSlot::SkipCharacter}, 1, "", "skips one character"},
+    {{FormatCodeSlot::SetDelimiter}, 1, "X",
+     "X becomes the delimiter for the rest of the title or record (white space: the blank)"},
+    {{FormatCodeSlot::NextLine}, 1, "", "goes on with the next line"},
+    {{FormatCodeSlot::Backslash}, 1, "", "lets titles and records run on across line ends"},
+    {{FormatCodeSlot::Blank}, 1, "", "separates items; ignored"},
+};
+
+// The column each variable letter makes: a type, or a date or time code
+// shown by its menu text.
+struct LetterHelp
+{
+    int slot;
+    const char *type;
+    int dateCode;
+    int timeCode;
+};
+
+const LetterHelp kLetters[] = {
+    {FormatCodeSlot::Float, "number (float)", 0, 0},
+    {FormatCodeSlot::Fixed, "number (float)", 0, 0},
+    {FormatCodeSlot::Double, "number (double)", 0, 0},
+    {FormatCodeSlot::Long, "integer", 0, 0},
+    {FormatCodeSlot::Text, "text", 0, 0},
+    {FormatCodeSlot::BlankText, "text that may hold blanks; a tab ends it", 0, 0},
+    {FormatCodeSlot::DateMdy, "date", 1, 0},
+    {FormatCodeSlot::DateDmy, "date", 3, 0},
+    {FormatCodeSlot::DateTimeMdy, "date and time", 5, 0},
+    {FormatCodeSlot::DateTimeDmy, "date and time", 7, 0},
+    {FormatCodeSlot::DateYmd, "date", 8, 0},
+    {FormatCodeSlot::DateYMonthD, "date", 9, 0},
+    {FormatCodeSlot::DateTimeYmd, "date and time", 11, 0},
+    {FormatCodeSlot::DateTimeYMonthD, "date and time", 12, 0},
+    {FormatCodeSlot::TimeHms, "time", 0, 1},
+    {FormatCodeSlot::TimeMs, "time", 0, 2},
+};
+
+// MenuStrings texts of the date and time codes.
+constexpr int DateCodeTexts = 227;
+constexpr int TimeCodeTexts = 241;
+
 bool writeText(const QString &path, const QByteArray &bytes, QString *message)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -129,6 +194,71 @@ QString HelpFolderWriter::tourHtml()
     return page(QStringLiteral("Guided Tour"), body);
 }
 
+QString HelpFolderWriter::specialFormatHtml()
+{
+    const TextImportFormat format;
+    const MenuStrings texts;
+    auto code = [&](int slot) {
+        const QChar ch = format.formatCodes[slot];
+        return ch == format.formatCodes[FormatCodeSlot::Blank] ? QStringLiteral("blank")
+                                                               : QString(ch).toHtmlEscaped();
+    };
+    QString body = QStringLiteral(
+        "<p>With the delimiter set to Special, the Title Format and Data Format strings of the Text File "
+        "Input Format dialog say item by item how each line is read. Items that make a column are the "
+        "variables: the first fills the first column from the current cell on, the second the next one. "
+        "A field ends at the delimiter, which is the blank (any white space) until <code>%1</code> "
+        "changes it; the delimiter count of the dialog applies.</p>\n"
+        "<h2>Items</h2>\n<table>\n<tr><td><b>item</b></td><td><b>column</b></td><td></td></tr>\n")
+        .arg(code(FormatCodeSlot::SetDelimiter));
+    for (const FormatItemHelp &item : kFormatItems) {
+        QStringList letters;
+        for (int i = 0; i < item.slotCount; ++i) {
+            const int slot = item.codes[i];
+            QString shown = code(slot) + QLatin1String(item.argument);
+            if (slot <= FormatCodeSlot::LastLetterPair)
+                shown += QStringLiteral("</code> (<code>%1%2</code>)").arg(code(slot + 1), QLatin1String(item.argument));
+            else
+                shown += QStringLiteral("</code>");
+            letters << QStringLiteral("<code>") + shown;
+        }
+        const bool column = item.codes[0] <= FormatCodeSlot::LastLetterPair;
+        body += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                    .arg(letters.join(QStringLiteral(" ")), column ? QStringLiteral("yes (dropped)") : QStringLiteral("no"),
+                         QLatin1String(item.text));
+    }
+    body += QStringLiteral("<tr><td><code>N%1 ... %2</code></td><td></td><td>the items between the parentheses, "
+                           "N times (1 to 10,000; groups may be nested)</td></tr>\n</table>\n")
+                .arg(code(FormatCodeSlot::OpenGroup), code(FormatCodeSlot::CloseGroup));
+    body += QStringLiteral("<h2>Variable letters</h2>\n<p>Every lower-case letter makes a column of its kind; "
+                           "the same letter in upper case reads the same field and drops it.</p>\n<table>\n");
+    for (const LetterHelp &letter : kLetters) {
+        QString shown = QLatin1String(letter.type);
+        if (letter.dateCode)
+            shown += QStringLiteral(", shown as %1").arg(texts.text(DateCodeTexts + letter.dateCode).toHtmlEscaped());
+        if (letter.timeCode)
+            shown += QStringLiteral(", shown as %1").arg(texts.text(TimeCodeTexts + letter.timeCode).toHtmlEscaped());
+        body += QStringLiteral("<tr><td><code>%1</code> / <code>%2</code></td><td>%3</td></tr>\n")
+                    .arg(code(letter.slot), code(letter.slot + 1), shown);
+    }
+    body += QStringLiteral(
+        "</table>\n<p>The date-and-time letters keep one blank between the date and the time inside "
+        "their field.</p>\n"
+        "<h2>Examples</h2>\n<table>\n"
+        "<tr><td><code>v v</code></td><td>two numbers a line, apart by blanks</td></tr>\n"
+        "<tr><td><code>3(v)</code></td><td>the same as <code>vvv</code></td></tr>\n"
+        "<tr><td><code>f5f3</code></td><td>the first five and the next three characters as two numbers</td></tr>\n"
+        "<tr><td><code>F2v</code></td><td>two characters dropped, then a number</td></tr>\n"
+        "<tr><td><code>vu,v</code></td><td>a number up to a blank, then one up to a comma</td></tr>\n"
+        "<tr><td><code>vc v</code></td><td>one number from each of two lines</td></tr>\n"
+        "<tr><td><code>v\\</code></td><td>every number of the file, one row each</td></tr>\n"
+        "<tr><td><code>k v</code></td><td>a date and time, then a number</td></tr>\n"
+        "</table>\n"
+        "<p>The Title Format must have as many variables as the Data Format; a character that is no item, "
+        "a count before anything but a group, and a group that is never closed are reported.</p>\n");
+    return page(QStringLiteral("Special Text Formats"), body);
+}
+
 bool HelpFolderWriter::write(const QString &programFolder, QString *message)
 {
     const QString help = programFolder + QStringLiteral("/help");
@@ -136,6 +266,8 @@ bool HelpFolderWriter::write(const QString &programFolder, QString *message)
         return false;
     const MiscStrings misc;
     if (!writeText(help + misc.text(892), tourHtml().toUtf8(), message))
+        return false;
+    if (!writeText(help + specialFormatPage(), specialFormatHtml().toUtf8(), message))
         return false;
 
     // The manual: the index laid out on A4 pages.

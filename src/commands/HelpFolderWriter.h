@@ -13,8 +13,13 @@ public:
     static QString indexHtml();
     // The guided tour page.
     static QString tourHtml();
+    // The page on the special format strings of the text import: every item
+    // and the column each variable letter makes.
+    static QString specialFormatHtml();
+    // Where that page lies in the help folder.
+    static QString specialFormatPage() { return QStringLiteral("/filemenu/special_format_examples.htm"); }
 
-    // Writes help/index.htm, the tour under help/ and the manual under the
+    // Writes help/index.htm, the tour and the special format page under help/ and the manual under the
     // program folder, with the names the Help menu opens. False when a file
     // could not be written (the message says which).
     static bool write(const QString &programFolder, QString *message = nullptr);

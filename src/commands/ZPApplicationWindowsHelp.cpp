@@ -2,6 +2,7 @@
 
 #include "app/ZPApplication.h"
 
+#include "commands/HelpFolderWriter.h"
 #include "commands/HelpPages.h"
 #include "commands/MenuLists.h"
 #include "datawindow/DataWindow.h"
@@ -309,7 +310,7 @@ void ZPApplication::Help_GenFitHelp()
 
 void ZPApplication::Help_TextSpecialFormat()
 {
-    openHelpDocument(HelpPages::helpFolder(), QStringLiteral("/filemenu/special_format_examples.htm"));
+    openHelpDocument(HelpPages::helpFolder(), HelpFolderWriter::specialFormatPage());
 }
 
 void ZPApplication::Help_VariableSelection()

@@ -54,6 +54,26 @@ void StagedColumns::cutFieldText(QString &text)
     }
 }
 
+bool StagedColumns::setColumnType(int k, int type, int code, bool isTime)
+{
+    Column &s = m_columns[k];
+    if (Worksheet::convertColumn(s.column, type))
+        return true;
+    if (type == AbstractDataColumn::TimeType) {
+        if (isTime) {
+            s.column->info.setTimeFormat(code);
+            s.column->info.setFlags(NumberFormat::UseTimeFormat);
+        } else {
+            s.column->info.setDateFormat(code);
+            s.column->info.clearFlags(NumberFormat::UseTimeFormat);
+        }
+    }
+    s.decided = true;
+    s.type = type;
+    s.format = s.column->info;
+    return false;
+}
+
 bool StagedColumns::store(int k, int row, QString field, int targetType)
 {
     Column &s = m_columns[k];
@@ -66,20 +86,8 @@ bool StagedColumns::store(int k, int row, QString field, int targetType)
         else if (type == AbstractDataColumn::FloatType
                  && (targetType == AbstractDataColumn::DoubleType || targetType == AbstractDataColumn::LongType))
             type = AbstractDataColumn::DoubleType;   // a float would round what the target keeps
-        if (Worksheet::convertColumn(s.column, type))
+        if (setColumnType(k, type, code, isTime))
             return true;
-        if (type == AbstractDataColumn::TimeType) {
-            if (isTime) {
-                s.column->info.setTimeFormat(code);
-                s.column->info.setFlags(NumberFormat::UseTimeFormat);
-            } else {
-                s.column->info.setDateFormat(code);
-                s.column->info.clearFlags(NumberFormat::UseTimeFormat);
-            }
-        }
-        s.decided = true;
-        s.type = type;
-        s.format = s.column->info;
     }
     if (s.type == AbstractDataColumn::TextType) {
         // A deep copy: the field may be raw data over the caller's line.

@@ -28,6 +28,11 @@ public:
     // characters (never inside a surrogate pair); off for a paste.
     void setCutTexts(bool on) { m_cutTexts = on; }
 
+    // Gives column k its type before any value, with the date code (or the
+    // time code when isTime) of a date/time column. True when the column
+    // could not be converted.
+    bool setColumnType(int k, int type, int code, bool isTime);
+
     // Stores the field, which must hold a value, in the row of column k.
     // The first value decides the column's type: its recognised kind, text
     // when the window's column it lands in (targetType, -1 for none) holds

@@ -7,12 +7,11 @@
 #include "core/TextImportFormat.h"
 #include "core/TextSyntaxChars.h"
 #include "core/WindowBase.h"
-#include "data/ColumnLetterName.h"
-#include "data/DataGridAccess.h"
 #include "data/NumberFormatting.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/StagedColumns.h"
+#include "files/SpecialTextImport.h"
 #include "files/TextFileInputFormat.h"
 
 #include <QDialog>
@@ -23,11 +22,11 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 // ErrorStrings numbers.
-constexpr int TooManyRowsMessage = 1;
 constexpr int LineTooLongMessage = 22;
 // MiscStrings numbers.
 constexpr int MergeDataText = 145;
@@ -35,8 +34,6 @@ constexpr int MergeDataText = 145;
 constexpr int CsvKind = 1;
 constexpr int SpecialKind = 2;
 constexpr int CommaKind = 4;
-// The posted note takes skipped lines while it is shorter than this.
-constexpr int MaxNoteLength = 900000000;
 
 // Where the separator starting at or after p begins (end when none), for
 // separators of run delimiters.
@@ -109,151 +106,56 @@ int countImportFields(QStringView line, QChar delimiter, int delimiterCount)
 }
 
 DelimitedTextImport::DelimitedTextImport(QTextStream &in, const TextImportFormat &format)
-    : m_in(in), m_format(format), m_delimiter(importDelimiter(format))
+    : TextFileImport(in, format), m_delimiter(importDelimiter(format))
 {
 }
 
-bool DelimitedTextImport::skipLines(QString *note)
+void DelimitedTextImport::countRecords()
 {
-    const QChar lf = textSyntaxChars()->lineFeed;
-    for (int i = 0; i < m_format.linesSkipped; ++i) {
-        if (!m_reader.readImportLine(m_in, m_line))
-            return false;
-        if (note && qint64(note->size()) + m_line.size() + 1 < MaxNoteLength)
-            note->append(m_line).append(lf);
-    }
-    return true;
-}
-
-bool DelimitedTextImport::measure(const Worksheet &sheet, const DataTableCell &start, bool merge)
-{
-    m_start = start;
-    sheet.clampCell(m_start);
-    m_merge = merge;
-    m_in.seek(0);
-    m_reader.reset();
-    m_lineCount = 0;
-    m_fieldCount = 0;
-    if (skipLines(nullptr)) {
-        int lines = 0;
-        int lastNonEmpty = 0;
-        while (m_reader.readImportLine(m_in, m_line)) {
-            ++lines;
-            if (!m_line.isEmpty()) {
-                lastNonEmpty = lines;
-                m_fieldCount = std::max(m_fieldCount, countImportFields(m_line, m_delimiter, m_format.delimiterCount));
-            }
+    int lines = 0;
+    int lastNonEmpty = 0;
+    while (nextLine()) {
+        ++lines;
+        if (!m_line.isEmpty()) {
+            lastNonEmpty = lines;
+            m_fieldCount = std::max(m_fieldCount, countImportFields(m_line, m_delimiter, m_format.delimiterCount));
         }
-        m_lineCount = lastNonEmpty;
     }
-    // The fields past the last column a window can have are dropped before
-    // anything is made for them.
-    m_fieldCount = std::min(m_fieldCount, Worksheet::MaxColumns - m_start.column);
+    m_lineCount = lastNonEmpty;
     m_dataRows = m_format.readTitles ? std::max(0, m_lineCount - 1) : m_lineCount;
-    m_lastColumn = m_start.column + m_fieldCount - 1;
-    const int lastExisting = std::min(m_lastColumn, sheet.columnCount() - 1);
-    m_lastFilled = lastExisting >= m_start.column
-                       ? sheet.lastFilledRow(m_start.row, -1, m_start.column, lastExisting, false)
-                       : -1;
-    if (m_merge && m_lastFilled >= m_start.row)
-        m_totalRows = qint64(m_dataRows) + m_lastFilled + 1;
-    else
-        m_totalRows = qint64(m_start.row) + m_dataRows;
-    m_measured = true;
-    if (m_totalRows > Worksheet::MaxRows) {
-        showMessage(TooManyRowsMessage);
-        return true;
-    }
-    return false;
 }
 
-bool DelimitedTextImport::run(DataWindow &window, bool &ok)
+bool DelimitedTextImport::readRecords(StagedColumns &staging, int used, const Worksheet &sheet)
 {
-    Worksheet &sheet = *window.worksheet();
-    if (!m_measured && measure(sheet, sheet.currentCell(), m_merge)) {
-        ok = false;
-        return true;
-    }
-    DataTableCellRange selection = sheet.selectionRange();
-    sheet.clampRange(selection);
-    window.pushClearCurrentCell(sheet.currentCell(), false, false);
-    window.pushClearSelection(selection);
-    window.pushDataRestored(0, 0, sheet.rowCount() - 1, sheet.columnCount() - 1);
-    window.pushHeaderRestored(0, sheet.columnCount() - 1);
-    if (DataGridAccess *grid = sheet.grid()) {
-        grid->clearCurrentIndex();
-        grid->clearSelection();
-    }
-
-    // Skipped lines go to the posted note, after an LF when it has text.
-    QString *note = window.postedNoteText();
-    const bool toNote = m_format.linesSkipped > 0 && (note->isEmpty() || m_merge) && note->size() < MaxNoteLength;
-    if (toNote && !note->isEmpty())
-        note->append(textSyntaxChars()->lineFeed);
-
-    if (sheet.rowCount() < m_totalRows) {
-        if (window.appendRows(int(m_totalRows - sheet.rowCount())) != 0 || sheet.rowCount() < m_totalRows) {
-            ok = false;
-            return true;
-        }
-    }
-    int lastColumn = m_lastColumn;
-    if (lastColumn >= sheet.columnCount()) {
-        window.appendColumns(lastColumn - sheet.columnCount() + 1);
-        lastColumn = std::min(lastColumn, sheet.columnCount() - 1);
-    }
-    if (m_merge && m_lastFilled >= m_start.row && m_dataRows > 0)
-        window.pushShiftRowsDown(m_start.row, m_lastFilled, m_dataRows, m_start.column, lastColumn, true);
-
-    const int used = std::max(0, lastColumn - m_start.column + 1);
-    StagedColumns staging;
-    staging.setCutTexts(true);
-    if (staging.create(used, m_dataRows))
-        return true;
-    for (int k = 0; k < used; ++k)
-        staging.setName(k, columnLetterName(m_start.column + k));
-
-    m_in.seek(0);
-    m_reader.reset();
     bool failed = false;
     QVector<QStringView> fields;
-    if (skipLines(toNote ? note : nullptr)) {
-        if (m_format.readTitles && m_reader.readImportLine(m_in, m_line)) {
-            splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields);
-            for (int k = 0; k < std::min(used, fields.size()); ++k) {
-                QString title = fields.at(k).trimmed().toString();
-                StagedColumns::cutFieldText(title);
-                if (!title.isEmpty())
-                    staging.setName(k, title);
-            }
-        }
-        QVector<int> targetTypes(used);
-        for (int k = 0; k < used; ++k)
-            targetTypes[k] = sheet.columnType(m_start.column + k);
-        for (int row = 0; row < m_dataRows && m_reader.readImportLine(m_in, m_line); ++row) {
-            splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields);
-            const int n = std::min(used, fields.size());
-            for (int k = 0; k < n; ++k) {
-                const QStringView view = fields.at(k);
-                // No copy of the field for the number it holds; a text cell
-                // copies it.
-                QString field = QString::fromRawData(view.data(), int(view.size()));
-                if (isEmptyValueText(field))
-                    continue;
-                // A failed conversion fails the import; reading goes on.
-                if (staging.store(k, row, std::move(field), targetTypes.at(k)))
-                    failed = true;
-            }
+    if (m_format.readTitles && nextLine()) {
+        splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields);
+        for (int k = 0; k < std::min(used, fields.size()); ++k) {
+            QString title = fields.at(k).trimmed().toString();
+            StagedColumns::cutFieldText(title);
+            if (!title.isEmpty())
+                staging.setName(k, title);
         }
     }
-
-    if (staging.place(window, m_start.row, m_start.column, m_format.readTitles))
-        failed = true;
-    if (m_totalRows > 0 && lastColumn >= m_start.column)
-        window.pushDataModified(0, m_start.column, int(m_totalRows) - 1, lastColumn);
-    if (m_format.readTitles && lastColumn >= m_start.column)
-        window.pushHeaderModified(m_start.column, lastColumn);
-    window.pushSetCurrentCell(m_start, true, true);
+    QVector<int> targetTypes(used);
+    for (int k = 0; k < used; ++k)
+        targetTypes[k] = sheet.columnType(m_start.column + k);
+    for (int row = 0; row < m_dataRows && nextLine(); ++row) {
+        splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields);
+        const int n = std::min(used, fields.size());
+        for (int k = 0; k < n; ++k) {
+            const QStringView view = fields.at(k);
+            // No copy of the field for the number it holds; a text cell
+            // copies it.
+            QString field = QString::fromRawData(view.data(), int(view.size()));
+            if (isEmptyValueText(field))
+                continue;
+            // A failed conversion fails the import; reading goes on.
+            if (staging.store(k, row, std::move(field), targetTypes.at(k)))
+                failed = true;
+        }
+    }
     return failed;
 }
 
@@ -284,23 +186,23 @@ int importTextFile(int kind, QIODevice *device, DataWindow *window, bool &ok, bo
         in.setCodec(codecs->codecAt(format.importEncoding));
     in.setAutoDetectUnicode(false);
 
-    // The special format has a reader of its own, not yet in place.
+    std::unique_ptr<TextFileImport> import;
     if (format.delimiterKind == SpecialKind)
-        return TextImportStatus::Failed;
-
-    DelimitedTextImport import(in, format);
-    if (import.measure(sheet, start, merge)) {
+        import = std::make_unique<SpecialTextImport>(in, format);
+    else
+        import = std::make_unique<DelimitedTextImport>(in, format);
+    if (import->measure(sheet, start, merge)) {
         ok = false;
-        if (import.tooLong())
+        if (import->tooLong())
             showErrorMessage(LineTooLongMessage);
         return TextImportStatus::Failed;
     }
     sheet.beginUndoMacro(MergeDataText);
     window->pushAutoRefreshUndo();
-    const bool failed = import.run(*window, ok);
+    const bool failed = import->run(*window, ok);
     if (!failed)
         emit window->DWPostedNoteChanged(!window->postedNoteText()->isEmpty());
-    if (import.tooLong())
+    if (import->tooLong())
         showErrorMessage(LineTooLongMessage);
     window->pushAutoRefresh();
     sheet.endUndoMacro();

@@ -2,7 +2,7 @@
 
 #include "data/DataTableCell.h"
 #include "files/DocumentOpenFlags.h"
-#include "files/ImportLineReader.h"
+#include "files/TextFileImport.h"
 
 #include <QString>
 #include <QStringView>
@@ -11,6 +11,7 @@
 class DataWindow;
 class QIODevice;
 class QTextStream;
+class StagedColumns;
 class Worksheet;
 struct TextImportFormat;
 
@@ -33,50 +34,27 @@ QChar importDelimiter(const TextImportFormat &format);
 void splitImportFields(QStringView line, QChar delimiter, int delimiterCount, QVector<QStringView> &fields);
 int countImportFields(QStringView line, QChar delimiter, int delimiterCount);
 
-// One delimited import into a data window, in two passes over the stream:
-// measure() counts the lines and fields and decides the window's growth
-// without changing anything; run() reads the values and places them as
-// undo commands inside the caller's undo macro.
-class DelimitedTextImport
+// One delimited import into a data window: each line is a record, split
+// into fields at the format's delimiter.
+class DelimitedTextImport : public TextFileImport
 {
 public:
     DelimitedTextImport(QTextStream &in, const TextImportFormat &format);
 
-    // True, after the window's message, when the window cannot take the
-    // rows; nothing is changed then.
-    bool measure(const Worksheet &sheet, const DataTableCell &start, bool merge);
-    // True when the import failed; ok false when the window could not grow
-    // (it has shown its message).
-    bool run(DataWindow &window, bool &ok);
-
-    bool tooLong() const { return m_reader.tooLong(); }
     int lineCount() const { return m_lineCount; }
-    int fieldCount() const { return m_fieldCount; }
-    int dataRows() const { return m_dataRows; }
-    qint64 totalRows() const { return m_totalRows; }
+
+protected:
+    void countRecords() override;
+    bool readRecords(StagedColumns &staging, int used, const Worksheet &sheet) override;
 
 private:
-    bool skipLines(QString *note);
-
-    QTextStream &m_in;
-    const TextImportFormat &m_format;
-    ImportLineReader m_reader;
-    QString m_line;
     QChar m_delimiter;
-    DataTableCell m_start;
-    bool m_merge = false;
-    bool m_measured = false;
     int m_lineCount = 0;
-    int m_fieldCount = 0;
-    int m_dataRows = 0;
-    int m_lastColumn = -1;
-    int m_lastFilled = -1;
-    qint64 m_totalRows = 0;
 };
 
-// The delimited import of a text file: merge into the window at its
-// current cell, or fill a new window from row 0, column 0; the format
-// dialog first when asked. 0 imported, 11 the dialog was cancelled, 12 the
+// The import of a text file, delimited or by the special format: merge
+// into the window at its current cell, or fill a new window from row 0,
+// column 0; the format dialog first when asked. 0 imported, 11 the dialog was cancelled, 12 the
 // import failed (ok false when the window has shown its own message). The
 // whole change is one "Merge Data" undo step; nothing changes on 11, nor
 // when the window cannot take the rows.

@@ -26,6 +26,7 @@ private slots:
     void helpCommandsOpenTheirPages();
     void aMissingPageIsReported();
     void theWrittenHelpFolderServesTheHelpMenu();
+    void theSpecialFormatPageIsWritten();
     void aNameLeavingTheFolderIsRefused();
     void webSite_data();
     void webSite();
@@ -154,6 +155,31 @@ void HelpPagesTest::theWrittenHelpFolderServesTheHelpMenu()
         }
     }
     QVERIFY(keyed > 20);
+}
+
+void HelpPagesTest::theSpecialFormatPageIsWritten()
+{
+    // Missing before the folder is written: the button's message.
+    app()->Help_TextSpecialFormat();
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().number, 96);
+    prompts()->clear();
+
+    QString message;
+    QVERIFY2(HelpFolderWriter::write(m_program->path(), &message), qPrintable(message));
+    app()->Help_TextSpecialFormat();
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(m_opened.size(), 1);
+    QFile page(m_opened.at(0).toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    // Every item character of the language, and the date codes by their
+    // menu texts.
+    for (const char *item : {"<code>v</code> (<code>V</code>)", "<code>fN</code> (<code>FN</code>)",
+                             "<code>t</code> (<code>T</code>)", "<code>k</code> (<code>K</code>)", "<code>w</code>",
+                             "<code>s</code>", "<code>uX</code>", "<code>c</code>", "<code>\\</code>",
+                             "<code>N( ... )</code>", "m/d/y H:M:S", "y/month/d", "M:S.S"})
+        QVERIFY2(html.contains(QLatin1String(item)), item);
 }
 
 void HelpPagesTest::aMissingPageIsReported()

@@ -561,11 +561,14 @@ void TextImportTest::openAndCancel()
     QCOMPARE(DataWindow::liveCount, before + 1);
     QCOMPARE(prompts()->count(), 0);
 
-    // The special format is not read yet: the new window goes again.
+    // A special format that is rejected: its message, and the new window
+    // goes again.
     TextFileInputFormat::setExecHook(nullptr);
     appTextImportFormat().delimiterKind = 2;
+    appTextImportFormat().dataFormat = QStringLiteral("3v");
     QVERIFY(openDocumentFile(path, OpenFlags()));
     QCOMPARE(DataWindow::liveCount, before + 1);
+    QCOMPARE(prompts()->last().number, 25);
 }
 
 void TextImportTest::readTextFileForFormulas()

@@ -1,0 +1,138 @@
+#include "files/TextFileImport.h"
+
+#include "core/AppServices.h"
+#include "core/TextImportFormat.h"
+#include "core/TextSyntaxChars.h"
+#include "data/ColumnLetterName.h"
+#include "data/DataGridAccess.h"
+#include "data/Worksheet.h"
+#include "datawindow/DataWindow.h"
+#include "datawindow/StagedColumns.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+// ErrorStrings numbers.
+constexpr int TooManyRowsMessage = 1;
+// The posted note takes skipped lines while it is shorter than this.
+constexpr int MaxNoteLength = 900000000;
+
+} // namespace
+
+TextFileImport::TextFileImport(QTextStream &in, const TextImportFormat &format) : m_in(in), m_format(format) {}
+
+TextFileImport::~TextFileImport() = default;
+
+void TextFileImport::restart()
+{
+    m_in.seek(0);
+    m_reader.reset();
+}
+
+bool TextFileImport::skipLines(QString *note)
+{
+    const QChar lf = textSyntaxChars()->lineFeed;
+    for (int i = 0; i < m_format.linesSkipped; ++i) {
+        if (!nextLine())
+            return false;
+        if (note && qint64(note->size()) + m_line.size() + 1 < MaxNoteLength)
+            note->append(m_line).append(lf);
+    }
+    return true;
+}
+
+bool TextFileImport::measure(const Worksheet &sheet, const DataTableCell &start, bool merge)
+{
+    m_start = start;
+    sheet.clampCell(m_start);
+    m_merge = merge;
+    m_fieldCount = 0;
+    m_dataRows = 0;
+    if (prepare())
+        return true;
+    restart();
+    if (skipLines(nullptr))
+        countRecords();
+    // The fields past the last column a window can have are dropped before
+    // anything is made for them.
+    m_fieldCount = std::min(m_fieldCount, Worksheet::MaxColumns - m_start.column);
+    m_lastColumn = m_start.column + m_fieldCount - 1;
+    const int lastExisting = std::min(m_lastColumn, sheet.columnCount() - 1);
+    m_lastFilled = lastExisting >= m_start.column
+                       ? sheet.lastFilledRow(m_start.row, -1, m_start.column, lastExisting, false)
+                       : -1;
+    if (m_merge && m_lastFilled >= m_start.row)
+        m_totalRows = qint64(m_dataRows) + m_lastFilled + 1;
+    else
+        m_totalRows = qint64(m_start.row) + m_dataRows;
+    m_measured = true;
+    if (m_totalRows > Worksheet::MaxRows) {
+        showMessage(TooManyRowsMessage);
+        return true;
+    }
+    return false;
+}
+
+bool TextFileImport::run(DataWindow &window, bool &ok)
+{
+    Worksheet &sheet = *window.worksheet();
+    if (!m_measured && measure(sheet, sheet.currentCell(), m_merge)) {
+        ok = false;
+        return true;
+    }
+    DataTableCellRange selection = sheet.selectionRange();
+    sheet.clampRange(selection);
+    window.pushClearCurrentCell(sheet.currentCell(), false, false);
+    window.pushClearSelection(selection);
+    window.pushDataRestored(0, 0, sheet.rowCount() - 1, sheet.columnCount() - 1);
+    window.pushHeaderRestored(0, sheet.columnCount() - 1);
+    if (DataGridAccess *grid = sheet.grid()) {
+        grid->clearCurrentIndex();
+        grid->clearSelection();
+    }
+
+    // Skipped lines go to the posted note, after an LF when it has text.
+    QString *note = window.postedNoteText();
+    const bool toNote = m_format.linesSkipped > 0 && (note->isEmpty() || m_merge) && note->size() < MaxNoteLength;
+    if (toNote && !note->isEmpty())
+        note->append(textSyntaxChars()->lineFeed);
+
+    if (sheet.rowCount() < m_totalRows) {
+        if (window.appendRows(int(m_totalRows - sheet.rowCount())) != 0 || sheet.rowCount() < m_totalRows) {
+            ok = false;
+            return true;
+        }
+    }
+    int lastColumn = m_lastColumn;
+    if (lastColumn >= sheet.columnCount()) {
+        window.appendColumns(lastColumn - sheet.columnCount() + 1);
+        lastColumn = std::min(lastColumn, sheet.columnCount() - 1);
+    }
+    if (m_merge && m_lastFilled >= m_start.row && m_dataRows > 0)
+        window.pushShiftRowsDown(m_start.row, m_lastFilled, m_dataRows, m_start.column, lastColumn, true);
+
+    const int used = std::max(0, lastColumn - m_start.column + 1);
+    StagedColumns staging;
+    staging.setCutTexts(true);
+    if (staging.create(used, m_dataRows) || typeColumns(staging, sheet))
+        return true;
+    for (int k = 0; k < used; ++k)
+        staging.setName(k, columnLetterName(m_start.column + k));
+
+    restart();
+    bool failed = false;
+    if (skipLines(toNote ? note : nullptr))
+        failed = readRecords(staging, used, sheet);
+
+    if (staging.place(window, m_start.row, m_start.column, m_format.readTitles))
+        failed = true;
+    if (m_totalRows > 0 && lastColumn >= m_start.column)
+        window.pushDataModified(0, m_start.column, int(m_totalRows) - 1, lastColumn);
+    if (m_format.readTitles && lastColumn >= m_start.column)
+        window.pushHeaderModified(m_start.column, lastColumn);
+    window.pushSetCurrentCell(m_start, true, true);
+    return failed;
+}
