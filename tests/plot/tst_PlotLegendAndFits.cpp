@@ -8,6 +8,8 @@
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "support/CoreTestMain.h"
+#include "support/DataWindowFixture.h"
+#include "support/FakeAppShell.h"
 #include "support/FakePlotItemHost.h"
 
 #include <QFontDatabase>
@@ -118,6 +120,7 @@ private slots:
     void emptyResultsTextAddsNothing();
     void tableColoursFollowTheVariableWhenLinked();
     void removingFitItems();
+    void deletedItemsAreForgottenByTheirFits();
     void legendPrintedAt300DpiMatchesTheScaledScreen();
 };
 
@@ -388,6 +391,41 @@ void PlotLegendAndFitsTest::removingFitItems()
     rig.plot->removeFitResultItem(1, tableSlot);
     QCOMPARE(items.order, order);
     QVERIFY(!window.isWindowModified());
+}
+
+void PlotLegendAndFitsTest::deletedItemsAreForgottenByTheirFits()
+{
+    FakeAppShell shell;
+    DataWindowFixture data(3, 10);
+    shell.add(WindowKind::Data, data->windowId(), data.window);
+    ItemsRig rig;
+    PlotDataSelectionEntry entry(data->windowId());
+    entry.appendColumn(0);
+    entry.appendColumn(2);
+    QVERIFY(rig.plot->dataSelection.entries.append(entry));
+    PlotItemList &items = rig.plot->items;
+    const int labelSlot = items.order.at(rig.equation).itemIndex;
+    const int tableSlot = items.order.at(rig.fitTable).itemIndex;
+    QVector<ColumnCurveFit> &fits = data->worksheet()->column(2)->curveFits;
+    const auto fit = [](int kind, int item) {
+        ColumnCurveFit f(kind);
+        f.itemId = item;
+        return f;
+    };
+    // A polynomial fit whose table has the label's number, the linear fit
+    // of the label, a general fit of the table.
+    fits = {fit(1, labelSlot), fit(0, labelSlot), fit(14, tableSlot)};
+
+    items.deleteOrderListItem(rig.equation);
+    QCOMPARE(fits.at(0).itemId, labelSlot);
+    QCOMPARE(fits.at(1).itemId, -1);
+    items.deleteOrderListItem(rig.fitTable);
+    QCOMPARE(fits.at(2).itemId, -1);
+    // Nothing else names these.
+    rig.plot->detachFitResultItem(labelSlot, false);
+    QCOMPARE(fits.at(0).itemId, labelSlot);
+    rig.plot->detachFitResultItem(labelSlot, true);
+    QCOMPARE(fits.at(0).itemId, -1);
 }
 
 void PlotLegendAndFitsTest::legendPrintedAt300DpiMatchesTheScaledScreen()
