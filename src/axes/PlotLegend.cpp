@@ -233,10 +233,10 @@ void layOut(PlotRebuildHost &host, LegendUnderway &legend, bool second)
     PlotItemList &items = host.items();
     if (legend.group < 0 || !items.isOrderSlotUsed(legend.group))
         return;
+    PlotLegendItems legendItems(items);
     QRectF page = items.mapPlotToPageRect(legend.rect);
     if (second && !legend.placed)
-        page.translate(-(PlotLegendItems(items).widestLabelFrom(items.firstChildOf(legend.group)) + 13), 0);
-    PlotLegendItems legendItems(items);
+        page.translate(-(legendItems.widestLabelFrom(items.firstChildOf(legend.group)) + 13), 0);
     legendItems.arrangeLegendLabels(page, legend.group);
     if (!items.isOrderSlotUsed(legend.group))
         return;
