@@ -12,6 +12,7 @@
 #include "plot/LabelFormatting.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotItemList.h"
+#include "plot/PlotLegendItems.h"
 #include "plot/PlotQueries.h"
 #include "plot/PlotRebuildState.h"
 #include "plot/PlotSettings.h"
@@ -232,11 +233,14 @@ void layOut(PlotRebuildHost &host, LegendUnderway &legend, bool second)
     PlotItemList &items = host.items();
     if (legend.group < 0 || !items.isOrderSlotUsed(legend.group))
         return;
+    PlotLegendItems legendItems(items);
     QRectF page = items.mapPlotToPageRect(legend.rect);
     if (second && !legend.placed)
-        page.translate(-(widestLabelWidth(items, items.firstChildOf(legend.group)) + 13), 0);
-    items.arrangeLegendLabels(page, legend.group);
-    fitLegendBoxOfGroup(items, legend.group, false);
+        page.translate(-(legendItems.widestLabelFrom(items.firstChildOf(legend.group)) + 13), 0);
+    legendItems.arrangeLegendLabels(page, legend.group);
+    if (!items.isOrderSlotUsed(legend.group))
+        return;
+    legendItems.fitLegendBoxOfGroup(legend.group, false);
     PListObject &entry = items.order[legend.group];
     entry.setVisible(!s.hideLegend);
     if (s.hideLegend) {
@@ -269,70 +273,6 @@ bool bubbleDiameter(const PlotSettings &s, double sizeMinimum, double sizeMaximu
     return false;
 }
 
-bool addLegendBox(PlotRebuildHost &host, int group)
-{
-    PlotItemList &items = host.items();
-    PlotObject holder;
-    holder.setObject(new LegendBoxObject(host.settings().legendBoxAttributes));
-    const int first = items.firstChildOf(group);
-    return items.addObjectItem(holder, group, first > 0 ? first : -1, -1, false) < 0;
-}
-
-void fitLegendBoxOfGroup(PlotItemList &items, int group, bool removeEmpty)
-{
-    if (!items.isGroupItem(group))
-        return;
-    QRectF united;
-    int labels = 0;
-    for (int c : items.children(group)) {
-        const PListObject &e = items.order.at(c);
-        if (e.itemType != PListObject::LabelItem || !items.isLabelSlotUsed(e.itemIndex))
-            continue;
-        ++labels;
-        const QRectF b = items.labelPageBounds(e.itemIndex, PlotLabel::NoMargin);
-        if (!b.isEmpty())
-            united = united.isEmpty() ? b : united.united(b);
-    }
-    if (labels == 0 && removeEmpty) {
-        items.deleteOrderListItem(group);
-        return;
-    }
-    const int first = items.firstChildOf(group);
-    if (!united.isEmpty() && first > 0 && items.itemKind(first) == AbstractPObject::LegendBox)
-        items.setLegendBoxRect(first, items.mapPageToPlotRect(united.adjusted(-8, -5, 5, 3)));
-    items.recalcGroupFrame(group);
-}
-
-void sortLegendEntries(PlotItemList &items, int group)
-{
-    QVector<int> entries;
-    for (int c : items.children(group)) {
-        const PListObject &e = items.order.at(c);
-        if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex))
-            entries.append(c);
-    }
-    const auto key = [&](int c) {
-        const int v = items.labels.at(items.order.at(c).itemIndex).variable;
-        return v < 0 ? v + Variables : v;
-    };
-    std::stable_sort(entries.begin(), entries.end(), [&](int a, int b) { return key(a) < key(b); });
-    for (int c : entries) {
-        items.unlinkOrderListItem(c);
-        items.linkOrderListItem(group, -1, c);
-    }
-}
-
-double widestLabelWidth(const PlotItemList &items, int chainStart)
-{
-    double widest = 0;
-    for (int c : items.chain(chainStart)) {
-        const PListObject &e = items.order.at(c);
-        if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex))
-            widest = std::max(widest, items.labelPageBounds(e.itemIndex, PlotLabel::NoMargin).width());
-    }
-    return widest;
-}
-
 void makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mode, int mainGroup)
 {
     PlotSettings &s = host.settings();
@@ -348,13 +288,15 @@ void makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mod
     legend.group = findOrAddGroup(items, mainGroup, GroupObject::Legend);
     if (legend.group < 0)
         return;
-    if (!hasLegendBox(items, legend.group) && addLegendBox(host, legend.group))
+    PlotLegendItems legendItems(items);
+    const ObjectAttributes &boxLook = s.legendBoxAttributes;
+    if (!hasLegendBox(items, legend.group) && legendItems.addLegendBox(legend.group, boxLook))
         return;
     if (hasSecondLegend(t)) {
         second.group = findOrAddGroup(items, mainGroup, GroupObject::SecondLegend);
         if (second.group < 0)
             return;
-        if (!hasLegendBox(items, second.group) && addLegendBox(host, second.group))
+        if (!hasLegendBox(items, second.group) && legendItems.addLegendBox(second.group, boxLook))
             return;
     }
     legend.placed = memory.legendPlaced;
@@ -381,12 +323,12 @@ void makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mod
                 continue;
             items.deleteMarkedLabels(l->group);
             if (!(t == PlotType::Bubble && l == &second))
-                sortLegendEntries(items, l->group);
+                legendItems.sortLegendLabels(l->group);
         }
     } else if (mode != 1) {
         for (LegendUnderway *l : {&legend, &second})
             if (l->group >= 0)
-                fitLegendBoxOfGroup(items, l->group, true);
+                legendItems.fitLegendBoxOfGroup(l->group, true);
         return;
     }
     layOut(host, legend, false);

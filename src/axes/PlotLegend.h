@@ -1,6 +1,5 @@
 #pragma once
 
-class PlotItemList;
 class PlotRebuildHost;
 class PlotSettings;
 struct PlotRebuildWork;
@@ -17,16 +16,6 @@ namespace PlotLegend {
 // variables' colours in the other modes, and lays them out.
 void makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mode, int mainGroup);
 
-// A legend box from the plot's legend-box look at the head of the group;
-// true when it could not be added.
-bool addLegendBox(PlotRebuildHost &host, int group);
-// The group's legend box sized to its entries (page bounds grown by 8, 5,
-// 5 and 3 points); a group without entries is deleted when asked.
-void fitLegendBoxOfGroup(PlotItemList &items, int group, bool removeEmpty);
-// The entries in the order of their variables (words below 0 + 99).
-void sortLegendEntries(PlotItemList &items, int group);
-// The widest entry of a chain, page points.
-double widestLabelWidth(const PlotItemList &items, int chainStart);
 // Whether the entries of that type store variable - 99.
 bool usesFillSamples(int plotType);
 // The bubble diameter of a size value within the size limits; true when

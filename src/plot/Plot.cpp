@@ -218,6 +218,7 @@ bool Plot::showsPlotWindow(int plotWindowId, bool repaint)
 
 void Plot::removeFitItem(int fitKind, int itemId)
 {
+    removeFitResultItem(fitKind, itemId);
     for (int i = 0; i < fitItems.size(); ++i) {
         if (fitItems.at(i).fitKind == fitKind && fitItems.at(i).itemId == itemId) {
             fitItems.removeAt(i);

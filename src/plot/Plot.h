@@ -30,7 +30,9 @@
 #include <QWidget>
 
 class DataWindow;
+class LegendBoxObject;
 class QPagedPaintDevice;
+struct ColumnCurveFit;
 class QRubberBand;
 
 // A drawn item of a plot that shows one curve-fit result.
@@ -258,6 +260,50 @@ public:
     bool hasErrorBars() const;
     bool dateColumnFormatForAxis(int axis, short &code, bool &usesTimeCode) const;
 
+    // Legend, title and fit-result items (PlotLegendAndFitItems.cpp) ------
+
+    // A legend box with the settings' look at the head of the group; true
+    // when no object slot or order entry was free.
+    bool addLegendBox(int group);
+    LegendBoxObject *legendBoxOf(int item) const;
+    QRectF legendBoxRect(int item) const { return items.legendBoxRect(item); }
+    void setLegendBoxRect(int item, const QRectF &plotRect) { items.setLegendBoxRect(item, plotRect); }
+    // Negative without a main group or a legend of that group type.
+    int fitLegendBox(int groupType, bool removeEmpty);
+    void fitLegendBoxOfGroup(int group, bool removeEmpty);
+    void arrangeLegendLabels(const QRectF &area, int group);
+    QRectF legendBoxRectForOutput(QPainter *painter, int boxItem, double resolution, double scale,
+                                  const QRectF &target);
+    // Negative without a main group.
+    int setLegendBoxAttributes(const ObjectAttributes &look);
+    double widestLabelFrom(int item) const;
+    void sortLegendLabels(int group);
+
+    // The settings switch, the items and the menus; the undo commands of
+    // the plot window call these with the old and the new value.
+    void setDisplayLegend(bool show);
+    int setLegendsHidden(bool hide);
+    void setDisplayTitle(bool show);
+    void setTitleHidden(bool hide);
+    void setDisplayFitEqn(bool show);
+    void setFitEquationsVisible(bool show);
+    void setFitTablesVisible(bool show, int group);
+
+    // The text a fit's results table shows; null gives the built-in text.
+    using FitResultsTextSource = QString (*)(const ColumnCurveFit &fit, const GeneralFitTable &library,
+                                             const LabelFormat &format, bool showRSquared);
+    static void setFitResultsTextSource(FitResultsTextSource source);
+    // Makes or refreshes the fit's results table; its object index, or -1
+    // when the text gives no table (nothing is then added).
+    int makeFitResultsTable(const PlotSettings &s, ColumnCurveFit &fit, const LabelFormat &numberFormat,
+                            int variable);
+    // The table (polynomial and general fits) or equation label that shows
+    // a fit's result goes; nothing changes when it is gone already.
+    void removeFitResultItem(int fitKind, int item);
+    void removeFitTable(int group, int objectIndex);
+    // The fit shown by an item being deleted forgets it.
+    void detachFitResultItem(int item, bool isTable);
+
     // PlotItemHost -------------------------------------------------------
 
     QRectF pageRect() const override { return settings.dimensions.pageRect; }
@@ -275,6 +321,11 @@ public:
                           const QColor &background) const override;
     void markWindowModified(bool on) override;
     void repaintPageRect(const QRectF &pageRect) override;
+    void detachFitLabel(int labelIndex) override { detachFitResultItem(labelIndex, false); }
+    void detachFitTable(int objectIndex) override { detachFitResultItem(objectIndex, true); }
+    void hideTitle() override { setDisplayTitle(false); }
+    void hideLegend() override { setDisplayLegend(false); }
+    void hideFitEquations() override { setDisplayFitEqn(false); }
     bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode) override;
     PlotAreaHost *plotArea() const override { return const_cast<Plot *>(this); }
 

@@ -41,12 +41,6 @@ bool Plot::moveAxisOffset(int axis, const QPointF &pageOffset)
     return AxisFrame::moveAxisOffset(settings, axis, pageOffset);
 }
 
-void Plot::fitLegendBoxes()
-{
-    // The legend boxes follow their labels when the rebuild that comes
-    // next lays the legends out; nothing to fit beforehand yet.
-}
-
 int Plot::pieSliceCount() const
 {
     const PieInfo &pie = settings.pie;

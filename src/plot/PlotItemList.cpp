@@ -9,6 +9,7 @@
 #include "objects/PlotDataObject.h"
 #include "objects/TableObject.h"
 #include "plot/PlotItemHost.h"
+#include "plot/PlotLegendItems.h"
 #include "plot/PlotTypes.h"
 
 #include <QDataStream>
@@ -990,53 +991,16 @@ void PlotItemList::setLegendBoxRect(int orderIndex, const QRectF &plotRect)
         static_cast<LegendBoxObject *>(o)->rect = plotRect;
 }
 
-QRectF PlotItemList::legendBoxRectForScale(QPainter &, int orderIndex, double res, double textScale,
+QRectF PlotItemList::legendBoxRectForScale(QPainter &painter, int orderIndex, double res, double textScale,
                                            const QRectF &page)
 {
-    const QRectF stored = legendBoxRect(orderIndex);
-    if (!m_host || std::abs(textScale - 1) <= 1e-12 || page.isEmpty())
-        return stored;
-    // The labels of the box's group measured at this scale, in the page's
-    // device pixels, grown by the box's margins.
-    QRectF united;
-    for (int c : children(parentGroupOf(orderIndex))) {
-        const PlotLabel *l = labelOf(c);
-        if (!l || !order.at(c).isVisible())
-            continue;
-        const QRectF b = l->bounds(*m_host, res, textScale, page, PlotLabel::NoMargin);
-        if (!b.isEmpty())
-            united = united.isEmpty() ? b : united.united(b);
-    }
-    if (united.isEmpty())
-        return stored;
-    const double k = res / 72;
-    united.adjust(-8 * k, -5 * k, 5 * k, 3 * k);
-    return mapPageToPlotRect(mapRectBetweenRects(united, page, pageRect()));
+    return PlotLegendItems(*this).legendBoxRectForOutput(orderIndex, res, textScale, page,
+                                                         PlotLegendItems::deviceTextFactor(&painter));
 }
 
 void PlotItemList::arrangeLegendLabels(const QRectF &rect, int group)
 {
-    if (!m_host || rect.isEmpty())
-        return;
-    // One column of the group's text labels from the top of the rectangle
-    // inside the box's margins.
-    const QRectF inner = rect.adjusted(8, 5, -5, -3);
-    double y = inner.top();
-    for (int c : children(group)) {
-        PlotLabel *l = labelOf(c);
-        if (!l)
-            continue;
-        const QRectF b = labelPageBounds(order.at(c).itemIndex, PlotLabel::NoMargin);
-        if (b.isEmpty())
-            continue;
-        l->move(*m_host, QPointF(inner.left(), y) - b.topLeft(), true);
-        y += b.height();
-    }
-    if (GroupObject *g = groupObjectOf(group)) {
-        const QRectF box = mapPageToPlotRect(rect);
-        setLegendBoxRect(g->firstMember, box);
-        g->rect = box;
-    }
+    PlotLegendItems(*this).arrangeLegendLabels(rect, group);
 }
 
 PlotAreaHost *PlotItemList::plotArea() const

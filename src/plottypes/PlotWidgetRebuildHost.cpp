@@ -40,6 +40,11 @@ void PlotWidgetRebuildHost::clearLinkedColumnFits(bool removeDrawnItems)
     m_plot.clearLinkedColumnFits(removeDrawnItems);
 }
 
+void PlotWidgetRebuildHost::setFitTablesVisible(bool show, int chainStart)
+{
+    m_plot.setFitTablesVisible(show, chainStart);
+}
+
 int PlotWidgetRebuildHost::windowId() const
 {
     return m_plot.ownerPlotWindowId;

@@ -6,8 +6,7 @@ class Plot;
 
 // The recalculation's view of a live plot widget: its records, its owning
 // window and the application as far as the application is running.
-// Curve-fit recalculation and the fit tables are left alone until curve
-// fitting exists.
+// Curve-fit recalculation is left alone until curve fitting exists.
 class PlotWidgetRebuildHost : public PlotRebuildHost
 {
 public:
@@ -25,7 +24,7 @@ public:
     void setUpdatesEnabled(bool on) override;
     void clearLinkedColumnFits(bool removeDrawnItems) override;
     void recalculateCurveFits(bool) override {}
-    void setFitTablesVisible(bool, int) override {}
+    void setFitTablesVisible(bool show, int chainStart) override;
 
     int windowId() const override;
     void clearUndoStack() override;

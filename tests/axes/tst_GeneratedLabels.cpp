@@ -850,10 +850,12 @@ void GeneratedLabelsTest::doubleYSplitsTheLegend()
     QCOMPARE(words, QVector<int>({0, 2}));
     QCOMPARE(rig.groupLabels(GroupObject::SecondLegend).at(0)->variable, qint16(1));
     QCOMPARE(rig.groupLabels(GroupObject::SecondLegend).at(0)->kind, qint16(7));
-    // The Y2 legend's right edge is at the layout's Y2 legend point.
+    // The Y2 legend's right edge is at the layout's Y2 legend point, less
+    // the half point either side that the widest entry is measured with
+    // (1 point, 10 plot units here).
     const int g = findGroup(rig.items(), rig.items().findMainGroup(), GroupObject::SecondLegend);
     const QRectF box = rig.items().legendBoxRect(rig.items().firstChildOf(g));
-    QVERIFY2(qAbs(box.right() - 5900) < 1e-6, qPrintable(QString::number(box.right())));
+    QVERIFY2(qAbs(box.right() - 5890) < 1e-6, qPrintable(QString::number(box.right())));
 }
 
 void GeneratedLabelsTest::pieLegendListsCategoriesWithValues()

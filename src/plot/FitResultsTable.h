@@ -1,0 +1,33 @@
+#pragma once
+
+#include "objects/ZPTable.h"
+#include "objects/ZPTableDefaults.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+class PlotSettings;
+
+// The table that shows a curve fit's results on its plot: its cell styles,
+// its cells from the results text and the place of a new one.
+class FitResultsTable
+{
+public:
+    // Gap between the tops of successive new tables, page points.
+    static constexpr double kTableStep = 24;
+
+    // New tables: the fit-equation text attributes, in the variable's
+    // colour when text colours follow the variables; right-aligned cells
+    // with the corner centred, rules and frame in the same colour.
+    static ZPTableDefaults buildDefaults(const PlotSettings &settings, int variable);
+    // A refreshed table keeps the styles its cells and frame have now.
+    static ZPTableDefaults defaultsOf(const ZPTable &table);
+    // One row per line of the text and one cell per tab-separated field,
+    // styled by position, linked to its fit and laid out at 72 dpi; empty
+    // for a text without fields.
+    static ZPTable fromText(const QString &text, const ZPTableDefaults &defaults);
+    // The top-left of a new table of that size, d tables of fits already
+    // shown: centred on the axes frame, its top 24 x d below the frame's.
+    static QPointF newTablePlace(const QRectF &axisFrame, const QSizeF &size, int tablesShown);
+};
