@@ -4,6 +4,7 @@
 #include "core/RecordTag.h"
 #include "core/StyleValues.h"
 #include "data/ColumnStream.h"
+#include "objects/DrawableGeometry.h"
 #include "objects/ObjectStreamFields.h"
 #include "objects/PObjectHost.h"
 
@@ -21,9 +22,12 @@ RectPObject::RectPObject(qint16 k, const QRectF &plotRect, const ObjectAttribute
 QRectF RectPObject::rectangleBounds(const PObjectHost &plot, const QRectF &plotRect,
                                     const ObjectAttributes &a, int mode)
 {
-    if (plotRect.isEmpty())
+    // A damaged record's rectangle covers nothing and cannot be hit.
+    if (plotRect.isEmpty() || !DrawableGeometry::isFinite(plotRect))
         return QRectF();
     const QRectF r = plot.mapPlotToPageRect(plotRect);
+    if (!DrawableGeometry::isFinite(r))
+        return QRectF();
     const double w = lineWidthPixels(a.lineWidth, 72);
     const double s = 72.0 / plot.resolution();
     switch (mode) {
@@ -82,11 +86,6 @@ bool RectPObject::outlinePen(const PObjectHost &plot, double resolution, bool be
     return true;
 }
 
-void RectPObject::drawShape(QPainter &painter, const QRectF &deviceRect) const
-{
-    painter.drawRect(deviceRect);
-}
-
 void RectPObject::draw(QPainter &painter, PObjectHost &plot, double resolution, double,
                        const QRectF &pageRect, int selectionMode, bool onScreen, int, bool beingDrawn)
 {
@@ -97,7 +96,7 @@ void RectPObject::draw(QPainter &painter, PObjectHost &plot, double resolution, 
         painter.save();
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        drawShape(painter, plot.mapPlotRectToFrame(rect, pageRect));
+        painter.drawRect(plot.mapPlotRectToFrame(rect, pageRect));
         painter.restore();
     }
     drawSelectionMark(painter, plot, pageRect, selectionMode, onScreen);
