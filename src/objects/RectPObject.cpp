@@ -54,7 +54,9 @@ bool RectPObject::contains(const PObjectHost &plot, const QPointF &pagePoint) co
 
 int RectPObject::hitHandle(const PObjectHost &plot, const QPointF &pagePoint, int) const
 {
-    return handleAt(bounds(plot, Covered), plot, pagePoint);
+    // An empty or damaged rectangle has no handles, not even at (0, 0).
+    const QRectF b = bounds(plot, Covered);
+    return b.isEmpty() ? -1 : handleAt(b, plot, pagePoint);
 }
 
 void RectPObject::moveTo(PObjectHost &plot, const QPointF &point, bool relative)

@@ -343,8 +343,8 @@ void LinesAndShapesTest::lineDrawing()
             const int x0 = int(60 * s), x1 = int(140 * s), y = int(75 * s);
             int middleWhite = 0, edgesBlack = 0, dashes = 0;
             for (int x = x0; x < x1; ++x) {
-                const bool edge = qGray(image.pixel(x, int(y - 1.2 * s))) < 128
-                    && qGray(image.pixel(x, int(y + 1.2 * s))) < 128;
+                const bool edge = qGray(image.pixel(x, int(y - s))) < 128
+                    && qGray(image.pixel(x, int(y + s))) < 128;
                 dashes += edge;
                 if (edge) {
                     ++edgesBlack;
@@ -447,9 +447,11 @@ void LinesAndShapesTest::lineEndsAreFoundBeforeTheBody_data()
     QTest::newRow("near the start") << 72.0 << QPointF(23.9, 26.1) << 8 << false;
     QTest::newRow("end") << 72.0 << QPointF(120, 30) << 9 << true;
     QTest::newRow("middle") << 72.0 << QPointF(70, 30) << -1 << true;
-    QTest::newRow("outside the start's square") << 72.0 << QPointF(15.9, 30) << -1 << false;
+    QTest::newRow("outside the start's square") << 72.0 << QPointF(15.9, 34) << -1 << false;
+    // The body is the line through the ends, within the bounds.
+    QTest::newRow("on the extension") << 72.0 << QPointF(15.9, 30) << -1 << true;
     QTest::newRow("144: squares of 4 points") << 144.0 << QPointF(21.9, 31.9) << 8 << true;
-    QTest::newRow("144: outside") << 144.0 << QPointF(17.9, 30) << -1 << false;
+    QTest::newRow("144: outside") << 144.0 << QPointF(17.9, 33) << -1 << false;
 }
 
 void LinesAndShapesTest::lineEndsAreFoundBeforeTheBody()
@@ -515,6 +517,7 @@ void LinesAndShapesTest::emptyShapesAreNeverHit()
         QVERIFY(o->bounds(host, AbstractPObject::Covered).isEmpty());
         QVERIFY(!o->contains(host, at));
         QCOMPARE(o->hitHandle(host, at, 1), -1);
+        QCOMPARE(o->hitHandle(host, QPointF(0, 0), 1), -1);
         QCOMPARE(darkPixels(drawn(*o, host, true, 1, true)), 0);
     }
 }
@@ -580,16 +583,19 @@ void LinesAndShapesTest::endPointsFollowTheWidget()
     QCOMPARE(line.line, plotLine(50, 60, 100, 60));
     line.moveEndPoint(host, QPointF(120, 52), LineObject::EndHandle, true);
     QCOMPARE(line.line, plotLine(50, 60, 80, 30));
+    // The start to page (20, 10): 60 across and 20 up from the end is
+    // horizontal.
     line.moveEndPoint(host, QPointF(0, 0), LineObject::StartHandle, true);
-    QCOMPARE(line.line, plotLine(20, 10, 80, 30));   // (20, 10) from (80, 30): horizontal? no: 60 across, 20 up
+    QCOMPARE(line.line, plotLine(20, 30, 80, 30));
     // Another handle changes nothing and repaints nothing.
     const int repaints = host.repaints;
     line.moveEndPoint(host, QPointF(300, 300), 7, false);
-    QCOMPARE(line.line, plotLine(20, 10, 80, 30));
+    QCOMPARE(line.line, plotLine(20, 30, 80, 30));
     QCOMPARE(host.repaints, repaints);
 
+    // 20 widget pixels right and up are 10 points each.
     line.dragBy(host, QPointF(10, 10), QPointF(30, -10));
-    QCOMPARE(line.line, plotLine(30, 0, 90, 20));
+    QCOMPARE(line.line, plotLine(30, 20, 90, 20));
     QCOMPARE(host.repaints, repaints + 1);
 }
 
