@@ -2,6 +2,7 @@
 
 #include "core/RecordTags.h"
 #include "data/ColumnStream.h"
+#include "objects/DrawableGeometry.h"
 
 #include <QDataStream>
 #include <QLineF>
@@ -11,11 +12,6 @@
 #include <cmath>
 
 namespace {
-
-bool isFinitePoint(const QPointF &p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
 
 // The single-ended style that a style draws at each end (6 to 10 are 1 to 5
 // at both ends); 0 for none.
@@ -96,8 +92,8 @@ ArrowHeadPoints ArrowHeadSpec::headPoints(const QPointF &tip, const QPointF &oth
     ArrowHeadPoints h;
     // A head of width 0 has no size to scale its length by, and a line
     // without length no direction; neither draws a head.
-    if (width == 0 || !isFinitePoint(tip) || !isFinitePoint(other) || !std::isfinite(penWidth)
-        || !std::isfinite(resolution))
+    using DrawableGeometry::isFinite;
+    if (width == 0 || !isFinite(tip) || !isFinite(other) || !std::isfinite(penWidth) || !std::isfinite(resolution))
         return h;
     const double dx = other.x() - tip.x();
     const double dy = other.y() - tip.y();
@@ -114,7 +110,7 @@ ArrowHeadPoints ArrowHeadSpec::headPoints(const QPointF &tip, const QPointF &oth
     h.wing1 = base + across;
     h.wing2 = base - across;
     h.notch = QPointF(tip.x() + i * ux, tip.y() + i * uy);
-    h.valid = isFinitePoint(h.wing1) && isFinitePoint(h.wing2) && isFinitePoint(h.notch);
+    h.valid = isFinite(h.wing1) && isFinite(h.wing2) && isFinite(h.notch);
     return h;
 }
 
