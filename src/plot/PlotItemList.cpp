@@ -1051,7 +1051,7 @@ bool PlotItemList::drawPlotData(QPainter &painter, const QRectF &target, double 
 
 QPointF PlotItemList::mapWidgetToPagePoint(const QPointF &widgetPoint) const
 {
-    return m_host ? m_host->mapWidgetToPageRect(QRectF(widgetPoint, QSizeF())).topLeft()
+    return m_host ? m_host->mapWidgetToPageRect(QRectF(widgetPoint, QSizeF(0, 0))).topLeft()
                   : PObjectHost::mapWidgetToPagePoint(widgetPoint);
 }
 

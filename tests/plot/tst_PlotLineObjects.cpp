@@ -31,6 +31,7 @@ private slots:
 void PlotLineObjectsTest::arrowStylesComeFromThePlotSettings()
 {
     Plot plot(PlotSettings(PlotType::Line), GeneralFitTable());
+    plot.settings.resetToDefaults();
     QCOMPARE(plot.settings.arrowHeads.size(), ArrowHeadSpec::TableSize);
     plot.settings.arrowHeads[6].length = 77;
     LineObject line(ArrowHeadSpec(), QLineF(100, 100, 2000, 3000), ObjectAttributes());
