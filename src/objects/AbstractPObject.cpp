@@ -6,6 +6,8 @@
 #include <QDataStream>
 #include <QPainter>
 
+#include <cmath>
+
 AbstractPObject::AbstractPObject(qint16 k, const ObjectAttributes &a)
     : kind(k)
     , attributes(a)
@@ -103,6 +105,22 @@ bool AbstractPObject::isNearSegment(const QPointF &p, const QPointF &a, const QP
     const double ex = p.x() - (a.x() + u * dx);
     const double ey = p.y() - (a.y() + u * dy);
     return ex * ex + ey * ey <= t;
+}
+
+QPointF AbstractPObject::constrainTo45(const QPointF &point, const QPointF &anchor)
+{
+    const double dx = point.x() - anchor.x();
+    const double dy = point.y() - anchor.y();
+    const double ax = std::fabs(dx);
+    const double ay = std::fabs(dy);
+    if (ay <= 0.4142135 * ax)
+        return QPointF(point.x(), anchor.y());
+    if (ay <= 2.4142135 * ax) {
+        // The longer of the two steps, with the horizontal step's sign.
+        const double c = ay > ax ? std::copysign(ay, dx) : dx;
+        return QPointF(anchor.x() + c, dy > 0 ? anchor.y() + std::fabs(c) : anchor.y() - std::fabs(c));
+    }
+    return QPointF(anchor.x(), point.y());
 }
 
 void AbstractPObject::moveTo(PObjectHost &, const QPointF &, bool)

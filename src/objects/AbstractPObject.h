@@ -61,6 +61,11 @@ public:
     virtual QDataStream &write(QDataStream &out, int writeMode) const;
     virtual QDataStream &read(QDataStream &in);
 
+    // The point moved onto the nearest horizontal, vertical or diagonal
+    // through the anchor: slopes up to tan 22.5 degrees are horizontal, up
+    // to tan 67.5 diagonal, steeper ones vertical.
+    static QPointF constrainTo45(const QPointF &point, const QPointF &anchor);
+
     // Attribute n (1 fill pattern .. 6 line style); 0xFFFF for another n.
     int attribute(int n) const { return attributes.byIndex(n); }
     void setAttribute(int n, int value) { attributes.setByIndex(n, value); }

@@ -2,16 +2,19 @@
 
 #include "core/RecordTags.h"
 
-#include <QPainter>
-
 BoxObject::BoxObject(const ObjectAttributes &attributes)
-    : RectPObject(Box, QRectF(), attributes)
+    : BoxFamilyObject(Box, QRectF(), attributes)
 {
 }
 
 BoxObject::BoxObject(const QRectF &plotRect, const ObjectAttributes &attributes)
-    : RectPObject(Box, plotRect, attributes)
+    : BoxFamilyObject(Box, plotRect, attributes)
 {
+}
+
+BoxShape BoxObject::shapeIn(const QRectF &d, double, double) const
+{
+    return rectangleBoxShape(d);
 }
 
 QDataStream &BoxObject::write(QDataStream &out, int) const

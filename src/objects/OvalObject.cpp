@@ -2,16 +2,23 @@
 
 #include "core/RecordTags.h"
 
-#include <QPainter>
-
 OvalObject::OvalObject(const ObjectAttributes &attributes)
-    : RectPObject(Oval, QRectF(), attributes)
+    : BoxFamilyObject(Oval, QRectF(), attributes)
 {
 }
 
 OvalObject::OvalObject(const QRectF &plotRect, const ObjectAttributes &attributes)
-    : RectPObject(Oval, plotRect, attributes)
+    : BoxFamilyObject(Oval, plotRect, attributes)
 {
+}
+
+BoxShape OvalObject::shapeIn(const QRectF &d, double w, double) const
+{
+    BoxShape s;
+    s.area.addEllipse(d);
+    s.outline = s.area;
+    s.shadow = s.area.translated(2 * w, 2 * w);
+    return s;
 }
 
 QDataStream &OvalObject::write(QDataStream &out, int) const
@@ -22,9 +29,4 @@ QDataStream &OvalObject::write(QDataStream &out, int) const
 QDataStream &OvalObject::read(QDataStream &in)
 {
     return readRectRecord(in, RecordTags::OvalObject);
-}
-
-void OvalObject::drawShape(QPainter &painter, const QRectF &deviceRect) const
-{
-    painter.drawEllipse(deviceRect);
 }

@@ -31,6 +31,14 @@ QRectF PObjectHost::mapPageToTargetRect(const QRectF &pageRect, const QRectF &ta
     return mapRectBetweenRects(pageRect, this->pageRect(), target);
 }
 
+QPointF PObjectHost::mapWidgetToPagePoint(const QPointF &widgetPoint) const
+{
+    const QRectF page = pageRect();
+    const double r = resolution();
+    const double s = r > 0 ? 72.0 / r : 1.0;
+    return page.topLeft() + widgetPoint * s;
+}
+
 bool PObjectHost::drawPlotData(QPainter &, const QRectF &, double, int)
 {
     return false;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "objects/ArrowHeadSpec.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QVector>
 
 class PlotAreaHost;
 class QPainter;
@@ -30,6 +33,10 @@ public:
     virtual QPointF mapPlotToTargetPoint(const QPointF &plotPoint, const QRectF &target) const;
     virtual QRectF mapPlotRectToFrame(const QRectF &plotRect, const QRectF &target) const;
     QRectF mapPageToTargetRect(const QRectF &pageRect, const QRectF &target) const;
+    // A point of the widget that shows the page, in page points. The
+    // default is a page drawn unscrolled at the host's resolution from its
+    // top-left corner.
+    virtual QPointF mapWidgetToPagePoint(const QPointF &widgetPoint) const;
 
     virtual QColor paletteColor(int index) const = 0;
     virtual bool hasNoBackground() const = 0;
@@ -37,6 +44,12 @@ public:
     virtual bool showsGrid() const = 0;
     // The application's length unit: centimetres rather than inches.
     virtual bool usesMetricUnits() const = 0;
+
+    // The plot's arrowhead table, entry i of arrow style i; empty for a host
+    // without one.
+    virtual QVector<ArrowHeadSpec> arrowHeadTable() const { return {}; }
+    // The objects have changed under the mouse: the page is painted again.
+    virtual void repaintObjects() {}
 
     // Item chains of the order list, from an order index.
     virtual void drawItemChain(QPainter &painter, const QRectF &target, double resolution,

@@ -4,6 +4,7 @@
 #include "core/RecordTag.h"
 #include "core/StyleValues.h"
 #include "data/ColumnStream.h"
+#include "objects/DrawableGeometry.h"
 #include "objects/ObjectStreamFields.h"
 #include "objects/PObjectHost.h"
 
@@ -21,9 +22,12 @@ RectPObject::RectPObject(qint16 k, const QRectF &plotRect, const ObjectAttribute
 QRectF RectPObject::rectangleBounds(const PObjectHost &plot, const QRectF &plotRect,
                                     const ObjectAttributes &a, int mode)
 {
-    if (plotRect.isEmpty())
+    // A damaged record's rectangle covers nothing and cannot be hit.
+    if (plotRect.isEmpty() || !DrawableGeometry::isFinite(plotRect))
         return QRectF();
     const QRectF r = plot.mapPlotToPageRect(plotRect);
+    if (!DrawableGeometry::isFinite(r))
+        return QRectF();
     const double w = lineWidthPixels(a.lineWidth, 72);
     const double s = 72.0 / plot.resolution();
     switch (mode) {
@@ -50,7 +54,9 @@ bool RectPObject::contains(const PObjectHost &plot, const QPointF &pagePoint) co
 
 int RectPObject::hitHandle(const PObjectHost &plot, const QPointF &pagePoint, int) const
 {
-    return handleAt(bounds(plot, Covered), plot, pagePoint);
+    // An empty or damaged rectangle has no handles, not even at (0, 0).
+    const QRectF b = bounds(plot, Covered);
+    return b.isEmpty() ? -1 : handleAt(b, plot, pagePoint);
 }
 
 void RectPObject::moveTo(PObjectHost &plot, const QPointF &point, bool relative)
@@ -82,11 +88,6 @@ bool RectPObject::outlinePen(const PObjectHost &plot, double resolution, bool be
     return true;
 }
 
-void RectPObject::drawShape(QPainter &painter, const QRectF &deviceRect) const
-{
-    painter.drawRect(deviceRect);
-}
-
 void RectPObject::draw(QPainter &painter, PObjectHost &plot, double resolution, double,
                        const QRectF &pageRect, int selectionMode, bool onScreen, int, bool beingDrawn)
 {
@@ -97,7 +98,7 @@ void RectPObject::draw(QPainter &painter, PObjectHost &plot, double resolution, 
         painter.save();
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        drawShape(painter, plot.mapPlotRectToFrame(rect, pageRect));
+        painter.drawRect(plot.mapPlotRectToFrame(rect, pageRect));
         painter.restore();
     }
     drawSelectionMark(painter, plot, pageRect, selectionMode, onScreen);

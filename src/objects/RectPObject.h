@@ -34,8 +34,6 @@ protected:
     // The outline pen of the attributes at a resolution; while the shape is
     // being drawn an invisible outline shows dotted. False: no outline.
     bool outlinePen(const PObjectHost &plot, double resolution, bool beingDrawn, QPen &pen) const;
-    // The plain outline of the device rectangle; subclasses change the shape.
-    virtual void drawShape(QPainter &painter, const QRectF &deviceRect) const;
     // A record of the rectangle alone: tag, version, rect, kind, attributes.
     QDataStream &writeRectRecord(QDataStream &out, const RecordTag &tag) const;
     QDataStream &readRectRecord(QDataStream &in, const RecordTag &tag);

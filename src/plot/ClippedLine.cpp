@@ -1,7 +1,7 @@
 #include "plot/ClippedLine.h"
 
 #include "core/GeometryHelpers.h"
-#include "plot/NearlyEqual.h"
+#include "core/NearlyEqual.h"
 
 #include <cmath>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "plot/DisplayLineDrawer.h"
 
 #include "plot/ClippedLine.h"
-#include "plot/DashWalker.h"
+#include "core/DashWalker.h"
 #include "plot/DevicePixelPainter.h"
 #include "plot/PlotDisplayList.h"
 

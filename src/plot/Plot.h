@@ -328,6 +328,7 @@ public:
     void hideFitEquations() override { setDisplayFitEqn(false); }
     bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode) override;
     PlotAreaHost *plotArea() const override { return const_cast<Plot *>(this); }
+    QVector<ArrowHeadSpec> arrowHeadTable() const override { return settings.arrowHeads; }
 
     // PlotAreaHost (PlotArea.cpp) ------------------------------------------
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plot/DisplayOp.h"
-#include "plot/LineDashState.h"
+#include "core/LineDashState.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "objects/ArrowHeadSpec.h"
 #include "plot/PlotLabelHost.h"
 
 #include <QColor>
 #include <QRectF>
+#include <QVector>
 
 class PlotAreaHost;
 class QPainter;
@@ -40,6 +42,8 @@ public:
 
     // The plot-data item's drawing (PObjectHost::drawPlotData).
     virtual bool drawPlotData(QPainter &, const QRectF &, double, int) { return false; }
+    // The arrowhead table of the plot's settings (PObjectHost::arrowHeadTable).
+    virtual QVector<ArrowHeadSpec> arrowHeadTable() const { return {}; }
     // The plot-data item's plot (PObjectHost::plotArea).
     virtual PlotAreaHost *plotArea() const { return nullptr; }
 };

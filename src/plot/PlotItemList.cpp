@@ -1013,6 +1013,23 @@ bool PlotItemList::drawPlotData(QPainter &painter, const QRectF &target, double 
     return m_host && m_host->drawPlotData(painter, target, res, outputMode);
 }
 
+QPointF PlotItemList::mapWidgetToPagePoint(const QPointF &widgetPoint) const
+{
+    return m_host ? m_host->mapWidgetToPageRect(QRectF(widgetPoint, QSizeF(0, 0))).topLeft()
+                  : PObjectHost::mapWidgetToPagePoint(widgetPoint);
+}
+
+QVector<ArrowHeadSpec> PlotItemList::arrowHeadTable() const
+{
+    return m_host ? m_host->arrowHeadTable() : QVector<ArrowHeadSpec>();
+}
+
+void PlotItemList::repaintObjects()
+{
+    if (m_host)
+        m_host->repaintPageRect(m_host->pageRect());
+}
+
 // ---------------------------------------------------------------------------
 // PObjectHost
 

@@ -221,6 +221,9 @@ public:
     void arrangeLegendLabels(const QRectF &pageRect, int group) override;
     bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode) override;
     PlotAreaHost *plotArea() const override;
+    QPointF mapWidgetToPagePoint(const QPointF &widgetPoint) const override;
+    QVector<ArrowHeadSpec> arrowHeadTable() const override;
+    void repaintObjects() override;
 
     QVector<PListObject> order;
     // Never shared with another vector: objects are changed in place.

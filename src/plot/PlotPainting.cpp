@@ -11,7 +11,7 @@
 #include "objects/GroupObject.h"
 #include "plot/DisplayListPlayer.h"
 #include "plot/DisplayListPlotStyle.h"
-#include "plot/NearlyEqual.h"
+#include "core/NearlyEqual.h"
 #include "plot/PlotPaintOptions.h"
 #include "plot/MarkerSymbols.h"
 #include "plot/PlotMarkerSource.h"

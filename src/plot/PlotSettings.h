@@ -31,7 +31,7 @@ class PlotSettings
 {
 public:
     static constexpr int MaxPlotType = PlotType::Bubble;
-    static constexpr int ArrowHeadCount = 11;
+    static constexpr int ArrowHeadCount = ArrowHeadSpec::TableSize;
     // Bits of the curve-fit option word.
     enum FitOption : qint32 { FitExtrapolate = 0x1, FitShowsRSquared = 0x2, FitForceZero = 0x4 };
 

@@ -1,5 +1,5 @@
-#include "plot/DashWalker.h"
-#include "plot/LineDashState.h"
+#include "core/DashWalker.h"
+#include "core/LineDashState.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "core/ColorPalette.h"
-#include "plot/DashWalker.h"
+#include "core/DashWalker.h"
 #include "plot/DisplayListPlayer.h"
 #include "plot/DisplayListPlotStyle.h"
-#include "plot/LineDashState.h"
+#include "core/LineDashState.h"
 #include "plot/PlotDisplayList.h"
 #include "support/Fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "plot/LineDashState.h"
+#include "core/LineDashState.h"
 
 #include "core/DashPatterns.h"
 

@@ -1,7 +1,7 @@
-#include "plot/DashWalker.h"
+#include "core/DashWalker.h"
 
-#include "plot/LineDashState.h"
-#include "plot/NearlyEqual.h"
+#include "core/LineDashState.h"
+#include "core/NearlyEqual.h"
 
 #include <QPaintDevice>
 #include <QPainter>
