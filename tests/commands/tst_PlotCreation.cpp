@@ -652,6 +652,7 @@ void PlotCreationTest::replotKeepsTheFunctionWindow()
     QCOMPARE(s_recalcs.first().mode, 4);
     QVERIFY(!w->plot()->settings.axes.xAxis.limits.isMinMaxFixed());
     // The old data went with the old function.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
     QCOMPARE(DataWindow::liveCount, 1);
     DataWindow *generated = generatedWindow(w);

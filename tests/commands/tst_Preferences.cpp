@@ -1,3 +1,4 @@
+#include "app/MainWindow.h"
 #include "app/ZPApplication.h"
 #include "core/AppRecord.h"
 #include "core/CVSpinBox.h"
