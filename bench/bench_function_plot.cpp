@@ -50,6 +50,8 @@ void closePlotWindows()
         if (PlotWindow *w = app->plotWindowFromTop(i))
             w->closeWindow(WinSaveOption::CloseWithoutSaving);
     QCoreApplication::processEvents();
+    // The plots' generated windows hold a million rows each.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // X over 0 .. 6.28 in column 0, as the function plot's generation lays it.

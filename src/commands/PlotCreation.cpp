@@ -20,7 +20,6 @@
 #include "plotwindow/PlotWindow.h"
 
 #include <QMetaObject>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -139,6 +138,31 @@ void PlotCreation::discardNewPlot(PlotWindow *window)
     m_app.raiseDocumentWindow(m_app.frontDocumentWindow());
 }
 
+bool PlotCreation::finishPlot(PlotWindow *window, int mode, bool fits, Outcome outcome)
+{
+    const QPointer<PlotWindow> guard = window;
+    const bool failed = recalculate(*window->plot(), mode, fits) != 0;
+    if (!guard)
+        return true;
+    if (failed) {
+        // A replaced plot keeps its new data; a new one goes again.
+        if (outcome != NewPlot)
+            return false;
+        discardNewPlot(guard);
+        return true;
+    }
+    makeCurrentPlot(guard);
+    guard->showTheWindow();
+    m_app.raiseDocumentWindow(guard);
+    if (outcome == ReplacedWithTool)
+        emit guard->plot()->changeCurrentTool(0);
+    guard->updateGalleryShortcut();
+    guard->adjustMenuState();
+    if (outcome == NewPlot)
+        m_app.updateLayoutForPlot(-1);
+    return false;
+}
+
 bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, NewPlotFlags flags)
 {
     bool mayReuse = flags.testFlag(MayReuse);
@@ -243,26 +267,7 @@ bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, NewPlotFlags f
     if (!window)
         return true;
 
-    const bool failed = recalculate(*window->plot(), mode, fits) != 0;
-    if (!window)
-        return true;
-    if (failed) {
-        // A replaced plot keeps its new selection; a new one goes again.
-        if (replacing)
-            return false;
-        discardNewPlot(window);
-        return true;
-    }
-    makeCurrentPlot(window);
-    window->showTheWindow();
-    m_app.raiseDocumentWindow(window);
-    if (replacing)
-        emit window->plot()->changeCurrentTool(0);
-    window->updateGalleryShortcut();
-    window->adjustMenuState();
-    if (!replacing)
-        m_app.updateLayoutForPlot(-1);
-    return false;
+    return finishPlot(window, mode, fits, replacing ? ReplacedWithTool : NewPlot);
 }
 
 bool PlotCreation::newFunctionPlot(int plotId)
@@ -327,23 +332,7 @@ bool PlotCreation::newFunctionPlot(int plotId)
     selection.captureSourceRanges();
     plot->addOwnDataWindow(data);
 
-    const bool failed = recalculate(*plot, mode, false) != 0;
-    if (!window)
-        return true;
-    if (failed) {
-        if (replot)
-            return false;
-        discardNewPlot(window);
-        return true;
-    }
-    makeCurrentPlot(window);
-    window->showTheWindow();
-    m_app.raiseDocumentWindow(window);
-    window->updateGalleryShortcut();
-    window->adjustMenuState();
-    if (!replot)
-        m_app.updateLayoutForPlot(-1);
-    return false;
+    return finishPlot(window, mode, false, replot ? Replaced : NewPlot);
 }
 
 bool PlotCreation::generateFunctionData(const FunctionPlotSettings &function, int &windowId)
@@ -355,51 +344,51 @@ bool PlotCreation::generateFunctionData(const FunctionPlotSettings &function, in
         return true;
     w->setPlotDataCopy(true);
     windowId = w->windowId();
+    const QPointer<DataWindow> guard = w;
     Worksheet &sheet = *w->worksheet();
+    // The window's history is dropped at the end: nothing is recorded on
+    // the way (a million-point run would keep every cell twice).
+    sheet.undoRecordingOff = true;
     bool failed = false;
-    {
-        // The window's history is dropped at the end: nothing is recorded
-        // on the way (a million-point run would keep every cell twice).
-        const QScopedValueRollback<bool> recording(sheet.undoRecordingOff, true);
-        for (int c = 0; c < 2 && !failed; ++c)
-            failed = w->changeColumnType(c, AbstractDataColumn::DoubleType, false);
-        const int points = function.points;
-        if (!failed && sheet.rowCount() < points)
-            failed = w->appendRows(points - sheet.rowCount()) != 0;
-        if (!failed) {
-            const double a = function.xMin;
-            const double step = points > 1 ? (function.xMax - a) / (points - 1) : 0.0;
-            const int rows = std::min(points, sheet.rowCount());
-            for (int i = 0; i < rows; ++i)
-                sheet.setCellValue(i, 0, a + step * i);
-            if (rows > 0)
-                sheet.announceDataChange(0, 0, rows - 1, 0);
-        }
-        if (!failed) {
-            bool expansionFailed = false;
-            const QVector<QString> statements =
-                functionFormulaStatements(QStringLiteral("c1 = ") + function.formula.trimmed(), &expansionFailed);
-            if (expansionFailed) {
-                failed = true;
-            } else if (statements.isEmpty()) {
-                showErrorMessage(EmptyFormulaMessage);
-                failed = true;
-            } else {
-                Calculator *calculator = formulaCalculator();
-                const bool degrees = calculator && calculator->degrees;
-                if (calculator)
-                    calculator->setDegreeMode(function.degrees != 0);
-                const QPointer<DataWindow> guard = w;
-                for (int i = statements.size() - 1; i >= 0 && !failed && guard; --i)
-                    failed = runFormulaStatement(w, statements.at(i),
-                                                 FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition);
-                if (calculator)
-                    calculator->setDegreeMode(degrees);
-                if (!guard)
-                    return true;
-            }
+    for (int c = 0; c < 2 && !failed; ++c)
+        failed = w->changeColumnType(c, AbstractDataColumn::DoubleType, false);
+    const int points = function.points;
+    if (!failed && sheet.rowCount() < points)
+        failed = w->appendRows(points - sheet.rowCount()) != 0;
+    if (!failed) {
+        const double a = function.xMin;
+        const double step = points > 1 ? (function.xMax - a) / (points - 1) : 0.0;
+        const int rows = std::min(points, sheet.rowCount());
+        for (int i = 0; i < rows; ++i)
+            sheet.setCellValue(i, 0, a + step * i);
+        if (rows > 0)
+            sheet.announceDataChange(0, 0, rows - 1, 0);
+    }
+    if (!failed) {
+        bool expansionFailed = false;
+        const QVector<QString> statements =
+            functionFormulaStatements(QStringLiteral("c1 = ") + function.formula.trimmed(), &expansionFailed);
+        if (expansionFailed) {
+            failed = true;
+        } else if (statements.isEmpty()) {
+            showErrorMessage(EmptyFormulaMessage);
+            failed = true;
+        } else {
+            Calculator *calculator = formulaCalculator();
+            const bool degrees = calculator && calculator->degrees;
+            if (calculator)
+                calculator->setDegreeMode(function.degrees != 0);
+            // The statements run from the last to the first.
+            for (int i = statements.size() - 1; i >= 0 && !failed && guard; --i)
+                failed = runFormulaStatement(w, statements.at(i),
+                                             FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition);
+            if (calculator)
+                calculator->setDegreeMode(degrees);
         }
     }
+    if (!guard)
+        return true;
+    sheet.undoRecordingOff = false;
     w->callAutoRefresh();
     sheet.clearUndoStack();
     return failed;

@@ -54,6 +54,13 @@ private:
     // A new plot window that could not be built is closed without saving,
     // with the data windows made for it; the front window is raised.
     void discardNewPlot(PlotWindow *window);
+    // What finishPlot finishes: a new window, or a plot given new data
+    // (ReplacedWithTool: the select tool is chosen again).
+    enum Outcome { NewPlot, Replaced, ReplacedWithTool };
+    // The first rebuild and what follows it: the plot that stands is shown
+    // as the current plot; a new one that failed is discarded. The
+    // command's answer: true when no plot was made or changed.
+    bool finishPlot(PlotWindow *window, int mode, bool fits, Outcome outcome);
     // The first rebuild; 0 when it succeeded (also without a recalculation
     // installed).
     static int recalculate(Plot &plot, int mode, bool fits);

@@ -1,4 +1,4 @@
-// The plot and layout windows' menu commands. The plot operations behind them
+// The plot and layout windows' menu commands. Most plot operations behind them
 // are not there yet: each command says so through the prompt service.
 
 #include "plot/Plot.h"
