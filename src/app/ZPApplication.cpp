@@ -205,6 +205,7 @@ void ZPApplication::initApplication()
     installEventFilter(this);
 
     connect(calcEqnList, &CalcEqnList::runEqn, this, &ZPApplication::Macros_RunAMacro);
+    connect(calcEqnList, &CalcEqnList::macrosChanged, this, &ZPApplication::updateMenus);
     // Formulas reach the calculator, the macro list and the macro runs.
     setFormulaServices(calculator, calcEqnList);
     // Running programs ask through the real dialogs and open documents

@@ -317,6 +317,7 @@ public:
     void queueAutoRefresh(int dataWindowId) override;
     bool currentPlotDrawsFrom(int dataWindowId) const override;
     void keepCurrentPlotSources(int dataWindowId) override;
+    void makeCurrentPlotWindow(int plotWindowId) override;
     int currentPlotGeneralFitSlot(const QString &name) const override;
     void popMacroMenu(QPoint position) override;
 

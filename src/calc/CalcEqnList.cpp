@@ -32,6 +32,7 @@ void CalcEqnList::setMacros(const QVector<CalculatorEqn> &macros)
 {
     m_macros = macros;
     rebuildMenu();
+    emit macrosChanged();
 }
 
 int CalcEqnList::findMacro(const QString &name) const

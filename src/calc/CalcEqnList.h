@@ -68,6 +68,8 @@ public slots:
 signals:
     void runEqn(int which);
     void macroLibraryChanged();
+    // The macros were replaced: the menus that show them are out of date.
+    void macrosChanged();
 
 private:
     QVector<CalculatorEqn> m_macros;

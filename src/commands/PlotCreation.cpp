@@ -3,10 +3,16 @@
 #include "app/ZPApplication.h"
 #include "core/AppServices.h"
 #include "commands/PlotSelectionPrompt.h"
+#include "calc/Calculator.h"
+#include "calc/FormulaRun.h"
+#include "calc/FormulaServices.h"
+#include "calc/FunctionPlotDialog.h"
+#include "calc/FunctionPlotSettings.h"
 #include "data/AbstractDataColumn.h"
 #include "data/DataTable.h"
 #include "data/DataTableView.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/SmallDialogRunner.h"
 #include "plot/Plot.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotTypes.h"
@@ -26,12 +32,6 @@ constexpr int RetitleMode = 3;
 // As a new plot, keeping the page and window size.
 constexpr int NewTypeMode = 4;
 
-bool hasLiveOwnData(const Plot &plot)
-{
-    return std::any_of(plot.privateDataWindows.cbegin(), plot.privateDataWindows.cend(),
-                       [](const QPointer<DataWindow> &w) { return !w.isNull(); });
-}
-
 // A cell edit still open in the grid is taken into the data before the
 // data is plotted.
 void finishCellEditing(DataWindow *w)
@@ -50,6 +50,40 @@ void finishCellEditing(DataWindow *w)
     }
 }
 
+// ErrorStrings: "Empty Formula!"
+constexpr int EmptyFormulaMessage = 93;
+
+// A plot keeps its function with its general options.
+FunctionPlotSettings functionOf(const GeneralPlotOptions &o)
+{
+    FunctionPlotSettings f;
+    f.xMin = o.functionXMinimum;
+    f.xMax = o.functionXMaximum;
+    f.points = o.functionPoints;
+    f.kept = o.functionSpareWord;
+    f.degrees = o.functionAngleMode;
+    f.formula = o.functionText;
+    return f;
+}
+
+void setFunctionOf(GeneralPlotOptions &o, const FunctionPlotSettings &f)
+{
+    o.functionXMinimum = f.xMin;
+    o.functionXMaximum = f.xMax;
+    o.functionPoints = f.points;
+    o.functionSpareWord = f.kept;
+    o.functionAngleMode = f.degrees;
+    o.functionText = f.formula;
+}
+
+// The generated window of a function plot is its alone: closed without a
+// question when the plot does not take it.
+void closeGeneratedWindow(ZPApplication &app, int windowId)
+{
+    if (DataWindow *w = app.dataWindowById(windowId))
+        w->doClose(true);
+}
+
 void removeAllErrorBars(Plot &plot)
 {
     for (EBar &e : plot.settings.errorBars) {
@@ -65,6 +99,7 @@ bool PlotCreation::isPlotTypeBuilt(int plotType)
     using namespace PlotType;
     switch (plotType) {
     case Line: case Scatter: case DoubleY: case XYProbability: case DoubleX: case DoubleXY: case Step:
+    case Function:
         return true;
     default:
         return false;
@@ -103,6 +138,31 @@ void PlotCreation::discardNewPlot(PlotWindow *window)
     m_app.raiseDocumentWindow(m_app.frontDocumentWindow());
 }
 
+bool PlotCreation::finishPlot(PlotWindow *window, int mode, bool fits, Outcome outcome)
+{
+    const QPointer<PlotWindow> guard = window;
+    const bool failed = recalculate(*window->plot(), mode, fits) != 0;
+    if (!guard)
+        return true;
+    if (failed) {
+        // A replaced plot keeps its new data; a new one goes again.
+        if (outcome != NewPlot)
+            return false;
+        discardNewPlot(guard);
+        return true;
+    }
+    makeCurrentPlot(guard);
+    guard->showTheWindow();
+    m_app.raiseDocumentWindow(guard);
+    if (outcome == ReplacedWithTool)
+        emit guard->plot()->changeCurrentTool(0);
+    guard->updateGalleryShortcut();
+    guard->adjustMenuState();
+    if (outcome == NewPlot)
+        m_app.updateLayoutForPlot(-1);
+    return false;
+}
+
 bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, NewPlotFlags flags)
 {
     bool mayReuse = flags.testFlag(MayReuse);
@@ -116,7 +176,7 @@ bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, NewPlotFlags f
     QPointer<PlotWindow> front = m_app.plotWindowById(frontPlotId);
     PlotSettings settings = m_app.plotSettings;
     PlotDataSelection selection;
-    useOwnData = useOwnData && front && hasLiveOwnData(*front->plot());
+    useOwnData = useOwnData && front && front->plot()->hasOwnDataWindows();
 
     QVector<int> offered;
     if (!isTemplate && useOwnData) {
@@ -207,33 +267,131 @@ bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, NewPlotFlags f
     if (!window)
         return true;
 
-    const bool failed = recalculate(*window->plot(), mode, fits) != 0;
-    if (!window)
-        return true;
-    if (failed) {
-        // A replaced plot keeps its new selection; a new one goes again.
-        if (replacing)
-            return false;
-        discardNewPlot(window);
-        return true;
-    }
-    makeCurrentPlot(window);
-    window->showTheWindow();
-    m_app.raiseDocumentWindow(window);
-    if (replacing)
-        emit window->plot()->changeCurrentTool(0);
-    window->updateGalleryShortcut();
-    window->adjustMenuState();
-    if (!replacing)
-        m_app.updateLayoutForPlot(-1);
-    return false;
+    return finishPlot(window, mode, fits, replacing ? ReplacedWithTool : NewPlot);
 }
 
-bool PlotCreation::newFunctionPlot(int)
+bool PlotCreation::newFunctionPlot(int plotId)
 {
-    // Function plots need the formula language.
-    showNotImplementedMessage();
-    return true;
+    QPointer<PlotWindow> front = m_app.plotWindowById(plotId);
+    PlotSettings settings = front ? front->settings() : m_app.plotSettings;
+    FunctionPlotSettings function = functionOf(settings.generalOptions);
+    if (!front) {
+        const Calculator *calculator = formulaCalculator();
+        function.degrees = calculator && calculator->degrees ? 1 : 0;
+    }
+    int choice = FunctionPlotDialog::NewPlotChoice;
+    {
+        FunctionPlotDialog dialog(&function, &choice, front != nullptr, m_app.mainWindowWidget());
+        if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
+            return true;
+    }
+    setFunctionOf(settings.generalOptions, function);
+    const bool replot = front && choice != FunctionPlotDialog::NewPlotChoice;
+
+    // The data comes first: a formula that fails changes no plot and
+    // leaves no window behind.
+    int dataId = -1;
+    if (generateFunctionData(function, dataId)) {
+        closeGeneratedWindow(m_app, dataId);
+        return true;
+    }
+    const int currentId = m_app.currentPlotWindowId();
+    QPointer<PlotWindow> window;
+    int mode = NewPlotMode;
+    if (replot) {
+        if (currentId != -1 && currentId != plotId)
+            supersedeCurrentPlot(currentId);
+        settings.plotType = PlotType::Function;
+        settings.resetLimitsToAuto();
+        front->plot()->settings = settings;
+        window = front;
+        mode = NewTypeMode;
+    } else {
+        if (currentId != -1)
+            supersedeCurrentPlot(currentId);
+        window = m_app.createPlotWindow(settings, m_app.generalFits, PlotType::Function, NewWindowFlag::ReportLimit);
+        if (!window) {
+            closeGeneratedWindow(m_app, dataId);
+            return true;
+        }
+        setFunctionOf(window->plot()->settings.generalOptions, function);
+    }
+
+    Plot *plot = window->plot();
+    plot->ownDataReleased = true;
+    removeAllErrorBars(*plot);
+    // The data the plot drew before goes; the new window takes its place.
+    plot->releaseOwnDataWindows();
+    DataWindow *data = m_app.dataWindowById(dataId);
+    PlotDataSelection &selection = plot->dataSelection;
+    selection.clearAll();
+    selection.appendEntry(dataId);
+    selection.entries[0].appendColumn(0);
+    selection.entries[0].appendColumn(1);
+    selection.entries[0].groupWord = 0;
+    selection.captureSourceRanges();
+    plot->addOwnDataWindow(data);
+
+    return finishPlot(window, mode, false, replot ? Replaced : NewPlot);
+}
+
+bool PlotCreation::generateFunctionData(const FunctionPlotSettings &function, int &windowId)
+{
+    constexpr int FirstRows = 100;
+    windowId = -1;
+    DataWindow *w = m_app.createDataWindow(2, FirstRows, NewWindowFlag::ReportLimit);
+    if (!w)
+        return true;
+    w->setPlotDataCopy(true);
+    windowId = w->windowId();
+    const QPointer<DataWindow> guard = w;
+    Worksheet &sheet = *w->worksheet();
+    // The window's history is dropped at the end: nothing is recorded on
+    // the way (a million-point run would keep every cell twice).
+    sheet.undoRecordingOff = true;
+    bool failed = false;
+    for (int c = 0; c < 2 && !failed; ++c)
+        failed = w->changeColumnType(c, AbstractDataColumn::DoubleType, false);
+    const int points = function.points;
+    if (!failed && sheet.rowCount() < points)
+        failed = w->appendRows(points - sheet.rowCount()) != 0;
+    if (!failed) {
+        const double a = function.xMin;
+        const double step = points > 1 ? (function.xMax - a) / (points - 1) : 0.0;
+        const int rows = std::min(points, sheet.rowCount());
+        for (int i = 0; i < rows; ++i)
+            sheet.setCellValue(i, 0, a + step * i);
+        if (rows > 0)
+            sheet.announceDataChange(0, 0, rows - 1, 0);
+    }
+    if (!failed) {
+        bool expansionFailed = false;
+        const QVector<QString> statements =
+            functionFormulaStatements(QStringLiteral("c1 = ") + function.formula.trimmed(), &expansionFailed);
+        if (expansionFailed) {
+            failed = true;
+        } else if (statements.isEmpty()) {
+            showErrorMessage(EmptyFormulaMessage);
+            failed = true;
+        } else {
+            Calculator *calculator = formulaCalculator();
+            const bool degrees = calculator && calculator->degrees;
+            if (calculator)
+                calculator->setDegreeMode(function.degrees != 0);
+            // The statements run from the last to the first.
+            for (int i = statements.size() - 1; i >= 0 && !failed && guard; --i)
+                failed = runFormulaStatement(w, statements.at(i),
+                                             FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition);
+            if (calculator)
+                calculator->setDegreeMode(degrees);
+        }
+    }
+    if (!guard)
+        return true;
+    sheet.undoRecordingOff = false;
+    w->callAutoRefresh();
+    sheet.clearUndoStack();
+    return failed;
 }
 
 bool PlotCreation::copyTemplateFits(const Plot &templatePlot, const Plot &newPlot)

@@ -3,6 +3,7 @@
 #include "app/ZPApplication.h"
 #include "core/RecordTags.h"
 #include "core/TextCodecList.h"
+#include "datawindow/ColumnFormat.h"
 
 #include <QDataStream>
 #include <QFont>
@@ -295,7 +296,9 @@ void PrefValues::apply() const
 
     const bool separatorChanged = app->textSyntaxChars.setDecimalSeparatorMode(decimalSeparator);
 
-    // (The column format window has no controls of its own to refresh yet.)
+    // It shows the current column's format, which may follow the defaults.
+    if (ColumnFormat *columnFormatWindow = app->columnFormatWindow())
+        columnFormatWindow->doUpdateAllControls();
     if (titleFontChanged || separatorChanged)
         app->repaintDataWindows();
     if (paperChanged)

@@ -15,15 +15,8 @@ namespace {
 
 // ErrorStrings: "Please create or load a Plot before selecting Template Plot."
 constexpr int NoTemplatePlotMessage = 143;
-
-bool hasOwnDataWindows(const PlotWindow *w)
-{
-    for (const QPointer<DataWindow> &copy : w->plot()->privateDataWindows) {
-        if (copy)
-            return true;
-    }
-    return false;
-}
+// The first rebuild of a new plot.
+constexpr int NewPlotMode = 1;
 
 } // namespace
 
@@ -33,15 +26,17 @@ void ZPApplication::Gallery_PlotSelected(int plotType, bool isTemplatePlot)
     PlotCreation::NewPlotFlags flags = PlotCreation::MayReuse;
     if (isTemplatePlot)
         flags |= PlotCreation::Template;
-    // The front plot counts only when a plot window is itself in front.
-    if (CommandTargets::frontWindowOfKind(*this, WindowKind::Plot)) {
+    if (isTemplatePlot) {
+        // The template is the front plot window, whatever lies above it.
+        if (const PlotWindow *front = CommandTargets::frontPlotWindow(*this))
+            frontPlotId = front->plotWindowId;
+    } else if (CommandTargets::frontWindowOfKind(*this, WindowKind::Plot)) {
+        // The front plot counts only when a plot window is itself in front.
         if (const PlotWindow *front = CommandTargets::frontPlotWindow(*this)) {
             frontPlotId = front->plotWindowId;
-            if (!isTemplatePlot) {
-                flags |= PlotCreation::FromFrontPlot;
-                if (hasOwnDataWindows(front))
-                    flags = (flags & ~PlotCreation::MayReuse) | PlotCreation::UseOwnData;
-            }
+            flags |= PlotCreation::FromFrontPlot;
+            if (front->plot()->hasOwnDataWindows())
+                flags = (flags & ~PlotCreation::MayReuse) | PlotCreation::UseOwnData;
         }
     }
     PlotCreation(*this).newPlotFromData(plotType, frontPlotId, flags);
@@ -112,9 +107,24 @@ void ZPApplication::buildGalleryTextPLot(qint32 &plotRef, bool isVisible)
         // sources after the new plot takes over as the current one.
         if (PlotWindow *current = plotWindowById(currentPlotWindowId()))
             copyPlotSourceWindows(current, autoHideOldPlots);
+        // Its title is made by the first rebuild, as for any new plot.
+        window->plot()->setOwnDataReleased(true);
+        emit window->plot()->rebuildThePlot(NewPlotMode);
+        PlotCreation(*this).makeCurrentPlot(window);
         window->updateGalleryShortcut();
         window->adjustMenuState();
         plotRef = window->plotWindowId;
     }
     moveGalleryShortcut(PlotType::Text);
+}
+
+void ZPApplication::makeCurrentPlotWindow(int plotWindowId)
+{
+    PlotWindow *window = plotWindowById(plotWindowId);
+    if (!window)
+        return;
+    const int current = currentPlotWindowId();
+    if (current != -1 && current != plotWindowId)
+        copyPlotSourceWindows(plotWindowById(current), autoHideOldPlots);
+    PlotCreation(*this).makeCurrentPlot(window);
 }

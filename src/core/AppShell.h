@@ -118,6 +118,9 @@ public:
     // Gives the current plot private copies of its source data windows when
     // it draws from this one, which is about to close.
     virtual void keepCurrentPlotSources(int dataWindowId) = 0;
+    // The plot window takes the current-plot mark; the plot that carried it
+    // first gets private copies of its sources, as when a newer plot is made.
+    virtual void makeCurrentPlotWindow(int plotWindowId) { Q_UNUSED(plotWindowId); }
     virtual void removeFitItemsFromPlots(int dataWindowId, int itemId, int fitKind) = 0;
     // The current plot's general-fit slot of that name; -1 when none.
     virtual int currentPlotGeneralFitSlot(const QString &name) const = 0;

@@ -129,6 +129,28 @@ public:
     void releaseOwnDataWindows();
     void closePrivateDataWindows() { releaseOwnDataWindows(); }
 
+    // Private copies of the source data ---------------------------------
+
+    // The window becomes one of the plot's own (a copy taken or read).
+    void addOwnDataWindow(DataWindow *window);
+    // Forgets the copies without closing them (the readers start afresh).
+    void clearOwnDataList();
+    QVector<int> ownDataWindowIds() const;
+    // Some private copy is still open.
+    bool hasOwnDataWindows() const;
+    bool isOwnDataReleased() const { return ownDataReleased; }
+    void setOwnDataReleased(bool on) { ownDataReleased = on; }
+    void setSelfContained() { selfContained = true; }
+    // Extract Data: the private copies become ordinary data windows, marked
+    // modified and shown, and the plot draws from them as the current plot;
+    // the plot that was current first takes copies of its own sources.
+    // Without private copies nothing happens. Always true.
+    bool extractOwnData();
+    // The window's extract button: with private copies as extractOwnData;
+    // otherwise shows the source windows that exist and answers how many
+    // entries the selection has (0 and a beep when it has none).
+    int showPlotData();
+
     // Warnings of full lists shown once the owner's undo macro has ended.
     void showDeferredWarnings(int ownerUndoMacroDepth = 0);
     void showObjectsFullWarning();

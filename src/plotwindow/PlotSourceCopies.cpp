@@ -7,8 +7,6 @@
 
 #include <QHash>
 
-#include <algorithm>
-
 int copyPlotSourceWindows(PlotWindow *plotWindow, bool hideWindow)
 {
     AppShell *app = appShell();
@@ -17,10 +15,7 @@ int copyPlotSourceWindows(PlotWindow *plotWindow, bool hideWindow)
         return 0;
     plot->ownDataReleased = false;
     plot->selfContained = true;
-    const bool ownsData = plot->hasOwnData
-                          && std::any_of(plot->privateDataWindows.cbegin(), plot->privateDataWindows.cend(),
-                                         [](const QPointer<DataWindow> &w) { return !w.isNull(); });
-    if (ownsData)
+    if (plot->hasOwnDataWindows())
         return 0;
     int made = 0;
     {
@@ -34,8 +29,7 @@ int copyPlotSourceWindows(PlotWindow *plotWindow, bool hideWindow)
                 if (!copy)
                     break;
                 copy->setPlotDataCopy(true);
-                plot->privateDataWindows.append(copy);
-                plot->hasOwnData = true;
+                plot->addOwnDataWindow(copy);
                 ++made;
                 copyOf.insert(source, copy->windowId());
             }

@@ -668,19 +668,7 @@ void PlotWindow::extractDataClicked()
         }
         return;
     }
-    if (m_plot->hasOwnData || !m_plot->privateDataWindows.isEmpty()) {
-        doExtractData();
-        return;
-    }
-    const PlotDataSelection &selection = m_plot->dataSelection;
-    if (selection.count() == 0) {
-        appBeep();
-        return;
-    }
-    for (const PlotDataSelectionEntry &entry : selection.entries) {
-        if (WindowBase *w = app ? app->windowById(WindowKind::Data, entry.dataWindowId) : nullptr)
-            w->showTheWindow();
-    }
+    m_plot->showPlotData();
 }
 
 // Layout background -----------------------------------------------------------

@@ -1,6 +1,7 @@
-// The plot and layout windows' menu commands. The plot operations behind them
+// The plot and layout windows' menu commands. Most plot operations behind them
 // are not there yet: each command says so through the prompt service.
 
+#include "plot/Plot.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -35,7 +36,7 @@ void PlotWindow::doSetDisplayEqn(bool) { showNotImplementedMessage(); }
 void PlotWindow::doSetErrorBars() { showNotImplementedMessage(); }
 void PlotWindow::doSetAddValues(bool) { showNotImplementedMessage(); }
 void PlotWindow::doSetOverlayMarkers(bool) { showNotImplementedMessage(); }
-void PlotWindow::doExtractData() { showNotImplementedMessage(); }
+void PlotWindow::doExtractData() { m_plot->extractOwnData(); }
 void PlotWindow::doDuplicateSelection() { showNotImplementedMessage(); }
 
 void PlotWindow::doCopyOleObject()

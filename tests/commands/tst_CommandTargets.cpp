@@ -152,7 +152,8 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     QTest::newRow("Display Legend, plot behind data") << 85 << "P D" << false;
     QTest::newRow("Display Legend, plot in front") << 85 << "D P" << true;
     QTest::newRow("Add Values, plot behind data") << 92 << "P D" << false;
-    QTest::newRow("Extract Data, plot in front") << 93 << "P" << true;
+    // A plot without private copies has nothing to extract and says nothing.
+    QTest::newRow("Extract Data, plot in front") << 93 << "P" << false;
     QTest::newRow("Set Plot Size, plot behind data") << 95 << "P D" << true;
     QTest::newRow("Group, layout in front, no plot") << 140 << "L" << true;
     QTest::newRow("Align Left, plot behind data") << 130 << "P D" << true;

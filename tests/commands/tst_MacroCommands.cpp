@@ -108,6 +108,18 @@ private slots:
         QVERIFY(app()->appFolders.macroLibraryModified);
     }
 
+    // Macros replaced from any side reach the menus at once: the Macros
+    // menu lists them and the front window sets its menu states again.
+    void replacedMacrosUpdateTheMenus()
+    {
+        auto *stub = new StubWindow(WindowKind::Data, QStringLiteral("S"));
+        app()->addWindow(stub, true);
+        const int before = stub->menuStateUpdates;
+        app()->calcEqnList->setMacros({namedMacro(QStringLiteral("Third"), QStringLiteral("3"))});
+        QCOMPARE(macrosMenuTail(1), QStringList({"Third"}));
+        QCOMPARE(stub->menuStateUpdates, before + 1);
+    }
+
     // Library...: the accepted text becomes the library, announced to the
     // formula window's menu, and marks the library changed.
     void libraryAnnouncesItsChange()

@@ -1,16 +1,26 @@
 #include "app/ZPApplication.h"
 #include "core/AppServices.h"
+#include "calc/Calculator.h"
+#include "calc/FunctionPlotDialog.h"
+#include "calc/FunctionPlotForm.h"
 #include "commands/PlotCreation.h"
 #include "commands/PlotSelectionPrompt.h"
 #include "data/AbstractDataColumn.h"
 #include "data/DataTable.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/SmallDialogRunner.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QUndoStack>
+
+#include <cmath>
 #include <memory>
 
 // The Gallery's plot-creation commands: which data windows they offer, the
@@ -42,6 +52,17 @@ private slots:
     void aFailedPlotLeavesNothingBehind_data();
     void aFailedPlotLeavesNothingBehind();
 
+    void functionPlotOfTheSine_data();
+    void functionPlotOfTheSine();
+    void replotKeepsTheFunctionWindow();
+    void failingFunctionLeavesNoWindow_data();
+    void failingFunctionLeavesNoWindow();
+    void extractDataGivesBackTheCopies();
+    void extractButtonWithoutCopiesShowsTheSources();
+    void textPlotDrawsItsTitle();
+    void templateTakesTheFrontPlot_data();
+    void templateTakesTheFrontPlot();
+
 private:
     struct Recalc
     {
@@ -59,11 +80,26 @@ private:
     static PlotDataSelection entryOf(int windowId, const QVector<int> &columns, qint32 groupWord = 0);
     // The variable selection step answers with that selection and choice.
     void answerWith(const PlotDataSelection &selection, int choice);
+    // The Function Plot dialog is filled in so and left through New Plot
+    // or Replot.
+    struct FunctionAnswer
+    {
+        QString formula;
+        QString xMin = QStringLiteral("0");
+        QString xMax = QStringLiteral("6.28");
+        QString points = QStringLiteral("100");
+        bool degrees = false;
+        bool replot = false;
+    };
+    void answerFunction(const FunctionAnswer &answer);
+    // The data window that the plot draws from alone.
+    static DataWindow *generatedWindow(const PlotWindow *w);
 
     std::unique_ptr<MainWindowFixture> m_fixture;
     Plot::Recalculator m_savedRecalculator = nullptr;
     QVector<PlotSelectionRequest> m_requests;
     int m_beeps = 0;
+    int m_functionsAccepted = 0;
     static QVector<Recalc> s_recalcs;
     static int s_failWith;
 };
@@ -77,6 +113,7 @@ void PlotCreationTest::init()
     m_fixture = std::make_unique<MainWindowFixture>();
     m_requests.clear();
     m_beeps = 0;
+    m_functionsAccepted = 0;
     s_recalcs.clear();
     s_failWith = 0;
     setAppBeepHook([this] { ++m_beeps; });
@@ -91,6 +128,7 @@ void PlotCreationTest::init()
 void PlotCreationTest::cleanup()
 {
     PlotSelectionPrompt::setPrompt(nullptr);
+    SmallDialogRunner::setRunner(nullptr);
     Plot::setRecalculator(m_savedRecalculator);
     setAppBeepHook(nullptr);
     app()->autoHideOldPlots = false;
@@ -148,7 +186,6 @@ void PlotCreationTest::typesNotBuiltSayWhatIsMissing_data()
     QTest::newRow("Pie") << 6;
     QTest::newRow("Column") << 10;
     QTest::newRow("Bubble") << 29;
-    QTest::newRow("Function") << 21;
 }
 
 void PlotCreationTest::typesNotBuiltSayWhatIsMissing()
@@ -156,10 +193,7 @@ void PlotCreationTest::typesNotBuiltSayWhatIsMissing()
     QFETCH(int, plotType);
     data(2);
     answerWith(PlotDataSelection(), 0);
-    if (plotType == PlotType::Function)
-        app()->Gallery_Function();
-    else
-        app()->Gallery_PlotSelected(plotType, false);
+    app()->Gallery_PlotSelected(plotType, false);
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().text, QStringLiteral("This action is not yet implemented."));
     QVERIFY(m_requests.isEmpty());
@@ -499,6 +533,358 @@ void PlotCreationTest::aFailedPlotLeavesNothingBehind()
     QCOMPARE(app()->currentPlotWindowId(), current);
     // Only the copies that the plot made before keeps are left.
     QCOMPARE(DataWindow::liveCount, dataWindows + (fromTemplate ? 1 : 0));
+}
+
+void PlotCreationTest::answerFunction(const FunctionAnswer &answer)
+{
+    SmallDialogRunner::setRunner([this, answer](QDialog &dialog) {
+        auto *function = qobject_cast<FunctionPlotDialog *>(&dialog);
+        if (!function)
+            return int(QDialog::Rejected);
+        const FunctionPlotForm &form = function->form();
+        form.functionEdit->setPlainText(answer.formula);
+        form.xMinEdit->setText(answer.xMin);
+        form.xMaxEdit->setText(answer.xMax);
+        form.numPointsEdit->setText(answer.points);
+        (answer.degrees ? form.degreeButton : form.radianButton)->setChecked(true);
+        if (answer.replot)
+            function->doReplot();
+        else
+            function->doNewPlot();
+        m_functionsAccepted += dialog.result() == QDialog::Accepted ? 1 : 0;
+        return dialog.result();
+    });
+}
+
+DataWindow *PlotCreationTest::generatedWindow(const PlotWindow *w)
+{
+    const QVector<QPointer<DataWindow>> &own = w->plot()->privateDataWindows;
+    return own.size() == 1 ? own.first().data() : nullptr;
+}
+
+void PlotCreationTest::functionPlotOfTheSine_data()
+{
+    QTest::addColumn<bool>("degrees");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("radians") << false << QStringLiteral("sin(X)");
+    QTest::newRow("degrees") << true << QStringLiteral("sin(X)");
+    // The statements run from the last to the first: the last leaves
+    // column 1 as it is, the first then fills it.
+    QTest::newRow("two statements") << false << QStringLiteral("sin(X); c0 = c0");
+}
+
+void PlotCreationTest::functionPlotOfTheSine()
+{
+    QFETCH(bool, degrees);
+    QFETCH(QString, formula);
+    Plot::setRecalculator(m_savedRecalculator);
+    Calculator *calculator = app()->calculator;
+    QVERIFY(calculator);
+    calculator->setDegreeMode(!degrees);
+    FunctionAnswer answer;
+    answer.formula = formula;
+    answer.degrees = degrees;
+    answerFunction(answer);
+    app()->Gallery_Function();
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(PlotWindow::liveCount, 1);
+    QCOMPARE(DataWindow::liveCount, 1);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Function));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->settings().generalOptions.functionText, formula);
+    QCOMPARE(w->settings().generalOptions.functionPoints, 100);
+    QCOMPARE(int(w->settings().generalOptions.functionAngleMode), degrees ? 1 : 0);
+    QVERIFY(!w->plot()->displayList.bytes().isEmpty());
+    // The calculator's own angle mode is back.
+    QCOMPARE(calculator->degrees, !degrees);
+
+    DataWindow *generated = generatedWindow(w);
+    QVERIFY(generated);
+    QVERIFY(generated->isPlotDataCopy());
+    QVERIFY(!app()->isWindowFrameVisible(generated));
+    QVERIFY(!generated->undoStack()->canUndo());
+    const PlotDataSelection &s = w->plot()->dataSelection;
+    QCOMPARE(s.count(), 1);
+    QCOMPARE(s.entries[0].dataWindowId, generated->windowId());
+    QCOMPARE(s.entries[0].secondWindowId, generated->windowId());
+    QCOMPARE(int(s.entries[0].columnCount), 2);
+    const Worksheet &sheet = *generated->worksheet();
+    QCOMPARE(sheet.rowCount(), 100);
+    const DataColumnPtr x = sheet.column(0);
+    const DataColumnPtr y = sheet.column(1);
+    QCOMPARE(x->type(), int(AbstractDataColumn::DoubleType));
+    QCOMPARE(y->type(), int(AbstractDataColumn::DoubleType));
+    const double toRadians = degrees ? Calculator::Pi / 180 : 1;
+    for (int i = 0; i < 100; ++i) {
+        QCOMPARE(x->value(i), 6.28 / 99 * i);
+        const double expected = std::sin(x->value(i) * toRadians);
+        QVERIFY2(std::abs(y->value(i) - expected) <= 1e-14,
+                 qPrintable(QStringLiteral("%1: %2 %3").arg(i).arg(y->value(i), 0, 'g', 17).arg(expected, 0, 'g', 17)));
+    }
+    calculator->setDegreeMode(true);
+}
+
+void PlotCreationTest::replotKeepsTheFunctionWindow()
+{
+    FunctionAnswer answer;
+    answer.formula = QStringLiteral("sin(X)");
+    answerFunction(answer);
+    app()->Gallery_Function();
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QPointer<DataWindow> first = generatedWindow(w);
+    QVERIFY(first);
+    w->plot()->settings.axes.xAxis.limits.setMinMaxFixed();
+
+    // With the Function plot in front the dialog may replot it.
+    answer.formula = QStringLiteral("2*X");
+    answer.points = QStringLiteral("250");
+    answer.replot = true;
+    answerFunction(answer);
+    s_recalcs.clear();
+    app()->Gallery_Function();
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(PlotWindow::liveCount, 1);
+    QCOMPARE(app()->currentPlotWindowId(), w->plotWindowId);
+    QCOMPARE(s_recalcs.size(), 1);
+    QCOMPARE(s_recalcs.first().mode, 4);
+    QVERIFY(!w->plot()->settings.axes.xAxis.limits.isMinMaxFixed());
+    // The old data went with the old function.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());
+    QCOMPARE(DataWindow::liveCount, 1);
+    DataWindow *generated = generatedWindow(w);
+    QVERIFY(generated);
+    QCOMPARE(w->plot()->dataSelection.entries[0].dataWindowId, generated->windowId());
+    QCOMPARE(generated->worksheet()->rowCount(), 300);
+    QCOMPARE(generated->worksheet()->column(1)->value(249), 2 * 6.28);
+    QVERIFY(!generated->worksheet()->column(1)->hasValue(250));
+
+    // A plot of another kind in front: New Function Plot makes a new one.
+    DataWindow *d = data(2);
+    answerWith(entryOf(d->windowId(), {0, 1}), 0);
+    app()->Gallery_Line();
+    answer.replot = false;
+    answerFunction(answer);
+    app()->Gallery_Function();
+    QCOMPARE(PlotWindow::liveCount, 3);
+    // The Line plot was current and now keeps a copy of its data.
+    QCOMPARE(DataWindow::liveCount, 4);
+}
+
+void PlotCreationTest::failingFunctionLeavesNoWindow_data()
+{
+    QTest::addColumn<bool>("replot");
+    QTest::newRow("new plot") << false;
+    QTest::newRow("replot") << true;
+}
+
+void PlotCreationTest::failingFunctionLeavesNoWindow()
+{
+    QFETCH(bool, replot);
+    FunctionAnswer answer;
+    answer.formula = QStringLiteral("sin(X)");
+    if (replot) {
+        answerFunction(answer);
+        app()->Gallery_Function();
+    }
+    PlotWindow *before = app()->plotWindowById(app()->currentPlotWindowId());
+    QPointer<DataWindow> oldData = before ? generatedWindow(before) : nullptr;
+    const int plots = PlotWindow::liveCount;
+    const int dataWindows = DataWindow::liveCount;
+    prompts()->clear();
+    s_recalcs.clear();
+
+    // The formula compiles, but its run fails on the generated window.
+    answer.formula = QStringLiteral("c7");
+    answer.replot = replot;
+    answerFunction(answer);
+    app()->Gallery_Function();
+    QCOMPARE(m_functionsAccepted, replot ? 2 : 1);
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(PlotWindow::liveCount, plots);
+    QCOMPARE(DataWindow::liveCount, dataWindows);
+    QVERIFY(s_recalcs.isEmpty());
+    if (replot) {
+        QCOMPARE(before->settings().generalOptions.functionText, QStringLiteral("sin(X)"));
+        QVERIFY(oldData);
+        QCOMPARE(generatedWindow(before), oldData.data());
+    }
+}
+
+void PlotCreationTest::extractDataGivesBackTheCopies()
+{
+    DataWindow *d = data(3);
+    answerWith(entryOf(d->windowId(), {0, 1, 2}), 0);
+    app()->Gallery_Line();
+    PlotWindow *older = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(older);
+    // Without private copies there is nothing to extract.
+    older->doExtractData();
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(DataWindow::liveCount, 1);
+    QVERIFY(older->isCurrentPlot());
+
+    app()->raiseDocumentWindow(d);
+    app()->Gallery_Scatter();
+    PlotWindow *newer = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(newer && newer != older);
+    QPointer<DataWindow> copy = generatedWindow(older);
+    QVERIFY(copy && copy->isPlotDataCopy());
+    QVERIFY(!app()->isWindowFrameVisible(copy));
+
+    app()->raiseDocumentWindow(older);
+    app()->Plot_ExtractData();
+    QCOMPARE(prompts()->count(), 0);
+    // The copy is an ordinary, modified, shown data window that the older
+    // plot draws from; the plot holds no copies.
+    QVERIFY(copy);
+    QVERIFY(!copy->isPlotDataCopy());
+    QVERIFY(copy->modified);
+    QVERIFY(app()->isWindowFrameVisible(copy));
+    QVERIFY(older->plot()->privateDataWindows.isEmpty());
+    QVERIFY(!older->plot()->hasOwnDataWindows());
+    QVERIFY(older->plot()->isOwnDataReleased());
+    QCOMPARE(older->plot()->dataSelection.entries[0].dataWindowId, copy->windowId());
+    QCOMPARE(app()->previousDataWindowId(copy->windowId(), true), d->windowId());
+    // The older plot is the current one again; the newer one keeps what it
+    // drew through copies of its own.
+    QCOMPARE(app()->currentPlotWindowId(), older->plotWindowId);
+    QVERIFY(!newer->isCurrentPlot());
+    DataWindow *newerCopy = generatedWindow(newer);
+    QVERIFY(newerCopy && newerCopy != d && newerCopy != copy);
+    QCOMPARE(newer->plot()->dataSelection.entries[0].dataWindowId, newerCopy->windowId());
+    QCOMPARE(DataWindow::liveCount, 3);
+
+    // Edits of the extracted window undo as in any data window.
+    const double before = copy->worksheet()->column(1)->value(2);
+    copy->pushPgmSetDataValue(2, 1, 99);
+    QCOMPARE(copy->worksheet()->column(1)->value(2), 99.0);
+    QVERIFY(copy->undoStack()->canUndo());
+    copy->undoStack()->undo();
+    QCOMPARE(copy->worksheet()->column(1)->value(2), before);
+    // The window is no longer the plot's: it stays when the plot closes.
+    older->closeWindow(WinSaveOption::CloseWithoutSaving);
+    QCoreApplication::processEvents();
+    QVERIFY(copy);
+}
+
+void PlotCreationTest::extractButtonWithoutCopiesShowsTheSources()
+{
+    DataWindow *d = data(2);
+    answerWith(entryOf(d->windowId(), {0, 1}), 0);
+    app()->Gallery_Line();
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    app()->hideWindow(d);
+    QVERIFY(!app()->isWindowFrameVisible(d));
+    QCOMPARE(w->plot()->showPlotData(), 1);
+    QVERIFY(app()->isWindowFrameVisible(d));
+    QCOMPARE(m_beeps, 0);
+
+    w->plot()->dataSelection.clearAll();
+    QCOMPARE(w->plot()->showPlotData(), 0);
+    QCOMPARE(m_beeps, 1);
+}
+
+void PlotCreationTest::textPlotDrawsItsTitle()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = data(2);
+    answerWith(entryOf(d->windowId(), {0, 1}), 0);
+    app()->Gallery_Line();
+    PlotWindow *line = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(line);
+
+    app()->Gallery_Text();
+    QCOMPARE(prompts()->count(), 0);
+    auto *w = qobject_cast<PlotWindow *>(app()->frontDocumentWindow());
+    QVERIFY(w && w != line);
+    QCOMPARE(w->plotType(), int(PlotType::Text));
+    // It is the current plot; the Line plot keeps its data through a copy.
+    QCOMPARE(app()->currentPlotWindowId(), w->plotWindowId);
+    QVERIFY(!line->isCurrentPlot());
+    QVERIFY(generatedWindow(line));
+    QVERIFY(w->plot()->isOwnDataReleased());
+
+    Plot *plot = w->plot();
+    const PlotItemList &items = plot->items;
+    int title = -1;
+    for (int i = 0; i < items.labels.size(); ++i) {
+        if (items.isLabelSlotUsed(i) && items.labels[i].kind == PlotLabel::Title)
+            title = i;
+    }
+    QVERIFY(title >= 0);
+    QVERIFY(!items.labels[title].text.text().isEmpty());
+    const QImage image = plot->grab().toImage();
+    const QRect area = plot->mapPageToWidgetRect(items.labelPageBounds(title, 0)).toAlignedRect() & image.rect();
+    QVERIFY(!area.isEmpty());
+    const QRgb background = image.pixel(area.topLeft() - QPoint(2, 2));
+    int inked = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            inked += qGray(image.pixel(x, y)) < qGray(background) - 64 ? 1 : 0;
+    }
+    QVERIFY2(inked >= 10, qPrintable(QString::number(inked)));
+}
+
+void PlotCreationTest::templateTakesTheFrontPlot_data()
+{
+    // What lies in front when Template is chosen: a plot window, a data
+    // window over a plot window, no plot window, a Text or a Function plot.
+    QTest::addColumn<QString>("front");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("Line plot in front") << QStringLiteral("plot") << true;
+    QTest::newRow("data window over the plot") << QStringLiteral("data") << true;
+    QTest::newRow("no plot window") << QStringLiteral("none") << false;
+    QTest::newRow("Text plot in front") << QStringLiteral("text") << false;
+    QTest::newRow("Function plot in front") << QStringLiteral("function") << false;
+}
+
+void PlotCreationTest::templateTakesTheFrontPlot()
+{
+    QFETCH(QString, front);
+    QFETCH(bool, made);
+    DataWindow *d = data(3);
+    answerWith(entryOf(d->windowId(), {0, 1}), 0);
+    if (front == QLatin1String("plot") || front == QLatin1String("data"))
+        app()->Gallery_Line();
+    if (front == QLatin1String("text"))
+        app()->Gallery_Text();
+    if (front == QLatin1String("function")) {
+        FunctionAnswer answer;
+        answer.formula = QStringLiteral("X");
+        answerFunction(answer);
+        app()->Gallery_Function();
+    }
+    if (front == QLatin1String("data") || front == QLatin1String("none"))
+        app()->raiseDocumentWindow(d);
+    PlotWindow *templ = app()->plotWindowById(app()->currentPlotWindowId());
+    const int plots = PlotWindow::liveCount;
+    m_requests.clear();
+    s_recalcs.clear();
+    prompts()->clear();
+    answerWith(entryOf(d->windowId(), {0, 2}), 0);
+
+    app()->Gallery_Template();
+    if (!made) {
+        QCOMPARE(prompts()->numbers(), QVector<int>{143});
+        QVERIFY(m_requests.isEmpty());
+        QCOMPARE(PlotWindow::liveCount, plots);
+        return;
+    }
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(m_requests.size(), 1);
+    QVERIFY(m_requests.first().templateInUse);
+    QCOMPARE(PlotWindow::liveCount, plots + 1);
+    PlotWindow *copy = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(copy && copy != templ);
+    QCOMPARE(copy->plotType(), int(PlotType::Line));
+    QCOMPARE(int(copy->plot()->dataSelection.entries[0].columns[1]), 2);
+    QCOMPARE(s_recalcs.size(), 1);
+    QCOMPARE(s_recalcs.first().mode, 3);
 }
 
 ZP_TEST_MAIN(PlotCreationTest)

@@ -1,13 +1,18 @@
+#include "app/MainWindow.h"
 #include "app/ZPApplication.h"
 #include "core/AppRecord.h"
+#include "core/CVSpinBox.h"
 #include "core/RecordTags.h"
 #include "core/TextCodecList.h"
 #include "core/ZPException.h"
 #include "commands/MenuCmdKeys.h"
 #include "commands/PreferencesFile.h"
 #include "commands/PrefValues.h"
+#include "data/DataTable.h"
+#include "datawindow/ColumnFormat.h"
 #include "datawindow/DataWindow.h"
 #include "plot/PlotPaintOptions.h"
+#include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
@@ -325,8 +330,23 @@ void PreferencesTest::applyMapsTypesFormatsAndDates()
 
 void PreferencesTest::applyGivesGridSizesToOpenWindows()
 {
+    MainWindowFixture fixture;
     DataWindow *w = app()->createDataWindow(3, 5, NewWindowFlag::Shown);
     QVERIFY(w);
+    QApplication::setActiveWindow(fixture.window());
+    DataTable *grid = w->dataTable();
+    const int oldHeight = grid->rowHeight(0);
+    const int oldWidth = grid->columnWidth(0);
+    QVERIFY(oldHeight != 37 && oldWidth != 140);
+    // The column format window shows the current column; a width set on the
+    // grid behind its back shows only when the window is refreshed.
+    app()->Data_ShowHideColumnFormat(true);
+    ColumnFormat *format = app()->columnFormatWindow();
+    QVERIFY(format);
+    QCoreApplication::processEvents();
+    grid->setColumnWidth(0, 177);
+    QVERIFY(format->columnWidthCombo->value() != 177);
+
     PrefValues v;
     v.gather();
     v.rowHeight = 37;
@@ -334,7 +354,16 @@ void PreferencesTest::applyGivesGridSizesToOpenWindows()
     v.apply();
     QCOMPARE(app()->dataWindowDefaults.rowHeight, qint16(37));
     QCOMPARE(app()->dataWindowDefaults.columnWidth, qint16(140));
-    w->doClose(true);
+    // The rows and columns already there keep their sizes; those the window
+    // gains take the new defaults.
+    QCOMPARE(grid->rowHeight(0), oldHeight);
+    QCOMPARE(grid->columnWidth(0), 177);
+    QCOMPARE(grid->columnWidth(1), oldWidth);
+    QCOMPARE(w->appendRows(1), 0);
+    QCOMPARE(grid->rowHeight(w->worksheet()->rowCount() - 1), 37);
+    QCOMPARE(w->appendColumns(1), 0);
+    QCOMPARE(grid->columnWidth(w->worksheet()->columnCount() - 1), 140);
+    QCOMPARE(format->columnWidthCombo->value(), 177);
 }
 
 // The file -----------------------------------------------------------------------
