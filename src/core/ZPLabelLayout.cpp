@@ -1,13 +1,13 @@
 // Measuring and drawing of ZPLabel: lines, run pieces and the escape markup.
 
-#include "plot/ZPLabel.h"
+#include "core/ZPLabel.h"
 
 #include "core/AppServices.h"
+#include "core/LabelInfo.h"
+#include "core/LineOptions.h"
 #include "core/PainterSaver.h"
 #include "core/PaletteHelpers.h"
 #include "core/SymbolFontMap.h"
-#include "plot/LabelInfo.h"
-#include "plot/LineOptions.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
