@@ -377,7 +377,6 @@ void ZPTable::fillCellBackground(QPainter &painter, int pattern, int colour, con
     }
     painter.save();
     painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(QBrush(white));
     painter.fillRect(rect, brush);
     painter.restore();
 }
