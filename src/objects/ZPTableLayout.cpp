@@ -67,12 +67,18 @@ int lineWidth(int style, double r, const ZPTable::Units &u)
     }
 }
 
-QPen cellLinePen(int style, const QColor &colour, int width)
+// Flat ends and mitred corners: lines end exactly where they are told to.
+QPen flatPen(const QBrush &brush, int width)
 {
-    QPen pen(style == 5 || style == 7 ? QBrush(colour, Qt::Dense4Pattern) : QBrush(colour), width);
+    QPen pen(brush, width);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
+}
+
+QPen cellLinePen(int style, const QColor &colour, int width)
+{
+    return flatPen(style == 5 || style == 7 ? QBrush(colour, Qt::Dense4Pattern) : QBrush(colour), width);
 }
 
 bool lineDrawn(int style, int frameStyle, bool notLast)
@@ -484,10 +490,7 @@ void ZPTable::drawFrame(QPainter &painter, const QRectF &rect, double resolution
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     auto outline = [&](int width) {
-        QPen pen(colour, width);
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
+        painter.setPen(flatPen(colour, width));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.translated(width / 2, width / 2));
     };
@@ -510,10 +513,7 @@ void ZPTable::drawFrame(QPainter &painter, const QRectF &rect, double resolution
         stroker.setCapStyle(Qt::FlatCap);
         stroker.setJoinStyle(Qt::MiterJoin);
         painter.fillPath(stroker.createStroke(path), colour);
-        QPen pen(paletteColor(palette, 0, 0), u.p1);
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
+        painter.setPen(flatPen(paletteColor(palette, 0, 0), u.p1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(f);
         break;
