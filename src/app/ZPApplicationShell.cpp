@@ -6,6 +6,7 @@
 #include "app/AppDocumentKinds.h"
 #include "app/MainWindow.h"
 #include "core/AppRecord.h"
+#include "core/ColorPalette.h"
 #include "core/ErrorStrings.h"
 #include "core/FileTypes.h"
 #include "core/MenuStrings.h"
@@ -49,6 +50,7 @@ void ZPApplication::lendServices()
     AppRecord<ToolWindowLayout>::lend(&startupWindows);
     AppRecord<GeneralFitTable>::lend(&generalFits);
     AppRecord<TextImportFormat>::lend(&textImportFormat);
+    lendColorPalette(&colorPalette);
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
     TextFileInputFormat::setHelpHandler([this] { Help_TextSpecialFormat(); });
     lendTextPageSettings(&textPageSettings);
@@ -84,6 +86,8 @@ void ZPApplication::takeBackServices()
     TextFileInputFormat::setHelpHandler(nullptr);
     if (AppRecord<TextImportFormat>::isLent() && &AppRecord<TextImportFormat>::get() == &textImportFormat)
         AppRecord<TextImportFormat>::lend(nullptr);
+    if (&appColorPalette() == &colorPalette)
+        lendColorPalette(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
         lendTextPageSettings(nullptr);
 }

@@ -60,6 +60,11 @@ QBrush gradientBrush(int direction, const QColor &patternColor, const QColor &ba
 
 } // namespace
 
+QBrush makePatternBrush(Qt::BrushStyle style, const QColor &color, double dpi)
+{
+    return scaledToDevice(QBrush(color, style), dpi);
+}
+
 QBrush objectPatternBrush(int kind, const QColor &color, double dpi)
 {
     if (kind < 0 || kind >= int(std::size(kObjectPatterns)))

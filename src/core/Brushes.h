@@ -17,6 +17,10 @@
 constexpr int FirstNoPlotFill = 22;
 constexpr int LastNoPlotFill = 23;
 
+// A brush of one of Qt's patterns in the colour, its cells kept at their
+// size in points.
+QBrush makePatternBrush(Qt::BrushStyle style, const QColor &color, double dpi);
+
 // The pattern brush of an object kind 0-15 in the colour; any other kind
 // gives an empty brush.
 QBrush objectPatternBrush(int kind, const QColor &color, double dpi);

@@ -1,5 +1,7 @@
 #include "core/ColorPalette.h"
 
+#include "core/AppRecord.h"
+
 namespace {
 
 struct Rgb16
@@ -102,4 +104,22 @@ void initColorPalette(QVector<QColor> &palette)
         palette[i] = colorOf(kBasicColors[i]);
     for (int i = 0; i < 64; ++i)
         palette[8 + i] = colorOf(kMoreColors[i]);
+}
+
+const QVector<QColor> &appColorPalette()
+{
+    using Lent = AppRecord<const QVector<QColor>>;
+    if (Lent::isLent() && Lent::get().size() == ColorPaletteSize)
+        return Lent::get();
+    static const QVector<QColor> builtIn = [] {
+        QVector<QColor> p;
+        initColorPalette(p);
+        return p;
+    }();
+    return builtIn;
+}
+
+void lendColorPalette(const QVector<QColor> *palette)
+{
+    AppRecord<const QVector<QColor>>::lend(palette);
 }

@@ -10,3 +10,9 @@ constexpr int BlackColorIndex = 7;
 
 // Makes the vector exactly 72 entries long and sets every entry.
 void initColorPalette(QVector<QColor> &palette);
+
+// The palette the application lends while it lives (new tables start with
+// it); the built-in one without it, or while the lent one is not 72 long.
+const QVector<QColor> &appColorPalette();
+// Null takes it back.
+void lendColorPalette(const QVector<QColor> *palette);

@@ -1,5 +1,6 @@
 #include "objects/TableObject.h"
 
+#include "core/ColorPalette.h"
 #include "core/RecordTags.h"
 #include "data/ColumnStream.h"
 #include "objects/ObjectStreamFields.h"
@@ -24,7 +25,9 @@ QRectF TableObject::bounds(const PObjectHost &plot, int mode) const
 {
     if (table.isEmpty() || table.bounds.isEmpty())
         return QRectF();
-    const QRectF r(plot.mapPlotToPagePoint(position), table.bounds.size());
+    // The last layout was at the device's resolution; the bounds are page
+    // points.
+    const QRectF r(plot.mapPlotToPagePoint(position), table.bounds.size() * (72.0 / layoutResolution));
     switch (mode) {
     case LineWidth: return r.adjusted(-1, -1, 1, 1);
     case Wide: return r.adjusted(-20, -20, 20, 20);
@@ -44,17 +47,18 @@ void TableObject::moveTo(PObjectHost &plot, const QPointF &point, bool relative)
                         : plot.mapPageToPlotPoint(point);
 }
 
-void TableObject::draw(QPainter &painter, PObjectHost &plot, double, double, const QRectF &pageRect,
-                       int selectionMode, bool onScreen, int, bool)
+void TableObject::draw(QPainter &painter, PObjectHost &plot, double resolution, double textScale,
+                       const QRectF &pageRect, int selectionMode, bool onScreen, int, bool)
 {
-    const QRectF b = bounds(plot, Bare);
-    if (b.isEmpty())
+    if (table.isEmpty())
         return;
-    painter.save();
-    painter.setPen(QPen(plot.paletteColor(table.frameColor), 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(plot.mapPageToTargetRect(b, pageRect));
-    painter.restore();
+    QVector<QColor> palette(ColorPaletteSize);
+    for (int i = 0; i < ColorPaletteSize; ++i)
+        palette[i] = plot.paletteColor(i);
+    const QPointF topLeft = plot.mapPageToTargetRect(QRectF(plot.mapPlotToPagePoint(position), QSizeF(1, 1)), pageRect)
+                                .topLeft();
+    table.draw(painter, palette, topLeft, TableLabelOptions(), resolution, textScale, true);
+    layoutResolution = resolution > 0 ? resolution : 72.0;
     drawSelectionMark(painter, plot, pageRect, selectionMode, onScreen);
 }
 

@@ -23,4 +23,6 @@ public:
 
     QPointF position;
     ZPTable table;
+    // The resolution of the table's last layout, which its bounds are in.
+    double layoutResolution = 72.0;
 };

@@ -4,6 +4,18 @@
 
 #include <QDataStream>
 
+QFont ZPTableCellStyle::font() const
+{
+    QFont f(fontFamily, qBound(kMinDrawnSize, int(fontSize), kMaxDrawnSize));
+    if (styleBits & 1)
+        f.setWeight(75);
+    f.setItalic(styleBits & 2);
+    f.setUnderline(styleBits & 4);
+    f.setOverline(styleBits & 8);
+    f.setStrikeOut(styleBits & 0x10);
+    return f;
+}
+
 bool ZPTableCellStyle::operator==(const ZPTableCellStyle &o) const
 {
     return fontFamily == o.fontFamily && fontSize == o.fontSize && styleBits == o.styleBits

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QDataStream;
@@ -22,6 +23,15 @@ struct ZPTableCellStyle
     qint32 verticalLineColor = 7;
     qint32 backgroundPattern = 2;   // 1 none, 2 white, 3-7 shades
     qint32 backgroundColor = 7;
+
+    // Smallest and largest size a cell draws at; the stored size is kept
+    // whatever it is.
+    static constexpr int kMinDrawnSize = 1;
+    static constexpr int kMaxDrawnSize = 999;
+
+    // QFont(family, size) with weight 75 for bit 1, italic for bit 2 and
+    // underline, overline and strike-out for bits 4, 8 and 0x10.
+    QFont font() const;
 
     bool operator==(const ZPTableCellStyle &o) const;
     bool operator!=(const ZPTableCellStyle &o) const { return !(*this == o); }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ZPLabel.h"
 #include "plot/LAttributes.h"
-#include "plot/ZPLabel.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #include "core/ColorPalette.h"
 #include "core/GeometryHelpers.h"
 #include "core/ZPException.h"
-#include "plot/LabelInfo.h"
+#include "core/LabelInfo.h"
 #include "plot/PlotLabel.h"
 #include "plot/PlotLabelHost.h"
 #include "support/Fixtures.h"

@@ -1,6 +1,6 @@
 #include "core/ZPException.h"
 #include "plot/LabelEscapes.h"
-#include "plot/ZPLabel.h"
+#include "core/ZPLabel.h"
 #include "support/Fixtures.h"
 
 #include <QDataStream>

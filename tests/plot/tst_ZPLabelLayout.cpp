@@ -1,6 +1,6 @@
 #include "core/ColorPalette.h"
-#include "plot/LabelInfo.h"
-#include "plot/ZPLabel.h"
+#include "core/LabelInfo.h"
+#include "core/ZPLabel.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

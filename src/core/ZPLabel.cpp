@@ -1,4 +1,4 @@
-#include "plot/ZPLabel.h"
+#include "core/ZPLabel.h"
 
 #include "core/AppServices.h"
 #include "core/RecordTags.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/ZPStyleRun.h"
+#include "core/ZPStyleRun.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,13 +1,13 @@
 // Measuring and drawing of ZPLabel: lines, run pieces and the escape markup.
 
-#include "plot/ZPLabel.h"
+#include "core/ZPLabel.h"
 
 #include "core/AppServices.h"
+#include "core/LabelInfo.h"
+#include "core/LineOptions.h"
 #include "core/PainterSaver.h"
 #include "core/PaletteHelpers.h"
 #include "core/SymbolFontMap.h"
-#include "plot/LabelInfo.h"
-#include "plot/LineOptions.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -19,6 +19,9 @@ namespace {
 
 const QChar Backslash = QLatin1Char('\\');
 const QChar Newline = QLatin1Char('\n');
+// Widths and heights stay well inside an int, so sums of a few of them do
+// too.
+constexpr double kLargestExtent = 1 << 28;
 
 // Text written for the Symbol font's 8-bit encoding is turned into Unicode
 // where no font of that encoding exists; Windows has one.
@@ -391,14 +394,15 @@ int ZPLabel::measure(QPainter *painter, LabelInfo *info) const
         painter->setFont(savedFont);
     if (info)
         *info = measured;
-    return int(std::lround(widest));
+    // A huge text at a huge size must not wrap round to a negative width.
+    return int(std::lround(std::min(widest, kLargestExtent)));
 }
 
 QSize ZPLabel::boundingSize(QPainter *painter, int extraWidth, int extraHeight) const
 {
     LabelInfo info;
     const int w = measure(painter, &info);
-    return QSize(extraWidth + w, qRound(info.lineHeight() + extraHeight));
+    return QSize(extraWidth + w, int(std::lround(std::min(info.lineHeight() + extraHeight, kLargestExtent))));
 }
 
 QRectF ZPLabel::bounds(QPainter *painter, const QPointF &anchor, LabelInfo &info,

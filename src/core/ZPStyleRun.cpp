@@ -1,4 +1,4 @@
-#include "plot/ZPStyleRun.h"
+#include "core/ZPStyleRun.h"
 
 #include "core/AppServices.h"
 #include "core/RecordTags.h"

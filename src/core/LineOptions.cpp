@@ -1,3 +1,3 @@
-#include "plot/LineOptions.h"
+#include "core/LineOptions.h"
 
 LineOptions::~LineOptions() = default;

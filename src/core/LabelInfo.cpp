@@ -1,3 +1,3 @@
-#include "plot/LabelInfo.h"
+#include "core/LabelInfo.h"
 
 LabelInfo::~LabelInfo() = default;
