@@ -1,5 +1,6 @@
 #include "fit/CubicSpline.h"
 
+#include "fit/IntervalSearch.h"
 #include "fit/RegressionFits.h"
 
 #include <vector>
@@ -42,14 +43,7 @@ double splineValue(const double *x, const double *y, const double *y2, int n, do
         return kFitErrorValue;
     if (n == 1)
         return finiteOrErrorValue(y[0]);
-    int lo = 0, hi = n - 1;
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if (x[mid] > t)
-            hi = mid;
-        else
-            lo = mid;
-    }
+    const int lo = intervalBelow(x, n, t), hi = lo + 1;
     const double h = x[hi] - x[lo];
     const double a = (x[hi] - t) / h, b = (t - x[lo]) / h;
     const double value = a * y[lo] + b * y[hi] + ((a * a * a - a) * y2[lo] + (b * b * b - b) * y2[hi]) * (h * h) / 6.0;

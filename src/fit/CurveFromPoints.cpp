@@ -13,23 +13,6 @@
 
 namespace {
 
-// sum over k < m of power[k] v[k * stride], the newest sample first; four
-// sums at once, so the additions need not wait on each other.
-double weightedSum(const double *v, std::ptrdiff_t stride, const double *power, int m)
-{
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    int k = 0;
-    for (; k + 4 <= m; k += 4) {
-        s0 += power[k] * v[k * stride];
-        s1 += power[k + 1] * v[(k + 1) * stride];
-        s2 += power[k + 2] * v[(k + 2) * stride];
-        s3 += power[k + 3] * v[(k + 3) * stride];
-    }
-    for (; k < m; ++k)
-        s0 += power[k] * v[k * stride];
-    return (s0 + s1) + (s2 + s3);
-}
-
 // The symmetric exponentially weighted average of the grid values into
 // out: a forward pass over the past samples and a backward one over the
 // coming ones, each over m of them divided by 2 (1 - q^m) / (1 - q).
@@ -50,12 +33,31 @@ void smooth(const std::vector<double> &values, int window, QVector<double> &out)
         return window;
     };
     const double *v = values.data();
+    double *result = out.data();
     for (int i = 0; i < count; ++i) {
         const int m = samples(i);
         const double norm = 2.0 * (1.0 - power[size_t(m)]) / (1.0 - q);
-        const double forward = weightedSum(v + i, -1, power.data(), m);
-        const double backward = weightedSum(v + i, 1, power.data(), m);
-        out[i] = finiteOrErrorValue(forward / norm + backward / norm);
+        // The samples k steps back and ahead, weighted by q^k; four sums
+        // each, so that the additions need not wait on one another.
+        const double *w = power.data(), *c = v + i;
+        double f0 = 0.0, f1 = 0.0, f2 = 0.0, f3 = 0.0, b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
+        int k = 0;
+        for (; k + 4 <= m; k += 4) {
+            f0 += w[k] * c[-k];
+            f1 += w[k + 1] * c[-k - 1];
+            f2 += w[k + 2] * c[-k - 2];
+            f3 += w[k + 3] * c[-k - 3];
+            b0 += w[k] * c[k];
+            b1 += w[k + 1] * c[k + 1];
+            b2 += w[k + 2] * c[k + 2];
+            b3 += w[k + 3] * c[k + 3];
+        }
+        for (; k < m; ++k) {
+            f0 += w[k] * c[-k];
+            b0 += w[k] * c[k];
+        }
+        const double forward = (f0 + f1) + (f2 + f3), backward = (b0 + b1) + (b2 + b3);
+        result[i] = finiteOrErrorValue(forward / norm + backward / norm);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "fit/StinemanInterpolation.h"
 
+#include "fit/IntervalSearch.h"
 #include "fit/RegressionFits.h"
 
 #include <cmath>
@@ -55,14 +56,7 @@ double stinemanValue(const double *x, const double *y, const double *s, int n, d
         return kFitErrorValue;
     if (n == 1)
         return finiteOrErrorValue(y[0]);
-    int lo = 0, hi = n - 1;
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if (x[mid] > t)
-            hi = mid;
-        else
-            lo = mid;
-    }
+    const int lo = intervalBelow(x, n, t), hi = lo + 1;
     const double dt0 = t - x[lo], dt1 = t - x[hi];
     const double y0 = y[lo] + (y[hi] - y[lo]) / (x[hi] - x[lo]) * dt0;
     const double d1 = y[lo] + s[lo] * dt0 - y0;
