@@ -6,9 +6,8 @@
 #include "fit/RegressionFits.h"
 #include "fit/StinemanInterpolation.h"
 
-#include "support/Fixtures.h"
+#include "support/FieldRows.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <cmath>
@@ -18,15 +17,6 @@
 Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace {
-
-std::vector<double> numbers(const QString &text)
-{
-    std::vector<double> v;
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &p : parts)
-        v.push_back(p.toDouble());
-    return v;
-}
 
 // The curve of a kind through the points, on a linear axis unless told.
 ColumnCurveFit curve(int kind, const std::vector<double> &x, const std::vector<double> &y, int count, int window = 1,
@@ -82,16 +72,12 @@ void CurveFromPointsTest::splineAgainstR_data()
     QTest::addColumn<std::vector<double>>("curveX");
     QTest::addColumn<std::vector<double>>("curveY");
 
-    QFile file(sourcePath(QStringLiteral("tests/fit/fixtures/data/spline.csv")));
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    while (!file.atEnd()) {
-        const QString line = QString::fromLatin1(file.readLine()).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QStringList f = line.split(QLatin1Char(';'));
+    const QList<QStringList> rows = fieldRows(QStringLiteral("tests/fit/fixtures/data/spline.csv"));
+    QVERIFY(!rows.isEmpty());
+    for (const QStringList &f : rows) {
         QCOMPARE(f.size(), 6);
-        QTest::newRow(qPrintable(f.at(0))) << f.at(1).toInt() << numbers(f.at(2)) << numbers(f.at(3))
-                                           << numbers(f.at(4)) << numbers(f.at(5));
+        QTest::newRow(qPrintable(f.at(0))) << f.at(1).toInt() << fieldNumbers(f.at(2)) << fieldNumbers(f.at(3))
+                                           << fieldNumbers(f.at(4)) << fieldNumbers(f.at(5));
     }
 }
 

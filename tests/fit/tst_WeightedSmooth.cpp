@@ -6,9 +6,8 @@
 
 #include "support/CoreTestMain.h"
 #include "support/FakeAppShell.h"
-#include "support/Fixtures.h"
+#include "support/FieldRows.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <cmath>
@@ -21,15 +20,6 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-std::vector<double> numbers(const QString &text)
-{
-    std::vector<double> v;
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &p : parts)
-        v.push_back(p.toDouble());
-    return v;
-}
 
 // A shell that counts the abort polls, raises the abort request at a given
 // poll and records the busy flag.
@@ -131,16 +121,12 @@ void WeightedSmoothTest::againstR_data()
     QTest::addColumn<std::vector<double>>("y");
     QTest::addColumn<std::vector<double>>("expected");
 
-    QFile file(sourcePath(QStringLiteral("tests/fit/fixtures/data/lowess.csv")));
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    while (!file.atEnd()) {
-        const QString line = QString::fromLatin1(file.readLine()).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QStringList f = line.split(QLatin1Char(';'));
+    const QList<QStringList> rows = fieldRows(QStringLiteral("tests/fit/fixtures/data/lowess.csv"));
+    QVERIFY(!rows.isEmpty());
+    for (const QStringList &f : rows) {
         QCOMPARE(f.size(), 7);
         QTest::newRow(qPrintable(f.at(0))) << f.at(1).toDouble() << f.at(2).toInt() << f.at(3).toDouble()
-                                           << numbers(f.at(4)) << numbers(f.at(5)) << numbers(f.at(6));
+                                           << fieldNumbers(f.at(4)) << fieldNumbers(f.at(5)) << fieldNumbers(f.at(6));
     }
 }
 
