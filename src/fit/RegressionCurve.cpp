@@ -2,6 +2,7 @@
 
 #include "data/ColumnCurveFit.h"
 #include "fit/CentredPolynomial.h"
+#include "fit/CurveGrid.h"
 #include "fit/FitKinds.h"
 #include "fit/FitRecordBounds.h"
 #include "fit/RegressionFits.h"
@@ -46,27 +47,16 @@ void computeRegressionCurve(ColumnCurveFit &fit, double xStart, double xEnd, int
 {
     const int n = FitRecordBounds::curvePointCount(fit.resultsStamp);
     const int order = FitRecordBounds::order(fit.order);
-    const double a = xStart, b = xEnd;
-    const bool geometric = scaleType >= CurveScale::Log10 && scaleType <= CurveScale::Log2 && a > 0.0 && b > 0.0;
-    double ratio = 1.0;
-    if (scaleType == CurveScale::Log10)
-        ratio = std::pow(10.0, std::log10(b / a) / (n - 1));
-    else if (scaleType == CurveScale::NaturalLog)
-        ratio = std::exp(std::log(b / a) / (n - 1));
-    else if (scaleType == CurveScale::Log2)
-        ratio = std::pow(2.0, std::log2(b / a) / (n - 1));
-    const double step = (b - a) / (n - 1);
-    const int shift = flags.testFlag(RegressionCurveFlag::ShiftGrid)
-                              || (fit.kind == FitKind::Logarithmic && a <= kLogarithmicGridFloor)
-                          ? 1
-                          : 0;
+    const bool shifted = flags.testFlag(RegressionCurveFlag::ShiftGrid)
+                         || (fit.kind == FitKind::Logarithmic && xStart <= kLogarithmicGridFloor);
+    const CurveGrid grid(xStart, xEnd, n, scaleType, shifted);
     const bool percentX = flags.testFlag(RegressionCurveFlag::NormalQuantileX);
 
     fit.resultsStamp = n;
     fit.resultX.resize(n);
     fit.resultY.resize(n);
     for (int i = 0; i < n; ++i) {
-        const double x = geometric ? a * std::pow(ratio, i) : a + (i + shift) * step;
+        const double x = grid.x(i);
         fit.resultX[i] = finiteOrErrorValue(percentX ? 100.0 * normalCdf(x) : x);
         fit.resultY[i] = finiteOrErrorValue(curveValue(fit, order, centred, x));
     }
