@@ -3,16 +3,11 @@
 #include "plot/PlotLabel.h"
 #include "plot/PlotSettings.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
-
-// Space around a cell's text, page points.
-constexpr double kCellPadding = 4;
 
 // Cell alignments and the frame style of ZPTableCellStyle and
 // ZPTableFrameStyle.
@@ -22,39 +17,6 @@ constexpr qint32 kRightAligned = 2, kCentred = 3, kDoubleFrame = 6;
 constexpr qint32 kBaseBottomRule = 4, kBaseRightRule = 1;
 constexpr qint32 kLeftColumnBottomRule = 2, kLeftColumnRightRule = 4;
 constexpr qint32 kBodyBottomRule = 2, kBodyRightRule = 3;
-
-const ZPTableCellStyle &styleAt(const ZPTableDefaults &d, int row, int column)
-{
-    if (row == 0)
-        return column == 0 ? d.corner : d.topRow;
-    return column == 0 ? d.leftColumn : d.body;
-}
-
-// The cell grid's size at 72 dpi: one pixel a point, so the measure does
-// not depend on the screen. Stands in for the table model's own layout,
-// which takes over the sizing of every table once it is there.
-QRectF layOut(const ZPTable &t)
-{
-    QVector<double> widths(t.columns, 0), heights(t.rows, 0);
-    for (int r = 0; r < t.rows; ++r) {
-        for (int c = 0; c < t.columns; ++c) {
-            const ZPTable::Cell &cell = t.cells.at(r * t.columns + c);
-            QFont font(cell.style.fontFamily);
-            font.setPixelSize(std::max(1, int(cell.style.fontSize)));
-            font.setBold(cell.style.styleBits & 1);
-            font.setItalic(cell.style.styleBits & 2);
-            const QFontMetricsF m(font);
-            widths[c] = std::max(widths.at(c), m.horizontalAdvance(cell.text) + 2 * kCellPadding);
-            heights[r] = std::max(heights.at(r), m.height() + kCellPadding);
-        }
-    }
-    double w = 0, h = 0;
-    for (double x : qAsConst(widths))
-        w += x;
-    for (double y : qAsConst(heights))
-        h += y;
-    return QRectF(0, 0, w, h);
-}
 
 } // namespace
 
@@ -91,29 +53,13 @@ ZPTableDefaults FitResultsTable::buildDefaults(const PlotSettings &s, int variab
     return d;
 }
 
-// Stands in for the table model's defaults of an existing table until it
-// derives them itself.
 ZPTableDefaults FitResultsTable::defaultsOf(const ZPTable &t)
 {
-    ZPTableDefaults d;
-    if (t.isEmpty())
-        return d;
-    const auto at = [&](int r, int c) {
-        r = std::min(r, t.rows - 1);
-        c = std::min(c, t.columns - 1);
-        return t.cells.value(r * t.columns + c).style;
-    };
-    d.corner = at(0, 0);
-    d.topRow = at(0, 1);
-    d.leftColumn = at(1, 0);
-    d.body = at(1, 1);
-    d.frame.style = t.frameStyle;
-    d.frame.color = t.frameColor;
-    return d;
+    return t.isEmpty() ? ZPTableDefaults() : t.deriveDefaults();
 }
 
-// Stands in for the table model's table-from-text until it lands: the same
-// grid of tab-separated fields, cut to the largest table.
+// Stands in for the table exchange's table-from-text until it lands: the
+// same grid of tab-separated fields, cut to the largest table.
 ZPTable FitResultsTable::fromText(const QString &text, const ZPTableDefaults &d)
 {
     QVector<QStringList> lines;
@@ -129,20 +75,15 @@ ZPTable FitResultsTable::fromText(const QString &text, const ZPTableDefaults &d)
     ZPTable t;
     if (lines.isEmpty())
         return t;
-    t.rows = std::min(int(lines.size()), ZPTable::kMaxRows);
-    t.columns = std::min(columns, ZPTable::kMaxColumns);
-    t.frameStyle = d.frame.style;
-    t.frameColor = d.frame.color;
-    t.cells.resize(t.rows * t.columns);
-    for (int r = 0; r < t.rows; ++r) {
-        for (int c = 0; c < t.columns; ++c) {
-            ZPTable::Cell &cell = t.cells[r * t.columns + c];
-            cell.style = styleAt(d, r, c);
-            cell.text = lines.at(r).value(c);
-        }
-    }
+    t.setSize(int(lines.size()), columns, true);
+    for (int r = 0; r < t.rows; ++r)
+        for (int c = 0; c < t.columns; ++c)
+            t.cells[t.cellIndex(r, c)].text = lines.at(r).value(c);
+    t.applyDefaults(d);
     t.setLinkedToFit(true);
-    t.bounds = layOut(t);
+    // Laid out at 72 dpi, one device unit a point, so the stored bounds do
+    // not depend on the screen.
+    t.computeLayout(TableLabelOptions(), 72, 1, nullptr);
     return t;
 }
 

@@ -285,7 +285,7 @@ void PlotLegendAndFitsTest::refreshedTableKeepsItsPlaceAndStyles()
     // Moved by the user and restyled.
     t->position = QPointF(1234, 2345);
     t->table.cells[0].style.textColor = 30;
-    t->table.frameStyle = 3;
+    t->table.frame.style = 3;
     const int entries = items.countChildren(PlotItemList::kRoot);
 
     g_scriptedText = QStringLiteral("Y = M0 + M1*x\nM0\t1.5\nM1\t2.5\nChisq\t0.1\nR\t0.95");
@@ -295,7 +295,7 @@ void PlotLegendAndFitsTest::refreshedTableKeepsItsPlaceAndStyles()
     QCOMPARE(t->table.rows, 5);
     QCOMPARE(t->table.cells.at(3).text, QStringLiteral("1.5"));
     QCOMPARE(t->table.cells.at(0).style.textColor, 30);
-    QCOMPARE(t->table.frameStyle, 3);
+    QCOMPARE(t->table.frame.style, 3);
     QVERIFY(t->table.isLinkedToFit());
     QCOMPARE(items.countChildren(PlotItemList::kRoot), entries);
 }
