@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
 #include "core/GeometryHelpers.h"
+#include "calc/Calculator.h"
 #include "calc/FormulaRun.h"
 #include "calc/FunctionPlotDialog.h"
 #include "calc/FunctionPlotForm.h"
@@ -88,6 +89,9 @@ void BM_FormulaAlone(benchmark::State &state)
     ZPApplication *app = ZPApplication::instance();
     QPointer<DataWindow> w = app->createDataWindow(2, Rows, NewWindowFlag::Hidden);
     fillX(*w->worksheet());
+    // The function plot runs in radians; so does this run, to compare alike.
+    if (app->calculator)
+        app->calculator->setDegreeMode(false);
     double total = 0;
     for (auto _ : state) {
         w->worksheet()->undoRecordingOff = true;
