@@ -10,9 +10,8 @@
 // Figures: ms of each; the function plot's counter vsParts is its time over
 // the sum of the two others (what the command adds of its own).
 
+#include "BenchProgram.h"
 #include "BenchSheets.h"
-#include "app/MainWindow.h"
-#include "app/ZPApplication.h"
 #include "core/GeometryHelpers.h"
 #include "calc/Calculator.h"
 #include "calc/FormulaRun.h"
@@ -43,17 +42,6 @@ const QSize FrameSize(800, 600);
 // The mean seconds of the formula and of the existing-window plot.
 double g_formulaSeconds = 0;
 double g_existingPlotSeconds = 0;
-
-void closePlotWindows()
-{
-    ZPApplication *app = ZPApplication::instance();
-    for (int i = app->plotWindowCount() - 1; i >= 0; --i)
-        if (PlotWindow *w = app->plotWindowFromTop(i))
-            w->closeWindow(WinSaveOption::CloseWithoutSaving);
-    QCoreApplication::processEvents();
-    // The plots' generated windows hold a million rows each.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // X over 0 .. 6.28 in column 0, as the function plot's generation lays it.
 void fillX(Worksheet &sheet)
@@ -187,18 +175,5 @@ BENCHMARK(BM_FunctionPlot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ZPApplication app(argc, argv, ZPApplication::StartMode::Headless);
-    auto *main = new MainWindow;
-    app.mainWindow = main;
-    main->resize(1600, 1000);
-    main->show();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    closePlotWindows();
-    return 0;
+    return runBenchmarksInProgram(argc, argv);
 }

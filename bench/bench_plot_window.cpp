@@ -16,9 +16,8 @@
 // with a cosmetic pen (the Line's). Targets: FirstPaint within 3x its
 // baseline (counter vsBaseline), Repaint under 20 ms.
 
+#include "BenchProgram.h"
 #include "BenchSheets.h"
-#include "app/MainWindow.h"
-#include "app/ZPApplication.h"
 #include "core/GeometryHelpers.h"
 #include "data/AbstractDataColumn.h"
 #include "data/Worksheet.h"
@@ -118,15 +117,6 @@ void processUntilIdle(const PaintWatch &watch)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         quiet = watch.paints == before ? quiet + 1 : 0;
     }
-}
-
-void closePlotWindows()
-{
-    ZPApplication *app = ZPApplication::instance();
-    for (int i = app->plotWindowCount() - 1; i >= 0; --i)
-        if (PlotWindow *w = app->plotWindowFromTop(i))
-            w->closeWindow(WinSaveOption::CloseWithoutSaving);
-    QCoreApplication::processEvents();
 }
 
 struct Made
@@ -354,23 +344,9 @@ int main(int argc, char **argv)
 {
     if (!std::getenv(RatioVariable))
         return runEachRatio(argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program also scales by the screen's density; the offscreen
     // screen has 100 dpi, which would add its own 100 / 96. The ratio here
     // is the scale factor alone.
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    ZPApplication app(argc, argv, ZPApplication::StartMode::Headless);
-    auto *main = new MainWindow;
-    app.mainWindow = main;
-    main->resize(1600, 1000);
-    main->show();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    closePlotWindows();
-    return 0;
+    return runBenchmarksInProgram(argc, argv, registerAll);
 }

@@ -5,7 +5,6 @@
 #include "core/AppServices.h"
 #include "core/AppSettings.h"
 #include "core/AppShell.h"
-#include "core/FindText.h"
 #include "core/TextPageSettings.h"
 #include "core/WaitingSpinner.h"
 #include "core/editor_area.h"
@@ -13,7 +12,6 @@
 #include "calc/Calculator.h"
 #include "calc/FormulaServices.h"
 #include "calc/MacroCalculatorForm.h"
-#include "calc/MacroCompiler.h"
 #include "calc/MacroListing.h"
 #include "calc/ToolWindowHelpers.h"
 #include "datawindow/DataWindow.h"
@@ -654,18 +652,8 @@ void MacroCalculator::okPressed()
     source.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     source.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     CProgramData program = m_calc->newProgramBuffer();
-    QString errorLine;
-    if (compileMacroProgram(source, errorLine, program) != 0) {
-        FindSettings find;
-        find.findText = errorLine.trimmed();
-        find.caseSensitive = false;
-        find.wholeWords = false;
-        find.searchBackward = true;
-        find.wrapSearch = true;
-        area->findText(find);
-        area->setEditorFocus();
+    if (!compileMacroInEditor(area, source, program))
         return;
-    }
     m_calc->setProgram(program);
     if (modified)
         appFolders()->macroLibraryModified = true;

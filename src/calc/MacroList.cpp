@@ -3,11 +3,10 @@
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
 #include "calc/EditorDialogKeys.h"
-#include "calc/MacroCompiler.h"
 #include "calc/MacroListing.h"
+#include "calc/ToolWindowHelpers.h"
 #include "core/AppFolders.h"
 #include "core/AppServices.h"
-#include "core/FindText.h"
 #include "core/editor_area.h"
 #include "core/simple_editor.h"
 
@@ -324,18 +323,8 @@ void MacroList::editAreaOK()
         return;
     const bool modified = m_editorArea->isModified();
     CProgramData program = newProgramBuffer();
-    QString errorLine;
-    if (compileMacroProgram(m_editorArea->plainText(), errorLine, program) != 0) {
-        FindSettings find;
-        find.findText = errorLine.trimmed();
-        find.caseSensitive = false;
-        find.wholeWords = false;
-        find.searchBackward = true;
-        find.wrapSearch = true;
-        m_editorArea->findText(find);
-        m_editorArea->setEditorFocus();
+    if (!compileMacroInEditor(m_editorArea, m_editorArea->plainText(), program))
         return;
-    }
     const int rows = m_macroList->count();
     if (rows > 0) {
         const int row = std::clamp(m_editedRow, 0, rows - 1);

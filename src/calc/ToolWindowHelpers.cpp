@@ -1,13 +1,17 @@
 #include "calc/ToolWindowHelpers.h"
 
+#include "calc/MacroCompiler.h"
+
 #include "core/AppRecord.h"
 #include "core/AppServices.h"
 #include "core/AppShell.h"
+#include "core/FindText.h"
 #include "core/FocusRestorer.h"
 #include "core/TextPageSettings.h"
 #include "core/ToolWindowLayout.h"
 #include "core/WindowBase.h"
 #include "core/WindowPlacement.h"
+#include "core/editor_area.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
@@ -71,4 +75,20 @@ void printToolWindowText(const QString &text, const QString &dialogTitle, QWidge
     }
     if (accepted)
         scratch.print(&printer);
+}
+
+bool compileMacroInEditor(editor_area *area, const QString &source, CProgramData &program)
+{
+    QString errorLine;
+    if (compileMacroProgram(source, errorLine, program) == 0)
+        return true;
+    FindSettings find;
+    find.findText = errorLine.trimmed();
+    find.caseSensitive = false;
+    find.wholeWords = false;
+    find.searchBackward = true;
+    find.wrapSearch = true;
+    area->findText(find);
+    area->setEditorFocus();
+    return false;
 }

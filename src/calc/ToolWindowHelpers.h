@@ -4,12 +4,14 @@
 
 #include <functional>
 
+class CProgramData;
 class QPrinter;
 class QWidget;
 class WindowBase;
+class editor_area;
 
-// What the formula entry window and the macro calculator share: their
-// first placement and the printing of their text.
+// What the tool windows share: their first placement, the printing of
+// their text and the compiling of a program typed into an editor.
 
 enum class ToolWindowCorner { LowerLeft, LowerRight };
 
@@ -26,3 +28,8 @@ using TextPrintDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;
 // gives in its place) accepts.
 void printToolWindowText(const QString &text, const QString &dialogTitle, QWidget *parent,
                          const TextPrintDialog &hook);
+
+// Compiles source into program; true when it compiled. On an error the
+// failing line is found backwards from the caret and selected, and the
+// editor takes the focus, so the user lands on what to mend.
+bool compileMacroInEditor(editor_area *area, const QString &source, CProgramData &program);

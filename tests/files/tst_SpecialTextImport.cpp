@@ -464,30 +464,16 @@ void SpecialTextImportTest::randomFormatsOverRandomFiles()
 void SpecialTextImportTest::mergeIsOneUndoStep()
 {
     DataWindow *w = newWindow(3, 12);
-    Worksheet &sheet = *w->worksheet();
-    for (int r = 0; r < 8; ++r) {
-        sheet.setCellValue(r, 0, r * 0.5);
-        sheet.setCellValue(r, 1, -r);
-    }
-    w->pushSetCurrentCell(DataTableCell(2, 1), true, true);
-    QUndoStack *stack = w->undoStack();
-    stack->clear();
-    const auto before = DataWindowUndoDriver::snapshot(*w, sheet.grid());
+    const Worksheet &sheet = *w->worksheet();
+    const auto before = DataWindowUndoDriver::seedForOneStep(*w);
     setFormats(QStringLiteral("a\\a t"), QStringLiteral("F1 v u, s y wk\\"));
     QCOMPARE(import(w, "one\ntwo\tthree\nx1.5 1/2/2003,,4/5/2006 10:00:00\ny2.5 2/3/2004,4/4/2004 01:02:03\n",
                     true),
              0);
-    QCOMPARE(stack->count(), 1);
-    QCOMPARE(stack->text(0), QStringLiteral("Merge Data"));
     QCOMPARE(sheet.columnName(3), QStringLiteral("three"));
     QCOMPARE(sheet.columnType(3), int(AbstractDataColumn::TimeType));
     QCOMPARE(cellValue(sheet, 3, 1), 2.5);
-    const auto after = DataWindowUndoDriver::snapshot(*w, sheet.grid());
-    QVERIFY(after != before);
-    stack->undo();
-    QCOMPARE(DataWindowUndoDriver::snapshot(*w, sheet.grid()), before);
-    stack->redo();
-    QCOMPARE(DataWindowUndoDriver::snapshot(*w, sheet.grid()), after);
+    DataWindowUndoDriver::checkOneStep(*w, before, QStringLiteral("Merge Data"));
 }
 
 void SpecialTextImportTest::badFormatFailsTheOpen()

@@ -347,24 +347,9 @@ void TextImportTest::mergeShiftsRowsDown()
 void TextImportTest::mergeIsOneUndoStep()
 {
     DataWindow *w = newWindow(3, 20);
-    Worksheet &sheet = *w->worksheet();
-    for (int r = 0; r < 8; ++r) {
-        sheet.setCellValue(r, 0, r * 0.5);
-        sheet.setCellValue(r, 1, -r);
-    }
-    w->pushSetCurrentCell(DataTableCell(2, 1), true, true);
-    QUndoStack *stack = w->undoStack();
-    stack->clear();
-    const auto before = DataWindowUndoDriver::snapshot(*w, sheet.grid());
+    const auto before = DataWindowUndoDriver::seedForOneStep(*w);
     QCOMPARE(import(w, "a\tb\tc\td\n1\tx\t1/2/2003\t4\n2\ty\t5/6/2007\t8\n", true), 0);
-    QCOMPARE(stack->count(), 1);
-    QCOMPARE(stack->text(0), QStringLiteral("Merge Data"));
-    const auto after = DataWindowUndoDriver::snapshot(*w, sheet.grid());
-    QVERIFY(after != before);
-    stack->undo();
-    QCOMPARE(DataWindowUndoDriver::snapshot(*w, sheet.grid()), before);
-    stack->redo();
-    QCOMPARE(DataWindowUndoDriver::snapshot(*w, sheet.grid()), after);
+    DataWindowUndoDriver::checkOneStep(*w, before, QStringLiteral("Merge Data"));
 }
 
 void TextImportTest::mergePastTheRowLimitChangesNothing()

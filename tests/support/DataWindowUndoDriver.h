@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QStringList>
+#include <QTest>
 #include <QUndoStack>
 #include <QVector>
 
@@ -105,6 +106,37 @@ public:
 
     // The window and its grid as bytes, one part per column after a part
     // for the window's shape and the grid.
+    // The start of a test that an operation on a filled window makes one
+    // undo step: eight rows in columns 0 and 1, the current cell at (2, 1)
+    // and an empty history. Returns the window's state before the operation.
+    static QVector<QByteArray> seedForOneStep(DataWindow &w)
+    {
+        Worksheet &sheet = *w.worksheet();
+        for (int r = 0; r < 8; ++r) {
+            sheet.setCellValue(r, 0, r * 0.5);
+            sheet.setCellValue(r, 1, -r);
+        }
+        w.pushSetCurrentCell(DataTableCell(2, 1), true, true);
+        w.undoStack()->clear();
+        return snapshot(w, sheet.grid());
+    }
+
+    // After the operation: exactly one step named text, which undoes back to
+    // before and redoes to the state the operation made.
+    static void checkOneStep(DataWindow &w, const QVector<QByteArray> &before, const QString &text)
+    {
+        QUndoStack *stack = w.undoStack();
+        const DataGridAccess *grid = w.worksheet()->grid();
+        QCOMPARE(stack->count(), 1);
+        QCOMPARE(stack->text(0), text);
+        const auto after = snapshot(w, grid);
+        QVERIFY(after != before);
+        stack->undo();
+        QCOMPARE(snapshot(w, grid), before);
+        stack->redo();
+        QCOMPARE(snapshot(w, grid), after);
+    }
+
     static QVector<QByteArray> snapshot(const DataWindow &w, const DataGridAccess *g)
     {
         QVector<QByteArray> parts;
