@@ -33,7 +33,9 @@ bool ImportLineReader::readImportLine(QTextStream &in, QString &line)
     const TextSyntaxChars &chars = *textSyntaxChars();
     const char16_t cr = chars.carriageReturn.unicode();
     const char16_t lf = chars.lineFeed.unicode();
-    line.clear();
+    // resize keeps the buffer where clear would free it: one allocation for
+    // the whole file, not one per line.
+    line.resize(0);
     if (line.capacity() < 16384)
         line.reserve(16384);
     bool cut = false;
