@@ -57,7 +57,10 @@ void WindowBase::forgetFilePath()
 void WindowBase::setModifiedFlag(bool on)
 {
     modified = on;
-    setWindowModified(on);
+    // Qt re-sends its change event (and the sub-window re-lays its title)
+    // even when nothing changes; a sheet marks itself on every cell it sets.
+    if (isWindowModified() != on)
+        setWindowModified(on);
 }
 
 void WindowBase::adjustMenuState()

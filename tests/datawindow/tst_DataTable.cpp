@@ -11,6 +11,7 @@
 #include "data/HSplitButton.h"
 #include "data/HeaderExpandButton.h"
 #include "data/VSplitButton.h"
+#include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "support/DataWindowPtr.h"
 #include "support/CoreTestMain.h"
@@ -166,6 +167,7 @@ private slots:
     void splitTransitions_data();
     void splitTransitions();
     void repeatedSplitChangesMarkModified();
+    void cellsSetInBulkChangeTheTitleOnce();
     void splitSizes_data();
     void splitSizes();
     void handleDoubleClickRemovesSplit_data();
@@ -342,6 +344,43 @@ void DataTableTest::repeatedSplitChangesMarkModified()
     // A restored layout does not.
     t->setSplits(false, 0, true, 100);
     QVERIFY(!g.window->modified);
+}
+
+namespace {
+
+// Counts the window's modified-state events, each of which re-lays the
+// title of its frame.
+class ModifiedChangeCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ModifiedChange)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+void DataTableTest::cellsSetInBulkChangeTheTitleOnce()
+{
+    // A generated sheet sets every cell through the worksheet, each set
+    // marking the window: only the first mark may reach the title.
+    Grid g(2, 2000);
+    ModifiedChangeCounter counter;
+    g.window->installEventFilter(&counter);
+    Worksheet &sheet = *g.window->worksheet();
+    for (int r = 0; r < 2000; ++r)
+        sheet.setCellValue(r, 0, r);
+    QVERIFY(g.window->modified);
+    QVERIFY(g.window->isWindowModified());
+    QCOMPARE(counter.count, 1);
+    g.window->setModifiedFlag(false);
+    g.window->setModifiedFlag(false);
+    QVERIFY(!g.window->isWindowModified());
+    QCOMPARE(counter.count, 2);
 }
 
 void DataTableTest::splitSizes_data()
