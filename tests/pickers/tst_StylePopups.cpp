@@ -592,6 +592,14 @@ void StylePopupsTest::basicColorMarkedAtItsMatch()
         if (withMatch)
             QVERIFY(isBlack(image, palette.cellRect(45).topLeft() + QPoint(2, 8)));
     }
+    // A list shorter than the palette: the cells without a colour stay
+    // empty, the others show theirs.
+    const QVector<QColor> shortList(12, QColor(Qt::blue));
+    PlotColorPalette partial(shortList, 2, kTitle);
+    partial.resize(partial.sizeHint());
+    const QImage image = grabOf(&partial);
+    QCOMPARE(image.pixel(partial.cellRect(11).center()), QColor(Qt::blue).rgb());
+    QVERIFY(image.pixel(partial.cellRect(12).center()) != QColor(Qt::blue).rgb());
 }
 
 // What every owner does: create, connect, a menu of the one action, run,

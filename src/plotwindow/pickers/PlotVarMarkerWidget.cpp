@@ -11,10 +11,18 @@
 namespace {
 
 constexpr int LabelColumnWidth = 49;
-constexpr int SizeCells = 12;   // the size list's last entry, 30, has no cell
-constexpr int FirstSizeCell = MarkerMenuCount;
-constexpr int FirstCountCell = FirstSizeCell + SizeCells;
-constexpr int CellCount = FirstCountCell + 12;
+
+// The bands of the cells: markers, sizes (the size list's last entry, 30,
+// has no cell) and counts.
+const MarkerBand &sizeBand()
+{
+    return markerBands().at(1);
+}
+
+const MarkerBand &countBand()
+{
+    return markerBands().at(2);
+}
 
 int firstPosition(const QVector<StyleChoice> &list, int value)
 {
@@ -51,7 +59,7 @@ PlotVarMarkerWidget::PlotVarMarkerWidget(int markerIndex, int markerSize, int ma
     m_sizePosition = firstPosition(m_sizes, markerSize);
     m_countPosition = firstPosition(m_counts, markerCount);
     Setup s;
-    s.grid = PopupGrid{0, CellCount, 12, QSize(36, 24), QPoint(m_labelColumn ? LabelColumnWidth : 0, 0)};
+    s.grid = PopupGrid{0, countBand().firstCell + countBand().cellCount, 12, QSize(36, 24), QPoint(m_labelColumn ? LabelColumnWidth : 0, 0)};
     s.sizeHint = m_labelColumn ? QSize(483, 169) : QSize(433, 169);
     s.manner = MarkManner::Grid;
     s.walk = PopupWalk::Grid;
@@ -63,32 +71,33 @@ PlotVarMarkerWidget::~PlotVarMarkerWidget() = default;
 
 bool PlotVarMarkerWidget::isCurrentCell(int cell) const
 {
-    if (cell < FirstSizeCell)
+    if (cell < sizeBand().firstCell)
         return cell == currentValue();
-    if (cell < FirstCountCell)
-        return m_sizePosition >= 0 && cell - FirstSizeCell == m_sizePosition;
-    return m_countPosition >= 0 && cell - FirstCountCell == m_countPosition;
+    if (cell < countBand().firstCell)
+        return m_sizePosition >= 0 && cell - sizeBand().firstCell == m_sizePosition;
+    return m_countPosition >= 0 && cell - countBand().firstCell == m_countPosition;
 }
 
 void PlotVarMarkerWidget::sendCell(int cell)
 {
-    if (cell < 0 || cell >= CellCount)
+    if (!grid().contains(cell))
         return;
-    if (cell < FirstSizeCell)
+    if (cell < sizeBand().firstCell)
         emit markerValueChanged(cell);
-    else if (cell < FirstCountCell)
-        emit markerSizeChanged(clampedValue(m_sizes, cell - FirstSizeCell));
+    else if (cell < countBand().firstCell)
+        emit markerSizeChanged(clampedValue(m_sizes, cell - sizeBand().firstCell));
     else
-        emit markerNumChanged(clampedValue(m_counts, cell - FirstCountCell));
+        emit markerNumChanged(clampedValue(m_counts, cell - countBand().firstCell));
 }
 
 void PlotVarMarkerWidget::paintCell(QPainter &painter, int cell, const QRect &rect)
 {
-    if (cell < FirstSizeCell) {
+    if (cell < sizeBand().firstCell) {
         paintMarkerMenuCell(painter, cell, rect);
     } else {
-        const QVector<StyleChoice> &list = cell < FirstCountCell ? m_sizes : m_counts;
-        const int position = cell < FirstCountCell ? cell - FirstSizeCell : cell - FirstCountCell;
+        const bool size = cell < countBand().firstCell;
+        const QVector<StyleChoice> &list = size ? m_sizes : m_counts;
+        const int position = cell - (size ? sizeBand() : countBand()).firstCell;
         if (position < list.size())
             painter.drawText(rect, Qt::AlignCenter, appMenuText(list.at(position).textNumber));
     }
