@@ -662,6 +662,19 @@ void StylePopupsTest::shortArrowListShowsReverse()
     QCOMPARE(row7, row11);
     QVERIFY(darkPixels(image, p.widget->cellRect(3)) > 0);
 
+    // The shaft runs from 7 pixels inside the left edge to 8 inside the
+    // right one; a head widens the row at the right end only.
+    const QRect plain = p.widget->cellRect(0).adjusted(0, 1, 0, 0);   // below the title line
+    const QPair<int, int> shaft = darkColumns(image, plain);
+    QVERIFY(std::abs(shaft.first - (plain.left() + 7)) <= 1);
+    QVERIFY(std::abs(shaft.second - (plain.right() - 8)) <= 1);
+    const QRect headed = p.widget->cellRect(1);
+    const int y = headed.center().y();
+    auto darkRows = [&](int x) { return darkPixels(image, QRect(x, headed.top(), 1, headed.height())); };
+    QVERIFY(darkRows(headed.right() - 12) >= 3);
+    QVERIFY(darkRows(headed.left() + 12) <= 2);
+    QVERIFY(darkPixels(image, QRect(headed.left() + 10, y, 40, 1)) > 0);
+
     ArrowWidget orphan(nullptr, 0, false, QString());
     orphan.resize(orphan.sizeHint());
     QVERIFY(darkPixels(grabOf(&orphan), orphan.cellRect(0)) > 0);
@@ -801,6 +814,21 @@ void StylePopupsTest::listMarks()
     image = grabOf(p.widget);
     QCOMPARE(image.pixelColor(p.widget->cellRect(6).topLeft() + QPoint(1, 1)), highlight);
     QVERIFY(image.pixelColor(current.topLeft() + QPoint(1, 1)) != highlight);
+
+    // A hovered notation name is drawn in the highlighted-text colour.
+    OpenPopup names = open(Notation, -1);
+    sendMouse(names.widget, QEvent::MouseMove, names.widget->cellRect(1).center());
+    image = grabOf(names.widget);
+    const QColor text = QApplication::palette().highlightedText().color();
+    int textPixels = 0;
+    const QRect hovered = names.widget->cellRect(1);
+    for (int y = hovered.top(); y <= hovered.bottom(); ++y)
+        for (int x = hovered.left(); x <= hovered.right(); ++x) {
+            textPixels += image.pixelColor(x, y) == text ? 1 : 0;
+            QVERIFY(!isBlack(image, QPoint(x, y)));
+        }
+    QVERIFY(textPixels > 10);
+    QVERIFY(darkPixels(image, names.widget->cellRect(2)) > 10);   // the others in black
 
     OpenPopup icons = open(Align, 2, kTitle);
     sendMouse(icons.widget, QEvent::MouseMove, icons.widget->cellRect(5).center());
