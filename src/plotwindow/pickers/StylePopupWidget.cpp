@@ -20,8 +20,6 @@ StylePopupWidget::~StylePopupWidget() = default;
 void StylePopupWidget::setup(const Setup &setup)
 {
     m_setup = setup;
-    m_grid = setup.grid;
-    m_sizeHint = setup.sizeHint;
     if (setup.walk != PopupWalk::None)
         setFocusPolicy(Qt::StrongFocus);
 }
@@ -37,7 +35,7 @@ QFont StylePopupWidget::textFont() const
 
 int StylePopupWidget::cellAt(const QPoint &point)
 {
-    const int cell = m_grid.cellAt(point);
+    const int cell = m_setup.grid.cellAt(point);
     if (cell >= 0 && cell != m_hovered) {
         m_hovered = cell;
         repaint();
@@ -83,7 +81,7 @@ void StylePopupWidget::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int from = m_hovered >= 0 ? m_hovered : keyStartValue();
-    const int cell = walkPopupCell(m_grid, m_setup.walk, m_setup.startCell, key, from);
+    const int cell = walkPopupCell(m_setup.grid, m_setup.walk, m_setup.startCell, key, from);
     if (cell < 0) {
         QWidget::keyPressEvent(event);
         return;
@@ -116,8 +114,8 @@ void StylePopupWidget::paintEvent(QPaintEvent *event)
         painter.drawLine(area.left(), area.top() + TitleBand, area.right(), area.top() + TitleBand);
     }
     paintExtras(painter);
-    for (int cell = m_grid.firstCell; cell <= m_grid.lastCell(); ++cell) {
-        const QRect r = m_grid.cellRect(cell);
+    for (int cell = m_setup.grid.firstCell; cell <= m_setup.grid.lastCell(); ++cell) {
+        const QRect r = m_setup.grid.cellRect(cell);
         painter.save();
         paintMarks(painter, cell, r, true);
         painter.setFont(textFont());

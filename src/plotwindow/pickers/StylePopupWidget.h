@@ -28,14 +28,14 @@ public:
 
     ~StylePopupWidget() override;
 
-    QSize sizeHint() const override { return m_sizeHint; }
+    QSize sizeHint() const override { return m_setup.sizeHint; }
 
     const QString &title() const { return m_title; }
     // The value the pop-up marks as its current one (-1: none).
     int currentValue() const { return m_current; }
     int hoveredCell() const { return m_hovered; }
-    const PopupGrid &grid() const { return m_grid; }
-    QRect cellRect(int cell) const { return m_grid.cellRect(cell); }
+    const PopupGrid &grid() const { return m_setup.grid; }
+    QRect cellRect(int cell) const { return m_setup.grid.cellRect(cell); }
 
     // The cell under the point, or -1. A cell other than the hovered one
     // becomes the hovered one and the pop-up repaints at once; -1 leaves the
@@ -43,7 +43,8 @@ public:
     int cellAt(const QPoint &point);
 
 signals:
-    // The value of the chosen cell.
+    // The value of the chosen cell (the marker, size and count grid sends
+    // its own three signals instead).
     void currentValueChanged(int value);
 
 protected:
@@ -95,8 +96,6 @@ private:
     void paintMarks(QPainter &painter, int cell, const QRect &rect, bool before);
 
     Setup m_setup;
-    PopupGrid m_grid;
-    QSize m_sizeHint;
     QString m_title;
     int m_current = -1;
     int m_hovered = -1;
