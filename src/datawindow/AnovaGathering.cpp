@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -119,6 +120,21 @@ public:
         }
         default:
             return compareDoublesAt(static_cast<const double *>(m_data), i, j);
+        }
+    }
+
+    // Whether row i holds a level: a value that is not a number has none,
+    // as the row sort takes it (it would otherwise join its neighbour).
+    bool holdsLevel(int i) const
+    {
+        switch (m_type) {
+        case AbstractDataColumn::FloatType:
+            return !std::isnan(static_cast<const float *>(m_data)[i]);
+        case AbstractDataColumn::TimeType:
+        case AbstractDataColumn::DoubleType:
+            return !std::isnan(static_cast<const double *>(m_data)[i]);
+        default:
+            return true;
         }
     }
 
@@ -305,6 +321,11 @@ bool anovaByFactors(AnovaEngine &e, const QVector<int> &factorColumns, const QVe
             return stop(e, TextDependentMessage);
     }
 
+    const bool localeAware = textSyntaxChars()->localeAwareSorting;
+    std::vector<FactorColumn> factorReaders;
+    for (int c : factorColumns)
+        factorReaders.emplace_back(sheet, c, localeAware);
+
     // The rows used: every factor and dependent cell usable.
     std::vector<const qint16 *> factorStatus;
     std::vector<const qint16 *> dependentStatus;
@@ -314,8 +335,12 @@ bool anovaByFactors(AnovaEngine &e, const QVector<int> &factorColumns, const QVe
         dependentStatus.push_back(sheet.column(c)->statusWords().constData());
     QVector<int> rows;
     const int rowCount = sheet.rowCount();
+    rows.reserve(rowCount);
     for (int r = 0; r < rowCount; ++r) {
-        if (!std::all_of(factorStatus.begin(), factorStatus.end(), [r](const qint16 *s) { return isUsableStatus(s[r]); }))
+        bool factorsUsable = true;
+        for (int k = 0; k < factors; ++k)
+            factorsUsable = factorsUsable && isUsableStatus(factorStatus[size_t(k)][r]) && factorReaders[size_t(k)].holdsLevel(r);
+        if (!factorsUsable)
             continue;
         if (std::all_of(dependentStatus.begin(), dependentStatus.end(), [r](const qint16 *s) { return isUsableStatus(s[r]); }))
             rows.append(r);
@@ -325,7 +350,6 @@ bool anovaByFactors(AnovaEngine &e, const QVector<int> &factorColumns, const QVe
     if (rows.isEmpty())
         return stop(e, NotEnoughDataMessage);
 
-    const bool localeAware = textSyntaxChars()->localeAwareSorting;
     std::vector<SortKey> keys;
     for (int c : factorColumns) {
         keys.emplace_back(false, true, c, sheet.columnName(c));
@@ -333,11 +357,8 @@ bool anovaByFactors(AnovaEngine &e, const QVector<int> &factorColumns, const QVe
     }
     sortRowIndices(rows, keys.data(), int(keys.size()), localeAware);
 
-    const FactorColumn factorA(sheet, factorColumns[0], localeAware);
-    std::vector<FactorColumn> second;
-    if (factors == 2)
-        second.emplace_back(sheet, factorColumns[1], localeAware);
-    const FactorColumn *factorB = second.empty() ? nullptr : &second.front();
+    const FactorColumn &factorA = factorReaders.front();
+    const FactorColumn *factorB = factors == 2 ? &factorReaders.back() : nullptr;
     LevelWalk walk = walkLevels(rows, factorA, factorB);
     e.levelsA = walk.levelsA;
     if (e.levelsA < 2)

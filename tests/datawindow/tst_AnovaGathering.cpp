@@ -8,9 +8,11 @@
 #include "support/AnovaCases.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
+#include "support/SheetCells.h"
 
 #include <QScopedValueRollback>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -24,34 +26,6 @@ RecordingPromptService *prompts()
 constexpr double kJunk = 1e6;
 
 int beeps = 0;
-
-// Column c takes the cells listed, words apart: numbers, "-" empty,
-// "m<number>" masked; "text:" first makes a text column of the words,
-// "date:" a date/time column of seconds.
-void fillCells(Worksheet &s, int c, const QString &cells)
-{
-    QStringList words = cells.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const bool text = !words.isEmpty() && words.first() == QLatin1String("text:");
-    const bool date = !words.isEmpty() && words.first() == QLatin1String("date:");
-    if (text || date) {
-        words.removeFirst();
-        QVERIFY(!s.changeColumnTypeRaw(c, text ? AbstractDataColumn::TextType : AbstractDataColumn::TimeType, false));
-    }
-    for (int r = 0; r < words.size(); ++r) {
-        QString w = words.at(r);
-        if (w == QLatin1String("-"))
-            continue;
-        const bool masked = w.startsWith(QLatin1Char('m')) && w.size() > 1;
-        if (masked)
-            w.remove(0, 1);
-        if (text)
-            s.setCellText(r, c, w);
-        else
-            s.setCellValue(r, c, w.toDouble());
-        if (masked)
-            s.column(c)->setMasked(r);
-    }
-}
 
 // The groups of an R case as columns 0, 1, ..., with empty and masked
 // cells woven between the values at places that differ by column: the
@@ -364,7 +338,7 @@ void AnovaGatheringTest::messages()
     DataWindowFixture f(columns.size() + 1, 30);
     Worksheet &s = *f->worksheet();
     for (int c = 0; c < columns.size(); ++c)
-        fillCells(s, c, columns.at(c));
+        fillSheetCells(s, c, columns.at(c));
     AnovaEngine e(&s, AnovaTestFamily(family));
     e.reset();
     e.design = AnovaDesign(design);
@@ -391,8 +365,8 @@ void AnovaGatheringTest::levelNames()
     const QScopedValueRollback<bool> localeAware(textSyntaxChars()->localeAwareSorting, false);
     DataWindowFixture f(4, 30);
     Worksheet &s = *f->worksheet();
-    fillCells(s, 0, QStringLiteral("text: a A a A b"));
-    fillCells(s, 1, QStringLiteral("1 2 3 4 5"));
+    fillSheetCells(s, 0, QStringLiteral("text: a A a A b"));
+    fillSheetCells(s, 1, QStringLiteral("1 2 3 4 5"));
     AnovaEngine e(&s, AnovaTestFamily::Variance);
     e.reset();
     e.design = AnovaDesign::OneWay;
@@ -406,7 +380,7 @@ void AnovaGatheringTest::levelNames()
     // grid shows them (the default format gives "8/1/2027" and "8/17/2027").
     const double day = 86400.0;
     const double first = 3.9e9;
-    fillCells(s, 2, QStringLiteral("date: %1 %2 %1 %2").arg(first, 0, 'f', 0).arg(first + 16 * day, 0, 'f', 0));
+    fillSheetCells(s, 2, QStringLiteral("date: %1 %2 %1 %2").arg(first, 0, 'f', 0).arg(first + 16 * day, 0, 'f', 0));
     e.reset();
     e.design = AnovaDesign::OneWay;
     QVERIFY(!anovaByFactors(e, {2}, {1}));
@@ -416,7 +390,7 @@ void AnovaGatheringTest::levelNames()
     QVERIFY2(e.levelNamesA.at(0).count(QLatin1Char('/')) == 2, qPrintable(e.levelNamesA.at(0)));
 
     // A number in fixed notation with two digits.
-    fillCells(s, 3, QStringLiteral("1.5 2.25 1.5 2.25"));
+    fillSheetCells(s, 3, QStringLiteral("1.5 2.25 1.5 2.25"));
     s.columnInfo(3)->setNotation(NumberFormat::Fixed);
     s.columnInfo(3)->setDigits(2);
     s.columnInfo(3)->setFlags(NumberFormat::TrailingZeros);
@@ -424,6 +398,17 @@ void AnovaGatheringTest::levelNames()
     e.design = AnovaDesign::OneWay;
     QVERIFY(!anovaByFactors(e, {3}, {1}));
     QCOMPARE(e.levelNamesA, (QStringList{QStringLiteral("1.50"), QStringLiteral("2.25")}));
+
+    // A factor cell that holds a value that is not a number names no level:
+    // its row is passed over, not discarded, and joins no other level.
+    s.setCellValue(4, 3, 2.25);
+    s.column(3)->setValueRaw(4, std::numeric_limits<double>::quiet_NaN());
+    e.reset();
+    e.design = AnovaDesign::OneWay;
+    QVERIFY(!anovaByFactors(e, {3}, {1}));
+    QCOMPARE(e.levelsA, 2);
+    QCOMPARE(e.discardedRows, 0);
+    QCOMPARE(e.sources[SourceTotal].df, 3);
 }
 
 // Two factor columns with 2 x 3 cells of 4 points: the table, and point m
@@ -481,9 +466,9 @@ void AnovaGatheringTest::differentBValuesAreRefused()
     QFETCH(QString, factorB);
     DataWindowFixture f(3, 20);
     Worksheet &s = *f->worksheet();
-    fillCells(s, 0, factorA);
-    fillCells(s, 1, factorB);
-    fillCells(s, 2, QStringLiteral("1 2 3 4 5 6 7 8 9 10"));
+    fillSheetCells(s, 0, factorA);
+    fillSheetCells(s, 1, factorB);
+    fillSheetCells(s, 2, QStringLiteral("1 2 3 4 5 6 7 8 9 10"));
     AnovaEngine e(&s, AnovaTestFamily::Variance);
     e.reset();
     e.design = AnovaDesign::TwoWay;
