@@ -6,8 +6,8 @@
 #include "stats/TTests.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
-#include "support/SheetCells.h"
 #include "support/GroupTestCases.h"
+#include "support/SheetCells.h"
 
 #include <cmath>
 #include <random>
