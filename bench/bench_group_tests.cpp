@@ -7,21 +7,16 @@
 // The R baselines need Rscript (tools/deps bench installs r-base-core);
 // without it they are skipped and the run says so.
 #include "BenchMain.h"
+#include "BenchRTimes.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/GroupTests.h"
 #include "stats/GroupTestRecord.h"
 
-#include <QDataStream>
-#include <QFile>
 #include <QHash>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <random>
 
@@ -59,16 +54,6 @@ con <- file(args[1], "rb")
 x <- readBin(con, "double", n, endian = "little")
 y <- readBin(con, "double", n, endian = "little")
 close(con)
-timed <- function(name, runs, f) {
-  f()
-  ms <- numeric(runs)
-  for (i in seq_len(runs)) {
-    t0 <- proc.time()[["elapsed"]]
-    f()
-    ms[i] <- (proc.time()[["elapsed"]] - t0) * 1000
-  }
-  cat(name, median(ms), "\n")
-}
 timed("pooled", 15, function() t.test(x, y, var.equal = TRUE))
 timed("welch", 15, function() t.test(x, y))
 timed("paired", 15, function() t.test(x, y, paired = TRUE))
@@ -79,49 +64,15 @@ timed("ranksum", 3, function() wilcox.test(x, y, exact = FALSE))
 // R's milliseconds per call by test name; empty when R is missing or failed.
 const QHash<QString, double> &rTimes()
 {
-    static const QHash<QString, double> times = [] {
-        QHash<QString, double> out;
-        const QString rscript = QStandardPaths::findExecutable(QStringLiteral("Rscript"));
-        if (rscript.isEmpty()) {
-            std::fprintf(stderr, "Rscript not found: the R baselines are skipped "
-                                 "(tools/deps bench installs r-base-core).\n");
-            return out;
-        }
-        QTemporaryDir dir;
-        const QString data = dir.filePath(QStringLiteral("columns.bin"));
-        const QString script = dir.filePath(QStringLiteral("times.R"));
-        QFile file(data);
-        if (!file.open(QIODevice::WriteOnly))
-            return out;
-        QDataStream stream(&file);
-        stream.setByteOrder(QDataStream::LittleEndian);
-        stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
-        const Worksheet &s = *window()->worksheet();
-        for (int c = 0; c < 2; ++c) {
-            for (int r = 0; r < kRows; ++r)
-                stream << (s.isValidValue(c, r) ? s.column(c)->value(r) : std::numeric_limits<double>::quiet_NaN());
-        }
-        file.close();
-        QFile scriptFile(script);
-        if (!scriptFile.open(QIODevice::WriteOnly))
-            return out;
-        scriptFile.write(kRScript);
-        scriptFile.close();
-        std::fprintf(stderr, "Timing R's tests with %s ...\n", qPrintable(rscript));
-        QProcess r;
-        r.start(rscript, {script, data, QString::number(kRows)});
-        if (!r.waitForFinished(-1) || r.exitCode() != 0) {
-            std::fprintf(stderr, "Rscript failed: the R baselines are skipped.\n%s\n",
-                         r.readAllStandardError().constData());
-            return out;
-        }
-        for (const QByteArray &line : r.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> words = line.simplified().split(' ');
-            if (words.size() == 2)
-                out.insert(QString::fromLatin1(words.at(0)), words.at(1).toDouble());
-        }
-        return out;
-    }();
+    static const QHash<QString, double> times =
+        rScriptTimes(kRScript, {QString::number(kRows)}, [](QDataStream &stream) {
+            const Worksheet &s = *window()->worksheet();
+            for (int c = 0; c < 2; ++c) {
+                for (int r = 0; r < kRows; ++r)
+                    stream << (s.isValidValue(c, r) ? s.column(c)->value(r)
+                                                    : std::numeric_limits<double>::quiet_NaN());
+            }
+        });
     return times;
 }
 
@@ -134,6 +85,7 @@ void runGroupTest(benchmark::State &state, bool rank, TestType type, bool fTest,
     record.group1Column = 0;
     record.group2Column = 1;
     record.fTest = fTest;
+    const double rMs = rTimes().value(QString::fromLatin1(rName)); // timed before ours starts
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         record.resetResults();
@@ -142,13 +94,7 @@ void runGroupTest(benchmark::State &state, bool rank, TestType type, bool fTest,
             state.SkipWithError("the test failed");
         benchmark::DoNotOptimize(record.tProbability);
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
-                    / double(state.iterations());
-    const double r = rTimes().value(QString::fromLatin1(rName));
-    if (r > 0) {
-        state.counters["R_ms"] = r;
-        state.counters["ratio_to_R"] = ms / r;
-    }
+    reportAgainstR(state, start, rMs);
 }
 
 void BM_PooledTTest(benchmark::State &state)

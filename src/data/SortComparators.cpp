@@ -132,3 +132,14 @@ int compareStringsAt(const QStringList &texts, int i, int j, bool localeAware, b
 {
     return compareTexts(texts.at(i), texts.at(j), localeAware, lengthFirst, cs);
 }
+
+int compareDoublesAt(const double *values, int i, int j)
+{
+    const double a = values[i];
+    const double b = values[j];
+    if (a < b)
+        return -1;
+    if (b < a)
+        return 1;
+    return 0;
+}

@@ -40,3 +40,8 @@ int compareTexts(const QString &a, const QString &b, bool localeAware, bool leng
                  Qt::CaseSensitivity cs);
 int compareStringsAt(const QStringList &texts, int i, int j, bool localeAware, bool lengthFirst,
                      Qt::CaseSensitivity cs);
+// Three-way comparison of values[i] and values[j]: -1 when the first is
+// less, 1 when the second is, 0 for equal values and whenever one is not a
+// number. The one comparison of doubles of the row sort and the ANOVA
+// levels.
+int compareDoublesAt(const double *values, int i, int j);

@@ -2,6 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/TextSyntaxChars.h"
+#include "data/SortComparators.h"
 #include "data/SortKey.h"
 
 #include <QHash>
@@ -240,7 +241,12 @@ bool SortRowComparator::lessThan(int rowA, int rowB) const
                 continue;
             if (hasA != hasB)
                 return hasA;
-            result = a < b ? -1 : (b < a ? 1 : 0);
+            if (key.type == DoubleType || key.type == TimeType) {
+                const double *values = static_cast<const double *>(key.valuesData);
+                result = compareDoublesAt(values, rowA, rowB);
+            } else {
+                result = a < b ? -1 : (b < a ? 1 : 0);
+            }
         }
         if (result != 0)
             return key.ascending ? result < 0 : result > 0;

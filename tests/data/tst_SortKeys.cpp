@@ -101,6 +101,7 @@ private slots:
     void categoryTexts();
     void stringComparisons();
     void plainRecords();
+    void doubleComparisonByIndex();
 };
 
 void SortKeysTest::sortKeyRecord()
@@ -447,6 +448,19 @@ void SortKeysTest::plainRecords()
     g.setValue(0.5);
     QVERIFY(lessByValue(g, h));
     QVERIFY(lessDouble(1, 2) && !lessDouble(2, 1));
+}
+
+// Three-way, by index; a value that is not a number equals everything.
+void SortKeysTest::doubleComparisonByIndex()
+{
+    const double v[] = {1.0, 2.0, 1.0, kNaN, -0.0, 0.0, -std::numeric_limits<double>::infinity()};
+    QCOMPARE(compareDoublesAt(v, 0, 1), -1);
+    QCOMPARE(compareDoublesAt(v, 1, 0), 1);
+    QCOMPARE(compareDoublesAt(v, 0, 2), 0);
+    QCOMPARE(compareDoublesAt(v, 3, 0), 0);
+    QCOMPARE(compareDoublesAt(v, 1, 3), 0);
+    QCOMPARE(compareDoublesAt(v, 4, 5), 0);
+    QCOMPARE(compareDoublesAt(v, 6, 4), -1);
 }
 
 QTEST_GUILESS_MAIN(SortKeysTest)

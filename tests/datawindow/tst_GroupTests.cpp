@@ -7,6 +7,7 @@
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
 #include "support/GroupTestCases.h"
+#include "support/SheetCells.h"
 
 #include <cmath>
 #include <random>
@@ -183,32 +184,6 @@ TestType testTypeOf(const GroupTestCase &k)
     if (k.layout == QLatin1String("single"))
         return TestType::SingleGroup;
     return TestType::Unpaired;
-}
-
-// Column c takes the cells listed in cells, words apart: numbers, "-" empty,
-// "m<number>" masked; "text:" first makes a text column of the words.
-void fillCells(Worksheet &s, int c, const QString &cells)
-{
-    QStringList words = cells.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const bool text = !words.isEmpty() && words.first() == QLatin1String("text:");
-    if (text) {
-        words.removeFirst();
-        QVERIFY(!s.changeColumnTypeRaw(c, AbstractDataColumn::TextType, false));
-    }
-    for (int r = 0; r < words.size(); ++r) {
-        QString w = words.at(r);
-        if (w == QLatin1String("-"))
-            continue;
-        const bool masked = w.startsWith(QLatin1Char('m')) && w.size() > 1;
-        if (masked)
-            w.remove(0, 1);
-        if (text)
-            s.setCellText(r, c, w);
-        else
-            s.setCellValue(r, c, w.toDouble());
-        if (masked)
-            s.column(c)->setMasked(r);
-    }
 }
 
 } // namespace
@@ -394,8 +369,8 @@ void GroupTestsTest::messages()
 
     DataWindowFixture f(2, 20);
     Worksheet &s = *f->worksheet();
-    fillCells(s, 0, cells1);
-    fillCells(s, 1, cells2);
+    fillSheetCells(s, 0, cells1);
+    fillSheetCells(s, 1, cells2);
     GroupTestRecord record(rank, TestType(testType));
     record.group1Column = 0;
     record.group2Column = 1;
@@ -414,8 +389,8 @@ void GroupTestsTest::missingColumnFailsSilently()
 {
     DataWindowFixture f(2, 20);
     Worksheet &s = *f->worksheet();
-    fillCells(s, 0, QStringLiteral("1 2 3"));
-    fillCells(s, 1, QStringLiteral("4 5 7"));
+    fillSheetCells(s, 0, QStringLiteral("1 2 3"));
+    fillSheetCells(s, 1, QStringLiteral("4 5 7"));
     for (int type : {0, 1, 2, 3}) {
         GroupTestRecord record(false, TestType(type));
         record.group1Column = 0;
@@ -462,8 +437,8 @@ void GroupTestsTest::labelSplit()
 
     DataWindowFixture f(2, 20);
     Worksheet &s = *f->worksheet();
-    fillCells(s, 0, labels);
-    fillCells(s, 1, values);
+    fillSheetCells(s, 0, labels);
+    fillSheetCells(s, 1, values);
     GroupTestRecord record(false, TestType::Unpaired);
     record.group1Column = 0;
     record.group2Column = 1;
@@ -496,8 +471,8 @@ void GroupTestsTest::discardedPoints()
 
     DataWindowFixture f(2, 20);
     Worksheet &s = *f->worksheet();
-    fillCells(s, 0, x);
-    fillCells(s, 1, y);
+    fillSheetCells(s, 0, x);
+    fillSheetCells(s, 1, y);
     for (bool rank : {false, true}) {
         GroupTestRecord record(rank, TestType::Paired);
         record.group1Column = 0;
@@ -513,7 +488,7 @@ void GroupTestsTest::singleGroupOfThree()
 {
     DataWindowFixture f(2, 20);
     Worksheet &s = *f->worksheet();
-    fillCells(s, 0, QStringLiteral("1 m9 2 - 4"));
+    fillSheetCells(s, 0, QStringLiteral("1 m9 2 - 4"));
     GroupTestRecord record(false, TestType::SingleGroup);
     record.group1Column = 0;
     record.testValue = 1;
