@@ -19,6 +19,7 @@
 #include "plottypes/PlotTypeSteps.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -131,10 +132,15 @@ void BM_PlotRebuildAndPaint(benchmark::State &state)
     sourceWindow();
     std::unique_ptr<Plot> plot = errorBarPlot();
     PlotTypeSteps steps;
+    double rebuildMs = 0, paintMs = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         PlotWidgetRebuildHost host(*plot);
         if (recalculatePlot(host, steps, 0))
             state.SkipWithError("recalculation failed");
+        rebuildMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
         QImage image(Target.size().toSize(), QImage::Format_RGB32);
         image.fill(Qt::white);
         {
@@ -143,7 +149,11 @@ void BM_PlotRebuildAndPaint(benchmark::State &state)
             plot->drawMarkPoints(p, Target, 72);
         }
         benchmark::DoNotOptimize(image.constBits());
+        paintMs += clock.nsecsElapsed() / 1e6;
     }
+    // Where the time goes: the recalculation, and the paint.
+    state.counters["rebuildMs"] = benchmark::Counter(rebuildMs, benchmark::Counter::kAvgIterations);
+    state.counters["paintMs"] = benchmark::Counter(paintMs, benchmark::Counter::kAvgIterations);
     state.counters["displayListMB"] = plot->displayList.bytes().size() / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_PlotRebuildAndPaint)->Unit(benchmark::kMillisecond);

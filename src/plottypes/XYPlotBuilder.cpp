@@ -330,22 +330,26 @@ int XYPlotBuilder::drawErrorBars(const Variable &v, const EBar &bars, const QRec
     list.recordLinePattern(0);
     PointMapping m = v.mapping;
     // Rule 4 bars stand about the mean: its line runs across the frame.
-    if (meanY) {
-        list.recordForeColorOnWhite(bars.second.color);
-        list.recordLineWidth(thickness, bars.second.lineWidth);
-        m.map(s, v.xMinValue, stats.yMean);
+    const auto meanLine = [&](const EBar::Bar &bar, double x0, double y0, double x1, double y1) {
+        list.recordForeColorOnWhite(bar.color);
+        list.recordLineWidth(thickness, bar.lineWidth);
+        m.map(s, x0, y0);
         list.recordMoveTo(m.px, m.py);
-        m.map(s, v.xMaxValue, stats.yMean);
+        m.map(s, x1, y1);
         list.recordClippedLineTo(m.px, m.py);
-    }
-    if (meanX) {
-        list.recordForeColorOnWhite(bars.first.color);
-        list.recordLineWidth(thickness, bars.first.lineWidth);
-        m.map(s, stats.xMean, v.yMinValue);
-        list.recordMoveTo(m.px, m.py);
-        m.map(s, stats.xMean, v.yMaxValue);
-        list.recordClippedLineTo(m.px, m.py);
-    }
+    };
+    if (meanY)
+        meanLine(bars.second, v.xMinValue, stats.yMean, v.xMaxValue, stats.yMean);
+    if (meanX)
+        meanLine(bars.first, stats.xMean, v.yMinValue, stats.xMean, v.yMaxValue);
+    // A half takes two moves and two lines, and a point's pens about the
+    // room of three more: the list grows once, not by doubling.
+    int halves = 0;
+    for (const EBar::Bar *b : {bars.firstOn ? &bars.first : nullptr, bars.secondOn ? &bars.second : nullptr})
+        if (b)
+            halves += (b->upperType != EBar::NoType) + (b->lowerType != EBar::NoType);
+    if (halves > 0)
+        list.reservePointCommands((4 * halves + 3) * qint64(std::max(0, v.endRow - v.firstRow)));
     int stop = 0;
     for (int r = v.firstRow; r < v.endRow && !stop; ++r) {
         if (!v.used(r))
