@@ -173,7 +173,8 @@ int addBarValueLabel(PlotRebuildHost &host, double value, double x, double y, in
     double across = x + ((swapped != reverseX) ? -c : c);
     double along = y - s.dimensions.internalLength(7, !swapped);
     PlotTransforms::placeInFrame(s, across, along);
-    label.position = GeneratedLabels::internalToPlot(s, QPointF(clampPlotCoordinate(across), clampPlotCoordinate(along)));
+    label.position
+        = GeneratedLabels::internalToPlot(s, QPointF(clampPlotCoordinate(across), clampPlotCoordinate(along)));
     return entry;
 }
 

@@ -611,7 +611,8 @@ void ErrorBarsTest::rasterAgainstRsvg()
         initColorPalette(style.palette);
         playDisplayList(painter, rig.state.displayList, style, QRectF(0, 0, 600, 600), 72);
     }
-    const QImage reference = QImage(fixturePath("plottypes", "error_bar_probe.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage reference
+        = QImage(fixturePath("plottypes", "error_bar_probe.png")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(reference.size(), ours.size());
     const auto inked = [](const QImage &im, int x, int y) { return qGray(im.pixel(x, y)) < 128; };
     int both = 0, either = 0, strays = 0;
