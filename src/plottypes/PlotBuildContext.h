@@ -8,11 +8,13 @@
 
 // What a plot-type builder works on during one recalculation: the plot's
 // settings and data selection, what it records into, and the scratch data
-// of the recalculation (row counts, data extents, variable counter).
+// of the recalculation (row counts, data extents, variable counter). The
+// host, where there is one, gives the labels a builder makes; a context
+// without one makes none.
 struct PlotBuildContext
 {
-    explicit PlotBuildContext(PlotRebuildHost &host, PlotRebuildWork &work_)
-        : settings(host.settings()), selection(host.selection()), state(host.state()), work(work_)
+    explicit PlotBuildContext(PlotRebuildHost &host_, PlotRebuildWork &work_)
+        : settings(host_.settings()), selection(host_.selection()), state(host_.state()), work(work_), host(&host_)
     {
     }
     PlotBuildContext(PlotSettings &s, PlotDataSelection &sel, PlotRebuildState &st, PlotRebuildWork &w)
@@ -26,4 +28,5 @@ struct PlotBuildContext
     PlotDataSelection &selection;
     PlotRebuildState &state;
     PlotRebuildWork &work;
+    PlotRebuildHost *host = nullptr;
 };

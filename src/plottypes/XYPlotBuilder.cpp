@@ -8,6 +8,7 @@
 #include "plot/PlotTypes.h"
 #include "plot/VariableSettings.h"
 #include "plottypes/BarMarkers.h"
+#include "plottypes/ErrorBars.h"
 #include "plottypes/MarkerSpacing.h"
 #include "plottypes/PlotBuildContext.h"
 #include "plottypes/PlotSegmentRunner.h"
@@ -179,6 +180,12 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     list.recordClipFrame(frame);
     const QRectF markRect = frame.adjusted(-1, -1, 1, 1);
 
+    if (v.number < s.errorBars.size()) {
+        const EBar &bars = s.errorBars.at(v.number);
+        if ((bars.firstOn || bars.secondOn) && drawErrorBars(v, bars, frame))
+            m_stopRequested = true;
+    }
+
     if (drops && vs.xDropStyle != ObjectAttributes::NoLine)
         drawDropLines(v, true);
     if (drops && vs.yDropStyle != ObjectAttributes::NoLine)
@@ -304,6 +311,55 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     list.recordPenSize(1);
     list.recordLineStyle(0);
     list.recordPenPattern(SolidPen);
+}
+
+int XYPlotBuilder::drawErrorBars(const Variable &v, const EBar &bars, const QRectF &frame)
+{
+    PlotDisplayList &list = m_ctx.list();
+    const PlotSettings &s = m_ctx.settings;
+    const int thickness = s.generalOptions.lineThickness;
+    const auto uses = [&](bool second, int rule) { return s.errorBarUsesType(v.number, second, rule); };
+    const bool meanX = uses(false, EBar::StandardDeviation);
+    const bool meanY = uses(true, EBar::StandardDeviation);
+    const ErrorBarStatistics stats
+        = errorBarStatistics(*v.x, *v.y, v.firstRow, v.endRow, meanX || uses(false, EBar::StandardError),
+                             meanY || uses(true, EBar::StandardError));
+
+    list.recordBeginGroup();
+    list.recordPenSize(1);
+    list.recordLinePattern(0);
+    PointMapping m = v.mapping;
+    // Rule 4 bars stand about the mean: its line runs across the frame.
+    const auto meanLine = [&](const EBar::Bar &bar, double x0, double y0, double x1, double y1) {
+        list.recordForeColorOnWhite(bar.color);
+        list.recordLineWidth(thickness, bar.lineWidth);
+        m.map(s, x0, y0);
+        list.recordMoveTo(m.px, m.py);
+        m.map(s, x1, y1);
+        list.recordClippedLineTo(m.px, m.py);
+    };
+    if (meanY)
+        meanLine(bars.second, v.xMinValue, stats.yMean, v.xMaxValue, stats.yMean);
+    if (meanX)
+        meanLine(bars.first, stats.xMean, v.yMinValue, stats.xMean, v.yMaxValue);
+    // A half takes two moves and two lines, and a point's pens about the
+    // room of three more: the list grows once, not by doubling.
+    int halves = 0;
+    for (const EBar::Bar *b : {bars.firstOn ? &bars.first : nullptr, bars.secondOn ? &bars.second : nullptr})
+        if (b)
+            halves += (b->upperType != EBar::NoType) + (b->lowerType != EBar::NoType);
+    if (halves > 0)
+        list.reservePointCommands((4 * halves + 3) * qint64(std::max(0, v.endRow - v.firstRow)));
+    int stop = 0;
+    for (int r = v.firstRow; r < v.endRow && !stop; ++r) {
+        if (!v.used(r))
+            continue;
+        m.map(s, v.x->value(r), v.y->value(r));
+        stop = drawXYErrorBars(m_ctx, *v.sheet, bars, v.number, r, m, stats, frame);
+    }
+    list.recordPenSize(1);
+    list.recordEndGroup();
+    return stop;
 }
 
 void XYPlotBuilder::drawDropLines(const Variable &v, bool alongX)

@@ -5,15 +5,16 @@
 #include <QVector>
 
 class AbstractDataColumn;
+class EBar;
 class VariableSettings;
 struct PlotBuildContext;
 struct PointMapping;
 
 // The builder of the plot types that draw Y columns against an X column:
 // Line, Scatter, Double Y, XY Probability, Double X, Double XY, Step and
-// Function. For every variable it records its drop lines, its connecting
-// line or steps, its bar markers and the curve fits of its Y column into
-// the display list, and appends its marker points.
+// Function. For every variable it records its error bars, its drop lines,
+// its connecting line or steps, its bar markers and the curve fits of its
+// Y column into the display list, and appends its marker points.
 class XYPlotBuilder
 {
 public:
@@ -31,6 +32,8 @@ private:
 
     int drawVariables(const QRectF &frame, int axisBits, int &counter);
     void drawVariable(const Variable &v, const QRectF &frame);
+    // Non-zero when a value label of a text half could not be made.
+    int drawErrorBars(const Variable &v, const EBar &bars, const QRectF &frame);
     void drawDropLines(const Variable &v, bool alongX);
     void drawFittedCurves(const Variable &v);
 
