@@ -10,17 +10,13 @@
 // equations for the order-9 polynomial (fast, and without the digits of
 // the fit's QR).
 #include "BenchMain.h"
+#include "BenchRTimes.h"
 #include "BenchSheets.h"
 #include "data/ColumnCurveFit.h"
 #include "datawindow/DataWindow.h"
 #include "fit/FitKinds.h"
 #include "fit/LinearSolver.h"
 #include "fit/RegressionFitRun.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <random>
@@ -219,83 +215,48 @@ void BM_PlainNormalEquations9(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// R's timings of the three fits, measured once per run: seconds per fit,
-// or empty when Rscript is missing or fails.
-struct RTimings
-{
-    QString error;
-    double line = 0, polynomial = 0, power = 0;
-};
+// R's timings of the three fits, measured once per run: milliseconds by
+// name, empty when Rscript is missing or fails.
+constexpr const char *kRScript = R"(
+args <- commandArgs(trailingOnly = TRUE)
+con <- file(args[1], 'rb'); n <- as.integer(args[2])
+x <- readBin(con, 'double', n, 8, endian = 'little'); yl <- readBin(con, 'double', n, 8, endian = 'little')
+yp <- readBin(con, 'double', n, 8, endian = 'little'); yw <- readBin(con, 'double', n, 8, endian = 'little')
+close(con); cx <- seq(min(x), max(x), length.out = as.integer(args[3]))
+timed('line', 3, function() { m <- lm(yl ~ x); r <- cor(yl, fitted(m)); predict(m, data.frame(x = cx)) })
+timed('poly9', 3, function() { m <- lm(yp ~ poly(x, 9)); r <- cor(yp, fitted(m)); predict(m, data.frame(x = cx)) })
+timed('power', 3, function() { m <- lm(log(yw) ~ log(x)); m0 <- exp(coef(m)[[1]]); m1 <- coef(m)[[2]];
+  r <- cor(yw, m0 * x^m1); m0 * cx^m1 })
+)";
 
-const RTimings &rTimings()
+const QHash<QString, double> &rTimes()
 {
-    static const RTimings t = [] {
-        RTimings out;
-        const QString rscript = QStandardPaths::findExecutable(QStringLiteral("Rscript"));
-        if (rscript.isEmpty()) {
-            out.error = QStringLiteral("Rscript not found (tools/deps bench installs R): R's lm baseline skipped");
-            return out;
-        }
-        const Sheet &s = sheet();
-        QTemporaryDir dir;
-        const QString data = dir.filePath(QStringLiteral("points.bin"));
-        QFile file(data);
-        if (!file.open(QIODevice::WriteOnly)) {
-            out.error = QStringLiteral("cannot write the data for R");
-            return out;
-        }
-        for (const std::vector<double> *v : {&s.x, &s.line, &s.polynomial, &s.power})
-            file.write(reinterpret_cast<const char *>(v->data()), qint64(v->size() * sizeof(double)));
-        file.close();
-        const QString script = QStringLiteral(
-            "con <- file('%1', 'rb'); n <- %2\n"
-            "x <- readBin(con, 'double', n, 8, endian = 'little'); yl <- readBin(con, 'double', n, 8, endian = 'little')\n"
-            "yp <- readBin(con, 'double', n, 8, endian = 'little'); yw <- readBin(con, 'double', n, 8, endian = 'little')\n"
-            "close(con); cx <- seq(min(x), max(x), length.out = %3)\n"
-            "best <- function(f) min(sapply(1:3, function(i) system.time(f())[['elapsed']]))\n"
-            "line <- best(function() { m <- lm(yl ~ x); r <- cor(yl, fitted(m)); predict(m, data.frame(x = cx)) })\n"
-            "poly9 <- best(function() { m <- lm(yp ~ poly(x, 9)); r <- cor(yp, fitted(m)); predict(m, data.frame(x = cx)) })\n"
-            "power <- best(function() { m <- lm(log(yw) ~ log(x)); m0 <- exp(coef(m)[[1]]); m1 <- coef(m)[[2]];\n"
-            "  r <- cor(yw, m0 * x^m1); m0 * cx^m1 })\n"
-            "cat(line, poly9, power, '\\n')\n")
-                                   .arg(data)
-                                   .arg(kRows)
-                                   .arg(kCurvePoints);
-        QProcess r;
-        r.start(rscript, {QStringLiteral("-e"), script});
-        if (!r.waitForFinished(600000) || r.exitCode() != 0) {
-            out.error = QStringLiteral("Rscript failed: ") + QString::fromLocal8Bit(r.readAllStandardError()).left(200);
-            return out;
-        }
-        const QStringList f = QString::fromLatin1(r.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-        if (f.size() != 3) {
-            out.error = QStringLiteral("unexpected output from R");
-            return out;
-        }
-        out.line = f.at(0).toDouble();
-        out.polynomial = f.at(1).toDouble();
-        out.power = f.at(2).toDouble();
-        return out;
-    }();
-    return t;
+    static const QHash<QString, double> times =
+        rScriptTimes(kRScript, {QString::number(kRows), QString::number(kCurvePoints)}, [](QDataStream &stream) {
+            const Sheet &s = sheet();
+            for (const std::vector<double> *v : {&s.x, &s.line, &s.polynomial, &s.power})
+                for (double d : *v)
+                    stream << d;
+        });
+    return times;
 }
 
-void reportR(benchmark::State &state, double RTimings::*which)
+void reportR(benchmark::State &state, const char *name)
 {
-    const RTimings &t = rTimings();
+    const double ms = rTimes().value(QString::fromLatin1(name));
     for (auto _ : state) {
-        if (!t.error.isEmpty()) {
-            state.SkipWithError(t.error.toLocal8Bit().constData());
+        if (ms <= 0) {
+            state.SkipWithError("R's lm baseline was not measured");
             break;
         }
-        state.SetIterationTime(t.*which);
+        state.SetIterationTime(ms / 1000);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_R_lm_Line(benchmark::State &state) { reportR(state, &RTimings::line); }
-void BM_R_lm_Polynomial9(benchmark::State &state) { reportR(state, &RTimings::polynomial); }
-void BM_R_lm_Power(benchmark::State &state) { reportR(state, &RTimings::power); }
+void BM_R_lm_Line(benchmark::State &state) { reportR(state, "line"); }
+void BM_R_lm_Polynomial9(benchmark::State &state) { reportR(state, "poly9"); }
+void BM_R_lm_Power(benchmark::State &state) { reportR(state, "power"); }
 
 BENCHMARK(BM_PlainTwoPassLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineKernel)->Unit(benchmark::kMillisecond);

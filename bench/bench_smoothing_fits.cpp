@@ -9,6 +9,7 @@
 // points with a window of 500 beside a plain loop computing the same two
 // exponentially weighted passes over the interpolant's values.
 #include "BenchMain.h"
+#include "BenchRTimes.h"
 #include "BenchSheets.h"
 #include "data/ColumnCurveFit.h"
 #include "datawindow/DataWindow.h"
@@ -18,11 +19,6 @@
 #include "fit/StinemanInterpolation.h"
 #include "fit/WeightedSmooth.h"
 #include "fit/WeightedSmoothSettings.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -114,70 +110,48 @@ void BM_WeightedFit(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// R's lowess timings, seconds per fit, measured once per run; error set
-// when Rscript is missing or fails.
-struct RTimings
-{
-    QString error;
-    double seconds[DataCount] = {};
-};
+// R's lowess timings, measured once per run: milliseconds by name
+// ("lowess<data>"), empty when Rscript is missing or fails. The data sets
+// follow one another on the stream, x then y, their sizes in the arguments.
+constexpr const char *kRScript = R"(
+args <- commandArgs(trailingOnly = TRUE)
+con <- file(args[1], 'rb')
+for (k in seq_along(args[-1])) {
+  n <- as.integer(args[k + 1])
+  x <- readBin(con, 'double', n, 8, endian = 'little'); y <- readBin(con, 'double', n, 8, endian = 'little')
+  timed(paste0('lowess', k - 1), 3, function() lowess(x, y, f = 0.666, iter = 2, delta = 0.01 * diff(range(x))))
+}
+close(con)
+)";
 
-const RTimings &rTimings()
+const QHash<QString, double> &rTimes()
 {
-    static const RTimings t = [] {
-        RTimings out;
-        const QString rscript = QStandardPaths::findExecutable(QStringLiteral("Rscript"));
-        if (rscript.isEmpty()) {
-            out.error = QStringLiteral("Rscript not found (tools/deps bench installs R): R's lowess baseline skipped");
-            return out;
-        }
-        QTemporaryDir dir;
-        QString script = QStringLiteral("best <- function(f) min(sapply(1:3, function(i) system.time(f())[['elapsed']]))\n");
-        for (int data = 0; data < DataCount; ++data) {
-            const Sheet &s = sheet(data);
-            const QString path = dir.filePath(QStringLiteral("points%1.bin").arg(data));
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly)) {
-                out.error = QStringLiteral("cannot write the data for R");
-                return out;
-            }
-            for (const std::vector<double> *v : {&s.x, &s.y})
-                file.write(reinterpret_cast<const char *>(v->data()), qint64(v->size() * sizeof(double)));
-            file.close();
-            script += QStringLiteral("con <- file('%1', 'rb'); x <- readBin(con, 'double', %2, 8, endian = 'little');"
-                                     " y <- readBin(con, 'double', %2, 8, endian = 'little'); close(con)\n"
-                                     "cat(best(function() lowess(x, y, f = 0.666, iter = 2, delta = 0.01 * diff(range(x)))), '')\n")
-                          .arg(path)
-                          .arg(kRows[data]);
-        }
-        QProcess r;
-        r.start(rscript, {QStringLiteral("-e"), script});
-        if (!r.waitForFinished(1200000) || r.exitCode() != 0) {
-            out.error = QStringLiteral("Rscript failed: ") + QString::fromLocal8Bit(r.readAllStandardError()).left(200);
-            return out;
-        }
-        const QStringList f = QString::fromLatin1(r.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-        if (f.size() != DataCount) {
-            out.error = QStringLiteral("unexpected output from R");
-            return out;
-        }
+    static const QHash<QString, double> times = [] {
+        QStringList sizes;
         for (int data = 0; data < DataCount; ++data)
-            out.seconds[data] = f.at(data).toDouble();
-        return out;
+            sizes << QString::number(kRows[data]);
+        return rScriptTimes(kRScript, sizes, [](QDataStream &stream) {
+            for (int data = 0; data < DataCount; ++data) {
+                const Sheet &s = sheet(data);
+                for (const std::vector<double> *v : {&s.x, &s.y})
+                    for (double d : *v)
+                        stream << d;
+            }
+        });
     }();
-    return t;
+    return times;
 }
 
 void BM_R_lowess(benchmark::State &state)
 {
     const int data = int(state.range(0));
-    const RTimings &t = rTimings();
+    const double ms = rTimes().value(QStringLiteral("lowess%1").arg(data));
     for (auto _ : state) {
-        if (!t.error.isEmpty()) {
-            state.SkipWithError(t.error.toLocal8Bit().constData());
+        if (ms <= 0) {
+            state.SkipWithError("R's lowess baseline was not measured");
             break;
         }
-        state.SetIterationTime(t.seconds[data]);
+        state.SetIterationTime(ms / 1000);
     }
     state.SetItemsProcessed(state.iterations() * kRows[data]);
 }
