@@ -667,6 +667,23 @@ void TableObjectTest::drawLaysOutAtTheDrawResolution()
     }
     QVERIFY(selected != plain);
     QCOMPARE(printed, plain);
+
+    // The colours are the host's: the frame (colour 3) in its entry 3.
+    struct GreenFrameHost : ShapeTestHost
+    {
+        QColor paletteColor(int index) const override
+        {
+            return index == 3 ? QColor(Qt::green) : ShapeTestHost::paletteColor(index);
+        }
+    } green;
+    green.dpi = 144;
+    QImage coloured = whiteImage(plain.size());
+    {
+        QPainter p(&coloured);
+        o.draw(p, green, 144, 1, green.devicePage(), 0, true, AbstractPObject::Widget, false);
+    }
+    QCOMPARE(coloured.pixelColor(41, 41), QColor(Qt::green));
+    QCOMPARE(plain.pixelColor(41, 41), QColor(Qt::black));
 }
 
 void TableObjectTest::textAttributesReachEveryCell()
