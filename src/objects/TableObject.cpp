@@ -11,7 +11,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 TableObject::TableObject(const ObjectAttributes &attributes)
     : AbstractPObject(Table, attributes)
