@@ -9,7 +9,7 @@
 
 #include <QDataStream>
 
-#include <new>
+#include <exception>
 
 namespace {
 
@@ -47,7 +47,8 @@ bool readShowingDamage(const QDataStream &in, Read read)
     } catch (const ZPException &e) {
         const bool cut = in.status() != QDataStream::Ok;
         showErrorMessage(!cut && e.errorId() == kUnknownVersion ? kUnknownVersion : kReadError);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::exception &) {
+        // Memory ran out, or another failure that has no message of its own.
         showErrorMessage(kOutOfMemory);
     }
     return false;
