@@ -50,6 +50,7 @@ void ZPApplication::lendServices()
     AppRecord<ToolWindowLayout>::lend(&startupWindows);
     AppRecord<GeneralFitTable>::lend(&generalFits);
     AppRecord<TextImportFormat>::lend(&textImportFormat);
+    AppRecord<ZPTableDefaults>::lend(&tableDefaults);
     lendColorPalette(&colorPalette);
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
     TextFileInputFormat::setHelpHandler([this] { Help_TextSpecialFormat(); });
@@ -81,6 +82,8 @@ void ZPApplication::takeBackServices()
         AppRecord<ToolWindowLayout>::lend(nullptr);
     if (&AppRecord<GeneralFitTable>::get() == &generalFits)
         AppRecord<GeneralFitTable>::lend(nullptr);
+    if (&AppRecord<ZPTableDefaults>::get() == &tableDefaults)
+        AppRecord<ZPTableDefaults>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
     TextFileInputFormat::setHelpHandler(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/ArrowHeadSpec.h"
+#include "objects/TableLabelOptions.h"
 
 #include <QColor>
 #include <QPointF>
@@ -48,6 +49,9 @@ public:
     // The plot's arrowhead table, entry i of arrow style i; empty for a host
     // without one.
     virtual QVector<ArrowHeadSpec> arrowHeadTable() const { return {}; }
+    // The text settings tables measure and draw their cells with, from the
+    // plot's label options; the defaults for a host without them.
+    virtual TableLabelOptions tableLabelOptions() const { return {}; }
     // The objects have changed under the mouse: the page is painted again.
     virtual void repaintObjects() {}
 

@@ -41,6 +41,10 @@ public:
         int cs;
     };
 
+    // Resolutions outside any real device are laid out and drawn at the
+    // nearest sane one: 72 for none or a negative one, at most 9600.
+    static double saneResolution(double resolution);
+
     // What a cell measures, in device units, margins included. Tests put a
     // fixed one in place of the fonts; an empty function brings the
     // label's measuring back.

@@ -25,14 +25,6 @@ ZPTable::CellMeasure &cellMeasureHook()
     return hook;
 }
 
-// Resolutions outside any real device are drawn at the nearest sane one.
-double saneResolution(double r)
-{
-    if (!(r > 0))
-        return 72.0;
-    return std::min(r, 9600.0);
-}
-
 int pointsAt(double points, double r)
 {
     return roundToInt(points * r / 72.0);
@@ -89,6 +81,13 @@ bool lineDrawn(int style, int frameStyle, bool notLast)
 }
 
 } // namespace
+
+double ZPTable::saneResolution(double r)
+{
+    if (!(r > 0))
+        return 72.0;
+    return std::min(r, 9600.0);
+}
 
 ZPTable::Units::Units(double resolution)
 {

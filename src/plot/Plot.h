@@ -351,6 +351,16 @@ public:
     bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode) override;
     PlotAreaHost *plotArea() const override { return const_cast<Plot *>(this); }
     QVector<ArrowHeadSpec> arrowHeadTable() const override { return settings.arrowHeads; }
+    // Tables on the plot follow its label settings.
+    TableLabelOptions tableLabelOptions() const override
+    {
+        TableLabelOptions o;
+        o.superscriptOffset = settings.labelOptions.superscriptOffset;
+        o.subscriptOffset = settings.labelOptions.subscriptOffset;
+        o.scriptSize = settings.labelOptions.scriptSize;
+        o.secondFamily = settings.labelOptions.alternateFamily;
+        return o;
+    }
 
     // PlotAreaHost (PlotArea.cpp) ------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/ArrowHeadSpec.h"
+#include "objects/TableLabelOptions.h"
 #include "plot/PlotLabelHost.h"
 
 #include <QColor>
@@ -44,6 +45,8 @@ public:
     virtual bool drawPlotData(QPainter &, const QRectF &, double, int) { return false; }
     // The arrowhead table of the plot's settings (PObjectHost::arrowHeadTable).
     virtual QVector<ArrowHeadSpec> arrowHeadTable() const { return {}; }
+    // The text settings of the plot's tables (PObjectHost::tableLabelOptions).
+    virtual TableLabelOptions tableLabelOptions() const { return {}; }
     // The plot-data item's plot (PObjectHost::plotArea).
     virtual PlotAreaHost *plotArea() const { return nullptr; }
 };

@@ -1024,6 +1024,11 @@ QVector<ArrowHeadSpec> PlotItemList::arrowHeadTable() const
     return m_host ? m_host->arrowHeadTable() : QVector<ArrowHeadSpec>();
 }
 
+TableLabelOptions PlotItemList::tableLabelOptions() const
+{
+    return m_host ? m_host->tableLabelOptions() : TableLabelOptions();
+}
+
 void PlotItemList::repaintObjects()
 {
     if (m_host)

@@ -223,6 +223,7 @@ public:
     PlotAreaHost *plotArea() const override;
     QPointF mapWidgetToPagePoint(const QPointF &widgetPoint) const override;
     QVector<ArrowHeadSpec> arrowHeadTable() const override;
+    TableLabelOptions tableLabelOptions() const override;
     void repaintObjects() override;
 
     QVector<PListObject> order;

@@ -279,6 +279,8 @@ void ZPApplicationTest::defaultsAfterInitialisation()
     QCOMPARE(a->generalFits.entryAt(0).equation, QStringLiteral("m1 + m2 * M0; m1=1; m2=1;"));
     // New plots and a plot's reset take the application's library.
     QCOMPARE(&AppRecord<GeneralFitTable>::get(), &a->generalFits);
+    // Tables made from text take the application's current defaults.
+    QCOMPARE(&AppRecord<ZPTableDefaults>::get(), &a->tableDefaults);
     // The fit library dialog keeps its entries in QVariant values.
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);

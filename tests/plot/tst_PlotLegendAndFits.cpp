@@ -262,7 +262,9 @@ void PlotLegendAndFitsTest::fitTablesArePlacedBelowEachOther()
         QVERIFY(t && t->table.isLinkedToFit());
         QCOMPARE(t->table.rows, 5);
         QCOMPARE(t->table.columns, 2);
-        const QRectF onPage = t->bounds(items, AbstractPObject::Bare);
+        // The table itself, without the frame line's width that its bounds
+        // add to the right and bottom.
+        const QRectF onPage(items.mapPlotToPagePoint(t->position), t->table.bounds.size());
         QVERIFY(!onPage.isEmpty());
         QVERIFY2(qAbs(onPage.top() - (frame.top() + 24 * d)) < 1e-6, qPrintable(QString::number(onPage.top())));
         QVERIFY(qAbs(onPage.center().x() - frame.center().x()) < 1e-6);
