@@ -6,22 +6,18 @@
 // added. The workbook is written once into the temporary folder by
 // /usr/bin/python3 with openpyxl (tools/deps bench).
 
-#include "core/AppShell.h"
-#include "core/WindowBase.h"
-#include "datawindow/DataWindow.h"
-#include "files/DocumentFiles.h"
+#include "data/Worksheet.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
 #include "BenchMain.h"
-#include "BenchMemory.h"
+#include "BenchOpen.h"
 
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
-#include <malloc.h>
 #include <minizip/unzip.h>
 
 #include <chrono>
@@ -35,11 +31,6 @@ double g_plainSeconds = 0;
 QString workbookPath()
 {
     return QDir::temp().filePath(QStringLiteral("bench_xlsx_import.xlsx"));
-}
-
-double seconds(std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
 // Titles c0..c9, then values with up to three decimals.
@@ -91,7 +82,7 @@ void Plain_UnzipExpat(benchmark::State &state)
         XML_ParserFree(parser);
         unzCloseCurrentFile(zip);
         unzClose(zip);
-        time += seconds(start);
+        time += bench::secondsSince(start);
     }
     g_plainSeconds = time / state.iterations();
     state.counters["s_per_read"] = g_plainSeconds;
@@ -104,33 +95,11 @@ void Open_Xlsx(benchmark::State &state)
         state.SkipWithError("no workbook (python3-openpyxl)");
         return;
     }
-    double time = 0;
-    double peak = -1;
-    for (auto _ : state) {
-        malloc_trim(0);
-        const qint64 before = bench::statusKilobytes("VmRSS");
-        const bool peakKnown = bench::resetPeakResident();
-        const auto start = std::chrono::steady_clock::now();
-        const bool failed = openDocumentFile(workbookPath(), OpenFlags());
-        time += seconds(start);
-        if (peakKnown)
-            peak = std::max(peak, double(bench::statusKilobytes("VmHWM") - before) * 1024);
-        state.PauseTiming();
-        auto *w = qobject_cast<DataWindow *>(appShell()->frontWindow(WindowKind::Data, WindowFilter::AllWindows));
-        if (failed || !w || w->worksheet()->rowCount() < kRows || w->worksheet()->columnCount() < kColumns
-            || w->worksheet()->columnName(9) != QLatin1String("c9")) {
-            state.SkipWithError("the workbook did not open");
-            break;
-        }
-        w->closeWindow(WinSaveOption::CloseWithoutSaving);
-        state.ResumeTiming();
-    }
-    const double perOpen = time / state.iterations();
-    state.counters["s_per_open"] = perOpen;
-    if (g_plainSeconds > 0)
-        state.counters["ratio_to_plain"] = perOpen / g_plainSeconds;
-    state.counters["peak_rss_bytes"] = peak;
-    state.counters["peak_per_raw_values"] = peak / (double(kColumns) * kRows * sizeof(double));
+    bench::measureOpen(state, workbookPath(), g_plainSeconds, double(kColumns) * kRows * sizeof(double),
+                       [](const Worksheet &sheet) {
+                           return sheet.rowCount() >= kRows && sheet.columnCount() >= kColumns
+                                  && sheet.columnName(9) == QLatin1String("c9");
+                       });
 }
 
 } // namespace
