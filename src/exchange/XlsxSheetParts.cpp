@@ -108,16 +108,16 @@ private:
         m_sheet.bits &= ~XlsxSheetState::FirstRowMarker;
         XlsxRange &range = m_sheet.range;
         if (!(m_sheet.bits & XlsxSheetState::RangeRead)) {
-            // No dimension: the cells give the range, so all are read.
+            // No dimension: the range starts at the first row with a value
+            // and at column A, and grows with the cells of the import pass
+            // (reading them all here would double the time of the open).
             m_sheet.rangeFromCells = true;
             m_sheet.bits |= XlsxSheetState::RangeRead;
-            range = {cell.row, cell.row, cell.column, cell.column, true};
+            range = {cell.row, cell.row, 0, cell.column, true};
         }
-        if (m_sheet.rangeFromCells) {
-            range.lastRow = qMax(range.lastRow, cell.row);
-            range.firstColumn = qMin(range.firstColumn, cell.column);
+        if (m_sheet.rangeFromCells && cell.row == range.firstRow)
             range.lastColumn = qMax(range.lastColumn, cell.column);
-        } else if (cell.row != range.firstRow) {
+        if (cell.row != range.firstRow) {
             stop();
             m_sheet.bits |= XlsxSheetState::StoppedByCallback;
             return;

@@ -5,9 +5,10 @@
 #include "exchange/XlsxSheetTarget.h"
 
 // The two passes over one sheet part. The first finds the used range
-// (from "dimension", or from the cells when the sheet has none) and
-// whether its first row is a title row; with a dimension it stops at the
-// first value cell below that row. The import pass stores every cell.
+// (from "dimension"; without one, from the first row with a value, column
+// A on) and whether its first row is a title row, and stops at the first
+// value cell below that row. The import pass stores every cell, growing
+// the window for cells past the range.
 
 XlsxPartParser::Result scanXlsxSheet(unzFile zip, const char *partName, XlsxSheetState &sheet);
 // The sheet state of the first pass: its range and title bit are kept.

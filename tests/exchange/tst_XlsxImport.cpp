@@ -341,11 +341,12 @@ void XlsxImportTest::rangeWithoutOrBeyondDimension()
         QVERIFY(!importXlsxWorkbook(archive("nodim.xlsx")));
         DataWindow *w = shell.open().value(0);
         QVERIFY(w);
-        // B2:D5 from the cells.
-        QCOMPARE(column(w, 0).value(0), 1.0);
-        QCOMPARE(column(w, 2).value(0), 2.0);
-        QCOMPARE(column(w, 1).value(3), 3.0);
-        QVERIFY(!column(w, 1).hasValue(0));
+        // From row 2 (the first with a value) and column A on.
+        QVERIFY(!column(w, 0).hasValue(0));
+        QCOMPARE(column(w, 1).value(0), 1.0);
+        QCOMPARE(column(w, 3).value(0), 2.0);
+        QCOMPARE(column(w, 2).value(3), 3.0);
+        QVERIFY(!column(w, 2).hasValue(0));
     }
     {
         ImportAppShell shell;
