@@ -17,7 +17,7 @@
 #include <QFile>
 
 #include "BenchMain.h"
-#include "BenchMemory.h"
+#include "BenchOpen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,11 +37,6 @@ double g_plainSeconds = 0;
 QString csvPath()
 {
     return QDir::temp().filePath(QStringLiteral("bench_text_import.csv"));
-}
-
-double seconds(std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
 // Titles c0..c9, then values with up to three decimals.
@@ -104,7 +99,7 @@ void Plain_FromChars(benchmark::State &state)
                 ++p;
         }
         benchmark::DoNotOptimize(values);
-        time += seconds(start);
+        time += bench::secondsSince(start);
     }
     g_plainSeconds = time / state.iterations();
     state.counters["s_per_read"] = g_plainSeconds;
@@ -114,33 +109,10 @@ void Plain_FromChars(benchmark::State &state)
 void openFile(benchmark::State &state)
 {
     writeCsv();
-    double time = 0;
-    double peak = -1;
-    for (auto _ : state) {
-        malloc_trim(0);
-        const qint64 before = bench::statusKilobytes("VmRSS");
-        const bool peakKnown = bench::resetPeakResident();
-        const auto start = std::chrono::steady_clock::now();
-        const bool failed = openDocumentFile(csvPath(), OpenFlags());
-        time += seconds(start);
-        if (peakKnown)
-            peak = std::max(peak, double(bench::statusKilobytes("VmHWM") - before) * 1024);
-        state.PauseTiming();
-        // A headless application shows no window: the newest one is the file's.
-        auto *w = qobject_cast<DataWindow *>(appShell()->frontWindow(WindowKind::Data, WindowFilter::AllWindows));
-        if (failed || !w || w->worksheet()->rowCount() < kRows || w->worksheet()->columnCount() < kColumns) {
-            state.SkipWithError("the file did not open");
-            break;
-        }
-        w->closeWindow(WinSaveOption::CloseWithoutSaving);
-        state.ResumeTiming();
-    }
-    const double perOpen = time / state.iterations();
-    state.counters["s_per_open"] = perOpen;
-    if (g_plainSeconds > 0)
-        state.counters["ratio_to_plain"] = perOpen / g_plainSeconds;
-    state.counters["peak_rss_bytes"] = peak;
-    state.counters["peak_per_raw_values"] = peak / (double(kColumns) * kRows * sizeof(double));
+    bench::measureOpen(state, csvPath(), g_plainSeconds, double(kColumns) * kRows * sizeof(double),
+                       [](const Worksheet &sheet) {
+                           return sheet.rowCount() >= kRows && sheet.columnCount() >= kColumns;
+                       });
 }
 
 void Open_TextFile(benchmark::State &state)

@@ -9,4 +9,5 @@ class AppDocumentKinds : public DocumentKindHandlers
 {
 public:
     bool importTextFile(int kind, const QString &path, OpenFlags flags, bool &report) override;
+    bool importWorkbook(int kind, const QString &path, bool merge, bool &report) override;
 };

@@ -11,6 +11,8 @@ class FileTypes : public QObject
     Q_OBJECT
 public:
     static constexpr int NoKind = 32;
+    // The zipped XML workbook, "xlsx".
+    static constexpr int XlsxKind = 15;
 
     explicit FileTypes(QObject *parent = nullptr);
 

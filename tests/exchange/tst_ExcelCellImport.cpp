@@ -8,6 +8,7 @@
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
 #include "support/FakeAppShell.h"
+#include "support/ImportAppShell.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -26,39 +27,7 @@ ExcelFormatEntry format(const char *text)
     return excelFormatEntry(QString::fromLatin1(text));
 }
 
-// The shell's side of an import: registered windows in frames of their
-// own, which a close takes down with the window; none at the limit.
-class ImportShell : public FakeAppShell
-{
-public:
-    WindowBase *newDataWindow(int columns, int rows, NewWindowFlags flags) override
-    {
-        if (atLimit) {
-            if (flags & NewWindowFlag::ReportLimit)
-                showErrorMessage(2);
-            return nullptr;
-        }
-        auto *window = new DataWindow(columns, rows);
-        auto *frame = new QMdiSubWindow;
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->setWidget(window);
-        frame->setVisible(flags & NewWindowFlag::Shown);
-        made.append(window);
-        return window;
-    }
-    ~ImportShell() override
-    {
-        for (const QPointer<DataWindow> &w : made) {
-            if (w) {
-                w->setModifiedFlag(false);
-                delete windowFrameWidget(w);
-            }
-        }
-    }
-
-    bool atLimit = false;
-    QVector<QPointer<DataWindow>> made;
-};
+using ImportShell = ImportAppShell;
 
 } // namespace
 

@@ -3,27 +3,55 @@
 # the same Qt. The test runs each briefly over the sample files and the
 # hand-built damaged ones (every seed first), each input within 10 seconds
 # and 1 GB.
-set(_fuzz_out ${CMAKE_CURRENT_BINARY_DIR}/fuzz/fuzz_compound_file)
-file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
-set(_fuzz_sources
-  ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_compound_file.cpp
-  ${PROJECT_SOURCE_DIR}/src/exchange/CompoundFile.cpp
-  ${PROJECT_SOURCE_DIR}/src/exchange/CompoundStream.cpp)
-add_custom_command(OUTPUT ${_fuzz_out}
-  COMMAND ${ZP_CLANGXX} -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined
-    -fno-sanitize-recover=undefined -I${PROJECT_SOURCE_DIR}/src
-    "-I$<JOIN:$<TARGET_PROPERTY:Qt5::Core,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
-    ${_fuzz_sources} $<TARGET_FILE:Qt5::Core> -o ${_fuzz_out}
-  DEPENDS ${_fuzz_sources} ${PROJECT_SOURCE_DIR}/src/exchange/CompoundFile.h
-    ${PROJECT_SOURCE_DIR}/src/exchange/CompoundStream.h ${PROJECT_SOURCE_DIR}/src/exchange/CompoundDirEntry.h
-  COMMAND_EXPAND_LISTS
-  COMMENT "Building the compound-file fuzz target with libFuzzer")
-add_custom_target(fuzz_compound_file ALL DEPENDS ${_fuzz_out})
-set(_fuzz_corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz/compound_file_corpus)
-file(MAKE_DIRECTORY ${_fuzz_corpus})
-add_test(NAME fuzz/compound_file
-  COMMAND ${_fuzz_out} -seed=131 -runs=30000 -max_total_time=60 -max_len=70000 -timeout=10
-    -rss_limit_mb=1024
-    ${_fuzz_corpus} ${CMAKE_CURRENT_SOURCE_DIR}/exchange/samples ${ZP_FIXTURE_DIR}/exchange)
-set_tests_properties(fuzz/compound_file PROPERTIES LABELS fuzz TIMEOUT 300
-  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+#
+# zp_fuzz_target(<name> SEED <n> RUNS <n> SOURCES ... DEPENDS <headers> ...
+#                QT <Qt targets> LIBS <link flags> SEEDS <folders>)
+function(zp_fuzz_target name)
+  cmake_parse_arguments(F "" "SEED;RUNS" "SOURCES;DEPENDS;QT;LIBS;SEEDS" ${ARGN})
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/fuzz/fuzz_${name})
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
+  set(_includes "")
+  set(_qt_files "")
+  foreach(qt IN LISTS F_QT)
+    list(APPEND _includes "-I$<JOIN:$<TARGET_PROPERTY:${qt},INTERFACE_INCLUDE_DIRECTORIES>,$<SEMICOLON>-I>")
+    list(APPEND _qt_files $<TARGET_FILE:${qt}>)
+  endforeach()
+  add_custom_command(OUTPUT ${_out}
+    COMMAND ${ZP_CLANGXX} -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined
+      -fno-sanitize-recover=undefined -I${PROJECT_SOURCE_DIR}/src
+      ${_includes} ${F_SOURCES} ${_qt_files} ${F_LIBS} -o ${_out}
+    DEPENDS ${F_SOURCES} ${F_DEPENDS}
+    COMMAND_EXPAND_LISTS
+    COMMENT "Building the ${name} fuzz target with libFuzzer")
+  add_custom_target(fuzz_${name} ALL DEPENDS ${_out})
+  set(_corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz/${name}_corpus)
+  file(MAKE_DIRECTORY ${_corpus})
+  add_test(NAME fuzz/${name}
+    COMMAND ${_out} -seed=${F_SEED} -runs=${F_RUNS} -max_total_time=60 -max_len=70000 -timeout=10
+      -rss_limit_mb=1024 ${_corpus} ${F_SEEDS})
+  set_tests_properties(fuzz/${name} PROPERTIES LABELS fuzz TIMEOUT 300
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+endfunction()
+
+set(_exchange ${PROJECT_SOURCE_DIR}/src/exchange)
+
+zp_fuzz_target(compound_file SEED 131 RUNS 30000
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_compound_file.cpp
+    ${_exchange}/CompoundFile.cpp ${_exchange}/CompoundStream.cpp
+  DEPENDS ${_exchange}/CompoundFile.h ${_exchange}/CompoundStream.h ${_exchange}/CompoundDirEntry.h
+  QT Qt5::Core
+  SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/exchange/samples ${ZP_FIXTURE_DIR}/exchange)
+
+# The xlsx reader over archives in memory, seeded with the hand-built
+# archives and those of other programs (the 600 kB bomb is cut to
+# -max_len).
+file(GLOB _xlsx_headers ${_exchange}/Xlsx*.h ${_exchange}/Excel*.h)
+zp_fuzz_target(xlsx_archive SEED 133 RUNS 20000
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_xlsx_archive.cpp
+    ${_exchange}/ExcelBuiltinFormats.cpp ${_exchange}/ExcelFormatTable.cpp ${_exchange}/XlsxBookParts.cpp
+    ${_exchange}/XlsxImportState.cpp ${_exchange}/XlsxPartParser.cpp ${_exchange}/XlsxSheetParts.cpp
+    ${_exchange}/XlsxTextBuffer.cpp ${_exchange}/XlsxWorkbookReader.cpp ${_exchange}/XlsxZip.cpp
+  DEPENDS ${_xlsx_headers}
+  QT Qt5::Gui Qt5::Core
+  LIBS -lminizip -lexpat -lz
+  SEEDS ${ZP_FIXTURE_DIR}/exchange ${CMAKE_CURRENT_SOURCE_DIR}/exchange/samples)

@@ -1,0 +1,105 @@
+#include "exchange/XlsxImportState.h"
+
+#include <cstring>
+
+namespace {
+
+// Past any sheet's size, yet far from overflowing.
+constexpr int MaxReferenceColumn = 1 << 24;
+constexpr int MaxReferenceRow = 1 << 28;
+
+} // namespace
+
+XlsxCellType xlsxCellType(const char *t)
+{
+    static const struct {
+        const char *name;
+        XlsxCellType type;
+    } types[] = {
+        {"b", XlsxCellType::Boolean},       {"d", XlsxCellType::Date},         {"e", XlsxCellType::Error},
+        {"inlineStr", XlsxCellType::InlineString}, {"n", XlsxCellType::Number}, {"s", XlsxCellType::SharedString},
+        {"str", XlsxCellType::FormulaString},
+    };
+    if (t) {
+        for (const auto &entry : types) {
+            if (std::strcmp(t, entry.name) == 0)
+                return entry.type;
+        }
+    }
+    return XlsxCellType::Other;
+}
+
+bool parseCellReference(const char *text, int &row, int &column, const char **end)
+{
+    const char *p = text;
+    int letters = 0;
+    int col = 0;
+    for (; p && ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')); ++p, ++letters) {
+        const int letter = (*p & ~0x20) - 'A' + 1;
+        col = col >= MaxReferenceColumn ? MaxReferenceColumn : col * 26 + letter;
+    }
+    int digits = 0;
+    int r = 0;
+    for (; p && *p >= '0' && *p <= '9'; ++p, ++digits)
+        r = r >= MaxReferenceRow ? MaxReferenceRow : r * 10 + (*p - '0');
+    if (end)
+        *end = p;
+    if (letters == 0 || digits == 0 || r < 1)
+        return false;
+    row = r - 1;
+    column = col - 1;
+    return true;
+}
+
+bool parseCellRange(const char *text, XlsxRange &range)
+{
+    range = XlsxRange();
+    if (!text)
+        return false;
+    const char *p = nullptr;
+    if (!parseCellReference(text, range.firstRow, range.firstColumn, &p))
+        return false;
+    if (*p == ':') {
+        const char *q = nullptr;
+        if (!parseCellReference(p + 1, range.lastRow, range.lastColumn, &q) || *q != '\0')
+            return false;
+    } else if (*p != '\0') {
+        return false;
+    }
+    range.valid = true;
+    return true;
+}
+
+int cellNumberFormat(const XlsxStyles &styles, const XlsxSheetState &sheet, const XlsxCell &cell)
+{
+    int style = -1;
+    if (cell.flags & XlsxCell::StyleGiven) {
+        style = cell.style;
+    } else if (sheet.rowCustomFormat != 0) {
+        style = sheet.rowStyle;
+    } else {
+        for (const XlsxColumnStyle &c : sheet.columns) {
+            if (c.hasStyle && cell.column >= c.first && cell.column <= c.last) {
+                style = c.style;
+                break;
+            }
+        }
+    }
+    // The entries past those kept are not known.
+    if (style < 0 || style >= styles.cellFormatCount || style >= styles.cellFormats.size())
+        return 0;
+    const XlsxStyleEntry &format = styles.cellFormats.at(style);
+    int id = 0;
+    if (format.applyNumberFormat != 0) {
+        id = format.numFmtId;
+    } else {
+        const int xf = format.xfId;
+        if (xf < 0 || xf >= styles.cellStyleFormatCount || xf >= styles.cellStyleFormats.size())
+            return 0;
+        const XlsxStyleEntry &base = styles.cellStyleFormats.at(xf);
+        if (base.applyNumberFormat == 0)
+            return 0;
+        id = base.numFmtId;
+    }
+    return id == -1 ? 0 : styles.formats.firstSlotOf(id);
+}
