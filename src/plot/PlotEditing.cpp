@@ -145,7 +145,10 @@ void shiftSelection(Plot &plot, int textId, bool towardFront, bool all)
             selected.append(c);
     if (selected.isEmpty())
         return;
-    if (towardFront)
+    // One place at a time, the item nearest the end it moves to goes
+    // first, so that two neighbours do not swap back; all the way, the
+    // farthest goes first, so that the selected items keep their order.
+    if (towardFront != all)
         std::reverse(selected.begin(), selected.end());
     PlotEditRecorder &recorder = plot.editRecorder();
     recorder.beginUndoMacro(textId);

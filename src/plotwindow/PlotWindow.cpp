@@ -106,9 +106,12 @@ PlotWindow::PlotWindow(bool layout, QWidget *parent)
 
 PlotWindow::~PlotWindow()
 {
-    // The plot outlives this part of the window (it is a child widget).
+    // The plot and the stack outlive this part of the window (they are its
+    // children): neither may reach it any more.
     if (m_plot)
         m_plot->setEditRecorder(nullptr);
+    if (m_undoStack)
+        m_undoStack->disconnect(this);
 }
 
 void PlotWindow::build(Plot *plot, bool layout)

@@ -2,6 +2,7 @@
 
 #include "core/AppServices.h"
 #include "objects/AbstractPObject.h"
+#include "objects/GroupObject.h"
 #include "plot/Plot.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -168,27 +169,41 @@ void PWin_AddObject::undo()
 }
 
 PWin_DeleteOrderListItem::PWin_DeleteOrderListItem(PlotWindow *window, int parent, int item, bool reselect)
-    : PlotWindowCommand(window, kDeleteObjectText), m_parent(parent), m_item(item), m_reselect(reselect),
-      m_snapshot(window->plot()->writeItemSnapshot(item))
+    : PlotWindowCommand(window, kDeleteObjectText), m_parent(parent), m_item(item), m_reselect(reselect)
 {
+    // Groups that the delete leaves empty go with it (recalcGroupList
+    // removes them): the snapshot holds the outermost of them, so that
+    // undo brings them back too.
+    const PlotItemList &items = plot().items;
+    m_taken = item;
+    for (int steps = 0; steps <= items.order.size(); ++steps) {
+        const int up = items.parentGroupOf(m_taken);
+        const GroupObject *g = up != kRoot && items.isOrderSlotUsed(up) ? items.groupObjectOf(up) : nullptr;
+        if (!g || g->groupType == GroupObject::MainGroup || g->groupType == GroupObject::BuilderLabels
+            || items.countChildren(up) != 1)
+            break;
+        m_taken = up;
+    }
+    if (m_taken != item)
+        m_parent = items.parentGroupOf(m_taken);
+    m_snapshot = plot().writeItemSnapshot(m_taken);
 }
 
 void PWin_DeleteOrderListItem::redo()
 {
-    plot().items.deleteOrderListItem(m_item);
-    m_parent = plot().items.recalcGroupList(m_parent);
+    plot().items.deleteOrderListItem(m_taken);
+    plot().items.recalcGroupList(m_parent);
     notify();
 }
 
 void PWin_DeleteOrderListItem::undo()
 {
     m_parent = liveGroup(m_parent);
-    const int item = plot().readItemSnapshot(m_snapshot, m_parent);
-    if (item >= 0)
-        m_item = item;
-    plot().items.recalcGroupList(m_parent);
-    if (m_reselect && item >= 0)
-        plot().selectItem(item, false);
+    if (plot().readItemSnapshot(m_snapshot, m_parent) >= 0) {
+        plot().items.recalcGroupList(m_parent);
+        if (m_reselect)
+            plot().selectItem(m_item, false);
+    }
     notify();
 }
 
@@ -260,7 +275,22 @@ void PW_UnGroupPlotItem::undo()
         p.deselectAllItems(m_parent, true);
         emit p.selectionChanged();
     }
-    const int g = p.groupItems(liveGroup(m_parent), m_groupItem, m_members, false, m_reselect);
+    int g = -1;
+    if (m_members.size() == 1 && p.items.isOrderSlotUsed(m_members.first())) {
+        // A group left with one member (the others deleted): grouping asks
+        // for two, so it is made again here.
+        const int member = m_members.first();
+        g = p.items.addGroupItem(liveGroup(m_parent), member, GroupObject::UserGroup, m_groupItem);
+        if (g >= 0) {
+            p.items.unlinkOrderListItem(member);
+            p.items.linkOrderListItem(g, -1, member);
+            p.items.recalcGroupFrame(g);
+            if (m_reselect)
+                p.selectItem(g, true);
+        }
+    } else {
+        g = p.groupItems(liveGroup(m_parent), m_groupItem, m_members, false, m_reselect);
+    }
     if (g >= 0) {
         m_groupItem = g;
         p.moveObjectToSlot(g, m_objectSlot);

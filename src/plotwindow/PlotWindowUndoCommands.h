@@ -100,7 +100,8 @@ private:
     bool m_select, m_deselectFirst;
 };
 
-// The snapshot is taken when the command is made, before its redo deletes.
+// The snapshot is taken when the command is made, before its redo deletes;
+// it holds the item, or the outermost group that the delete leaves empty.
 class PWin_DeleteOrderListItem : public PlotWindowCommand
 {
 public:
@@ -109,7 +110,7 @@ public:
     void redo() override;
 
 private:
-    int m_parent, m_item;
+    int m_parent, m_item, m_taken;
     bool m_reselect;
     PlotItemSnapshot m_snapshot;
 };

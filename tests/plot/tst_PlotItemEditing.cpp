@@ -373,7 +373,7 @@ private slots:
         plot.shiftSelectionDown();
         QCOMPARE(chain(), (QVector<int>{0, 2, 1, 3, 4}));
         plot.shiftSelectionToBack();
-        QCOMPARE(chain(), (QVector<int>{3, 1, 0, 2, 4}));
+        QCOMPARE(chain(), (QVector<int>{1, 3, 0, 2, 4}));   // the selection keeps its order
         QVERIFY(plot.items.validate().isClean());
     }
 

@@ -95,7 +95,14 @@ QRectF boxRect(const Plot &plot, int item)
 class TestWindow
 {
 public:
-    TestWindow() : window(new PlotWindow(PlotSettings(1), GeneralFitTable(), 1)) {}
+    // A 375-point square page: page points map to plot units by 16 both
+    // ways, so moves and their undoing are exact.
+    TestWindow() : window(new PlotWindow(PlotSettings(1), GeneralFitTable(), 1))
+    {
+        PlotDimensions &d = plot().settings.dimensions;
+        d.pageRect = d.innerRect = QRectF(0, 0, 375, 375);
+        d.plotUnitRect = QRectF(0, 0, 6000, 6000);
+    }
     Plot &plot() const { return *window->plot(); }
     QUndoStack &stack() const { return *window->undoStack(); }
     std::unique_ptr<PlotWindow> window;
@@ -298,6 +305,7 @@ private slots:
             {"rebuilds never merge", [&] { win.pushRebuildThePlot(0); win.pushRebuildThePlot(0); }, 2},
         };
         for (const Case &c : cases) {
+            win.pushRebuildThePlot(0);   // keeps a case from merging into the last
             const int before = w.stack().count();
             c.pushes();
             QVERIFY2(w.stack().count() - before == c.steps, c.name);
