@@ -6,6 +6,7 @@
 #include "objects/PlotAreaHost.h"
 #include "plot/PlotCoordinateMapper.h"
 #include "plot/PlotDataSelection.h"
+#include "plot/PlotDialogPrompt.h"
 #include "plot/PlotDisplayList.h"
 #include "plot/PlotEditRecorder.h"
 #include "plot/PlotItemSnapshot.h"
@@ -476,6 +477,23 @@ public:
     // Moves an item's object into another free object slot (so that a
     // group made again holds the slot it had).
     void moveObjectToSlot(int item, int objectSlot);
+
+    // The dialog commands (PlotDialogCommands.cpp): each runs its dialog
+    // through PlotDialogPrompt on a copy of what it edits and applies the
+    // answer on accept; a rejected dialog changes nothing.
+    void axisOptionsCommand(int axis);
+    void errorBarsCommand();
+    void plotOptionsCommand();
+    void variableSettingsCommand(int variable);
+    void textOptionsCommand();
+    void equationFormatCommand();
+    void valueLabelFormatCommand();
+    void plotSizeCommand();
+    void rulersAndGridsCommand();
+    // The dimensions that Set Plot Size's fields (in points) give the
+    // settings' plot; zero sizes are derived only from rectangles that have
+    // a size, and an axes frame is mapped only when it has one.
+    static PlotDimensions plotSizeDimensions(const PlotSettings &settings, const PlotSizeFields &fields);
 
     // Operations of other parts of the program that these call; until
     // they exist they change nothing (PlotEditStandIns.cpp).

@@ -6,20 +6,34 @@
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int ClearText = 509;   // MiscStrings
 }
 
-void PlotWindow::doAxisOptions() { showNotImplementedMessage(); }
-void PlotWindow::doPlotOptions() { showNotImplementedMessage(); }
-void PlotWindow::doVariableSettings() { showNotImplementedMessage(); }
-void PlotWindow::doTextOptions() { showNotImplementedMessage(); }
-void PlotWindow::doEditValueLabelFormat() { showNotImplementedMessage(); }
-void PlotWindow::doEditEqnLabelFormat() { showNotImplementedMessage(); }
+void PlotWindow::doAxisOptions() { m_plot->axisOptionsCommand(0); }
+void PlotWindow::doPlotOptions() { m_plot->plotOptionsCommand(); }
+void PlotWindow::doVariableSettings() { m_plot->variableSettingsCommand(0); }
+void PlotWindow::doTextOptions() { m_plot->textOptionsCommand(); }
+void PlotWindow::doEditValueLabelFormat() { m_plot->valueLabelFormatCommand(); }
+void PlotWindow::doEditEqnLabelFormat() { m_plot->equationFormatCommand(); }
 void PlotWindow::doSavePlotLayout() { showNotImplementedMessage(); }
-void PlotWindow::doPlotSizeDialog() { showNotImplementedMessage(); }
-void PlotWindow::doPlotViewDialog() { showNotImplementedMessage(); }
-void PlotWindow::doRulerGridDialog() { showNotImplementedMessage(); }
+void PlotWindow::doPlotSizeDialog() { m_plot->plotSizeCommand(); }
+void PlotWindow::doPlotViewDialog()
+{
+    PlotDialogRequest request;
+    request.kind = PlotDialogKind::PlotView;
+    request.plotType = plotType();
+    PlotDialogAnswer answer;
+    answer.percent = plotScalePercent();
+    if (!PlotDialogPrompt::run(request, answer))
+        return;
+    const int percent = std::clamp(answer.percent, int(MinScalePercent), int(MaxScalePercent));
+    setPlotScaleControlDPI(percent / 100.0 * BaseResolution);
+    resetWindowSize();
+}
+void PlotWindow::doRulerGridDialog() { m_plot->rulersAndGridsCommand(); }
 void PlotWindow::doTogglePlotTools() { togglePlotTools(); }
 void PlotWindow::doAlignObjects(int how) { m_plot->alignSelection(how); }
 void PlotWindow::doShiftLevelUp() { m_plot->shiftSelectionUp(); }
@@ -38,7 +52,7 @@ void PlotWindow::doExportAllFits() { showNotImplementedMessage(); }
 void PlotWindow::doSetDisplayLegend(bool on) { pushSetDisplayLegend(on); }
 void PlotWindow::doSetDisplayTitle(bool on) { pushSetDisplayTitle(on); }
 void PlotWindow::doSetDisplayEqn(bool on) { pushSetDisplayFitEqn(on); }
-void PlotWindow::doSetErrorBars() { showNotImplementedMessage(); }
+void PlotWindow::doSetErrorBars() { m_plot->errorBarsCommand(); }
 void PlotWindow::doSetAddValues(bool on) { m_plot->setAddValues(on); }
 void PlotWindow::doSetOverlayMarkers(bool on) { m_plot->setOverlayMarkers(on); }
 void PlotWindow::doExtractData() { m_plot->extractOwnData(); }

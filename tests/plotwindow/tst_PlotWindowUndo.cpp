@@ -15,6 +15,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -606,6 +607,87 @@ private slots:
         win.doUndo();
         QCOMPARE(itemBytes(plot), start);
         QCOMPARE(rootChildren(plot), (QVector<int>{a, x, b}));
+    }
+
+    void dialogCommandsThroughTheSeam()
+    {
+        TestWindow w;
+        PlotWindow &win = *w.window;
+        Plot &plot = w.plot();
+
+        // The standard step: the message, nothing changed.
+        PlotDialogPrompt::setPrompt({});
+        const double before = plot.resolution();
+        win.doPlotViewDialog();
+        QCOMPARE(RecordingPromptService::installed()->count(), 1);
+        QCOMPARE(plot.resolution(), before);
+
+        // Plot view: 2000 % is applied as 1000 %, 720 dpi.
+        QVector<PlotDialogKind> asked;
+        PlotDialogPrompt::setPrompt([&](const PlotDialogRequest &request, PlotDialogAnswer &answer) {
+            asked.append(request.kind);
+            answer.percent = 2000;
+            return true;
+        });
+        win.doPlotViewDialog();
+        QCOMPARE(asked, (QVector<PlotDialogKind>{PlotDialogKind::PlotView}));
+        QCOMPARE(plot.resolution(), 720.0);
+        QCOMPARE(win.plotScalePercent(), 1000);
+
+        // Axis options open at the axis's page; a rejected dialog leaves
+        // the settings; an accepted one stores them.
+        int page = -1;
+        PlotDialogPrompt::setPrompt([&](const PlotDialogRequest &request, PlotDialogAnswer &answer) {
+            page = request.page;
+            answer.settings.hideLegend = true;
+            answer.changeCode = 2;
+            return false;
+        });
+        plot.axisOptionsCommand(2);
+        QCOMPARE(page, 3);
+        QVERIFY(!plot.settings.hideLegend);
+        PlotDialogPrompt::setPrompt([&](const PlotDialogRequest &, PlotDialogAnswer &answer) {
+            answer.settings.hideLegend = true;
+            return true;
+        });
+        plot.axisOptionsCommand(3);
+        QVERIFY(plot.settings.hideLegend);
+        PlotDialogPrompt::setPrompt({});
+    }
+
+    // Set Plot Size on the 375-point page: the dialog shows the page as
+    // 520.83 hundredths; a new width of 300 points (416.67 hundredths) with
+    // a height of 0 keeps the page's proportions: 300 x 300. One undo step.
+    void plotSizeThroughTheSeam()
+    {
+        TestWindow w;
+        PlotWindow &win = *w.window;
+        Plot &plot = w.plot();
+        QSizeF shown;
+        PlotDialogPrompt::setPrompt([&](const PlotDialogRequest &, PlotDialogAnswer &answer) {
+            shown = answer.sizes.frameSize;
+            answer.sizes.changeFrameSize = true;
+            answer.sizes.frameSize = QSizeF(300 * 100.0 / 72.0, 0);
+            return true;
+        });
+        win.doPlotSizeDialog();
+        PlotDialogPrompt::setPrompt({});
+        QVERIFY(qAbs(shown.width() - 37500 / 72.0) < 1e-9);
+        QVERIFY(qAbs(plot.settings.dimensions.pageRect.width() - 300) < 1e-9);
+        QVERIFY(qAbs(plot.settings.dimensions.pageRect.height() - 300) < 1e-9);
+        QCOMPARE(w.stack().count(), 1);
+        win.doUndo();
+        QCOMPARE(plot.settings.dimensions.pageRect, QRectF(0, 0, 375, 375));
+
+        // Zero sizes from rectangles without a size: nothing, no NaN.
+        PlotSettings flat = plot.settings;
+        flat.dimensions.pageRect = QRectF(0, 0, 0, 0);
+        flat.dimensions.innerRect = QRectF(0, 0, 0, 0);
+        PlotSizeFields zero;
+        zero.changeFrameSize = zero.changeAxisSize = zero.changeOrigin = true;
+        const PlotDimensions d = Plot::plotSizeDimensions(flat, zero);
+        for (const QRectF &r : {d.pageRect, d.innerRect})
+            QVERIFY(std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height()));
     }
 
 private:
