@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -100,63 +101,67 @@ void BM_DirectDeleteAndAdd(benchmark::State &state)
 }
 BENCHMARK(BM_DirectDeleteAndAdd)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_SelectAllAndClear(benchmark::State &state)
+// Times one step of the window's commands on a fresh window made ready by
+// prepare; failed names what the step did wrong, or is null.
+template <typename Prepare, typename Step, typename Failed>
+void timeWindowStep(benchmark::State &state, int boxes, Prepare prepare, Step step, Failed failed,
+                    const double &baseline)
 {
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = filledWindow(499);
+        auto w = filledWindow(boxes);
+        prepare(*w);
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        w->doSelectAll();
-        w->doClear();
+        step(*w);
         total += t.nsecsElapsed() * 1e-9;
-        if (usedItems(*w->plot()) != 0 || w->undoStack()->count() != 1)
-            state.SkipWithError("Clear left items or made more than one step");
+        if (const char *error = failed(*w)) {
+            state.SkipWithError(error);
+            break;
+        }
     }
-    setRatio(state, total / state.iterations(), g_clearBaseline);
+    setRatio(state, total / std::max<double>(state.iterations(), 1), baseline);
+}
+
+void selectAllAndClear(PlotWindow &w)
+{
+    w.doSelectAll();
+    w.doClear();
+}
+
+void BM_SelectAllAndClear(benchmark::State &state)
+{
+    timeWindowStep(
+        state, 499, [](PlotWindow &) {}, selectAllAndClear,
+        [](PlotWindow &w) {
+            return usedItems(*w.plot()) != 0 || w.undoStack()->count() != 1
+                ? "Clear left items or made more than one step" : nullptr;
+        },
+        g_clearBaseline);
 }
 BENCHMARK(BM_SelectAllAndClear)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_UndoClear(benchmark::State &state)
 {
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = filledWindow(499);
-        w->doSelectAll();
-        w->doClear();
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        w->doUndo();
-        total += t.nsecsElapsed() * 1e-9;
-        if (usedItems(*w->plot()) != 999)
-            state.SkipWithError("undo did not bring every item back");
-    }
-    setRatio(state, total / state.iterations(), g_addBaseline);
+    timeWindowStep(
+        state, 499, selectAllAndClear, [](PlotWindow &w) { w.doUndo(); },
+        [](PlotWindow &w) { return usedItems(*w.plot()) != 999 ? "undo did not bring every item back" : nullptr; },
+        g_addBaseline);
 }
 BENCHMARK(BM_UndoClear)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RedoClear(benchmark::State &state)
 {
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = filledWindow(499);
-        w->doSelectAll();
-        w->doClear();
-        w->doUndo();
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        w->doRedo();
-        total += t.nsecsElapsed() * 1e-9;
-        if (usedItems(*w->plot()) != 0)
-            state.SkipWithError("redo left items");
-    }
-    setRatio(state, total / state.iterations(), g_clearBaseline);
+    timeWindowStep(
+        state, 499,
+        [](PlotWindow &w) {
+            selectAllAndClear(w);
+            w.doUndo();
+        },
+        [](PlotWindow &w) { w.doRedo(); },
+        [](PlotWindow &w) { return usedItems(*w.plot()) != 0 ? "redo left items" : nullptr; }, g_clearBaseline);
 }
 BENCHMARK(BM_RedoClear)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -192,23 +197,20 @@ BENCHMARK(BM_DirectDuplicate)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DuplicateBoxes(benchmark::State &state)
 {
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = filledWindow(249);
-        Plot &plot = *w->plot();
-        for (int c : plot.items.children(kRoot))
-            if (!plot.items.order.at(c).isLabel())
-                plot.selectItem(c, false);
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        w->doDuplicateSelection();
-        total += t.nsecsElapsed() * 1e-9;
-        if (usedItems(plot) != Labels + 498 || w->undoStack()->count() != 1)
-            state.SkipWithError("Duplicate did not make its copies in one step");
-    }
-    setRatio(state, total / state.iterations(), g_duplicateBaseline);
+    timeWindowStep(
+        state, 249,
+        [](PlotWindow &w) {
+            Plot &plot = *w.plot();
+            for (int c : plot.items.children(kRoot))
+                if (!plot.items.order.at(c).isLabel())
+                    plot.selectItem(c, false);
+        },
+        [](PlotWindow &w) { w.doDuplicateSelection(); },
+        [](PlotWindow &w) {
+            return usedItems(*w.plot()) != Labels + 498 || w.undoStack()->count() != 1
+                ? "Duplicate did not make its copies in one step" : nullptr;
+        },
+        g_duplicateBaseline);
 }
 BENCHMARK(BM_DuplicateBoxes)->Unit(benchmark::kMillisecond)->Iterations(5);
 

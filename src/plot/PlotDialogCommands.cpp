@@ -33,6 +33,18 @@ bool runDialog(PlotDialogKind kind, const Plot &plot, PlotDialogAnswer &answer, 
     return PlotDialogPrompt::run(request, answer);
 }
 
+// The settings dialogs: the dialog edits a copy of the settings, which on
+// accept replaces them and becomes the defaults of new plots.
+bool runSettingsDialog(PlotDialogKind kind, Plot &plot, PlotDialogAnswer &answer, int page = 0)
+{
+    answer.settings = plot.settings;
+    if (!runDialog(kind, plot, answer, page))
+        return false;
+    plot.settings = answer.settings;
+    plot.rememberSettingsAsDefaults();
+    return true;
+}
+
 bool finitePositive(double v)
 {
     return std::isfinite(v) && v > 0;
@@ -89,11 +101,8 @@ void Plot::axisOptionsCommand(int axis)
     // The dialog's pages run X, Y, X2, Y2.
     static const int pages[] = {0, 1, 3, 2};
     PlotDialogAnswer answer;
-    answer.settings = settings;
-    if (!runDialog(PlotDialogKind::AxisOptions, *this, answer, axis >= 0 && axis < 4 ? pages[axis] : 0))
+    if (!runSettingsDialog(PlotDialogKind::AxisOptions, *this, answer, axis >= 0 && axis < 4 ? pages[axis] : 0))
         return;
-    settings = answer.settings;
-    rememberSettingsAsDefaults();
     markWindowModified(true);
     if (answer.changeCode > 0 && !dataSelection.isEmpty())
         emit rebuildThePlot(0, fitsIf(answer.changeCode == 2));
@@ -102,22 +111,16 @@ void Plot::axisOptionsCommand(int axis)
 void Plot::errorBarsCommand()
 {
     PlotDialogAnswer answer;
-    answer.settings = settings;
-    if (!runDialog(PlotDialogKind::ErrorBars, *this, answer))
+    if (!runSettingsDialog(PlotDialogKind::ErrorBars, *this, answer))
         return;
-    settings = answer.settings;
-    rememberSettingsAsDefaults();
     emit rebuildThePlot(0);
 }
 
 void Plot::plotOptionsCommand()
 {
     PlotDialogAnswer answer;
-    answer.settings = settings;
-    if (!runDialog(PlotDialogKind::PlotOptions, *this, answer))
+    if (!runSettingsDialog(PlotDialogKind::PlotOptions, *this, answer))
         return;
-    settings = answer.settings;
-    rememberSettingsAsDefaults();
     const int code = answer.changeCode;
     if (code > 0 && !dataSelection.isEmpty())
         emit rebuildThePlot(code == 3 ? 4 : 0, fitsIf(code == 2 || code == 3));
@@ -126,11 +129,8 @@ void Plot::plotOptionsCommand()
 void Plot::variableSettingsCommand(int variable)
 {
     PlotDialogAnswer answer;
-    answer.settings = settings;
-    if (!runDialog(PlotDialogKind::VariableSettings, *this, answer, variable))
+    if (!runSettingsDialog(PlotDialogKind::VariableSettings, *this, answer, variable))
         return;
-    settings = answer.settings;
-    rememberSettingsAsDefaults();
     markWindowModified(true);
     if (answer.changeCode > 0 && !dataSelection.isEmpty())
         emit rebuildThePlot(2);
@@ -139,11 +139,8 @@ void Plot::variableSettingsCommand(int variable)
 void Plot::textOptionsCommand()
 {
     PlotDialogAnswer answer;
-    answer.settings = settings;
-    if (!runDialog(PlotDialogKind::TextOptions, *this, answer))
+    if (!runSettingsDialog(PlotDialogKind::TextOptions, *this, answer))
         return;
-    settings = answer.settings;
-    rememberSettingsAsDefaults();
     bool changed = false;
     const int kinds = settings.labelKindAttributes.size();
     for (int e = 1; e < items.order.size(); ++e) {

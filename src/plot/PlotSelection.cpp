@@ -10,8 +10,6 @@
 #include "objects/LineObject.h"
 #include "objects/TableObject.h"
 
-#include <QScopedValueRollback>
-
 #include <cmath>
 
 namespace {
@@ -609,8 +607,10 @@ int Plot::readItemSnapshot(const PlotItemSnapshot &snapshot, int group)
 QVector<PlotItemSnapshot> Plot::writeObjectsStream(int group) const
 {
     QVector<PlotItemSnapshot> stream;
+    // A plot has one plot-data item: it is never copied.
     for (int item : selectedItemIndices(group))
-        stream.append(writeItemSnapshot(item));
+        if (items.itemKind(item) != AbstractPObject::PlotData)
+            stream.append(writeItemSnapshot(item));
     return stream;
 }
 

@@ -306,11 +306,8 @@ PWin_EditLabel::PWin_EditLabel(PlotWindow *window, const PlotLabel &oldLabel, co
 
 void PWin_EditLabel::redo()
 {
-    if (m_skipFirstRedo) {
-        m_skipFirstRedo = false;
-        return;
-    }
-    plot().replaceLabel(m_item, m_newLabel);
+    if (!isFirstRedo(m_skipFirstRedo))
+        plot().replaceLabel(m_item, m_newLabel);
 }
 
 void PWin_EditLabel::undo()
@@ -320,10 +317,8 @@ void PWin_EditLabel::undo()
 
 bool PWin_EditLabel::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
-        return false;
-    const auto *o = static_cast<const PWin_EditLabel *>(other);
-    if (o->m_item != m_item)
+    const auto *o = sameKind<PWin_EditLabel>(other);
+    if (!o || o->m_item != m_item)
         return false;
     m_newLabel = o->m_newLabel;
     return true;
@@ -338,11 +333,8 @@ PWin_EditObject::PWin_EditObject(PlotWindow *window, const PlotObject &oldObject
 
 void PWin_EditObject::redo()
 {
-    if (m_skipFirstRedo) {
-        m_skipFirstRedo = false;
-        return;
-    }
-    plot().replaceObject(m_item, m_newObject);
+    if (!isFirstRedo(m_skipFirstRedo))
+        plot().replaceObject(m_item, m_newObject);
 }
 
 void PWin_EditObject::undo()
@@ -352,10 +344,8 @@ void PWin_EditObject::undo()
 
 bool PWin_EditObject::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
-        return false;
-    const auto *o = static_cast<const PWin_EditObject *>(other);
-    if (o->m_item != m_item || o->m_oldObject.kind() != m_oldObject.kind())
+    const auto *o = sameKind<PWin_EditObject>(other);
+    if (!o || o->m_item != m_item || o->m_oldObject.kind() != m_oldObject.kind())
         return false;
     m_newObject = o->m_newObject;
     return true;
@@ -378,10 +368,8 @@ void PWin_MoveObject::undo()
 
 bool PWin_MoveObject::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
-        return false;
-    const auto *o = static_cast<const PWin_MoveObject *>(other);
-    if (o->m_item != m_item)
+    const auto *o = sameKind<PWin_MoveObject>(other);
+    if (!o || o->m_item != m_item)
         return false;
     m_offset += o->m_offset;
     m_recalc = o->m_recalc;
@@ -407,10 +395,8 @@ void PWin_MovePieSection::undo()
 
 bool PWin_MovePieSection::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
-        return false;
-    const auto *o = static_cast<const PWin_MovePieSection *>(other);
-    if (o->m_slice != m_slice)
+    const auto *o = sameKind<PWin_MovePieSection>(other);
+    if (!o || o->m_slice != m_slice)
         return false;
     m_offset += o->m_offset;
     m_recalc = m_recalc || o->m_recalc;
@@ -436,10 +422,8 @@ void PWin_ResizeObject::undo()
 
 bool PWin_ResizeObject::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
-        return false;
-    const auto *o = static_cast<const PWin_ResizeObject *>(other);
-    if (o->m_item != m_item)
+    const auto *o = sameKind<PWin_ResizeObject>(other);
+    if (!o || o->m_item != m_item)
         return false;
     m_newBounds = o->m_newBounds;
     m_recalc = o->m_recalc;
@@ -454,11 +438,8 @@ PWin_SetLinePosition::PWin_SetLinePosition(PlotWindow *window, int item, const Q
 
 void PWin_SetLinePosition::redo()
 {
-    if (m_skipFirstRedo) {
-        m_skipFirstRedo = false;
-        return;
-    }
-    plot().setLinePosition(m_item, m_newLine);
+    if (!isFirstRedo(m_skipFirstRedo))
+        plot().setLinePosition(m_item, m_newLine);
 }
 
 void PWin_SetLinePosition::undo()
@@ -468,10 +449,8 @@ void PWin_SetLinePosition::undo()
 
 bool PWin_SetLinePosition::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
-        return false;
-    const auto *o = static_cast<const PWin_SetLinePosition *>(other);
-    if (o->m_item != m_item)
+    const auto *o = sameKind<PWin_SetLinePosition>(other);
+    if (!o || o->m_item != m_item)
         return false;
     m_newLine = o->m_newLine;
     return true;
@@ -498,9 +477,10 @@ void PWin_SelectItem::undo()
 
 bool PWin_SelectItem::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
+    const auto *o = sameKind<PWin_SelectItem>(other);
+    if (!o)
         return false;
-    m_items += static_cast<const PWin_SelectItem *>(other)->m_items;
+    m_items += o->m_items;
     return true;
 }
 
@@ -539,9 +519,10 @@ void PWin_SetPlotSize::undo()
 
 bool PWin_SetPlotSize::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
+    const auto *o = sameKind<PWin_SetPlotSize>(other);
+    if (!o)
         return false;
-    m_new = static_cast<const PWin_SetPlotSize *>(other)->m_new;
+    m_new = o->m_new;
     return true;
 }
 

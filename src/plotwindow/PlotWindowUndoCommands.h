@@ -50,6 +50,20 @@ protected:
     void notify() const;
     // The group, or the root when it is no longer a group.
     int liveGroup(int group) const;
+    // The other command when it is of this one's kind (by its id), else null.
+    template <class Command>
+    const Command *sameKind(const QUndoCommand *other) const
+    {
+        return other->id() == id() ? static_cast<const Command *>(other) : nullptr;
+    }
+    // True once, at the redo that QUndoStack::push runs, for the commands
+    // whose caller has made the change already.
+    static bool isFirstRedo(bool &skipFlag)
+    {
+        const bool first = skipFlag;
+        skipFlag = false;
+        return first;
+    }
 
     PlotWindow *m_window;
 };

@@ -316,6 +316,29 @@ private slots:
         QCOMPARE(changed.count(), 1);
     }
 
+    // A recorder that refuses to delete: every selected item is visited
+    // once, ends unselected, and the loop ends.
+    void deleteVisitsEachItemOnce()
+    {
+        struct RefusingRecorder : PlotEditRecorder
+        {
+            using PlotEditRecorder::PlotEditRecorder;
+            void pushDeleteOrderListItem(int, int item, bool) override { asked.append(item); }
+            QVector<int> asked;
+        };
+        Plot plot(PlotSettings(), GeneralFitTable(), PlotType::Line, nullptr);
+        RefusingRecorder recorder(&plot);
+        plot.setEditRecorder(&recorder);
+        const int a = addBox(plot, QRectF(0, 0, 10, 10));
+        const int b = addBox(plot, QRectF(20, 0, 10, 10));
+        plot.selectItem(a, false);
+        plot.selectItem(b, false);
+        plot.deleteSelection();
+        QCOMPARE(recorder.asked, (QVector<int>{a, b}));
+        QCOMPARE(plot.countSelectedItems(kRoot, -1), 0);
+        plot.setEditRecorder(nullptr);
+    }
+
     void groupNeedsTwoAndUngroupBeepsOnAPlotGroup()
     {
         Plot plot(PlotSettings(), GeneralFitTable(), PlotType::Line, nullptr);
