@@ -6,7 +6,6 @@
 
 #include "core/AppServices.h"
 #include "core/AppShell.h"
-#include "objects/BezierObject.h"
 #include "objects/GroupObject.h"
 #include "objects/LayoutObject.h"
 #include "objects/PlotDataObject.h"
@@ -345,8 +344,11 @@ void Plot::nudgeSelection(int dx, int dy, bool times10)
 
 void Plot::selectAll()
 {
-    if (selectItems(kRoot, -1, true) > 0)
+    // One repaint of the page, not one per item.
+    if (selectItems(kRoot, -1, false) > 0) {
+        redrawPage();
         emit selectionChanged();
+    }
 }
 
 void Plot::editSelectedObject()
