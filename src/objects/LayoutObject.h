@@ -16,6 +16,9 @@ public:
     QDataStream &write(QDataStream &out, int writeMode) const override;
     QDataStream &read(QDataStream &in) override;
 
+    // Bits of flags.
+    enum Flag : qint16 { KeepsProportions = 0x1 };
+
     qint16 plotWindowNumber = -1;
     qint16 flags = 0;
     bool naturalSize = false;

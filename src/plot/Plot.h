@@ -6,7 +6,10 @@
 #include "objects/PlotAreaHost.h"
 #include "plot/PlotCoordinateMapper.h"
 #include "plot/PlotDataSelection.h"
+#include "plot/PlotDialogPrompt.h"
 #include "plot/PlotDisplayList.h"
+#include "plot/PlotEditRecorder.h"
+#include "plot/PlotItemSnapshot.h"
 #include "plot/PlotFrameGeometry.h"
 #include "plot/PlotItemHost.h"
 #include "plot/PlotItemList.h"
@@ -30,6 +33,7 @@
 #include <QWidget>
 
 class DataWindow;
+class PlotArrangment;
 class LegendBoxObject;
 class QPagedPaintDevice;
 struct ColumnCurveFit;
@@ -345,9 +349,10 @@ public:
     void repaintPageRect(const QRectF &pageRect) override;
     void detachFitLabel(int labelIndex) override { detachFitResultItem(labelIndex, false); }
     void detachFitTable(int objectIndex) override { detachFitResultItem(objectIndex, true); }
-    void hideTitle() override { setDisplayTitle(false); }
-    void hideLegend() override { setDisplayLegend(false); }
-    void hideFitEquations() override { setDisplayFitEqn(false); }
+    // Recorded, so that undoing a delete shows them again.
+    void hideTitle() override { editRecorder().pushSetDisplayTitle(false); }
+    void hideLegend() override { editRecorder().pushSetDisplayLegend(false); }
+    void hideFitEquations() override { editRecorder().pushSetDisplayFitEqn(false); }
     bool drawPlotData(QPainter &painter, const QRectF &target, double resolution, int outputMode) override;
     PlotAreaHost *plotArea() const override { return const_cast<Plot *>(this); }
     QVector<ArrowHeadSpec> arrowHeadTable() const override { return settings.arrowHeads; }
@@ -384,6 +389,129 @@ public:
     double pieSliceStart(int slice) const override;
     double pieSliceSweep(int slice) const override;
     QPolygonF pieSliceMarks(int slice) const override;
+
+    // Edits of the items (PlotSelection.cpp, PlotEditing.cpp) -----------
+
+    // Where item edits are recorded: the window's undo stack once a window
+    // sets itself, else a recorder that applies them at once.
+    PlotEditRecorder &editRecorder() { return m_editRecorder ? *m_editRecorder : m_directRecorder; }
+    void setEditRecorder(PlotEditRecorder *recorder) { m_editRecorder = recorder; }
+
+    // Selection: only visible entries are selected; the main group and the
+    // builders' label group select their members in their place. Counts
+    // answer how many items changed.
+    void selectItem(int item, bool repaint);
+    void deselectItem(int item, bool repaint);
+    int selectItemTree(int item, bool repaint);
+    int selectItems(int group, int item, bool repaint);
+    int deselectItemTree(int item, bool partOnly, bool repaint);
+    int deselectItems(int group, int item, bool partOnly, bool repaint);
+    int deselectAllItems(int group, bool repaint) { return deselectItems(group, -1, false, repaint); }
+    int deselectItemsOfOtherKinds(int group, int kind, bool repaint);
+    // Mode 0 deselects a selected item, 1 selects an unselected one, 2 toggles.
+    void applySelectionClick(int item, int mode, bool partOnly, bool repaint);
+    int firstSelectedItem(int group) const;
+    int findSelectedItemOfKind(int group, int kind, int subtype) const;
+    // Selected items count once and are not entered; -1: no limit.
+    int countSelectedItems(int group, int limit) const;
+    QVector<int> selectedItemIndices(int group) const;
+    bool hasSelectedItems(int n) const { return countSelectedItems(PlotItemList::kRoot, n) >= n; }
+
+    // Bounds in page points (widget pixels with toWidget), modes 0-6.
+    QRectF labelBounds(int labelIndex, int mode) const;
+    QRectF objectBounds(int objectIndex, int mode) const;
+    QRectF entryBounds(const PListObject &entry, int mode, bool toWidget) const;
+    QRectF itemBounds(int item, int mode, bool toWidget) const;
+    QRectF itemsBoundingRect(int firstOfChain, int mode) const;
+    int groupContentBounds(int group, QRectF &rect, int mode) const;
+    QRectF entryBoundsDeep(int item, int mode, bool toWidget) const;
+    int selectedItemsBounds(int group, QRectF &rect, int mode) const;
+
+    // Moving and resizing. relative: offsetOrPoint is a page offset, else
+    // the top-left's new page point.
+    void moveItem(int item, const QPointF &offsetOrPoint, bool relative, bool repaint, bool recalcGroups);
+    void moveItemChain(int first, const QPointF &offset, bool repaint);
+    // Records a move of every selected item (the selected plot-data item
+    // alone when it is selected).
+    void moveSelectedItems(int group, const QPointF &offset, bool merge);
+    void setItemBounds(int item, const QRectF &rect, bool repaint, bool recalcGroups);
+    void resizeItem(int item, const QRectF &rect, bool merge, bool flag);
+    void scaleItemChain(int first, const QRectF &oldFrame, const QRectF &newFrame, bool repaint);
+    void setLinePosition(int item, const QLineF &plotLine);
+    // Copies of the selected items, moved by the offset, as one undo step.
+    void duplicateSelection(int group, const QPointF &offset);
+    void relayoutTables(int group, double resolution);
+
+    // Copies of an item and its members with their order indices, and the
+    // copies put back at those indices under the group (the root when the
+    // group is gone); -1 when a slot is taken meanwhile.
+    PlotItemSnapshot writeItemSnapshot(int item) const;
+    int readItemSnapshot(const PlotItemSnapshot &snapshot, int group);
+    // The selected items under the group as copies, and the copies added
+    // to the group through the recorder, selected; the copies' indices.
+    QVector<PlotItemSnapshot> writeObjectsStream(int group) const;
+    QVector<int> readObjectsStream(const QVector<PlotItemSnapshot> &stream, int group);
+
+    // The edit commands of the menus and the palette (PlotEditing.cpp).
+    void deleteSelection();
+    void duplicateSelectionCommand();
+    void groupSelection();
+    void ungroupSelection();
+    void shiftSelectionToBack();
+    void shiftSelectionToFront();
+    void shiftSelectionDown();
+    void shiftSelectionUp();
+    // Modes 0 left, 1 right, 2 top, 3 bottom edges, 4 vertical centres,
+    // 5 horizontal centres, 6 both centres.
+    void alignSelection(int mode);
+    static QPointF alignmentOffset(const QRectF &bounds, const QRectF &target, int mode);
+    void nudgeSelection(int dx, int dy, bool times10);
+    void selectAll();
+    void editSelectedObject();
+    void applyAttributeToSelection(int attribute, int value);
+    void setAddValues(bool on);
+    void setOverlayMarkers(bool on);
+    void removeAllErrorBars();
+    void arrangeLayout(const PlotArrangment &arrangement);
+    void showLayoutPlotWindows();
+    // Which palette tools the selection edits (see PlotEditing.cpp).
+    int selectionToolContext() const;
+
+    // The item operations the undo commands replay.
+    int groupItems(int group, int slot, const QVector<int> &members, bool deselect, bool select);
+    QVector<int> ungroupItem(int groupItem, bool select);
+    int shiftItem(int group, int item, bool towardFront, bool all);
+    void moveItemBefore(int group, int item, int before);
+    void replaceLabel(int item, const PlotLabel &label);
+    void replaceObject(int item, const PlotObject &holder);
+    // Moves an item's object into another free object slot (so that a
+    // group made again holds the slot it had).
+    void moveObjectToSlot(int item, int objectSlot);
+
+    // The dialog commands (PlotDialogCommands.cpp): each runs its dialog
+    // through PlotDialogPrompt on a copy of what it edits and applies the
+    // answer on accept; a rejected dialog changes nothing.
+    void axisOptionsCommand(int axis);
+    void errorBarsCommand();
+    void plotOptionsCommand();
+    void variableSettingsCommand(int variable);
+    void textOptionsCommand();
+    void equationFormatCommand();
+    void valueLabelFormatCommand();
+    void plotSizeCommand();
+    void rulersAndGridsCommand();
+    // The dimensions that Set Plot Size's fields (in points) give the
+    // settings' plot; zero sizes are derived only from rectangles that have
+    // a size, and an axes frame is mapped only when it has one.
+    static PlotDimensions plotSizeDimensions(const PlotSettings &settings, const PlotSizeFields &fields);
+
+    // Operations of other parts of the program that these call; until
+    // they exist they change nothing (PlotEditStandIns.cpp).
+    bool applyAttributeToItems(int group, int attribute, int value);
+    void editItemOnDoubleClick(int item, const QPointF &pagePoint);
+    void movePieSlice(int item, int slice, const QPointF &offset, bool repaint, bool recalc);
+    // The Alt key as the palette's part-3 query reads it; a seam.
+    static void setAltKeyQuery(bool (*query)());
 
 public slots:
     void ChangePlotResolution(double value);
@@ -487,4 +615,6 @@ private:
     bool m_currentPlot = false;
     QPointF m_viewOrigin;
     double m_resolution = PlotCoordinateMapper::PointsPerInch;
+    PlotEditRecorder m_directRecorder{this};
+    PlotEditRecorder *m_editRecorder = nullptr;
 };

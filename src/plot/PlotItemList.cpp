@@ -953,8 +953,20 @@ QRectF PlotItemList::itemsBoundingRect(int first, int boundsMode) const
     return united;
 }
 
-void PlotItemList::scaleItemChain(int first, const QRectF &oldPage, const QRectF &newPage, bool repaint)
+void PlotItemList::scaleItemChain(int first, const QRectF &oldFrame, const QRectF &newFrame, bool repaint)
 {
+    // Along an axis where the old frame has no extent (a group of flat
+    // lines) the members keep their places and move with the frame: a unit
+    // extent on both sides makes the map a plain shift there.
+    QRectF oldPage = oldFrame, newPage = newFrame;
+    if (!(std::fabs(oldPage.width()) > kDegenerateExtent)) {
+        oldPage.setWidth(1);
+        newPage.setWidth(1);
+    }
+    if (!(std::fabs(oldPage.height()) > kDegenerateExtent)) {
+        oldPage.setHeight(1);
+        newPage.setHeight(1);
+    }
     for (int c : chain(first)) {
         if (!isItem(c))
             break;

@@ -104,7 +104,15 @@ PlotWindow::PlotWindow(bool layout, QWidget *parent)
     build(new Plot(AppRecord<PlotSettings>::get(), GeneralFitTable(), 0, this), layout);
 }
 
-PlotWindow::~PlotWindow() = default;
+PlotWindow::~PlotWindow()
+{
+    // The plot and the stack outlive this part of the window (they are its
+    // children): neither may reach it any more.
+    if (m_plot)
+        m_plot->setEditRecorder(nullptr);
+    if (m_undoStack)
+        m_undoStack->disconnect(this);
+}
 
 void PlotWindow::build(Plot *plot, bool layout)
 {
@@ -166,6 +174,9 @@ void PlotWindow::build(Plot *plot, bool layout)
     connect(hBar, &PlotHBarControls::plotScaleChanged, this, &PlotWindow::setPlotZoom);
     connect(vBar, &PlotVBarControls::extractDataClicked, this, &PlotWindow::extractDataClicked);
     connect(m_plot, &Plot::selectionChanged, this, &PlotWindow::adjustMenuState);
+    setRecordedPlot(m_plot);
+    m_plot->setEditRecorder(this);
+    connect(m_plot, &Plot::plotSizeChangeRequested, this, &PlotWindow::pushSetPlotSize);
     connect(scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, topRuler, &RulerWidget::offsetChanged);
     connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, leftRuler, &RulerWidget::offsetChanged);
     connect(m_plot, &Plot::plotRulersChanged, topRuler, &RulerWidget::rulersChanged);
@@ -221,6 +232,9 @@ QUndoStack *PlotWindow::undoStack() const
 
 void PlotWindow::clearUndoStack()
 {
+    // Open macros are closed first: a stack cleared inside one stays in it.
+    for (; undoMacroDepth > 0; --undoMacroDepth)
+        m_undoStack->endMacro();
     m_undoStack->clear();
     undoMacroDepth = 0;
 }

@@ -29,7 +29,7 @@ class RulerWidget;
 // Every plot window takes the next number of one counter that the layout
 // window shares; numbers are never given out twice in a run. At most 50
 // plot windows live at a time, the layout window not counted.
-class PlotWindow : public WindowBase
+class PlotWindow : public WindowBase, public PlotEditRecorder
 {
     Q_OBJECT
 public:
@@ -87,7 +87,48 @@ public:
     // Prints on a printer already set up, without dialogs.
     bool printPlot(QPrinter *printer);
     void setArrowToolStyle(int style);
+    // Empties the history and closes every macro.
     void clearUndoStack();
+
+    // PlotEditRecorder: the pushes and macros over the window's stack.
+    int pushAddGroup(int parent, int before, int subtype, int wantedIndex, bool deselectFirst,
+                     bool notify) override;
+    int pushAddLabel(const PlotLabel &label, int parent, int before, bool select, bool deselectFirst) override;
+    int pushAddObject(const PlotObject &holder, int parent, int before, bool select, bool deselectFirst) override;
+    void pushDeleteOrderListItem(int parent, int item, bool reselect) override;
+    int pushGroupPlotItems(int parent, int wantedIndex, const QVector<int> &members, bool deselectFirst,
+                           bool selectGroup) override;
+    void pushUnGroupPlotItem(int parent, int group, bool deselectFirst, bool reselect) override;
+    void pushEditLabel(int item, const PlotLabel &oldLabel, const PlotLabel &newLabel) override;
+    void pushEditObject(int item, const PlotObject &oldObject, const PlotObject &newObject) override;
+    void pushMoveObject(int item, const QPointF &offset, bool repaint, bool recalcGroups) override;
+    void pushMovePieSection(int item, int slice, const QPointF &offset, bool recalc) override;
+    void pushResizeObject(int item, const QRectF &oldBounds, const QRectF &newBounds, bool repaint,
+                          bool recalcGroups) override;
+    void pushSetLinePosition(int item, const QLineF &oldLine, const QLineF &newLine) override;
+    void pushSelectItem(int item, bool repaint) override;
+    void pushShiftListOrderItem(int parent, int item, bool towardsFront, bool toEnd) override;
+    void pushSetPlotSize(const PlotDimensions &oldDimensions, const PlotDimensions &newDimensions) override;
+    void pushSetLayoutBackground(const ObjectAttributes &oldAttributes,
+                                 const ObjectAttributes &newAttributes) override;
+    void pushSetDisplayLegend(bool show) override;
+    void pushSetDisplayTitle(bool show) override;
+    void pushSetDisplayFitEqn(bool show) override;
+    void pushRebuildThePlot(int mode) override;
+    void pushRecalcGroupFrame(int group) override;
+    void pushDoRecalcGroupList(int group) override;
+    void pushSetLegend(const QRectF &legendRect, int group) override;
+    void pushUndoRecalcGroupFrames(int group) override;
+    void pushUndoRecalcGroupList(int group) override;
+    void pushUndoSetLegend(const QRectF &legendRect, int group) override;
+    void pushRedoToolRefresh() override;
+    void pushUndoToolRefresh() override;
+    // With recording on: a macro under the MiscStrings text. Ending one
+    // more than were begun throws the whole history away; once the
+    // outermost ends, the warnings that adding items deferred are shown.
+    void beginUndoMacro(int textId) override;
+    void endUndoMacro() override;
+    int openUndoMacros() const override { return undoMacroDepth; }
     QUndoStack *undoStack() const override;
 
     void updateGalleryShortcut();
@@ -176,6 +217,8 @@ public slots:
     void doExtractData();
     void doUpdatePlotNow();
     virtual void doDuplicateSelection();
+    void doClear(bool withTitles = false) override;
+    void doSelectAll() override;
     // The embedding commands: no embedding server exists here, so a window
     // is never an embedded item and these do nothing.
     void doCopyOleObject();

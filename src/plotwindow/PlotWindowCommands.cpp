@@ -1,43 +1,74 @@
-// The plot and layout windows' menu commands. Most plot operations behind them
-// are not there yet: each command says so through the prompt service.
+// The plot and layout windows' menu commands: each forwards to its plot
+// operation; those whose plot operation is not there yet say so through
+// the prompt service.
 
 #include "plot/Plot.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 
-void PlotWindow::doAxisOptions() { showNotImplementedMessage(); }
-void PlotWindow::doPlotOptions() { showNotImplementedMessage(); }
-void PlotWindow::doVariableSettings() { showNotImplementedMessage(); }
-void PlotWindow::doTextOptions() { showNotImplementedMessage(); }
-void PlotWindow::doEditValueLabelFormat() { showNotImplementedMessage(); }
-void PlotWindow::doEditEqnLabelFormat() { showNotImplementedMessage(); }
+#include <algorithm>
+
+namespace {
+constexpr int ClearText = 509;   // MiscStrings
+}
+
+void PlotWindow::doAxisOptions() { m_plot->axisOptionsCommand(0); }
+void PlotWindow::doPlotOptions() { m_plot->plotOptionsCommand(); }
+void PlotWindow::doVariableSettings() { m_plot->variableSettingsCommand(0); }
+void PlotWindow::doTextOptions() { m_plot->textOptionsCommand(); }
+void PlotWindow::doEditValueLabelFormat() { m_plot->valueLabelFormatCommand(); }
+void PlotWindow::doEditEqnLabelFormat() { m_plot->equationFormatCommand(); }
 void PlotWindow::doSavePlotLayout() { showNotImplementedMessage(); }
-void PlotWindow::doPlotSizeDialog() { showNotImplementedMessage(); }
-void PlotWindow::doPlotViewDialog() { showNotImplementedMessage(); }
-void PlotWindow::doRulerGridDialog() { showNotImplementedMessage(); }
+void PlotWindow::doPlotSizeDialog() { m_plot->plotSizeCommand(); }
+void PlotWindow::doPlotViewDialog()
+{
+    PlotDialogRequest request;
+    request.kind = PlotDialogKind::PlotView;
+    request.plotType = plotType();
+    PlotDialogAnswer answer;
+    answer.percent = plotScalePercent();
+    if (!PlotDialogPrompt::run(request, answer))
+        return;
+    const int percent = std::clamp(answer.percent, int(MinScalePercent), int(MaxScalePercent));
+    setPlotScaleControlDPI(percent / 100.0 * BaseResolution);
+    resetWindowSize();
+}
+void PlotWindow::doRulerGridDialog() { m_plot->rulersAndGridsCommand(); }
 void PlotWindow::doTogglePlotTools() { togglePlotTools(); }
-void PlotWindow::doAlignObjects(int) { showNotImplementedMessage(); }
-void PlotWindow::doShiftLevelUp() { showNotImplementedMessage(); }
-void PlotWindow::doShiftToFront() { showNotImplementedMessage(); }
-void PlotWindow::doShiftLevelDown() { showNotImplementedMessage(); }
-void PlotWindow::doShiftToBack() { showNotImplementedMessage(); }
-void PlotWindow::doGroupSelection() { showNotImplementedMessage(); }
-void PlotWindow::doUnGroupSelection() { showNotImplementedMessage(); }
-void PlotWindow::doEditSelectedObject() { showNotImplementedMessage(); }
+void PlotWindow::doAlignObjects(int how) { m_plot->alignSelection(how); }
+void PlotWindow::doShiftLevelUp() { m_plot->shiftSelectionUp(); }
+void PlotWindow::doShiftToFront() { m_plot->shiftSelectionToFront(); }
+void PlotWindow::doShiftLevelDown() { m_plot->shiftSelectionDown(); }
+void PlotWindow::doShiftToBack() { m_plot->shiftSelectionToBack(); }
+void PlotWindow::doGroupSelection() { m_plot->groupSelection(); }
+void PlotWindow::doUnGroupSelection() { m_plot->ungroupSelection(); }
+void PlotWindow::doEditSelectedObject() { m_plot->editSelectedObject(); }
 void PlotWindow::doEditColorPalette() { showNotImplementedMessage(); }
 void PlotWindow::doEditArrowHeads() { showNotImplementedMessage(); }
 void PlotWindow::doCurveFit(int) { showNotImplementedMessage(); }
 void PlotWindow::doFitOptions() { showNotImplementedMessage(); }
 void PlotWindow::doGeneralFitMenu() { showNotImplementedMessage(); }
 void PlotWindow::doExportAllFits() { showNotImplementedMessage(); }
-void PlotWindow::doSetDisplayLegend(bool) { showNotImplementedMessage(); }
-void PlotWindow::doSetDisplayTitle(bool) { showNotImplementedMessage(); }
-void PlotWindow::doSetDisplayEqn(bool) { showNotImplementedMessage(); }
-void PlotWindow::doSetErrorBars() { showNotImplementedMessage(); }
-void PlotWindow::doSetAddValues(bool) { showNotImplementedMessage(); }
-void PlotWindow::doSetOverlayMarkers(bool) { showNotImplementedMessage(); }
+void PlotWindow::doSetDisplayLegend(bool on) { pushSetDisplayLegend(on); }
+void PlotWindow::doSetDisplayTitle(bool on) { pushSetDisplayTitle(on); }
+void PlotWindow::doSetDisplayEqn(bool on) { pushSetDisplayFitEqn(on); }
+void PlotWindow::doSetErrorBars() { m_plot->errorBarsCommand(); }
+void PlotWindow::doSetAddValues(bool on) { m_plot->setAddValues(on); }
+void PlotWindow::doSetOverlayMarkers(bool on) { m_plot->setOverlayMarkers(on); }
 void PlotWindow::doExtractData() { m_plot->extractOwnData(); }
-void PlotWindow::doDuplicateSelection() { showNotImplementedMessage(); }
+void PlotWindow::doDuplicateSelection() { m_plot->duplicateSelectionCommand(); }
+
+void PlotWindow::doClear(bool)
+{
+    // One step under the Clear text around the deletion's own macro.
+    if (!m_plot->hasSelectedItems(1))
+        return;
+    beginUndoMacro(ClearText);
+    m_plot->deleteSelection();
+    endUndoMacro();
+}
+
+void PlotWindow::doSelectAll() { m_plot->selectAll(); }
 
 void PlotWindow::doCopyOleObject()
 {

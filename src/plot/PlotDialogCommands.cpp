@@ -1,0 +1,286 @@
+// The plot's dialog commands: the dialog works on a copy of the settings
+// (or of one record of them) and reports a change code; on accept the
+// command stores the copy, makes the settings the defaults of new plots and
+// rebuilds as each command's rule says.
+
+#include "plot/Plot.h"
+
+#include "plot/PlotPageGeometry.h"
+#include "plot/PlotTypes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kRoot = PlotItemList::kRoot;
+constexpr double kHundredthsPerPoint = 100.0 / 72.0;
+// Set Plot Size's three switches last for the program run.
+PlotSizeFields s_sizeSwitches;
+
+PlotRebuildFlags fitsIf(bool on)
+{
+    return on ? PlotRebuildFlags(PlotRebuildFlag::RecalcFits) : PlotRebuildFlags();
+}
+
+bool runDialog(PlotDialogKind kind, const Plot &plot, PlotDialogAnswer &answer, int page = 0, bool dateFormat = false)
+{
+    PlotDialogRequest request;
+    request.kind = kind;
+    request.page = page;
+    request.plotType = plot.settings.plotType;
+    request.dateFormat = dateFormat;
+    return PlotDialogPrompt::run(request, answer);
+}
+
+// The settings dialogs: the dialog edits a copy of the settings, which on
+// accept replaces them and becomes the defaults of new plots.
+bool runSettingsDialog(PlotDialogKind kind, Plot &plot, PlotDialogAnswer &answer, int page = 0)
+{
+    answer.settings = plot.settings;
+    if (!runDialog(kind, plot, answer, page))
+        return false;
+    plot.settings = answer.settings;
+    plot.rememberSettingsAsDefaults();
+    return true;
+}
+
+bool finitePositive(double v)
+{
+    return std::isfinite(v) && v > 0;
+}
+
+// The label takes the colour of its kind's attributes: while the text
+// colour is linked to the variables, legend entries and fit equations keep
+// theirs and value labels take it only in Pie plots.
+bool takesKindColour(const PlotSettings &s, int kind)
+{
+    if (!s.labelOptions.linkTextColor)
+        return true;
+    if (kind == PlotLabel::LegendEntry || kind == PlotLabel::FitEquation || kind == PlotLabel::Y2LegendEntry)
+        return false;
+    return kind != PlotLabel::ValueLabel || s.plotType == PlotType::Pie;
+}
+
+void applyTextOptions(PlotLabel &l, const LAttributes &a, int mask, bool colour)
+{
+    const int kind = l.kind;
+    if (mask == 127) {
+        const qint16 oldColour = l.text.runCount() > 0 ? l.text.styleRunAt(0).color : qint16(a.color);
+        l.applyAttributes(a, 0);
+        if (!colour)
+            l.setTextColor(oldColour);
+        if (kind == PlotLabel::FreeText) {
+            l.alignment = a.alignment;
+        } else if (kind != PlotLabel::ValueLabel) {
+            l.rotation = a.rotation;
+            l.alignment = a.alignment;
+        }
+        return;
+    }
+    if (mask & 0x1)
+        l.setAttribute(3, a);
+    if (mask & 0x2)
+        l.setAttribute(4, a);
+    if (mask & 0x4)
+        l.setAttribute(5, a);
+    if ((mask & 0x8) && colour)
+        l.setAttribute(6, a);
+    if ((mask & 0x10) && kind != PlotLabel::ValueLabel)
+        l.setAttribute(2, a);
+    if ((mask & 0x20) && kind != PlotLabel::FreeText && kind != PlotLabel::ValueLabel)
+        l.setAttribute(1, a);
+    if (mask & 0x40)
+        l.setAttribute(7, a);
+}
+
+} // namespace
+
+void Plot::axisOptionsCommand(int axis)
+{
+    // The dialog's pages run X, Y, X2, Y2.
+    static const int pages[] = {0, 1, 3, 2};
+    PlotDialogAnswer answer;
+    if (!runSettingsDialog(PlotDialogKind::AxisOptions, *this, answer, axis >= 0 && axis < 4 ? pages[axis] : 0))
+        return;
+    markWindowModified(true);
+    if (answer.changeCode > 0 && !dataSelection.isEmpty())
+        emit rebuildThePlot(0, fitsIf(answer.changeCode == 2));
+}
+
+void Plot::errorBarsCommand()
+{
+    PlotDialogAnswer answer;
+    if (!runSettingsDialog(PlotDialogKind::ErrorBars, *this, answer))
+        return;
+    emit rebuildThePlot(0);
+}
+
+void Plot::plotOptionsCommand()
+{
+    PlotDialogAnswer answer;
+    if (!runSettingsDialog(PlotDialogKind::PlotOptions, *this, answer))
+        return;
+    const int code = answer.changeCode;
+    if (code > 0 && !dataSelection.isEmpty())
+        emit rebuildThePlot(code == 3 ? 4 : 0, fitsIf(code == 2 || code == 3));
+}
+
+void Plot::variableSettingsCommand(int variable)
+{
+    PlotDialogAnswer answer;
+    if (!runSettingsDialog(PlotDialogKind::VariableSettings, *this, answer, variable))
+        return;
+    markWindowModified(true);
+    if (answer.changeCode > 0 && !dataSelection.isEmpty())
+        emit rebuildThePlot(2);
+}
+
+void Plot::textOptionsCommand()
+{
+    PlotDialogAnswer answer;
+    if (!runSettingsDialog(PlotDialogKind::TextOptions, *this, answer))
+        return;
+    bool changed = false;
+    const int kinds = settings.labelKindAttributes.size();
+    for (int e = 1; e < items.order.size(); ++e) {
+        const PListObject &entry = items.order.at(e);
+        if (entry.isFree() || !entry.isLabel() || !items.isLabelSlotUsed(entry.itemIndex))
+            continue;
+        PlotLabel &l = items.labels[entry.itemIndex];
+        const int mask = l.kind >= 0 && l.kind < kinds ? answer.textMasks.value(l.kind) : 0;
+        if (mask == 0)
+            continue;
+        applyTextOptions(l, settings.labelKindAttributes.at(l.kind), mask, takesKindColour(settings, l.kind));
+        changed = true;
+    }
+    if (answer.textMode == 1 || changed)
+        items.recalcGroupFrames(kRoot);
+    if (answer.textMode == 2)
+        emit rebuildThePlot(2, PlotRebuildFlag::RecalcFits);
+    redrawPage();
+}
+
+void Plot::equationFormatCommand()
+{
+    PlotDialogAnswer answer;
+    answer.format = settings.fitResultFormat;
+    if (!runDialog(PlotDialogKind::EquationFormat, *this, answer))
+        return;
+    settings.fitResultFormat = answer.format;
+    rememberSettingsAsDefaults();
+    emit rebuildThePlot(0, PlotRebuildFlag::RecalcFits);
+}
+
+void Plot::valueLabelFormatCommand()
+{
+    PlotDialogAnswer answer;
+    answer.format = settings.valueLabelFormat;
+    answer.format.setUsesTimeCode(false);
+    short code = 0;
+    bool usesTimeCode = false;
+    const bool dates = dateColumnFormatForAxis(1, code, usesTimeCode);
+    if (dates && usesTimeCode)
+        answer.format.setUsesTimeCode(true);
+    if (!runDialog(PlotDialogKind::ValueLabelFormat, *this, answer, 0, dates))
+        return;
+    settings.valueLabelFormat = answer.format;
+    rememberSettingsAsDefaults();
+    emit rebuildThePlot(0);
+}
+
+PlotDimensions Plot::plotSizeDimensions(const PlotSettings &source, const PlotSizeFields &f)
+{
+    PlotSettings s = source;
+    PlotDimensions &d = s.dimensions;
+    const bool square = s.plotType == PlotType::Pie || s.plotType == PlotType::Polar;
+    if (f.changeFrameSize) {
+        double w = f.frameSize.width(), h = f.frameSize.height();
+        const QRectF page = d.pageRect;
+        if (w == 0 && finitePositive(page.height()))
+            w = h * page.width() / page.height();
+        if (h == 0 && finitePositive(page.width()))
+            h = w * page.height() / page.width();
+        if (finitePositive(w) && finitePositive(h))
+            d = PlotPageGeometry::resizedDimensions(d, s.plotType, QRectF(0, 0, w, h), page);
+    }
+    if (f.changeAxisSize) {
+        const QRectF frame = s.axisFrameRectOnPage();
+        const QRectF inner = d.innerRect;
+        double w = f.axisSize.width(), h = f.axisSize.height();
+        if (w == 0 && finitePositive(inner.height()))
+            w = h * inner.width() / inner.height();
+        if (h == 0 && finitePositive(inner.width()))
+            h = w * inner.height() / inner.width();
+        if (finitePositive(w) && finitePositive(h) && finitePositive(frame.width()) && finitePositive(frame.height())) {
+            w = std::max(w, 30.0);
+            h = std::max(h, 30.0);
+            if (square)
+                w = h;
+            const double sx = w / frame.width(), sy = h / frame.height();
+            if (f.changeFrameSize) {
+                // The inner rectangle scaled about the frame, which then
+                // keeps its top-left.
+                d.innerRect = QRectF(frame.left() + (inner.left() - frame.left()) * sx,
+                                     frame.top() + (inner.top() - frame.top()) * sy, inner.width() * sx,
+                                     inner.height() * sy);
+                const QRectF moved = s.axisFrameRectOnPage();
+                d.innerRect.translate(frame.topLeft() - moved.topLeft());
+            } else {
+                const QRectF page = d.pageRect;
+                d = PlotPageGeometry::resizedDimensions(
+                    d, s.plotType, QRectF(0, 0, page.width() * sx, page.height() * sy), page);
+            }
+        }
+    }
+    if (f.changeOrigin) {
+        const QRectF frame = s.axisFrameRectOnPage();
+        const QPointF target = d.pageRect.topLeft() + f.origin;
+        if (std::isfinite(target.x()) && std::isfinite(target.y()) && frame.isValid())
+            d.innerRect.translate(target - frame.topLeft());
+    }
+    return d;
+}
+
+void Plot::plotSizeCommand()
+{
+    PlotDialogAnswer answer;
+    const QRectF frame = settings.axisFrameRectOnPage();
+    const QRectF page = settings.dimensions.pageRect;
+    answer.sizes = s_sizeSwitches;
+    answer.sizes.origin = (frame.topLeft() - page.topLeft()) * kHundredthsPerPoint;
+    answer.sizes.axisSize = frame.size() * kHundredthsPerPoint;
+    answer.sizes.frameSize = page.size() * kHundredthsPerPoint;
+    if (!runDialog(PlotDialogKind::PlotSize, *this, answer))
+        return;
+    s_sizeSwitches.changeOrigin = answer.sizes.changeOrigin;
+    s_sizeSwitches.changeAxisSize = answer.sizes.changeAxisSize;
+    s_sizeSwitches.changeFrameSize = answer.sizes.changeFrameSize;
+    PlotSizeFields points = answer.sizes;
+    points.origin /= kHundredthsPerPoint;
+    points.axisSize /= kHundredthsPerPoint;
+    points.frameSize /= kHundredthsPerPoint;
+    const PlotDimensions sized = plotSizeDimensions(settings, points);
+    if (sized == settings.dimensions)
+        return;
+    // One undo step from the old sizes to the new.
+    editRecorder().pushSetPlotSize(settings.dimensions, sized);
+    markWindowModified(true);
+    emit rebuildThePlot(0);
+}
+
+void Plot::rulersAndGridsCommand()
+{
+    PlotDialogAnswer answer;
+    answer.showRulers = showRulers;
+    answer.showGrid = showGrid;
+    if (!runDialog(PlotDialogKind::RulersAndGrids, *this, answer))
+        return;
+    showGrid = answer.showGrid;
+    if (showRulers != answer.showRulers) {
+        showRulers = answer.showRulers;
+        emit showRulersChanged(showRulers);
+    }
+    rememberSettingsAsDefaults();
+    redrawPage();
+}

@@ -1,0 +1,26 @@
+#include "plot/PlotDialogPrompt.h"
+
+#include "core/WindowBase.h"
+
+namespace {
+
+PlotDialogPrompt::Prompt &installedPrompt()
+{
+    static PlotDialogPrompt::Prompt prompt;
+    return prompt;
+}
+
+} // namespace
+
+bool PlotDialogPrompt::run(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    if (const Prompt &prompt = installedPrompt())
+        return prompt(request, answer);
+    showNotImplementedMessage();
+    return false;
+}
+
+void PlotDialogPrompt::setPrompt(Prompt prompt)
+{
+    installedPrompt() = std::move(prompt);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "plot/LabelFormat.h"
+#include "plot/PlotSettings.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QVector>
+
+#include <functional>
+
+// The plot dialogs that the plot's commands run.
+enum class PlotDialogKind {
+    AxisOptions, ErrorBars, PlotOptions, VariableSettings, TextOptions, EquationFormat, ValueLabelFormat,
+    PlotSize, PlotView, RulersAndGrids, SaveLayout
+};
+
+// The fields of the Set Plot Size dialog, in hundredths of an inch.
+struct PlotSizeFields
+{
+    QPointF origin;
+    QSizeF axisSize;
+    QSizeF frameSize;
+    int orientation = 0;
+    bool changeOrigin = false;
+    bool changeAxisSize = false;
+    bool changeFrameSize = false;
+};
+
+// What a command asks of its dialog: the dialog, the page or variable it
+// opens at, and for the number formats whether the values are dates.
+struct PlotDialogRequest
+{
+    PlotDialogKind kind = PlotDialogKind::PlotOptions;
+    int page = 0;
+    int plotType = 0;
+    bool dateFormat = false;
+};
+
+// The records the dialog edits, filled by the command from the plot
+// before the dialog runs, and what the dialog reports besides accept: its
+// change code, the text options' mask per label kind and mode, the reset
+// of the layout defaults.
+struct PlotDialogAnswer
+{
+    PlotSettings settings;
+    LabelFormat format;
+    PlotSizeFields sizes;
+    int percent = 100;
+    bool showRulers = false;
+    bool showGrid = false;
+    int changeCode = 0;
+    QVector<int> textMasks;
+    int textMode = 0;
+    bool resetDefaults = false;
+};
+
+// The one seam every plot dialog command goes through. The dialogs are
+// not there yet: the standard step says the command is not implemented
+// and answers false, nothing changed. Tests put a step of their own in
+// place.
+class PlotDialogPrompt
+{
+public:
+    using Prompt = std::function<bool(const PlotDialogRequest &request, PlotDialogAnswer &answer)>;
+
+    static bool run(const PlotDialogRequest &request, PlotDialogAnswer &answer);
+    // An empty prompt brings the standard step back.
+    static void setPrompt(Prompt prompt);
+};
