@@ -137,9 +137,9 @@ void CommandTargetsTest::routingOverWindowStacks()
         QCOMPARE(CommandTargets::frontWindowOfKind(a, kind), front && front->kind == kind ? front : nullptr);
 }
 
-// The plot operations are not there yet and answer with the one message;
-// a command that finds no window says nothing at all. That tells whether a
-// command found its window.
+// The plot operations whose dialogs are not there yet answer with the one
+// message; a command that finds no window says nothing at all. That tells
+// whether a command found its window.
 void CommandTargetsTest::plotCommandsFindTheirWindow_data()
 {
     QTest::addColumn<int>("action");
@@ -150,16 +150,15 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     QTest::newRow("Cubic Spline, plot behind a tool") << 155 << "P T" << true;
     QTest::newRow("Curve Fit Options, no plot") << 157 << "D" << false;
     QTest::newRow("Display Legend, plot behind data") << 85 << "P D" << false;
-    QTest::newRow("Display Legend, plot in front") << 85 << "D P" << true;
+    QTest::newRow("Axis Options, plot in front") << 80 << "D P" << true;
     QTest::newRow("Add Values, plot behind data") << 92 << "P D" << false;
     // A plot without private copies has nothing to extract and says nothing.
     QTest::newRow("Extract Data, plot in front") << 93 << "P" << false;
     QTest::newRow("Set Plot Size, plot behind data") << 95 << "P D" << true;
-    QTest::newRow("Group, layout in front, no plot") << 140 << "L" << true;
-    QTest::newRow("Align Left, plot behind data") << 130 << "P D" << true;
+    QTest::newRow("Text Options, layout in front, no plot") << 88 << "L" << true;
+    QTest::newRow("Text Options, plot behind data") << 88 << "P D" << true;
     QTest::newRow("Bring To Front, nothing") << 137 << "D" << false;
     QTest::newRow("Duplicate, plot behind data") << 44 << "P D" << false;
-    QTest::newRow("Duplicate, layout in front") << 44 << "L" << true;
     // Update Plot is carried out by the plot window: a plot without data
     // has nothing to refresh and says nothing.
     QTest::newRow("Update Plot, plot in front") << 84 << "P" << false;
