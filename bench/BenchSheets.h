@@ -9,6 +9,7 @@
 #include "datawindow/DataWindow.h"
 #include "plot/PlotDataSelection.h"
 
+#include <QPointer>
 #include <QScopedValueRollback>
 
 #include <cstdlib>
@@ -60,6 +61,17 @@ DataWindow *newApplicationDataWindow(int columns, int rows, Value value, int fir
         return nullptr;
     fillColumns(*w->worksheet(), value, firstRow, endRow);
     w->worksheet()->clearUndoStack();
+    return w;
+}
+
+// The source the million-point scatter benchmarks share: X = r / 1000 and
+// a saw-tooth Y = (r mod 977) / 2 in a hidden window of the application,
+// made on first use and again if the application closed it.
+inline DataWindow *sawToothScatterWindow(int rows)
+{
+    static QPointer<DataWindow> w;
+    if (!w)
+        w = newApplicationDataWindow(2, rows, [](int r, int c) { return c == 0 ? r * 0.001 : (r % 977) * 0.5; });
     return w;
 }
 

@@ -22,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 
 #include <cmath>
 #include <memory>
@@ -36,12 +35,7 @@ const QRectF Target(0, 0, 800, 600);
 
 DataWindow *sourceWindow()
 {
-    static QPointer<DataWindow> w;
-    if (!w) {
-        w = bench::newApplicationDataWindow(2, Rows,
-                                            [](int r, int c) { return c == 0 ? r * 0.001 : (r % 977) * 0.5; });
-    }
-    return w;
+    return bench::sawToothScatterWindow(Rows);
 }
 
 std::unique_ptr<Plot> errorBarPlot()

@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 
 #include <algorithm>
 #include <memory>
@@ -65,12 +64,7 @@ void resetPeak()
 
 DataWindow *sourceWindow()
 {
-    static QPointer<DataWindow> w;
-    if (!w) {
-        w = bench::newApplicationDataWindow(2, Rows,
-                                            [](int r, int c) { return c == 0 ? r * 0.001 : (r % 977) * 0.5; });
-    }
-    return w;
+    return bench::sawToothScatterWindow(Rows);
 }
 
 // The program's steps with the extents taken straight from the columns.

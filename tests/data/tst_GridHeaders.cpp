@@ -8,6 +8,7 @@
 #include "data/DataTableModel.h"
 #include "data/DataTableRowHeader.h"
 #include "datawindow/DataWindow.h"
+#include "support/ImagePixels.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
@@ -88,16 +89,6 @@ QStringList currentIndexCalls(const QSignalSpy &spy)
                      .arg(args.at(2).toBool())
                      .arg(args.at(3).toBool());
     return calls;
-}
-
-int darkPixels(const QImage &image, const QRect &area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                ++n;
-    return n;
 }
 
 bool allCutCopyPasteVisible()

@@ -7,6 +7,7 @@
 #include "objects/OvalObject.h"
 #include "objects/RBoxObject.h"
 #include "support/Fixtures.h"
+#include "support/ImagePixels.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -62,16 +63,6 @@ QImage drawn(AbstractPObject &o, ShapeTestHost &host, bool beingDrawn = false, i
     o.draw(p, host, host.dpi, host.dpi / 72, host.devicePage(), selectionMode, onScreen,
            AbstractPObject::Widget, beingDrawn);
     return image;
-}
-
-int darkPixels(const QImage &image, const QRect &area = QRect())
-{
-    const QRect r = area.isNull() ? image.rect() : area.intersected(image.rect());
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
 }
 
 QByteArray bytesOf(const AbstractPObject &o)

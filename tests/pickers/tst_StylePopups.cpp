@@ -20,6 +20,7 @@
 #include "plotwindow/pickers/VSMarkerWidgetAction.h"
 #include "plotwindow/pickers/VarPatternWidgetAction.h"
 #include "support/CoreTestMain.h"
+#include "support/ImagePixels.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -56,16 +57,6 @@ bool isBlack(const QImage &image, const QPoint &p)
 bool isWhite(const QImage &image, const QPoint &p)
 {
     return image.pixelColor(p) == QColor(Qt::white);
-}
-
-int darkPixels(const QImage &image, const QRect &area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                ++n;
-    return n;
 }
 
 // The columns holding a dark pixel inside the area, as a span.
