@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,7 +35,8 @@ bool trimmedBytes(const char *&begin, const char *&end)
     return begin < end && *begin != '+';
 }
 
-// T read whole by from_chars, else as Qt reads the text.
+// T read whole by from_chars, else as Qt reads the text. Infinities and
+// NaNs, which Qt reads by other rules, are left to Qt too.
 template<typename T, typename Slow>
 T fastNumber(const char *text, int length, bool &ok, Slow slow)
 {
@@ -43,7 +45,7 @@ T fastNumber(const char *text, int length, bool &ok, Slow slow)
     if (text && trimmedBytes(begin, end)) {
         T value = 0;
         const auto [at, error] = std::from_chars(begin, end, value);
-        if (error == std::errc() && at == end) {
+        if (error == std::errc() && at == end && std::isfinite(double(value))) {
             ok = true;
             return value;
         }
