@@ -32,16 +32,61 @@ void ExcelImportWindow::growTo(int rows, int columns)
 {
     if (!m_window)
         return;
+    dropSpareRows();
     if (rows > m_window->worksheet()->rowCount())
         m_window->appendRows(rows - m_window->worksheet()->rowCount());
     if (columns > m_window->worksheet()->columnCount())
         m_window->appendColumns(columns - m_window->worksheet()->columnCount());
 }
 
+void ExcelImportWindow::growAheadTo(int rows, int columns)
+{
+    if (!m_window)
+        return;
+    Worksheet &sheet = *m_window->worksheet();
+    const int have = rowCount();
+    if (rows > have) {
+        // Where growTo would go, a block of rows at a time.
+        const qint64 wanted = qint64(have) + (qint64(rows) - have - 1) / Worksheet::RowBlock * Worksheet::RowBlock
+                              + Worksheet::RowBlock;
+        if (wanted > Worksheet::MaxRows) {
+            // The window itself cuts and reports.
+            growTo(rows, columns);
+            return;
+        }
+        if (wanted > sheet.rowCount()) {
+            const qint64 ahead = qMin<qint64>(qMax<qint64>(wanted, qint64(have) + have / 2), Worksheet::MaxRows);
+            sheet.setRowCount(int(ahead));
+            if (sheet.rowCount() < wanted) {
+                // Out of memory for the spare rows: the exact count.
+                dropSpareRows();
+                growTo(rows, columns);
+                return;
+            }
+        }
+        m_spareRows = sheet.rowCount() - int(wanted);
+    }
+    if (columns > sheet.columnCount())
+        m_window->appendColumns(columns - sheet.columnCount());
+}
+
+int ExcelImportWindow::rowCount() const
+{
+    return m_window ? m_window->worksheet()->rowCount() - m_spareRows : 0;
+}
+
+void ExcelImportWindow::dropSpareRows()
+{
+    if (m_window && m_spareRows > 0)
+        m_window->worksheet()->setRowCount(m_window->worksheet()->rowCount() - m_spareRows);
+    m_spareRows = 0;
+}
+
 void ExcelImportWindow::complete()
 {
     if (!m_window || m_completed)
         return;
+    dropSpareRows();
     m_completed = true;
     m_window->worksheet()->undoRecordingOff = false;
     Worksheet &sheet = *m_window->worksheet();

@@ -29,12 +29,23 @@ public:
     // At least rows rows and columns columns; the window reports what its
     // limits cut (ErrorStrings 1 and 0) and keeps what fits.
     void growTo(int rows, int columns);
+    // As growTo, for a cell past the window's end: the rows are made half
+    // again ahead, so that a sheet without a size, met a row at a time,
+    // does not copy every column on each step. rowCount() and complete()
+    // keep the window's count what growTo would have made it.
+    void growAheadTo(int rows, int columns);
+    // The rows the window has for the reader (spare rows not counted).
+    int rowCount() const;
     void complete();
 
     static constexpr int InitialColumns = 2;
     static constexpr int InitialRows = 100;
 
 private:
+    void dropSpareRows();
+
     QPointer<DataWindow> m_window;
     bool m_completed = false;
+    // Rows made ahead by growAheadTo, past those growTo would have made.
+    int m_spareRows = 0;
 };

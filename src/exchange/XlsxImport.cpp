@@ -36,10 +36,12 @@ public:
         DataWindow *window = m_window ? m_window->window() : nullptr;
         if (!window)
             return;
-        // Cells past a dimension that was too small still have a place.
+        // Cells past a dimension that was too small (or absent) still have
+        // a place.
         const Worksheet &sheet = *window->worksheet();
-        if (cell.row >= sheet.rowCount() || cell.column >= sheet.columnCount())
-            m_window->growTo(qMax(cell.row + 1, sheet.rowCount()), qMax(cell.column + 1, sheet.columnCount()));
+        const int rows = m_window->rowCount();
+        if (cell.row >= rows || cell.column >= sheet.columnCount())
+            m_window->growAheadTo(qMax(cell.row + 1, rows), qMax(cell.column + 1, sheet.columnCount()));
         if (cell.title) {
             storeImportedCell(window, -1, cell.column, 0, &cell.text, 0, m_firstValues, cell.entry);
         } else if (cell.empty) {

@@ -12,20 +12,23 @@ constexpr int MaxReferenceRow = 1 << 28;
 
 XlsxCellType xlsxCellType(const char *t)
 {
-    static const struct {
-        const char *name;
-        XlsxCellType type;
-    } types[] = {
-        {"b", XlsxCellType::Boolean},       {"d", XlsxCellType::Date},         {"e", XlsxCellType::Error},
-        {"inlineStr", XlsxCellType::InlineString}, {"n", XlsxCellType::Number}, {"s", XlsxCellType::SharedString},
-        {"str", XlsxCellType::FormulaString},
-    };
-    if (t) {
-        for (const auto &entry : types) {
-            if (std::strcmp(t, entry.name) == 0)
-                return entry.type;
+    // Met on every cell: told apart by their bytes, not compared in turn.
+    if (!t || !t[0])
+        return XlsxCellType::Other;
+    if (!t[1]) {
+        switch (t[0]) {
+        case 'b': return XlsxCellType::Boolean;
+        case 'd': return XlsxCellType::Date;
+        case 'e': return XlsxCellType::Error;
+        case 'n': return XlsxCellType::Number;
+        case 's': return XlsxCellType::SharedString;
+        default: return XlsxCellType::Other;
         }
     }
+    if (std::strcmp(t, "str") == 0)
+        return XlsxCellType::FormulaString;
+    if (std::strcmp(t, "inlineStr") == 0)
+        return XlsxCellType::InlineString;
     return XlsxCellType::Other;
 }
 

@@ -80,13 +80,16 @@ XlsxCellType xlsxCellType(const char *t);
 // The cell being parsed.
 struct XlsxCell
 {
-    enum Flag { StyleGiven = 1, TypeGiven = 2, HasValue = 4 };
+    // NumberRead: the value's bytes were read straight into number (a
+    // number, or a shared string's index) and text is left empty.
+    enum Flag { StyleGiven = 1, TypeGiven = 2, HasValue = 4, NumberRead = 8 };
     int flags = 0;
     int row = 0;
     int column = 0;
     int style = 0;
     XlsxCellType type = XlsxCellType::Other;
     QString text;
+    double number = 0;
 };
 
 struct XlsxColumnStyle

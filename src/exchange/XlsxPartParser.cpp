@@ -2,8 +2,12 @@
 
 #include "exchange/XlsxZip.h"
 
+#include <QString>
+
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +17,40 @@ const char *localName(const char *name)
 {
     const char *colon = std::strrchr(name, ':');
     return colon ? colon + 1 : name;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The bytes without blanks at either end; false when nothing is left or
+// the text starts with a sign from_chars does not take.
+bool trimmedBytes(const char *&begin, const char *&end)
+{
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    return begin < end && *begin != '+';
+}
+
+// T read whole by from_chars, else as Qt reads the text. Infinities and
+// NaNs, which Qt reads by other rules, are left to Qt too.
+template<typename T, typename Slow>
+T fastNumber(const char *text, int length, bool &ok, Slow slow)
+{
+    const char *begin = text;
+    const char *end = text + qMax(length, 0);
+    if (text && trimmedBytes(begin, end)) {
+        T value = 0;
+        const auto [at, error] = std::from_chars(begin, end, value);
+        if (error == std::errc() && at == end && std::isfinite(double(value))) {
+            ok = true;
+            return value;
+        }
+    }
+    return slow(QString::fromLatin1(text, qMax(length, 0)).trimmed(), &ok);
 }
 
 } // namespace
@@ -160,4 +198,14 @@ int xlsxInteger(const char *value)
     if (n < INT_MIN)
         return INT_MIN;
     return int(n);
+}
+
+double xlsxNumber(const char *text, int length, bool &ok)
+{
+    return fastNumber<double>(text, length, ok, [](const QString &s, bool *k) { return s.toDouble(k); });
+}
+
+int xlsxIndex(const char *text, int length, bool &ok)
+{
+    return fastNumber<int>(text, length, ok, [](const QString &s, bool *k) { return s.toInt(k); });
 }

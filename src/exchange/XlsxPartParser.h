@@ -67,3 +67,11 @@ const char *xlsxAttribute(const char **attributes, const char *name);
 int xlsxBoolean(const char *value, int fallback);
 // A whole number bounded to the int range; 0 for none.
 int xlsxInteger(const char *value);
+// The number in the bytes of a value as QString::toDouble reads them
+// (the full stop always, blanks around it allowed); ok false when it
+// reads none. Read straight from the bytes, with no string made, unless
+// they are unusual (a leading "+", a number out of range, infinity or
+// NaN, other blanks).
+double xlsxNumber(const char *text, int length, bool &ok);
+// The same for a whole number, as QString::toInt reads it.
+int xlsxIndex(const char *text, int length, bool &ok);

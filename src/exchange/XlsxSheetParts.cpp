@@ -29,19 +29,31 @@ constexpr int DateTimeFormatId = 22;
 // Columns of a sheet, and so the bound on a "col" range.
 constexpr int SheetColumns = 16384;
 
+// Met on every element of the sheet: told apart by length and first
+// byte, with one compare to confirm.
 int sheetToken(const char *name)
 {
-    static const struct {
-        const char *name;
-        int token;
-    } table[] = {{"worksheet", Worksheet}, {"cols", Cols}, {"col", Col}, {"dimension", Dimension},
-                 {"sheetData", SheetData}, {"row", Row},   {"c", C},     {"t", T},
-                 {"is", Is},               {"r", R},       {"v", V}};
-    for (const auto &t : table) {
-        if (std::strcmp(t.name, name) == 0)
-            return t.token;
+    const auto is = [name](const char *known, int token) { return std::strcmp(name, known) == 0 ? token : 0; };
+    switch (std::strlen(name)) {
+    case 1:
+        switch (name[0]) {
+        case 'c': return C;
+        case 'v': return V;
+        case 't': return T;
+        case 'r': return R;
+        default: return 0;
+        }
+    case 2: return is("is", Is);
+    case 3: return name[0] == 'r' ? is("row", Row) : is("col", Col);
+    case 4: return is("cols", Cols);
+    case 9:
+        switch (name[0]) {
+        case 's': return is("sheetData", SheetData);
+        case 'd': return is("dimension", Dimension);
+        default: return is("worksheet", Worksheet);
+        }
+    default: return 0;
     }
-    return 0;
 }
 
 bool isTextType(XlsxCellType type)
@@ -50,12 +62,30 @@ bool isTextType(XlsxCellType type)
            || type == XlsxCellType::FormulaString;
 }
 
-// Common to both passes: the cell's start, and which text is its value.
-void startCell(XlsxSheetState &sheet, const char **attributes)
+// Common to both passes: the cell's start. Its attributes are read in
+// one walk, each name told by its byte: a cell's names are the one-letter
+// r, s and t (others are passed over); the first of a name counts, as a
+// lookup by name found it.
+void startCell(XlsxSheetState &sheet, const char **attributes, bool withStyle)
 {
     sheet.cell = XlsxCell();
     sheet.buffer.clear();
-    if (const char *r = xlsxAttribute(attributes, "r")) {
+    const char *r = nullptr;
+    const char *t = nullptr;
+    const char *s = nullptr;
+    for (int i = 0; attributes && attributes[i] && attributes[i + 1]; i += 2) {
+        const char *name = attributes[i];
+        if (!name[0] || name[1])
+            continue;
+        const char *value = attributes[i + 1];
+        if (name[0] == 'r' && !r)
+            r = value;
+        else if (name[0] == 't' && !t)
+            t = value;
+        else if (name[0] == 's' && !s)
+            s = value;
+    }
+    if (r) {
         int row = 0;
         int column = 0;
         if (parseCellReference(r, row, column)) {
@@ -63,10 +93,33 @@ void startCell(XlsxSheetState &sheet, const char **attributes)
             sheet.cell.column = column;
         }
     }
-    if (const char *t = xlsxAttribute(attributes, "t")) {
+    if (t) {
         sheet.cell.type = xlsxCellType(t);
         sheet.cell.flags |= XlsxCell::TypeGiven;
     }
+    if (s && withStyle) {
+        sheet.cell.style = xlsxInteger(s);
+        sheet.cell.flags |= XlsxCell::StyleGiven;
+    }
+}
+
+// A number or a shared string's index, read from the value's bytes with
+// no string made; false leaves the cell to its text (a value too long for
+// a cell is cut as a text first, as before).
+bool readNumberBytes(XlsxCell &cell, const XlsxTextBuffer &buffer)
+{
+    const bool index = cell.type == XlsxCellType::SharedString;
+    if (!(index || cell.type == XlsxCellType::Number || cell.type == XlsxCellType::Other) || buffer.isEmpty()
+        || buffer.size() > XlsxTextBuffer::MaxCharacters)
+        return false;
+    bool ok = false;
+    cell.number = index ? xlsxIndex(buffer.data(), buffer.size(), ok) : xlsxNumber(buffer.data(), buffer.size(), ok);
+    if (!ok) {
+        // What a failed read of the text gives.
+        cell.number = index ? -1 : 0;
+    }
+    cell.flags |= XlsxCell::NumberRead;
+    return true;
 }
 
 // The text of "v", and of "t" inside "is" (directly or in a run).
@@ -93,7 +146,7 @@ private:
                     m_sheet.bits |= XlsxSheetState::FirstRowMarker;
             }
         } else if (token == C && parent() == Row) {
-            startCell(m_sheet, attributes);
+            startCell(m_sheet, attributes, false);
         }
     }
     void endElement(int token) override
@@ -162,11 +215,7 @@ private:
             m_sheet.rowCustomFormat = xlsxBoolean(custom, xlsxInteger(custom) != 0);
             m_sheet.rowStyle = xlsxInteger(xlsxAttribute(attributes, "s"));
         } else if (token == C && parent() == Row) {
-            startCell(m_sheet, attributes);
-            if (const char *s = xlsxAttribute(attributes, "s")) {
-                m_sheet.cell.style = xlsxInteger(s);
-                m_sheet.cell.flags |= XlsxCell::StyleGiven;
-            }
+            startCell(m_sheet, attributes, true);
         } else if (token == V || token == Is) {
             m_sheet.buffer.clear();
         }
@@ -177,7 +226,11 @@ private:
         if ((token == V || token == Is) && m_sheet.buffer.seen()) {
             const bool utf8 = token == Is || cell.type == XlsxCellType::FormulaString || cell.type == XlsxCellType::Date
                               || cell.type == XlsxCellType::InlineString;
-            cell.text = m_sheet.buffer.text(utf8);
+            // The last value of the cell counts.
+            cell.flags &= ~XlsxCell::NumberRead;
+            cell.text.clear();
+            if (utf8 || !readNumberBytes(cell, m_sheet.buffer))
+                cell.text = m_sheet.buffer.text(utf8);
             cell.flags |= XlsxCell::HasValue;
             m_sheet.buffer.clear();
         } else if (token == C && (cell.flags & XlsxCell::HasValue)) {
@@ -272,13 +325,14 @@ void storeXlsxCell(const XlsxBook &book, const XlsxSheetState &sheet, XlsxSheetT
         return;
     const XlsxStyles &styles = book.styles;
     out.entry = &styles.formats.entry(cellNumberFormat(styles, sheet, cell));
-    out.empty = cell.text.isEmpty() || cell.type == XlsxCellType::Error;
+    const bool numberRead = cell.flags & XlsxCell::NumberRead;
+    out.empty = (cell.text.isEmpty() && !numberRead) || cell.type == XlsxCellType::Error;
     out.isText = isTextType(cell.type);
     bool plainNumber = false;
     if (out.empty) {
     } else if (cell.type == XlsxCellType::SharedString) {
-        bool ok = false;
-        const int index = cell.text.trimmed().toInt(&ok);
+        bool ok = numberRead;
+        const int index = numberRead ? int(cell.number) : cell.text.trimmed().toInt(&ok);
         out.text = ok && index >= 0 && index < book.shared.strings.size() ? book.shared.strings.at(index) : QString();
     } else if (out.isText) {
         out.text = cell.text;
@@ -291,8 +345,8 @@ void storeXlsxCell(const XlsxBook &book, const XlsxSheetState &sheet, XlsxSheetT
     } else {
         // Stored numbers always use the full stop, whatever the user's
         // decimal character.
-        bool ok = false;
-        out.number = cell.text.trimmed().toDouble(&ok);
+        bool ok = numberRead;
+        out.number = numberRead ? cell.number : cell.text.trimmed().toDouble(&ok);
         if (!ok || !qIsFinite(out.number))
             out.number = 0;
         if (out.entry->kind == AbstractDataColumn::TimeType) {

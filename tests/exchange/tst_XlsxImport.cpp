@@ -3,6 +3,7 @@
 #include "exchange/XlsxBookParts.h"
 #include "exchange/XlsxImport.h"
 #include "exchange/XlsxImportState.h"
+#include "exchange/XlsxPartParser.h"
 #include "exchange/XlsxZip.h"
 #include "support/CommaMode.h"
 #include "support/CoreTestMain.h"
@@ -132,6 +133,8 @@ private slots:
     void numberFormatsAndDateSystems();
     void inlineStringsAndCommaPreference();
     void rangeWithoutOrBeyondDimension();
+    void valueBytesReadAsQtReadsThem();
+    void tallSheetWithoutDimension();
     void sheetPartsByRelationship();
     void longTextsAcrossChunks();
     void deepNestingAndBounds();
@@ -360,6 +363,61 @@ void XlsxImportTest::rangeWithoutOrBeyondDimension()
         QCOMPARE(column(w, 1).value(149), 9.0);
         QCOMPARE(prompts()->count(), 0);
     }
+}
+
+// Values are read straight from their bytes; whatever the spelling, they
+// must give what reading them as a string gave.
+void XlsxImportTest::valueBytesReadAsQtReadsThem()
+{
+    const QByteArray cases[] = {"0", "-1000", "-992.375", "2.5E-3", "1e308", "4.9e-324", "1e400", "-1e400", "1e-400",
+                                "+2", " 1.5 ", "\t-3e2\n", ".5", "5.", "-0", "007", "1,5", "0x10", "nan", "inf",
+                                "-inf", "infinity", "abc", "", " ", "1e", "-", "1.2.3", "\xa0" "4", "12345678901",
+                                "2147483647", "-2147483648", "2147483648", "0.1000000000000000055511151231257827"};
+    for (const QByteArray &c : cases) {
+        const QString text = QString::fromLatin1(c).trimmed();
+        bool qtOk = false;
+        const double qt = text.toDouble(&qtOk);
+        bool ok = !qtOk;
+        const double got = xlsxNumber(c.constData(), c.size(), ok);
+        QVERIFY2(ok == qtOk, c.constData());
+        if (ok && !std::isnan(qt)) {
+            QVERIFY2(got == qt && std::signbit(got) == std::signbit(qt), c.constData());
+        }
+        const int qtIndex = text.toInt(&qtOk);
+        ok = !qtOk;
+        const int index = xlsxIndex(c.constData(), c.size(), ok);
+        QVERIFY2(ok == qtOk, c.constData());
+        if (ok)
+            QCOMPARE(index, qtIndex);
+    }
+}
+
+// Without a dimension the window grows with the cells; however it grows,
+// it ends with the rows that growing a block at a time gives.
+void XlsxImportTest::tallSheetWithoutDimension()
+{
+    ImportAppShell shell;
+    QVERIFY(!importXlsxWorkbook(archive("tallnodim.xlsx")));
+    DataWindow *w = shell.open().value(0);
+    QVERIFY(w);
+    QCOMPARE(w->worksheet()->rowCount(), 2400);
+    QCOMPARE(w->worksheet()->columnCount(), 5);
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(column(w, 0).value(0), 1.0);
+    QCOMPARE(column(w, 0).value(2344), 2345.0);
+    // The last value of a cell counts.
+    QCOMPARE(column(w, 0).value(2345), 2.0);
+    QVERIFY(!column(w, 0).hasValue(2346));
+    QCOMPARE(column(w, 1).value(0), 2.0);
+    QCOMPARE(column(w, 1).value(1), 1.5);
+    QCOMPARE(column(w, 1).value(2), -300.0);
+    QCOMPARE(column(w, 1).value(6), 0.0);
+    QVERIFY(column(w, 1).hasValue(6));
+    QVERIFY(!column(w, 1).hasValue(13));
+    QVERIFY(column(w, 1).hasValue(14));
+    QCOMPARE(column(w, 1).value(16), 7.0);
+    QCOMPARE(column(w, 3).text(2345), QStringLiteral("zero"));
+    QCOMPARE(column(w, 4).text(2345), QStringLiteral("one"));
 }
 
 // Parts found through the workbook's relationships, by any letter case.
