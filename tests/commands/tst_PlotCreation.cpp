@@ -345,7 +345,7 @@ void PlotCreationTest::histogramOfTheSelectedColumn()
 {
     Plot::setRecalculator(m_savedRecalculator);
     DataWindow *d = app()->createDataWindow(1, 1000, NewWindowFlag::Shown);
-    QCOMPARE(d->worksheet()->column(0)->type(), int(AbstractDataColumn::FloatType));
+    QVERIFY(!d->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::FloatType, false));
     for (int r = 0; r < 1000; ++r)
         d->worksheet()->setCellValue(r, 0, r / 1000.0);
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 999, 0), DataTableCell(0, 0), false);
