@@ -8,6 +8,7 @@
 // baseline's binning loop alone.
 
 #include "BenchMain.h"
+#include "BenchPlotImage.h"
 #include "BenchSheets.h"
 
 #include "axes/PlotRebuildWork.h"
@@ -20,7 +21,6 @@
 #include "plottypes/PlotTypeSteps.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -78,15 +78,6 @@ Bins binsOf(int columns)
     (void)recalculatePlot(host, steps, 1);
     const ALimits &x = plot->settings.axes.xAxis.limits;
     return {x.minimum, x.maximum, plot->settings.generalOptions.binsInUse};
-}
-
-QByteArray savePng(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // The baseline's counting: one pass per column over the valid values.
@@ -152,7 +143,7 @@ void BM_Baseline_HandHistogram(benchmark::State &state)
                 }
             }
         }
-        benchmark::DoNotOptimize(savePng(image).size());
+        benchmark::DoNotOptimize(bench::savePng(image).size());
     }
     state.counters["bins"] = b.count;
 }
@@ -171,16 +162,10 @@ void BM_PlotRebuildPaintAndSave(benchmark::State &state)
             state.SkipWithError("recalculation failed");
         rebuildMs += clock.nsecsElapsed() / 1e6;
         clock.restart();
-        QImage image(Target.size().toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            plot->replayDisplayList(p, Target, 72);
-            plot->drawMarkPoints(p, Target, 72);
-        }
+        const QImage image = bench::paintPlot(*plot, Target);
         paintMs += clock.nsecsElapsed() / 1e6;
         clock.restart();
-        benchmark::DoNotOptimize(savePng(image).size());
+        benchmark::DoNotOptimize(bench::savePng(image).size());
         saveMs += clock.nsecsElapsed() / 1e6;
     }
     state.counters["rebuildMs"] = benchmark::Counter(rebuildMs, benchmark::Counter::kAvgIterations);

@@ -54,9 +54,12 @@ HistogramBinning::Result HistogramBinning::bin(const PlotSettings &s, const Plot
                                                const QVector<QVector<int>> &rowCounts, double xMin, double xMax,
                                                int initialBins, QVector<QVector<int>> &counts)
 {
-    const qint32 options = s.generalOptions.optionWord;
-    const bool ownCount = options & (GeneralPlotOptions::FixedBinCount | GeneralPlotOptions::BinsBySize);
-    int n = ownCount ? s.generalOptions.numberOfBins : initialBins;
+    const GeneralPlotOptions &g = s.generalOptions;
+    const bool bySize = g.optionWord & GeneralPlotOptions::BinsBySize;
+    const bool ownCount = bySize || (g.optionWord & GeneralPlotOptions::FixedBinCount);
+    // The count a bin size gave is kept as the bins in use by the scaling
+    // that derived it; the user's count stays as it was typed.
+    int n = bySize ? g.binsInUse : ownCount ? g.numberOfBins : initialBins;
     const double span = xMax - xMin;
     const bool usable = std::isfinite(xMin) && std::isfinite(xMax) && span > 0 && std::isfinite(span);
     const int variables = std::min<int>(MaxVariables, counts.size());

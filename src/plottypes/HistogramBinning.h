@@ -31,8 +31,8 @@ public:
     // Counts into counts[variable][bin] (at least 99 vectors of 201). The
     // row counts are those of the recalculation, by entry and data-window
     // column. initialBins is the X axis's interval count; the plot's own
-    // number of bins replaces it when that is fixed or the bins come from
-    // a bin size.
+    // number of bins replaces it when that is fixed, and the bins in use
+    // (what the scaling derived) when the bins come from a bin size.
     static Result bin(const PlotSettings &s, const PlotDataSelection &sel, const QVector<QVector<int>> &rowCounts,
                       double xMin, double xMax, int initialBins, QVector<QVector<int>> &counts);
 

@@ -143,6 +143,7 @@ private slots:
     void binningRules();
     void valueJustBelowTheMaximumStaysInTheLastBar();
     void everySlotIsAVariableUpTo99();
+    void stackedCountBecomesTheYMaximum();
     void barsStackFromTheLastVariable();
     void frameColourFollowsTheBlackOption_data();
     void frameColourFollowsTheBlackOption();
@@ -252,7 +253,11 @@ void HistogramPlotTest::binningRules()
     for (int i = 0; i < count; ++i)
         rig.sheet().setCellValue(i, 0, i * step + offset);
     rig.settings.generalOptions.optionWord = options;
-    rig.settings.generalOptions.numberOfBins = qint16(ownBins);
+    // By size, the scaling has put the count the size gives into the bins
+    // in use; the typed count is then stale.
+    const bool bySize = options & GeneralPlotOptions::BinsBySize;
+    rig.settings.generalOptions.numberOfBins = qint16(bySize ? 77 : ownBins);
+    rig.settings.generalOptions.binsInUse = qint16(bySize ? ownBins : 0);
     const HistogramBinning::Result r = rig.bin(0, max, initial);
     QCOMPARE(r.binsInUse, binsInUse);
     QVector<int> expected(binsInUse, 0);
@@ -299,6 +304,32 @@ void HistogramPlotTest::everySlotIsAVariableUpTo99()
         HistogramBinning::bin(rig.settings, gone, rig.work.rowCounts, 0, 2, 2, rig.work.binCounts);
     QCOMPARE(none.variableCount, 0);
     QCOMPARE(none.largestCount, 0);
+}
+
+// Through the scaling's routine: the bins in use go into the settings, the
+// fullest bin of the stacked variables becomes the Y maximum.
+void HistogramPlotTest::stackedCountBecomesTheYMaximum()
+{
+    BinRig rig(2, 6);
+    for (int r = 0; r < 3; ++r)
+        rig.sheet().setCellValue(r, 0, 2.5);
+    for (int r = 0; r < 5; ++r)
+        rig.sheet().setCellValue(r, 1, 3.0);
+    rig.sheet().setCellValue(5, 1, 7.5);
+    // A fixed count, so that the crowded bin is not refined.
+    rig.settings.generalOptions.optionWord = GeneralPlotOptions::FixedBinCount;
+    rig.settings.generalOptions.numberOfBins = 4;
+    rig.settings.generalOptions.binsInUse = 0;
+    rig.work.extents.x.minimum = 0;
+    rig.work.extents.x.maximum = 10;
+    rig.work.extents.x.intervalCount = 10;
+    rig.work.extents.y.maximum = 7.5;
+    PlotTypeExtents().binHistogramData(rig.settings, rig.selection, rig.work);
+    QCOMPARE(int(rig.settings.generalOptions.binsInUse), 4);
+    QCOMPARE(rig.work.variableCounter, 2);
+    QCOMPARE(rig.work.extents.y.maximum, 8.0);
+    QCOMPARE(rig.counts(0, 4), QVector<int>({0, 3, 0, 0}));
+    QCOMPARE(rig.counts(1, 4), QVector<int>({0, 5, 0, 1}));
 }
 
 void HistogramPlotTest::barsStackFromTheLastVariable()
