@@ -8,6 +8,7 @@
 // baseline.
 
 #include "BenchMain.h"
+#include "BenchPlotImage.h"
 #include "BenchSheets.h"
 
 #include "axes/PlotRebuildWork.h"
@@ -135,13 +136,7 @@ void BM_PlotRebuildAndPaint(benchmark::State &state)
             state.SkipWithError("recalculation failed");
         rebuildMs += clock.nsecsElapsed() / 1e6;
         clock.restart();
-        QImage image(Target.size().toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            plot->replayDisplayList(p, Target, 72);
-            plot->drawMarkPoints(p, Target, 72);
-        }
+        const QImage image = bench::paintPlot(*plot, Target);
         benchmark::DoNotOptimize(image.constBits());
         paintMs += clock.nsecsElapsed() / 1e6;
     }

@@ -13,6 +13,7 @@
 // starts from.
 
 #include "BenchMain.h"
+#include "BenchPlotImage.h"
 #include "BenchSheets.h"
 
 #include "axes/PlotRebuildWork.h"
@@ -25,7 +26,6 @@
 #include "plottypes/PlotTypeSteps.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -100,15 +100,6 @@ std::unique_ptr<Plot> scatterPlot()
     return plot;
 }
 
-QByteArray savePng(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 void BM_Baseline_MapDrawSave(benchmark::State &state)
 {
     DataWindow *w = sourceWindow();
@@ -131,7 +122,7 @@ void BM_Baseline_MapDrawSave(benchmark::State &state)
                 drawMarkerSymbol(p, MarkerType, MarkerSize, at, 100, Qt::black, Qt::black, Qt::white, false);
             }
         }
-        benchmark::DoNotOptimize(savePng(image).size());
+        benchmark::DoNotOptimize(bench::savePng(image).size());
     }
 }
 BENCHMARK(BM_Baseline_MapDrawSave)->Unit(benchmark::kMillisecond);
@@ -147,14 +138,7 @@ void plotRun(benchmark::State &state, int mode)
         PlotWidgetRebuildHost host(*plot);
         if (recalculatePlot(host, steps, mode))
             state.SkipWithError("recalculation failed");
-        QImage image(Target.size().toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            plot->replayDisplayList(p, Target, 72);
-            plot->drawMarkPoints(p, Target, 72);
-        }
-        benchmark::DoNotOptimize(savePng(image).size());
+        benchmark::DoNotOptimize(bench::savePng(bench::paintPlot(*plot, Target)).size());
     }
     state.counters["markPoints"] = plot->markPoints.size();
     // What the plot's run added to the process at its peak.

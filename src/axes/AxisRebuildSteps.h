@@ -2,6 +2,8 @@
 
 #include "axes/PlotRebuildSteps.h"
 
+class PlotExtentsRoutines;
+
 // The program's recalculation steps for the axes and the frame: extents
 // and axis scaling with category data, the recorded grids and axis lines,
 // and the generated labels (tick labels, titles, legend). The plot-type
@@ -30,4 +32,9 @@ public:
     void makeAxisTitles(PlotRebuildHost &host, int mode) override;
     void makePlotTitle(PlotRebuildHost &host, int mode) override;
     void makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mode, int mainGroup) override;
+
+protected:
+    // The plot types' own data steps that scaling calls (histogram bins,
+    // box statistics); these steps have none and leave the work alone.
+    virtual PlotExtentsRoutines &extentsRoutines();
 };

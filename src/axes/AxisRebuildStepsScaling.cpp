@@ -21,9 +21,13 @@ bool AxisRebuildSteps::gatherAxisExtents(PlotRebuildHost &host, PlotRebuildWork 
 bool AxisRebuildSteps::scaleAxesForPlot(PlotRebuildHost &host, PlotRebuildWork &work, int mode, bool isTemplate)
 {
     note(QStringLiteral("scaleAxesForPlot"));
-    // The plot types' own extents routines come with their builders.
-    PlotExtentsRoutines routines;
-    return ::scaleAxesForPlot(host.settings(), host.selection(), work, mode, isTemplate, routines);
+    return ::scaleAxesForPlot(host.settings(), host.selection(), work, mode, isTemplate, extentsRoutines());
+}
+
+PlotExtentsRoutines &AxisRebuildSteps::extentsRoutines()
+{
+    static PlotExtentsRoutines none;
+    return none;
 }
 
 bool AxisRebuildSteps::scaleCategoryAxes(PlotRebuildHost &host, PlotRebuildWork &work, int mode)

@@ -18,7 +18,7 @@
 using namespace AxisAutoScale;
 
 PlotExtentsRoutines::~PlotExtentsRoutines() = default;
-void PlotExtentsRoutines::binHistogramData(const PlotSettings &, const PlotDataSelection &, PlotRebuildWork &) {}
+void PlotExtentsRoutines::binHistogramData(PlotSettings &, const PlotDataSelection &, PlotRebuildWork &) {}
 void PlotExtentsRoutines::computeBoxStatistics(const PlotSettings &, const PlotDataSelection &, PlotRebuildWork &)
 {
 }

@@ -13,9 +13,10 @@ class PlotExtentsRoutines
 {
 public:
     virtual ~PlotExtentsRoutines();
-    // Counts the bins over the work X range into the bin counts, sets the
-    // work Y maximum to the largest count and the variable counter.
-    virtual void binHistogramData(const PlotSettings &s, const PlotDataSelection &sel, PlotRebuildWork &work);
+    // Counts the bins over the work X range into the bin counts, writes the
+    // bins in use into the settings, sets the work Y maximum to the largest
+    // count and the variable counter.
+    virtual void binHistogramData(PlotSettings &s, const PlotDataSelection &sel, PlotRebuildWork &work);
     virtual void computeBoxStatistics(const PlotSettings &s, const PlotDataSelection &sel, PlotRebuildWork &work);
     virtual void computePercentileStatistics(const PlotSettings &s, const PlotDataSelection &sel,
                                              PlotRebuildWork &work);

@@ -1,5 +1,6 @@
 #include "plottypes/PlotTypeSteps.h"
 
+#include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
 #include "plottypes/XYPlotBuilder.h"
 
@@ -10,6 +11,9 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
     switch (builder) {
     case PlotBuilder::XY:
         XYPlotBuilder(ctx).build();
+        break;
+    case PlotBuilder::Histogram:
+        HistogramPlotBuilder(ctx).build();
         break;
     default:
         // The other types have no builder yet and draw nothing.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "axes/AxisRebuildSteps.h"
+#include "plottypes/PlotTypeExtents.h"
 
 // The whole recalculation of the program: the axes and frame steps with
 // the plot-type builders on top.
@@ -11,4 +12,10 @@ public:
 
     void runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, PlotBuilder builder, bool overlay,
                     int mode) override;
+
+protected:
+    PlotExtentsRoutines &extentsRoutines() override { return m_extents; }
+
+private:
+    PlotTypeExtents m_extents;
 };

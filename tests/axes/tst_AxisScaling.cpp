@@ -46,7 +46,7 @@ public:
     {
         work.variableCounter = variables;
     }
-    void binHistogramData(const PlotSettings &, const PlotDataSelection &, PlotRebuildWork &work) override
+    void binHistogramData(PlotSettings &, const PlotDataSelection &, PlotRebuildWork &work) override
     {
         ++binnings;
         binnedRange = {work.extents.x.minimum, work.extents.x.maximum};

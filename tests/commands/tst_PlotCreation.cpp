@@ -9,6 +9,8 @@
 #include "data/DataTable.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "plot/DisplayBytes.h"
+#include "plot/DisplayCommandCursor.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
@@ -42,6 +44,7 @@ private slots:
     void selectedColumnsAreProposedInOrder();
     void scatterFromTheSelectedColumns();
     void theProgramsRebuildPlotsTheSelectedRows();
+    void histogramOfTheSelectedColumn();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -182,7 +185,7 @@ void PlotCreationTest::withoutDataNothingIsOffered()
 void PlotCreationTest::typesNotBuiltSayWhatIsMissing_data()
 {
     QTest::addColumn<int>("plotType");
-    QTest::newRow("Histogram") << 3;
+    QTest::newRow("Box") << 4;
     QTest::newRow("Pie") << 6;
     QTest::newRow("Column") << 10;
     QTest::newRow("Bubble") << 29;
@@ -333,6 +336,53 @@ void PlotCreationTest::theProgramsRebuildPlotsTheSelectedRows()
     QVERIFY2(y.workingMinimum <= 20 && y.workingMaximum >= 219 && y.workingMaximum < 319,
              qPrintable(QStringLiteral("%1 %2").arg(y.workingMinimum).arg(y.workingMaximum)));
     QVERIFY(!w->plot()->displayList.bytes().isEmpty());
+}
+
+// Gallery > Histogram counts the column; over a fixed X axis of 0 to 10 by
+// 1 the values 0 .. 0.999 crowd the first bin, so the 10 bins double to 20
+// and then to 40, and four bars of 250 stand over the first four.
+void PlotCreationTest::histogramOfTheSelectedColumn()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = app()->createDataWindow(1, 1000, NewWindowFlag::Shown);
+    QVERIFY(!d->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::FloatType, false));
+    for (int r = 0; r < 1000; ++r)
+        d->worksheet()->setCellValue(r, 0, r / 1000.0);
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 999, 0), DataTableCell(0, 0), false);
+    app()->Gallery_Histogram();
+    QCOMPARE(prompts()->count(), 0);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Histogram));
+    Plot &plot = *w->plot();
+    QVERIFY(plot.settings.generalOptions.binsInUse > 0);
+
+    Axis &x = plot.settings.axes.xAxis;
+    x.limits.minimum = 0;
+    x.limits.maximum = 10;
+    x.limits.setMinMaxFixed();
+    x.majorTics.tickMode = ATics::FixedInterval;
+    x.majorTics.step = 1;
+    emit plot.rebuildThePlot(0);
+    QCOMPARE(int(plot.settings.generalOptions.binsInUse), 40);
+
+    const PlotDimensions &dim = plot.settings.dimensions;
+    const double yMax = plot.settings.axes.yAxis.limits.maximum;
+    QVERIFY2(yMax >= 250 && yMax < 500, qPrintable(QString::number(yMax)));
+    QVector<QRectF> bars;
+    const QByteArray bytes = plot.displayList.commands();
+    DisplayCommandCursor c(bytes.constData(), bytes.size());
+    while (c.next())
+        if (c.opcode() == int(DisplayOp::VariableFill))
+            bars.append(DisplayBytes::rectAt(c.operands()));
+    QCOMPARE(bars.size(), 4);
+    const double bottom = dim.frameTop + dim.yAxisLength;
+    for (int m = 0; m < 4; ++m) {
+        QCOMPARE(bars[m].left(), dim.frameLeft + std::floor(m * dim.xAxisLength / 40 + 0.5));
+        QCOMPARE(bars[m].right(), dim.frameLeft + std::floor((m + 1) * dim.xAxisLength / 40 + 0.5));
+        QCOMPARE(bars[m].bottom(), bottom);
+        QCOMPARE(bars[m].top(), bottom - std::floor(250 / yMax * dim.yAxisLength + 0.5));
+    }
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()

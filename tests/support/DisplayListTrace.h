@@ -30,6 +30,7 @@ struct DisplayListTrace
         int opcode = 0;
         QRectF rect;
         int color = -1;
+        int variable = -1;       // of a VariableFill
     };
 
     QVector<Line> lines;
@@ -96,6 +97,9 @@ struct DisplayListTrace
             case DisplayOp::PaintOval:
             case DisplayOp::EraseOval:
                 t.shapes.append({op, DisplayBytes::rectAt(a), color});
+                break;
+            case DisplayOp::VariableFill:
+                t.shapes.append({op, DisplayBytes::rectAt(a), color, DisplayBytes::int16At(a + 32)});
                 break;
             case DisplayOp::BeginGroup:
                 ++t.groupsOpened;

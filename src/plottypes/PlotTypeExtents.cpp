@@ -1,0 +1,15 @@
+#include "plottypes/PlotTypeExtents.h"
+
+#include "axes/PlotRebuildWork.h"
+#include "plot/PlotSettings.h"
+#include "plottypes/HistogramBinning.h"
+
+void PlotTypeExtents::binHistogramData(PlotSettings &s, const PlotDataSelection &sel, PlotRebuildWork &work)
+{
+    const ALimits &x = work.extents.x;
+    const HistogramBinning::Result r =
+        HistogramBinning::bin(s, sel, work.rowCounts, x.minimum, x.maximum, x.intervalCount, work.binCounts);
+    s.generalOptions.binsInUse = qint16(r.binsInUse);
+    work.extents.y.maximum = r.largestCount;
+    work.variableCounter = r.variableCount;
+}
