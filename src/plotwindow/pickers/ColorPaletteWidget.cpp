@@ -78,9 +78,12 @@ void ColorPaletteWidget::mouseReleaseEvent(QMouseEvent *event)
 
 void ColorPaletteWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // Decided before QWidget's own handling, which presses again and so
+    // selects the cell under the pointer.
     const int entry = entryAt(event->pos());
+    const bool edit = entry >= 0 && entry == m_selected && inList(entry);
     QWidget::mouseDoubleClickEvent(event);
-    if (entry < 0 || entry != m_selected || !inList(entry))
+    if (!edit)
         return;
     const QColor chosen = ColorDialogRunner::getColor(m_colors.at(entry), this);
     // The list may have been replaced while the dialog ran.
