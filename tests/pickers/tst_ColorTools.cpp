@@ -10,6 +10,7 @@
 #include "support/StylePopupRecorder.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 
 namespace {
@@ -172,11 +173,18 @@ void ColorToolsTest::wellPopupAndChoices()
     QCOMPARE(well.colorIndex(), choice);
     QVERIFY(well.showFlag());
 
+    // The well goes while its pop-up is open.
+    QPointer<PlotColorWell> doomed = new PlotColorWell;
+    doomed->resize(48, 26);
+    recorder.choose = [&](QMenu &, StylePopupWidget *) { delete doomed.data(); };
+    sendMouse(doomed.data(), QEvent::MouseButtonPress, QPoint(5, 5));
+    QVERIFY(doomed.isNull());
+
     // Closed without a choice: nothing.
     seen.clear();
     recorder.choose = nullptr;
     well.selectColor();
-    QCOMPARE(recorder.runs.size(), 2);
+    QCOMPARE(recorder.runs.size(), 3);
     QVERIFY(seen.isEmpty());
 }
 

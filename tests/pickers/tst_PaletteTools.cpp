@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -106,6 +107,7 @@ private slots:
     void receiveSlotsIgnoreNoValue_data();
     void receiveSlotsIgnoreNoValue();
     void interiorSwitchMenu();
+    void toolClosedWhileItsPopupRuns();
 
     void interiorPicture();
     void lineSamples();
@@ -353,6 +355,22 @@ void PaletteToolsTest::interiorSwitchMenu()
     recorder.choose = nullptr;
     press(&tool, QPoint(20, 10));
     QCOMPARE(recorder.runs.last().entries.size(), 2);
+}
+
+void PaletteToolsTest::toolClosedWhileItsPopupRuns()
+{
+    // The window goes while the menu is open: the tool and the action it
+    // parents go with it, and nothing touches them afterwards.
+    const struct { Kind kind; QPoint point; } rows[] = {
+        {Interior, {20, 10}}, {Line, {45, 10}}, {Pattern, {20, 12}}, {Marker, {10, 10}}};
+    for (const auto &r : rows) {
+        QPointer<PaletteToolButton> tool = makeTool(r.kind).release();
+        StylePopupRecorder recorder;
+        recorder.choose = [&](QMenu &, StylePopupWidget *) { delete tool.data(); };
+        press(tool.data(), r.point);
+        QCOMPARE(recorder.runs.size(), 1);
+        QVERIFY(tool.isNull());
+    }
 }
 
 void PaletteToolsTest::interiorPicture()
