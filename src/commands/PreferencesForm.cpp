@@ -87,8 +87,7 @@ QToolButton *iconButton(QWidget *parent, const char *name, int icon)
 ColorWell *colorWell(QWidget *parent, const char *name)
 {
     auto *well = named(new ColorWell(parent), name);
-    // The size of the well's picture: a taller button lets the colour spill
-    // over the picture's frame.
+    // The size of the well's picture.
     well->setFixedSize(48, 26);
     well->setIconSize(QSize(48, 26));
     well->setStyleSheet(QStringLiteral("border: 0"));

@@ -1,16 +1,12 @@
 #include "core/ColorWell.h"
 
 #include "core/AppServices.h"
+#include "core/ColorDialogRunner.h"
+#include "core/ColorWellPainting.h"
 
-#include <QColorDialog>
 #include <QIcon>
 #include <QPaintEvent>
 #include <QPainter>
-
-namespace {
-constexpr int WellIcon = 46;
-constexpr int WellPressedIcon = 48;
-} // namespace
 
 ColorWell::ColorWell(QWidget *parent) : QToolButton(parent)
 {
@@ -45,7 +41,7 @@ void ColorWell::setColorValue(QColor value)
 void ColorWell::selectColor()
 {
     setColorWellIcon(true);
-    const QColor chosen = QColorDialog::getColor(m_color, nullptr, QString());
+    const QColor chosen = ColorDialogRunner::getColor(m_color, nullptr);
     if (chosen.isValid() && chosen != m_color)
         setColorValue(chosen);
     setColorWellIcon(false);
@@ -53,7 +49,7 @@ void ColorWell::selectColor()
 
 void ColorWell::setColorWellIcon(bool isPressed)
 {
-    setIcon(appIcon(isPressed ? WellPressedIcon : WellIcon));
+    setIcon(appIcon(isPressed ? ColorWellPressedIcon : ColorWellIcon));
     update();
 }
 
@@ -70,14 +66,5 @@ void ColorWell::setColorWellReleased()
 void ColorWell::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect all = rect();
-    icon().paint(&painter, all, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
-    if (!m_show || !m_color.isValid() || !event->rect().isValid())
-        return;
-    const QRect swatch = all.adjusted(7, 8, -7, -8);
-    const QRect part = swatch.intersected(event->rect());
-    if (part.isEmpty())
-        return;
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(part, m_color);
+    paintColorWell(painter, icon(), rect(), event->rect(), m_show ? m_color : QColor());
 }

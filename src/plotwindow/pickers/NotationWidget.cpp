@@ -1,10 +1,10 @@
 #include "plotwindow/pickers/NotationWidget.h"
 
-#include "core/AppServices.h"
 #include "core/ColorPalette.h"
 #include "core/LabelInfo.h"
 #include "core/PaletteHelpers.h"
 #include "core/ZPLabel.h"
+#include "plotwindow/pickers/PickerPainting.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -18,9 +18,7 @@ constexpr int LabelPointSize = 10;
 
 ZPLabel notationLabel(const QString &name, int color)
 {
-    QFont font = appFont(0);
-    font.setPointSize(LabelPointSize);
-    return ZPLabel(name, ZPStyleRun(font, color, 0));
+    return ZPLabel(name, ZPStyleRun(interfaceFont(LabelPointSize), color, 0));
 }
 
 QSize cellSizeFor(const QVector<QString> *names)

@@ -6,12 +6,18 @@
 
 // MenuStrings numbers of the pop-ups' own texts.
 namespace PickerText {
-constexpr int Reverse = 256;     // "Reverse", the arrow row that swaps the ends
-constexpr int NoPattern = 261;   // "N", object pattern 0
-constexpr int NoPlotFill = 262;  // "None", plot fill 22
-constexpr int LineFill = 264;    // "Line", plot fill 23
-constexpr int NoLine = 265;      // "None", line style 8
-constexpr int BarMarker = 516;   // "Bar", the last marker cell
+constexpr int TextColor = 254;     // "Text Color", the colour well's pop-up
+constexpr int Reverse = 256;       // "Reverse", the arrow row that swaps the ends
+constexpr int FillPattern = 260;   // "Fill Pattern", the marker tool's pattern pop-up
+constexpr int NoPattern = 261;     // "N", object pattern 0; the marker tool's plot fill 22
+constexpr int NoPlotFill = 262;    // "None", plot fill 22
+constexpr int LineFillShort = 263; // "L", the marker tool's plot fill 23
+constexpr int LineFill = 264;      // "Line", plot fill 23
+constexpr int NoLine = 265;        // "None", line style 8
+constexpr int NoInterior = 274;    // the interior tool's three switches
+constexpr int NoBackground = 275;
+constexpr int NoFrame = 276;
+constexpr int BarMarker = 516;     // "Bar", the last marker cell
 } // namespace PickerText
 
 // ZPIcons numbers of the six alignment cells and of the six shape cells.

@@ -19,5 +19,8 @@ public:
     using Runner = std::function<void(QMenu &menu, const QPoint &globalPos)>;
 
     static void run(QWidgetAction *action, const QPoint &globalPos);
+    // Runs an owner's own menu (the interior tool's switches) the same way,
+    // through the same runner; the menu stays the caller's.
+    static void exec(QMenu &menu, const QPoint &globalPos);
     static void setRunner(Runner runner);
 };

@@ -1,6 +1,6 @@
 #include "plotwindow/pickers/StylePopupWidget.h"
 
-#include "core/AppServices.h"
+#include "plotwindow/pickers/PickerPainting.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,8 +27,7 @@ void StylePopupWidget::setup(const Setup &setup)
 QFont StylePopupWidget::textFont() const
 {
     // The application's interface font at the pop-up's own size.
-    QFont font = appFont(0);
-    font.setPointSize(m_setup.pointSize);
+    QFont font = interfaceFont(m_setup.pointSize);
     font.setWeight(m_setup.boldText ? QFont::Bold : QFont::Normal);
     return font;
 }
@@ -141,8 +140,7 @@ void StylePopupWidget::paintMarks(QPainter &painter, int cell, const QRect &r, b
         if (!before)
             return;
         if (current) {
-            QPen dotted(QBrush(Qt::black, Qt::Dense4Pattern), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-            painter.setPen(dotted);
+            painter.setPen(dottedOutlinePen());
             painter.drawRect(r.adjusted(2, 2, -2, -2));
         }
         if (hovered)

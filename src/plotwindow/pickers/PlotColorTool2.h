@@ -1,0 +1,19 @@
+#pragma once
+
+#include "plotwindow/pickers/TwoColorTool.h"
+
+// The two-colour tool of the layout background dialog: its own copy of the
+// application's palette, made at construction, and empty titles until
+// setLabelTexts.
+class PlotColorTool2 : public TwoColorTool
+{
+    Q_OBJECT
+public:
+    explicit PlotColorTool2(QWidget *parent = nullptr);
+    ~PlotColorTool2() override;
+
+    const QVector<QColor> &colors() const override { return m_colors; }
+
+private:
+    QVector<QColor> m_colors;
+};
