@@ -23,7 +23,6 @@
 #include "plottypes/PlotTypeSteps.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -185,24 +184,7 @@ void BM_BoxPlotRebuildPaintAndSave(benchmark::State &state)
     const qint64 before = bench::statusKilobytes("VmRSS");
     std::unique_ptr<Plot> plot = boxPlot(columns);
     PlotTypeSteps steps;
-    double rebuildMs = 0, paintMs = 0, saveMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        PlotWidgetRebuildHost host(*plot);
-        if (recalculatePlot(host, steps, 1))
-            state.SkipWithError("recalculation failed");
-        rebuildMs += clock.nsecsElapsed() / 1e6;
-        clock.restart();
-        const QImage image = bench::paintPlot(*plot, Target);
-        paintMs += clock.nsecsElapsed() / 1e6;
-        clock.restart();
-        benchmark::DoNotOptimize(bench::savePng(image).size());
-        saveMs += clock.nsecsElapsed() / 1e6;
-    }
-    state.counters["rebuildMs"] = benchmark::Counter(rebuildMs, benchmark::Counter::kAvgIterations);
-    state.counters["paintMs"] = benchmark::Counter(paintMs, benchmark::Counter::kAvgIterations);
-    state.counters["saveMs"] = benchmark::Counter(saveMs, benchmark::Counter::kAvgIterations);
+    bench::timeRebuildPaintAndSave(state, *plot, steps, Target, 1);
     state.counters["outliers"] = plot->markPoints.size();
     state.counters["peakMB"] = (bench::statusKilobytes("VmHWM") - before) / 1024.0;
     state.counters["rawColumnsMB"] = double(TotalRows) * (sizeof(double) + sizeof(qint16)) / (1024 * 1024);

@@ -42,8 +42,7 @@ public:
     };
 
     // The boxes of a selection and the number of flagged columns (the box
-    // legend count). Once 99 boxes exist, the rest of that entry is
-    // passed over.
+    // legend count). An unflagged slot past the 99th box ends its entry.
     struct Boxes
     {
         QVector<Source> boxes;
