@@ -3,10 +3,15 @@
 // What the user waits for after a plot's recalculation: the plot painted
 // into an image, and the image saved as PNG.
 
+#include "axes/PlotRecalculation.h"
 #include "plot/Plot.h"
+#include "plottypes/PlotWidgetRebuildHost.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
@@ -32,6 +37,32 @@ inline QImage paintPlot(Plot &plot, const QRectF &target)
     plot.replayDisplayList(p, target, 72);
     plot.drawMarkPoints(p, target, 72);
     return image;
+}
+
+// The benchmark's iterations of what the user waits for after a change:
+// the plot widget's whole recalculation in that mode, the paint into the
+// target and the PNG save, each part also a counter in milliseconds.
+inline void timeRebuildPaintAndSave(benchmark::State &state, Plot &plot, PlotRebuildSteps &steps,
+                                    const QRectF &target, int mode)
+{
+    double rebuildMs = 0, paintMs = 0, saveMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        PlotWidgetRebuildHost host(plot);
+        if (recalculatePlot(host, steps, mode))
+            state.SkipWithError("recalculation failed");
+        rebuildMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        const QImage image = paintPlot(plot, target);
+        paintMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        benchmark::DoNotOptimize(savePng(image).size());
+        saveMs += clock.nsecsElapsed() / 1e6;
+    }
+    state.counters["rebuildMs"] = benchmark::Counter(rebuildMs, benchmark::Counter::kAvgIterations);
+    state.counters["paintMs"] = benchmark::Counter(paintMs, benchmark::Counter::kAvgIterations);
+    state.counters["saveMs"] = benchmark::Counter(saveMs, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace bench

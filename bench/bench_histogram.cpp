@@ -21,7 +21,6 @@
 #include "plottypes/PlotTypeSteps.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -153,24 +152,7 @@ void BM_PlotRebuildPaintAndSave(benchmark::State &state)
 {
     std::unique_ptr<Plot> plot = histogramPlot(int(state.range(0)));
     PlotTypeSteps steps;
-    double rebuildMs = 0, paintMs = 0, saveMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        PlotWidgetRebuildHost host(*plot);
-        if (recalculatePlot(host, steps, 1))
-            state.SkipWithError("recalculation failed");
-        rebuildMs += clock.nsecsElapsed() / 1e6;
-        clock.restart();
-        const QImage image = bench::paintPlot(*plot, Target);
-        paintMs += clock.nsecsElapsed() / 1e6;
-        clock.restart();
-        benchmark::DoNotOptimize(bench::savePng(image).size());
-        saveMs += clock.nsecsElapsed() / 1e6;
-    }
-    state.counters["rebuildMs"] = benchmark::Counter(rebuildMs, benchmark::Counter::kAvgIterations);
-    state.counters["paintMs"] = benchmark::Counter(paintMs, benchmark::Counter::kAvgIterations);
-    state.counters["saveMs"] = benchmark::Counter(saveMs, benchmark::Counter::kAvgIterations);
+    bench::timeRebuildPaintAndSave(state, *plot, steps, Target, 1);
     state.counters["bins"] = plot->settings.generalOptions.binsInUse;
 }
 BENCHMARK(BM_PlotRebuildPaintAndSave)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "axes/PlotRebuildWork.h"
 #include "plot/PlotSettings.h"
+#include "plottypes/BoxStatistics.h"
 #include "plottypes/HistogramBinning.h"
 
 void PlotTypeExtents::binHistogramData(PlotSettings &s, const PlotDataSelection &sel, PlotRebuildWork &work)
@@ -12,4 +13,15 @@ void PlotTypeExtents::binHistogramData(PlotSettings &s, const PlotDataSelection 
     s.generalOptions.binsInUse = qint16(r.binsInUse);
     work.extents.y.maximum = r.largestCount;
     work.variableCounter = r.variableCount;
+}
+
+void PlotTypeExtents::computeBoxStatistics(const PlotSettings &, const PlotDataSelection &sel, PlotRebuildWork &work)
+{
+    BoxStatistics::compute(sel, work, BoxStatistics::Kind::Box);
+}
+
+void PlotTypeExtents::computePercentileStatistics(const PlotSettings &, const PlotDataSelection &sel,
+                                                  PlotRebuildWork &work)
+{
+    BoxStatistics::compute(sel, work, BoxStatistics::Kind::Percentile);
 }

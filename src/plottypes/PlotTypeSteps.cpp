@@ -1,5 +1,6 @@
 #include "plottypes/PlotTypeSteps.h"
 
+#include "plottypes/BoxPlotBuilder.h"
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
 #include "plottypes/XYPlotBuilder.h"
@@ -15,6 +16,8 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
     case PlotBuilder::Histogram:
         HistogramPlotBuilder(ctx).build();
         break;
+    case PlotBuilder::Box: BoxPlotBuilder(ctx).buildBoxPlot(); break;
+    case PlotBuilder::Percentile: BoxPlotBuilder(ctx).buildPercentilePlot(); break;
     default:
         // The other types have no builder yet and draw nothing.
         AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);

@@ -14,6 +14,7 @@
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/DisplayListTrace.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -45,6 +46,8 @@ private slots:
     void scatterFromTheSelectedColumns();
     void theProgramsRebuildPlotsTheSelectedRows();
     void histogramOfTheSelectedColumn();
+    void boxPlotOfTheSelectedColumns();
+    void percentilePlotOfTheSelectedColumn();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -95,6 +98,10 @@ private:
         bool replot = false;
     };
     void answerFunction(const FunctionAnswer &answer);
+    // A shown data window of named columns; NaN leaves a cell empty.
+    DataWindow *namedColumns(const QVector<QPair<QString, QVector<double>>> &columns, int rows);
+    // The plot window that Gallery made of all the window's rows.
+    PlotWindow *galleryPlot(DataWindow *d, void (ZPApplication::*command)());
     // The data window that the plot draws from alone.
     static DataWindow *generatedWindow(const PlotWindow *w);
 
@@ -151,6 +158,29 @@ DataWindow *PlotCreationTest::data(int columns, int rows)
     return d;
 }
 
+DataWindow *PlotCreationTest::namedColumns(const QVector<QPair<QString, QVector<double>>> &columns, int rows)
+{
+    DataWindow *d = app()->createDataWindow(columns.size(), rows, NewWindowFlag::Shown);
+    for (int c = 0; c < columns.size(); ++c) {
+        d->worksheet()->column(c)->info.name = columns[c].first;
+        const QVector<double> &v = columns[c].second;
+        for (int r = 0; r < v.size(); ++r)
+            if (!std::isnan(v[r]))
+                d->worksheet()->setCellValue(r, c, v[r]);
+    }
+    d->worksheet()->clearUndoStack();
+    return d;
+}
+
+PlotWindow *PlotCreationTest::galleryPlot(DataWindow *d, void (ZPApplication::*command)())
+{
+    const int last = d->worksheet()->rowCount() - 1;
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, last, d->worksheet()->columnCount() - 1),
+                                      DataTableCell(0, 0), false);
+    (app()->*command)();
+    return app()->plotWindowById(app()->currentPlotWindowId());
+}
+
 PlotDataSelection PlotCreationTest::entryOf(int windowId, const QVector<int> &columns, qint32 groupWord)
 {
     PlotDataSelection s;
@@ -185,7 +215,7 @@ void PlotCreationTest::withoutDataNothingIsOffered()
 void PlotCreationTest::typesNotBuiltSayWhatIsMissing_data()
 {
     QTest::addColumn<int>("plotType");
-    QTest::newRow("Box") << 4;
+    QTest::newRow("Dot") << 24;
     QTest::newRow("Pie") << 6;
     QTest::newRow("Column") << 10;
     QTest::newRow("Bubble") << 29;
@@ -383,6 +413,146 @@ void PlotCreationTest::histogramOfTheSelectedColumn()
         QCOMPARE(bars[m].bottom(), bottom);
         QCOMPARE(bars[m].top(), bottom - std::floor(250 / yMax * dim.yAxisLength + 0.5));
     }
+}
+
+namespace {
+
+// The X tick labels of a plot that show a text, left to right.
+QStringList xTickTexts(const Plot &plot)
+{
+    QVector<QPair<double, QString>> ticks;
+    const PlotItemList &items = plot.items;
+    for (int i = 0; i < items.labels.size(); ++i)
+        if (items.isLabelSlotUsed(i) && items.labels[i].kind == PlotLabel::XTickLabel
+            && !items.labels[i].text.text().isEmpty())
+            ticks.append({items.labels[i].position.x(), items.labels[i].text.text()});
+    std::sort(ticks.begin(), ticks.end());
+    QStringList out;
+    for (const auto &t : ticks)
+        out << t.second;
+    return out;
+}
+
+// Where the builders put a figure: along X by its slot, along Y by the
+// frame values and the Y limits of the plot.
+struct FigurePlace
+{
+    FigurePlace(const PlotSettings &s, int figures, bool wholeUnits) : d(s.dimensions), y(s.axes.yAxis.limits)
+    {
+        const double xl = wholeUnits ? std::trunc(d.xAxisLength) : d.xAxisLength;
+        slot = figures >= 2 ? (wholeUnits ? std::trunc(xl / figures) : xl / figures) : xl;
+        gap = s.generalOptions.columnOffset * slot / 200;
+        factor = (wholeUnits ? std::trunc(d.yAxisLength) : d.yAxisLength) / (y.maximum - y.minimum);
+    }
+    static double round(double v) { return std::floor(v + 0.5); }
+    double left(int i) const { return d.frameLeft + round(i * slot + gap); }
+    double right(int i) const { return d.frameLeft + round((i + 1) * slot - gap); }
+    double at(double v) const { return d.frameTop + d.yAxisLength - round((v - y.minimum) * factor); }
+    QRectF box(int i, double low, double high) const
+    {
+        return QRectF(QPointF(left(i), at(high)), QPointF(right(i), at(low)));
+    }
+    const PlotDimensions &d;
+    const ALimits &y;
+    double slot = 0, gap = 0, factor = 0;
+};
+
+using Segment = QPair<QPointF, QPointF>;
+
+QVector<Segment> segmentsOf(const DisplayListTrace &t)
+{
+    QVector<Segment> out;
+    for (const DisplayListTrace::Line &l : t.lines)
+        out.append({l.from, l.to});
+    return out;
+}
+
+} // namespace
+
+// Gallery > Box of A = 1..9 and B = 1, 2, 3, 4, 100: box 0 from 3 to 7
+// with its median at 5 and whiskers to 1 and 9; box 1 from 2 to 4, median
+// 3, whiskers to 1 and 4, and 100 marked over its centre.
+void PlotCreationTest::boxPlotOfTheSelectedColumns()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    const double none = std::nan("");
+    DataWindow *d = namedColumns({{QStringLiteral("A"), {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                                  {QStringLiteral("B"), {1, 2, 3, 4, 100, none, none, none, none}}},
+                                 9);
+    PlotWindow *w = galleryPlot(d, &ZPApplication::Gallery_Box);
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Box));
+    const Plot &plot = *w->plot();
+    const PlotSettings &s = plot.settings;
+    QCOMPARE(xTickTexts(plot), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    QCOMPARE(int(s.axes.yAxis.position.scaleType), int(AxisPosition::LinearScale));
+    QVERIFY(s.axes.yAxis.limits.minimum <= 1 && s.axes.yAxis.limits.maximum >= 100);
+
+    const FigurePlace p(s, 2, true);
+    const DisplayListTrace t = DisplayListTrace::of(plot.displayList);
+    QVector<QRectF> fills;
+    for (const DisplayListTrace::Shape &f : t.shapes)
+        if (f.opcode == int(DisplayOp::VariableFill))
+            fills.append(f.rect);
+    QCOMPARE(fills, QVector<QRectF>({p.box(0, 3, 7), p.box(1, 2, 4)}));
+
+    // Each box's median line, then its whiskers with their caps.
+    const QVector<Segment> lines = segmentsOf(t);
+    const auto has = [&](const Segment &l) { return lines.contains(l); };
+    const auto across = [&](int i, double v) { return Segment({p.left(i), p.at(v)}, {p.right(i), p.at(v)}); };
+    // The lower whisker stands at the box's centre, the upper one at the
+    // centre rounded.
+    const auto whisker = [&](int i, double hinge, double end, bool upper) {
+        const double centre = (p.right(i) - p.left(i)) / 2 + p.left(i);
+        const double c = upper ? FigurePlace::round(centre) : centre;
+        return Segment({c, p.at(hinge)}, {c, p.at(end)});
+    };
+    QVERIFY(has(across(0, 5)));
+    QVERIFY(has(across(1, 3)));
+    QVERIFY(has(whisker(0, 3, 1, false)));
+    QVERIFY(has(whisker(0, 7, 9, true)));
+    QVERIFY(has(whisker(1, 2, 1, false)));
+    QVERIFY(has(whisker(1, 4, 4, true)));
+
+    QCOMPARE(plot.markPoints.size(), 1);
+    const PlotMarkPoint &mark = plot.markPoints.first();
+    QCOMPARE(mark.variable, qint16(99));
+    QCOMPARE(mark.x, p.d.frameLeft + FigurePlace::round(1.5 * p.slot));
+    QCOMPARE(mark.y, p.at(100));
+}
+
+// Gallery > Percentile of C = 1..21: a column from 2 to 20, the median at
+// 11 drawn solid, the quartiles at 6 and 16 dashed.
+void PlotCreationTest::percentilePlotOfTheSelectedColumn()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    QVector<double> values;
+    for (int v = 1; v <= 21; ++v)
+        values.append(v);
+    DataWindow *d = namedColumns({{QStringLiteral("C"), values}}, 21);
+    PlotWindow *w = galleryPlot(d, &ZPApplication::Gallery_Percentile);
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Percentile));
+    const Plot &plot = *w->plot();
+    QCOMPARE(xTickTexts(plot), QStringList({QStringLiteral("C")}));
+
+    const FigurePlace p(plot.settings, 1, false);
+    const DisplayListTrace t = DisplayListTrace::of(plot.displayList);
+    QVector<QRectF> fills;
+    for (const DisplayListTrace::Shape &f : t.shapes)
+        if (f.opcode == int(DisplayOp::VariableFill))
+            fills.append(f.rect);
+    QCOMPARE(fills, QVector<QRectF>({p.box(0, 2, 20)}));
+    // The lines across the column, Y and line pattern: the median, the
+    // quartiles, then the bottom of the outline at the 5th percentile.
+    QVector<QPair<double, int>> across;
+    for (const DisplayListTrace::Line &l : t.lines)
+        if (l.from.y() == l.to.y() && l.from.x() == p.left(0) && l.to.x() == p.right(0))
+            across.append({l.from.y(), l.linePattern});
+    QCOMPARE(across, (QVector<QPair<double, int>>{{p.at(11), 0}, {p.at(16), 3}, {p.at(6), 3}, {p.at(2), 0}}));
+    QVERIFY(plot.markPoints.isEmpty());
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()
