@@ -2,6 +2,7 @@
 
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
+#include "plottypes/ProbabilityPlotBuilder.h"
 #include "plottypes/XYPlotBuilder.h"
 
 void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, PlotBuilder builder, bool overlay,
@@ -14,6 +15,9 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
         break;
     case PlotBuilder::Histogram:
         HistogramPlotBuilder(ctx).build();
+        break;
+    case PlotBuilder::Probability:
+        ProbabilityPlotBuilder(ctx).build();
         break;
     default:
         // The other types have no builder yet and draw nothing.
