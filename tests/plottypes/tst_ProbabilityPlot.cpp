@@ -233,6 +233,7 @@ private slots:
     void segmentsRestartTheNumbering_data();
     void segmentsRestartTheNumbering();
     void maskedColumnKeepsItsNumber();
+    void barMarkersReachTheBaseline();
     void errorBarHalves_data();
     void errorBarHalves();
     void statisticsAgainstPython();
@@ -480,6 +481,41 @@ void ProbabilityPlotTest::maskedColumnKeepsItsNumber()
     // Two groups for each variable drawn, none for the empty one.
     QCOMPARE(t.groupsOpened, 4);
     QCOMPARE(t.groupsClosed, 4);
+}
+
+// Marker type 21: bars from the marked points to the baseline, the Y
+// minimum when the axis lies above 0, its maximum when below; no mark
+// points.
+void ProbabilityPlotTest::barMarkersReachTheBaseline()
+{
+    for (const bool below : {false, true}) {
+        ProbabilityRig rig(2);
+        // Y over 80 units, 50 internal units each.
+        rig.fill(0, below ? QVector<double>{-40, -80} : QVector<double>{60, 20});
+        rig.setY(below ? -90 : 10, below ? -10 : 90);
+        VariableSettings::Style &st = rig.settings.variables[0].style;
+        st.markerType = VariableSettings::BarMarker;
+        st.markerSize = 10;   // base 1000: half-width 30
+        st.markerMode = VariableSettings::AllMarkers;
+        rig.selectColumns({0});
+        rig.buildProbability();
+        QVERIFY(rig.state.markPoints.isEmpty());
+        QVector<QVector<QPointF>> polygons;
+        const QByteArray &b = rig.state.displayList.bytes();
+        DisplayCommandCursor c(b.constData(), rig.state.displayList.writePosition());
+        while (c.next()) {
+            if (c.opcode() != int(DisplayOp::PaintPoly))
+                continue;
+            QVector<QPointF> poly;
+            for (int i = 0; i < c.pointCount(); ++i)
+                poly << DisplayBytes::pointAt(c.points() + i * DisplayPointBytes);
+            polygons << poly;
+        }
+        const double base = below ? 1200 : 5200;
+        QCOMPARE(polygons.size(), 2);
+        QCOMPARE(polygons[0], (QVector<QPointF>{{2170, 4700}, {2230, 4700}, {2230, base}, {2170, base}, {2170, 4700}}));
+        QCOMPARE(polygons[1], (QVector<QPointF>{{4170, 2700}, {4230, 2700}, {4230, base}, {4170, base}, {4170, 2700}}));
+    }
 }
 
 void ProbabilityPlotTest::errorBarHalves_data()
@@ -764,16 +800,18 @@ void ProbabilityPlotTest::fullLabelListEndsOnlyTheValues()
 }
 
 // A straight fit on a linear Y axis is recorded as its two ends; on a log
-// Y axis, and for other fits, every computed point.
+// Y axis, for other fits, and when an end lies beyond the coordinate
+// limit, every computed point.
 void ProbabilityPlotTest::linearFitShortcut()
 {
     struct Case
     {
         int kind;
         int scaleType;
+        bool farEnd;
         int lineTos;
     };
-    for (const Case &c : {Case{0, 0, 1}, Case{0, 1, 99}, Case{2, 0, 99}}) {
+    for (const Case &c : {Case{0, 0, false, 1}, Case{0, 1, false, 99}, Case{2, 0, false, 99}, Case{0, 0, true, 99}}) {
         ProbabilityRig rig(2);
         rig.fill(0, {20, 60});
         ColumnCurveFit fit(c.kind);
@@ -781,6 +819,8 @@ void ProbabilityPlotTest::linearFitShortcut()
             fit.resultX << 1 + i * 0.5;
             fit.resultY << 2 + i * 0.25;
         }
+        if (c.farEnd)
+            fit.resultY.last() = 1e12;
         rig.data->worksheet()->column(0)->curveFits.append(fit);
         rig.settings.variables[0].fitStyle.lineColor = qint16(FitColor);
         if (c.scaleType) {
@@ -792,10 +832,9 @@ void ProbabilityPlotTest::linearFitShortcut()
         const QVector<DisplayListTrace::Line> lines
             = DisplayListTrace::of(rig.state.displayList).linesOfColor(FitColor);
         QCOMPARE(int(lines.size()), c.lineTos);
-        QCOMPARE(lines.first().from, QPointF(px(1), c.scaleType ? 5200 - std::floor(std::log10(2.0) * 2000 + 0.5)
-                                                                : py(2)));
-        QCOMPARE(lines.last().to, QPointF(px(50.5), c.scaleType ? 5200 - std::floor(std::log10(26.75) * 2000 + 0.5)
-                                                                : py(26.75)));
+        const auto y = [&c](double v) { return c.scaleType ? 5200 - std::floor(std::log10(v) * 2000 + 0.5) : py(v); };
+        QCOMPARE(lines.first().from, QPointF(px(1), y(2)));
+        QCOMPARE(lines.last().to, QPointF(px(50.5), c.farEnd ? 5200 - 1e7 : y(26.75)));
     }
 }
 
