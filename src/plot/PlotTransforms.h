@@ -41,8 +41,7 @@ public:
     // frame position and takes (x, y); y takes the value along the Y axis.
     // Pie and Polar positions are left as they are.
     static void frameToRelative(const PlotSettings &settings, QPointF &point, double &y, bool useX2, bool useY2);
-
-private:
-    // The value's offset from the minimum before the factor.
+    // The value's offset from the minimum in scale units, before the factor
+    // (the log axes' stand-ins for values at or below 0 as above).
     static double axisOffset(double value, double axisMin, int scaleType);
 };

@@ -178,16 +178,21 @@ void drawErrorBarHalf(PlotDisplayList &list, const PlotSettings &s, double lengt
     // With the X direction vertical every direction turns by one.
     const int drawn = drawnSwapped(s) ? (direction + 1) & 3 : direction;
     const bool horizontal = drawn == 0 || drawn == 2;
-    const double px = clampPlotCoordinate(point.px), py = clampPlotCoordinate(point.py);
-    const double ex = horizontal ? far.px : px;
-    const double ey = horizontal ? py : far.py;
+    recordErrorBarStroke(list, point.point(), far.point(), horizontal, horizontal ? capAlongY : capAlongX, capsOnly);
+}
+
+void recordErrorBarStroke(PlotDisplayList &list, const QPointF &from, const QPointF &far, bool horizontal, double cap,
+                          bool capsOnly)
+{
+    const double px = clampPlotCoordinate(from.x()), py = clampPlotCoordinate(from.y());
+    const double ex = horizontal ? far.x() : px;
+    const double ey = horizontal ? py : far.y();
     list.recordMoveTo(px, py);
     if (!capsOnly) {
         list.recordCapStyle(FlatCap);
         list.recordClippedLineTo(ex, ey);
         list.recordCapStyle(0);
     }
-    const double cap = horizontal ? capAlongY : capAlongX;
     if (cap == 0 || !std::isfinite(cap))
         return;
     if (horizontal) {

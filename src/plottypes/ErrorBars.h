@@ -61,6 +61,12 @@ ErrorBarValue errorBarLength(const Worksheet &sheet, double &length, QString &te
 void drawErrorBarHalf(PlotDisplayList &list, const PlotSettings &settings, double length, const PointMapping &point,
                       double capAlongY, double capAlongX, int direction, bool capsOnly);
 
+// The strokes of one half from a placed point to its placed far end: a
+// line along the half (horizontal on the page or not) unless capsOnly,
+// and a cap of cap either side across the far end (none when 0).
+void recordErrorBarStroke(PlotDisplayList &list, const QPointF &from, const QPointF &far, bool horizontal, double cap,
+                          bool capsOnly);
+
 // One quarter of an error ellipse about the mapping's point, with half-axes
 // |xLength| and |yLength| in data units, recorded only when it meets the
 // frame.

@@ -3,6 +3,7 @@
 #include "plottypes/BoxPlotBuilder.h"
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
+#include "plottypes/ProbabilityPlotBuilder.h"
 #include "plottypes/XYPlotBuilder.h"
 
 void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, PlotBuilder builder, bool overlay,
@@ -18,6 +19,9 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
         break;
     case PlotBuilder::Box: BoxPlotBuilder(ctx).buildBoxPlot(); break;
     case PlotBuilder::Percentile: BoxPlotBuilder(ctx).buildPercentilePlot(); break;
+    case PlotBuilder::Probability:
+        ProbabilityPlotBuilder(ctx).build();
+        break;
     default:
         // The other types have no builder yet and draw nothing.
         AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);

@@ -1,7 +1,6 @@
 #include "plottypes/XYPlotBuilder.h"
 
 #include "data/AbstractDataColumn.h"
-#include "data/ColumnCurveFit.h"
 #include "data/Worksheet.h"
 #include "objects/ObjectAttributes.h"
 #include "plot/AxisPosition.h"
@@ -9,6 +8,7 @@
 #include "plot/VariableSettings.h"
 #include "plottypes/BarMarkers.h"
 #include "plottypes/ErrorBars.h"
+#include "plottypes/FittedCurves.h"
 #include "plottypes/MarkerSpacing.h"
 #include "plottypes/PlotBuildContext.h"
 #include "plottypes/PlotSegmentRunner.h"
@@ -399,44 +399,15 @@ void XYPlotBuilder::drawDropLines(const Variable &v, bool alongX)
 
 void XYPlotBuilder::drawFittedCurves(const Variable &v)
 {
-    if (!v.sheet->columnHasFitResults(v.yColumn))
-        return;
-    const QVector<ColumnCurveFit> *fits = v.sheet->columnFitResults(v.yColumn);
-    if (!fits || fits->isEmpty())
-        return;
-    PlotDisplayList &list = m_ctx.list();
     const PlotSettings &s = m_ctx.settings;
-    const VariableSettings::Style &fs = v.settings->fitStyle;
     const Axis &xa = v.useX2 ? s.axes.x2Axis : s.axes.xAxis;
     const Axis &ya = v.useY2 ? s.axes.y2Axis : s.axes.yAxis;
     const bool linearAxes = xa.isLinear() && ya.isLinear() && s.plotType != PlotType::XYProbability;
-
-    list.recordBeginGroup();
-    list.recordForeColorOnWhite(fs.lineColor);
-    list.recordLineWidth(s.generalOptions.lineThickness, fs.lineWidth);
-    list.recordCapStyle(RoundCap);
     PointMapping m = v.mapping;
-    for (const ColumnCurveFit &fit : *fits) {
-        const int count = std::min(fit.resultX.size(), fit.resultY.size());
-        if (count > 0) {
-            const bool firstClamped = m.map(s, fit.resultX.at(0), fit.resultY.at(0));
-            list.recordMoveTo(m.px, m.py);
-            list.recordLineStyle(fs.lineStyle);
-            // A straight fit on linear axes needs only its two ends.
-            PointMapping last = v.mapping;
-            const bool lastClamped = last.map(s, fit.resultX.at(count - 1), fit.resultY.at(count - 1));
-            if (fit.kind == 0 && linearAxes && !firstClamped && !lastClamped) {
-                if (count > 1)
-                    list.recordClippedLineTo(last.px, last.py);
-            } else {
-                for (int i = 1; i < count; ++i) {
-                    m.map(s, fit.resultX.at(i), fit.resultY.at(i));
-                    list.recordClippedLineTo(m.px, m.py);
-                }
-            }
-        }
-        list.recordLineStyle(0);
-    }
-    list.recordCapStyle(0);
-    list.recordEndGroup();
+    ::drawFittedCurves(m_ctx.list(), s, *v.sheet, v.yColumn, *v.settings, linearAxes,
+                       [&](double x, double y, QPointF &placed) {
+                           const bool clamped = m.map(s, x, y);
+                           placed = m.point();
+                           return clamped;
+                       });
 }

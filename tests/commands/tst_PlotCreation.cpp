@@ -15,6 +15,7 @@
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/DisplayListTrace.h"
+#include "stats/NormalDistribution.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -48,6 +49,7 @@ private slots:
     void histogramOfTheSelectedColumn();
     void boxPlotOfTheSelectedColumns();
     void percentilePlotOfTheSelectedColumn();
+    void probabilityOfTheSelectedColumns();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -553,6 +555,68 @@ void PlotCreationTest::percentilePlotOfTheSelectedColumn()
             across.append({l.from.y(), l.linePattern});
     QCOMPARE(across, (QVector<QPair<double, int>>{{p.at(11), 0}, {p.at(16), 3}, {p.at(6), 3}, {p.at(2), 0}}));
     QVERIFY(plot.markPoints.isEmpty());
+// Gallery > Probability: the values 3, 1, 4, 2 of column A are drawn in
+// the order 1, 2, 3, 4 at the normal quantiles of 12.5, 37.5, 62.5 and
+// 87.5 % (the normal scale is the default), the single value of column B
+// at quantile 0; on the percent scale at those percentages and 50 %.
+void PlotCreationTest::probabilityOfTheSelectedColumns()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = app()->createDataWindow(2, 4, NewWindowFlag::Shown);
+    const double a[] = {3, 1, 4, 2};
+    for (int r = 0; r < 4; ++r)
+        d->worksheet()->setCellValue(r, 0, a[r]);
+    d->worksheet()->setCellValue(0, 1, 2.5);
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 3, 1), DataTableCell(0, 0), false);
+    app()->Gallery_Prob();
+    QCOMPARE(prompts()->count(), 0);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Probability));
+    Plot &plot = *w->plot();
+    QCOMPARE(int(plot.settings.generalOptions.probabilityScale), 1);
+
+    // The moves and clipped lines recorded, as text.
+    const auto path = [&plot] {
+        QStringList out;
+        const QByteArray bytes = plot.displayList.commands();
+        DisplayCommandCursor c(bytes.constData(), bytes.size());
+        while (c.next()) {
+            const bool move = c.opcode() == int(DisplayOp::MoveTo);
+            if (!move && c.opcode() != int(DisplayOp::ClippedLineTo))
+                continue;
+            const QPointF p = DisplayBytes::pointAt(c.operands());
+            out << QStringLiteral("%1 %2,%3").arg(move ? "M" : "L").arg(p.x()).arg(p.y());
+        }
+        return out.join(' ');
+    };
+    // Where the builder places (x, y): the axes' limits over the frame.
+    const auto at = [&plot](double x, double y) {
+        const PlotDimensions &dim = plot.settings.dimensions;
+        const ALimits &lx = plot.settings.axes.xAxis.limits, &ly = plot.settings.axes.yAxis.limits;
+        const double h = std::floor((x - lx.minimum) * dim.xAxisLength / (lx.maximum - lx.minimum) + 0.5);
+        const double k = std::floor((y - ly.minimum) * dim.yAxisLength / (ly.maximum - ly.minimum) + 0.5);
+        return QStringLiteral("%1,%2").arg(dim.frameLeft + h).arg(dim.frameTop + dim.yAxisLength - k);
+    };
+    const double quantiles[] = {-1.1503, -0.3186, 0.3186, 1.1503};
+    QStringList line;
+    for (int i = 0; i < 4; ++i) {
+        const double q = normalQuantile((i + 0.5) / 4);
+        QVERIFY(std::fabs(q - quantiles[i]) < 5e-5);
+        line << QStringLiteral("%1 %2").arg(i == 0 ? "M" : "L", at(q, i + 1));
+    }
+    QVERIFY2(path().contains(line.join(' ')), qPrintable(path()));
+    QVERIFY2(path().contains(QStringLiteral("M %1").arg(at(0, 2.5))), qPrintable(path()));
+
+    plot.settings.generalOptions.probabilityScale = 0;
+    emit plot.rebuildThePlot(0);
+    QCOMPARE(plot.settings.axes.xAxis.limits.minimum, 0.0);
+    QCOMPARE(plot.settings.axes.xAxis.limits.maximum, 100.0);
+    line.clear();
+    for (int i = 0; i < 4; ++i)
+        line << QStringLiteral("%1 %2").arg(i == 0 ? "M" : "L", at(12.5 + 25 * i, i + 1));
+    QVERIFY2(path().contains(line.join(' ')), qPrintable(path()));
+    QVERIFY2(path().contains(QStringLiteral("M %1").arg(at(50, 2.5))), qPrintable(path()));
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()
