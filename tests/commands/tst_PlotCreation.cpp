@@ -555,6 +555,8 @@ void PlotCreationTest::percentilePlotOfTheSelectedColumn()
             across.append({l.from.y(), l.linePattern});
     QCOMPARE(across, (QVector<QPair<double, int>>{{p.at(11), 0}, {p.at(16), 3}, {p.at(6), 3}, {p.at(2), 0}}));
     QVERIFY(plot.markPoints.isEmpty());
+}
+
 // Gallery > Probability: the values 3, 1, 4, 2 of column A are drawn in
 // the order 1, 2, 3, 4 at the normal quantiles of 12.5, 37.5, 62.5 and
 // 87.5 % (the normal scale is the default), the single value of column B
