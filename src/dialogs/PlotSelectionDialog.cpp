@@ -52,6 +52,7 @@ constexpr int OkText = 852;
 constexpr int RepeatText = 853;
 
 constexpr int NameColumnWidth = 200;
+constexpr int MinimumNameWidth = 80;
 constexpr int GroupColumnWidth = 200;
 
 // Kept for as long as the program runs.
@@ -191,6 +192,10 @@ void PlotSelectionDialog::buildForm()
     m_columnList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_columnList->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_columnList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows as high as a line of text (or a check box), not the header's
+    // default of 30 pixels: more of the window's columns are in sight.
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, m_columnList);
+    m_columnList->verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), indicator) + 6);
     m_checkDelegate = new NoFocusCheckBoxDelegate(this);
 
     m_leftRightSplitter = named(new QSplitter(Qt::Horizontal), "leftRightSplitter");
@@ -362,8 +367,32 @@ void PlotSelectionDialog::fillColumnTable(int windowIndex)
     for (int c = 0; c < m_layout.nameColumn; ++c)
         m_columnList->setItemDelegateForColumn(c, m_checkDelegate);
     m_columnList->resizeColumnsToContents();
-    if (m_layout.nameColumn >= 0)
-        m_columnList->setColumnWidth(m_layout.nameColumn, NameColumnWidth);
+    fitNameColumn();
+}
+
+void PlotSelectionDialog::fitNameColumn()
+{
+    if (m_layout.nameColumn < 0)
+        return;
+    int width = NameColumnWidth;
+    // Narrower where 200 pixels would push the Position column out of
+    // sight (four check columns in the default size); a table not yet
+    // shown has no width to go by.
+    if (m_columnList->isVisible()) {
+        int others = 0;
+        for (int c = 0; c < m_layout.columnCount(); ++c) {
+            if (c != m_layout.nameColumn)
+                others += m_columnList->columnWidth(c);
+        }
+        width = std::clamp(m_columnList->viewport()->width() - others, MinimumNameWidth, NameColumnWidth);
+    }
+    m_columnList->setColumnWidth(m_layout.nameColumn, width);
+}
+
+void PlotSelectionDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitNameColumn();
 }
 
 void PlotSelectionDialog::resetRoleSlots()
@@ -372,6 +401,8 @@ void PlotSelectionDialog::resetRoleSlots()
     const QScopedValueRollback<bool> guard(m_updating, true);
     for (int row = 0; row < m_columnList->rowCount(); ++row)
         uncheckRow(row);
+    // The names selected to mark them go with the marks.
+    m_columnList->clearSelection();
 }
 
 void PlotSelectionDialog::setCheck(int row, int column, bool on)
@@ -533,7 +564,8 @@ QString PlotSelectionDialog::columnTitle(int windowIndex, int column) const
 
 QString PlotSelectionDialog::groupText(int windowIndex, bool editMode) const
 {
-    QString text = appText(WindowNameText) + m_windowNames.value(windowIndex);
+    // A blank after the colon, as the column items have after their role.
+    QString text = appText(WindowNameText) + blank() + m_windowNames.value(windowIndex);
     if (editMode)
         text += appText(TwoBlanksText) + appText(EditModeText);
     return text;
@@ -677,6 +709,12 @@ void PlotSelectionDialog::addOrUpdateGroup()
     if (edited < 0) {
         m_groupList->addTopLevelItem(item);
         item->setFirstColumnSpanned(true);
+        // A new group shows the columns it took, as many as there is room
+        // for below its own line.
+        item->setExpanded(true);
+        if (item->childCount() > 0)
+            m_groupList->scrollToItem(item->child(item->childCount() - 1));
+        m_groupList->scrollToItem(item);
     } else {
         QTreeWidgetItem *old = groupItem(edited);
         const bool expanded = old->isExpanded();
@@ -806,6 +844,7 @@ void PlotSelectionDialog::loadGroupsIntoTree()
         QTreeWidgetItem *item = makeGroupItem(g);
         m_groupList->addTopLevelItem(item);
         item->setFirstColumnSpanned(true);
+        item->setExpanded(true);
     }
     m_groupList->setColumnWidth(0, GroupColumnWidth);
     updateButtonEnabling();

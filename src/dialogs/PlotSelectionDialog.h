@@ -99,6 +99,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildForm();
@@ -108,6 +109,7 @@ private:
 
     // The column table -------------------------------------------------
     void fillColumnTable(int windowIndex);
+    void fitNameColumn();
     void resetRoleSlots();
     void setCheck(int row, int column, bool on);
     void uncheckRow(int row);

@@ -311,6 +311,8 @@ void PlotSelectionDialogTest::modeAndColumnsOfEveryType()
     QCOMPARE(t->columnWidth(name), 200);
     QCOMPARE(t->item(3, name + 1)->text(), QStringLiteral("3"));
     QCOMPARE(t->item(3, name + 1)->flags(), Qt::ItemIsEnabled);
+    // Rows a line of text high, not the header's default of 30 pixels.
+    QVERIFY2(t->rowHeight(3) >= t->fontMetrics().height() && t->rowHeight(3) < 30, qPrintable(QString::number(t->rowHeight(3))));
 }
 
 void PlotSelectionDialogTest::offeredWindowsAndTheirColumns()
@@ -347,7 +349,7 @@ void PlotSelectionDialogTest::offeredWindowsAndTheirColumns()
     o->click(2, 0);
     o->click(4, 1);
     o->press("addButton");
-    QCOMPARE(o->tree()->topLevelItem(0)->text(0), QStringLiteral("Window Name:Alpha"));
+    QCOMPARE(o->tree()->topLevelItem(0)->text(0), QStringLiteral("Window Name: Alpha"));
     QCOMPARE(o->childTexts(0), QStringList({"X, Position = 2", "Y, Position = 4"}));
     QCOMPARE(o->tree()->topLevelItem(0)->child(1)->text(1), QStringLiteral("Name = E"));
     o->press("plotButton");
@@ -379,8 +381,11 @@ void PlotSelectionDialogTest::yMarksFollowTheNameSelection()
     QVERIFY(o->addEnabled());
     o->press("addButton");
     QCOMPARE(o->childTexts(0), QStringList({"X, Position = 0", "Y, Position = 2", "Y, Position = 5", "Y, Position = 9"}));
-    // Add starts the next group from empty checks.
+    // Add starts the next group from empty checks and no selected names,
+    // and shows the new group's columns.
     QVERIFY(o->checkedRows(0).isEmpty() && o->checkedRows(1).isEmpty());
+    QVERIFY(o->table()->selectedItems().isEmpty());
+    QVERIFY(o->tree()->topLevelItem(0)->isExpanded());
 
     // A tick on a row outside the selection marks that row alone; later
     // marks plot after earlier ones.
@@ -664,8 +669,8 @@ void PlotSelectionDialogTest::threeEntriesOpenAsThreeGroups()
     const auto o = open(PlotType::DoubleY, {AlphaId, BetaId}, three);
     QTreeWidget *tree = o->tree();
     QCOMPARE(tree->topLevelItemCount(), 3);
-    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Window Name:Beta  (Edit Mode)"));
-    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Window Name:Alpha"));
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Window Name: Beta  (Edit Mode)"));
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Window Name: Alpha"));
     QVERIFY(tree->topLevelItem(0)->isSelected());
     QCOMPARE(o->childTexts(0), QStringList({"X, Position = 5", "Y1, Position = 3", "Y1, Position = 1"}));
     QCOMPARE(o->childTexts(2), QStringList({"X, Position = 2", "Y2, Position = 4"}));
@@ -707,6 +712,7 @@ void PlotSelectionDialogTest::groupCommandsAndMoves()
     QCOMPARE(enabled(), QStringLiteral("0000"));
 
     // Double-click on the other group edits it.
+    tree->scrollToItem(second);
     const QRect r = tree->visualItemRect(second);
     // A widget's double-click event comes after the press and release of
     // the first click.
@@ -714,7 +720,7 @@ void PlotSelectionDialogTest::groupCommandsAndMoves()
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     QVERIFY(second->data(1, PlotSelectionDialog::EditModeRole).toBool());
     QVERIFY(!first->data(1, PlotSelectionDialog::EditModeRole).toBool());
-    QCOMPARE(first->text(0), QStringLiteral("Window Name:Alpha"));
+    QCOMPARE(first->text(0), QStringLiteral("Window Name: Alpha"));
     QCOMPARE(o->windows()->currentRow(), 1);
     QCOMPARE(o->checkedRows(0), QVector<int>({4}));
     QCOMPARE(o->checkedRows(1), QVector<int>({5}));
@@ -868,7 +874,7 @@ void PlotSelectionDialogTest::hostileSelectionsStayInsideTheirWindows()
     const auto o = open(PlotType::DoubleY, {BetaId, AlphaId}, hostile);
     o->show();
     // Group 0 is shown against the first offered window.
-    QCOMPARE(o->tree()->topLevelItem(0)->text(0), QStringLiteral("Window Name:Beta  (Edit Mode)"));
+    QCOMPARE(o->tree()->topLevelItem(0)->text(0), QStringLiteral("Window Name: Beta  (Edit Mode)"));
     QCOMPARE(o->childTexts(0), QStringList({"X, Position = 3", "Y1, Position = 5000", "Y1, Position = -3", "Y1, Position = 2"}));
     QCOMPARE(o->tree()->topLevelItem(0)->child(1)->text(1), QStringLiteral("Name = "));
     QCOMPARE(o->tree()->topLevelItem(0)->child(3)->text(1), QStringLiteral("Name = C"));
