@@ -30,14 +30,6 @@ struct PlotSelectionGroup
         return (hasX() ? 1 : 0) + int(yColumns.size()) + (hasSecondList() ? int(y2Columns.size()) : 0);
     }
 
-    bool operator==(const PlotSelectionGroup &o) const
-    {
-        return flags == o.flags && secondWindowId == o.secondWindowId && windowIndex == o.windowIndex
-            && yCount == o.yCount && y2Count == o.y2Count && xColumn == o.xColumn && yColumns == o.yColumns
-            && y2Columns == o.y2Columns;
-    }
-    bool operator!=(const PlotSelectionGroup &o) const { return !(*this == o); }
-
     qint32 flags = 0;
     // The second window id word of the selection entry, carried through.
     qint32 secondWindowId = -1;

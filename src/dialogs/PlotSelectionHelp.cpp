@@ -32,8 +32,8 @@ QString limitsOf(PlotSelectionMode::Flags mode)
 QString PlotSelectionHelp::bodyHtml()
 {
     QString body = QStringLiteral(
-        "<p>The Gallery's plot types, Replot and the plot script window open this dialog to choose what "
-        "is plotted. On the left are the data windows, the front one first; a window name is underlined "
+        "<p>A plot type chosen from the Gallery opens this dialog to choose what is plotted; with a plot "
+        "in front, that plot's columns are shown as its groups. On the left are the data windows, the front one first; a window name is underlined "
         "when that window has a selection of more than one cell. On the right are the columns of the "
         "window chosen, one row each, with a box for every role the plot type has.</p>\n"
         "<h2>Choosing columns</h2>\n<ul>\n"
@@ -52,24 +52,22 @@ QString PlotSelectionHelp::bodyHtml()
         "of the groups and of their Y columns is the order of the plot's curves. The X of a group "
         "stays first.</li>\n"
         "<li><b>Plot</b> makes a new plot, <b>Replot</b> gives the plot in front the new columns. "
-        "Ticks not yet added are added first. In the plot script window the buttons read OK and "
-        "Repeat.</li>\n</ul>\n"
+        "Ticks not yet added are added first.</li>\n</ul>\n"
         "<h2>The columns of each plot type</h2>\n<table>\n"
         "<tr><td><b>plot type</b></td><td><b>roles</b></td><td><b>limits</b></td></tr>\n");
     for (int type = 1; type < PlotTypeCount; ++type) {
         const PlotSelectionLayout layout = PlotSelectionLayout::forPlotType(type, false);
         if (!layout.mode)
             continue;
-        QStringList roles = layout.headerLabels();
-        roles = roles.mid(0, layout.nameColumn);
-        if (type == 8) {
-            const PlotSelectionLayout polar = PlotSelectionLayout::forPlotType(type, true);
-            roles << QStringLiteral("(as angle and radius: %1)")
-                         .arg(polar.headerLabels().mid(0, polar.nameColumn).join(QStringLiteral(", ")));
-        }
+        auto rolesOf = [](const PlotSelectionLayout &l) {
+            return l.headerLabels().mid(0, l.nameColumn).join(QStringLiteral(", "));
+        };
+        QString roles = rolesOf(layout);
+        const PlotSelectionLayout polar = PlotSelectionLayout::forPlotType(type, true);
+        if (polar.mode != layout.mode)
+            roles += QStringLiteral(" (as angle and radius: %1)").arg(rolesOf(polar));
         body += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
-                    .arg(plotTypeName(type).toHtmlEscaped(), roles.join(QStringLiteral(", ")).toHtmlEscaped(),
-                         limitsOf(layout.mode));
+                    .arg(plotTypeName(type).toHtmlEscaped(), roles.toHtmlEscaped(), limitsOf(layout.mode));
     }
     body += QStringLiteral("</table>\n<h2>Messages of Plot and Replot</h2>\n"
                            "<p>The dialog stays open, with the groups as they are, after each of these.</p>\n<ul>\n");

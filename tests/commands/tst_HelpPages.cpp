@@ -219,7 +219,7 @@ void HelpPagesTest::theVariableSelectionPageIsWritten()
                             "<tr><td>Double XY Plot</td><td>X1, X2, Y1, Y2</td><td>groups on X1 and groups on X2</td></tr>",
                             "<tr><td>Box Plot</td><td>Y, Marker</td><td></td></tr>",
                             "<tr><td>Pie Plot</td><td>X, Y</td><td>one group, one Y column</td></tr>",
-                            "<tr><td>Polar Plot</td><td>X, Y, (as angle and radius: Theta, R)</td><td></td></tr>",
+                            "<tr><td>Polar Plot</td><td>X, Y (as angle and radius: Theta, R)</td><td></td></tr>",
                             "Only 99 variables may be selected for plotting at one time."})
         QVERIFY2(html.contains(QLatin1String(row)), row);
     QVERIFY(!html.contains(QStringLiteral("Function Plot")));

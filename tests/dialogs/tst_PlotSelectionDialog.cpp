@@ -12,6 +12,7 @@
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
 #include "support/FakeAppShell.h"
+#include "support/PlotSelectionDriver.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -50,10 +51,11 @@ struct Opened
     QVector<PlotSelectionGroup> groups() const { return dialog->groups(); }
     QVector<int> offeredWindowIds() const { return dialog->offeredWindowIds(); }
     int currentWindowIndex() const { return dialog->currentWindowIndex(); }
-    QTableWidget *table() const { return dialog->findChild<QTableWidget *>(QStringLiteral("columnList")); }
+    PlotSelectionDriver driver() const { return PlotSelectionDriver{dialog.get()}; }
+    QTableWidget *table() const { return driver().table(); }
     QTreeWidget *tree() const { return dialog->findChild<QTreeWidget *>(QStringLiteral("groupList")); }
     QListWidget *windows() const { return dialog->findChild<QListWidget *>(QStringLiteral("windowList")); }
-    QAbstractButton *button(const char *name) const { return dialog->findChild<QAbstractButton *>(QLatin1String(name)); }
+    QAbstractButton *button(const char *name) const { return driver().button(name); }
     QString addText() const { return button("addButton")->text(); }
     bool addEnabled() const { return button("addButton")->isEnabled(); }
 
@@ -62,17 +64,11 @@ struct Opened
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     }
-    // A left click in the middle of a cell: on a check column that is the
-    // box.
     void click(int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
-        QTableWidget *t = table();
-        QTableWidgetItem *item = t->item(row, column);
-        QVERIFY(item);
-        t->scrollToItem(item);
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers, t->visualItemRect(item).center());
+        driver().click(row, column, modifiers);
     }
-    void press(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void press(const char *name) const { driver().press(name); }
     bool checked(int row, int column) const { return table()->item(row, column)->checkState() == Qt::Checked; }
     // The rows whose cell in that column is checked.
     QVector<int> checkedRows(int column) const
