@@ -2,6 +2,8 @@
 
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
+#include "commands/PlotSelectionPrompt.h"
+#include "plot/PlotDataSelection.h"
 #include "plotwindow/PlotWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,23 @@ inline void closePlotWindows()
             w->closeWindow(WinSaveOption::CloseWithoutSaving);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The Gallery commands plot column 0 as X and column 1 as Y of the first
+// data window they offer, as the user ticks them in the variable selection
+// dialog; what is timed is what follows Plot.
+inline void plotFirstTwoColumns()
+{
+    PlotSelectionPrompt::setPrompt([](const PlotSelectionRequest &request, PlotDataSelection &selection,
+                                      int &replaceChoice) {
+        replaceChoice = 0;
+        selection.clearAll();
+        if (request.windowIds.isEmpty() || !selection.appendEntry(request.windowIds.first()))
+            return false;
+        (void)selection.entries[0].appendColumn(0);
+        (void)selection.entries[0].appendColumn(1);
+        return true;
+    });
 }
 
 // Runs the benchmarks inside the program: on the offscreen platform unless

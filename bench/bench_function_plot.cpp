@@ -175,5 +175,6 @@ BENCHMARK(BM_FunctionPlot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
+    plotFirstTwoColumns();
     return runBenchmarksInProgram(argc, argv);
 }

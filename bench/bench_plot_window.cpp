@@ -348,5 +348,6 @@ int main(int argc, char **argv)
     // screen has 100 dpi, which would add its own 100 / 96. The ratio here
     // is the scale factor alone.
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    plotFirstTwoColumns();
     return runBenchmarksInProgram(argc, argv, registerAll);
 }

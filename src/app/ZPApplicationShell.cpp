@@ -17,6 +17,7 @@
 #include "core/ZPIcons.h"
 #include "calc/CalcEqnList.h"
 #include "datawindow/DataWindow.h"
+#include "dialogs/PlotSelectionDialog.h"
 #include "files/TextFileInputFormat.h"
 #include "plot/Plot.h"
 #include "plotwindow/PlotSourceCopies.h"
@@ -54,6 +55,7 @@ void ZPApplication::lendServices()
     lendColorPalette(&colorPalette);
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
     TextFileInputFormat::setHelpHandler([this] { Help_TextSpecialFormat(); });
+    PlotSelectionDialog::setHelpHandler([this] { Help_VariableSelection(); });
     lendTextPageSettings(&textPageSettings);
     setAppShell(this);
 }
@@ -87,6 +89,7 @@ void ZPApplication::takeBackServices()
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
     TextFileInputFormat::setHelpHandler(nullptr);
+    PlotSelectionDialog::setHelpHandler(nullptr);
     if (AppRecord<TextImportFormat>::isLent() && &AppRecord<TextImportFormat>::get() == &textImportFormat)
         AppRecord<TextImportFormat>::lend(nullptr);
     if (&appColorPalette() == &colorPalette)

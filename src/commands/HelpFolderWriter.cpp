@@ -6,6 +6,7 @@
 #include "commands/MenuCmdKeys.h"
 #include "commands/MenuTable.h"
 #include "core/TextImportFormat.h"
+#include "dialogs/PlotSelectionHelp.h"
 #include "files/SpecialTextFormat.h"
 
 #include <QDir>
@@ -268,6 +269,9 @@ bool HelpFolderWriter::write(const QString &programFolder, QString *message)
     if (!writeText(help + misc.text(892), tourHtml().toUtf8(), message))
         return false;
     if (!writeText(help + specialFormatPage(), specialFormatHtml().toUtf8(), message))
+        return false;
+    if (!writeText(help + PlotSelectionHelp::page(),
+                   page(PlotSelectionHelp::title(), PlotSelectionHelp::bodyHtml()).toUtf8(), message))
         return false;
 
     // The manual: the index laid out on A4 pages.

@@ -19,8 +19,9 @@ public:
     // Where that page lies in the help folder.
     static QString specialFormatPage() { return QStringLiteral("/filemenu/special_format_examples.htm"); }
 
-    // Writes help/index.htm, the tour and the special format page under help/ and the manual under the
-    // program folder, with the names the Help menu opens. False when a file
-    // could not be written (the message says which).
+    // Writes help/index.htm, the tour, the special format and variable
+    // selection pages under help/ and the manual under the program folder,
+    // with the names the Help menu opens. False when a file could not be
+    // written (the message says which).
     static bool write(const QString &programFolder, QString *message = nullptr);
 };

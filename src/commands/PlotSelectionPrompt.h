@@ -24,12 +24,10 @@ struct PlotSelectionRequest
 // data selection and the replace choice (0 a new plot, 1 the front plot's
 // data replaced) and answers whether the user went on.
 //
-// Until the variable selection dialog exists the standard step proposes
-// the columns the user selected in the first offered data window (all of
-// its columns without a multi-cell selection), in column order: X first
-// where the type takes one, then the Y columns, then the second list. A
-// front plot's selection is kept as it stands. Tests put a step of their
-// own in place.
+// The standard step runs the variable selection dialog over the request:
+// Plot is enabled when the command may make a new plot (mayReuse), Replot
+// when it may replace the front plot's data (fromFrontPlot). Tests put a
+// step of their own in place.
 class PlotSelectionPrompt
 {
 public:
@@ -39,10 +37,4 @@ public:
     static bool run(const PlotSelectionRequest &request, PlotDataSelection &selection, int &replaceChoice);
     // An empty prompt brings the standard step back.
     static void setPrompt(Prompt prompt);
-
-    // The standard step's proposal from a window's selected columns (in
-    // column order, at most 100); false, after the message of what is
-    // missing, when they cannot form the type's groups.
-    static bool proposeFromColumns(int plotType, int windowId, const QVector<int> &columns,
-                                   PlotDataSelection &selection);
 };

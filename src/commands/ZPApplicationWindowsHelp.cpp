@@ -6,6 +6,7 @@
 #include "commands/HelpPages.h"
 #include "commands/MenuLists.h"
 #include "datawindow/DataWindow.h"
+#include "dialogs/PlotSelectionHelp.h"
 #include "files/DocumentFiles.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
@@ -315,5 +316,5 @@ void ZPApplication::Help_TextSpecialFormat()
 
 void ZPApplication::Help_VariableSelection()
 {
-    openHelpDocument(HelpPages::helpFolder(), QStringLiteral("/gallery/variable_selection_dialog.htm"));
+    openHelpDocument(HelpPages::helpFolder(), PlotSelectionHelp::page());
 }

@@ -1,12 +1,17 @@
 #include "app/ZPApplication.h"
 #include "commands/HelpFolderWriter.h"
 #include "commands/HelpPages.h"
+#include "datawindow/DataWindow.h"
+#include "dialogs/PlotSelectionDialog.h"
+#include "plot/PlotDataSelection.h"
+#include "plot/PlotTypes.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 // The Help commands open only the program's own documents, inside its
@@ -27,6 +32,7 @@ private slots:
     void aMissingPageIsReported();
     void theWrittenHelpFolderServesTheHelpMenu();
     void theSpecialFormatPageIsWritten();
+    void theVariableSelectionPageIsWritten();
     void aNameLeavingTheFolderIsRefused();
     void webSite_data();
     void webSite();
@@ -180,6 +186,45 @@ void HelpPagesTest::theSpecialFormatPageIsWritten()
                              "<code>s</code>", "<code>uX</code>", "<code>c</code>", "<code>\\</code>",
                              "<code>N( ... )</code>", "m/d/y H:M:S", "y/month/d", "M:S.S"})
         QVERIFY2(html.contains(QLatin1String(item)), item);
+}
+
+// The Help button of the variable selection dialog: "Bad File Path" until
+// the help folder is written, then its page, which names every plot
+// type's roles and the dialog's messages.
+void HelpPagesTest::theVariableSelectionPageIsWritten()
+{
+    DataWindow *d = app()->createDataWindow(2, 3, NewWindowFlag::Shown);
+    PlotDataSelection selection;
+    int result = 0;
+    auto pressHelp = [&] {
+        PlotSelectionDialog dialog(PlotType::Scatter, {d->windowId()}, &selection, nullptr, &result, true, false,
+                                   false, false);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("helpButton")), Qt::LeftButton);
+    };
+    pressHelp();
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().number, 96);
+    prompts()->clear();
+
+    QString message;
+    QVERIFY2(HelpFolderWriter::write(m_program->path(), &message), qPrintable(message));
+    pressHelp();
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened.at(0).toLocalFile(), m_program->path() + QStringLiteral("/help/gallery/variable_selection_dialog.htm"));
+    QFile page(m_opened.at(0).toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const char *row : {"<tr><td>Scatter Plot</td><td>X, Y</td><td></td></tr>",
+                            "<tr><td>Double XY Plot</td><td>X1, X2, Y1, Y2</td><td>groups on X1 and groups on X2</td></tr>",
+                            "<tr><td>Box Plot</td><td>Y, Marker</td><td></td></tr>",
+                            "<tr><td>Pie Plot</td><td>X, Y</td><td>one group, one Y column</td></tr>",
+                            "<tr><td>Polar Plot</td><td>X, Y (as angle and radius: Theta, R)</td><td></td></tr>",
+                            "Only 99 variables may be selected for plotting at one time."})
+        QVERIFY2(html.contains(QLatin1String(row)), row);
+    QVERIFY(!html.contains(QStringLiteral("Function Plot")));
+    d->setModifiedFlag(false);
+    d->doClose(true);
 }
 
 void HelpPagesTest::aMissingPageIsReported()

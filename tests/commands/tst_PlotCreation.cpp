@@ -16,11 +16,13 @@
 #include "plotwindow/PlotWindow.h"
 #include "support/DisplayListTrace.h"
 #include "stats/NormalDistribution.h"
+#include "support/PlotSelectionDriver.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QUndoStack>
 
@@ -42,9 +44,8 @@ private slots:
     void withoutDataNothingIsOffered();
     void typesNotBuiltSayWhatIsMissing_data();
     void typesNotBuiltSayWhatIsMissing();
-    void selectedColumnsAreProposedInOrder_data();
-    void selectedColumnsAreProposedInOrder();
     void scatterFromTheSelectedColumns();
+    void replotThroughTheDialog();
     void theProgramsRebuildPlotsTheSelectedRows();
     void histogramOfTheSelectedColumn();
     void boxPlotOfTheSelectedColumns();
@@ -177,8 +178,14 @@ DataWindow *PlotCreationTest::namedColumns(const QVector<QPair<QString, QVector<
 PlotWindow *PlotCreationTest::galleryPlot(DataWindow *d, void (ZPApplication::*command)())
 {
     const int last = d->worksheet()->rowCount() - 1;
-    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, last, d->worksheet()->columnCount() - 1),
-                                      DataTableCell(0, 0), false);
+    const int columns = d->worksheet()->columnCount();
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, last, columns - 1), DataTableCell(0, 0), false);
+    // Every column a Y of one group, as a user ticks them in the dialog.
+    PlotSelectionDriver::whenShown([columns](const PlotSelectionDriver &dialog) {
+        for (int c = 0; c < columns; ++c)
+            dialog.tick(c, PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
     (app()->*command)();
     return app()->plotWindowById(app()->currentPlotWindowId());
 }
@@ -236,68 +243,21 @@ void PlotCreationTest::typesNotBuiltSayWhatIsMissing()
     QCOMPARE(DataWindow::liveCount, 1);
 }
 
-void PlotCreationTest::selectedColumnsAreProposedInOrder_data()
-{
-    QTest::addColumn<int>("plotType");
-    QTest::addColumn<QVector<int>>("columns");
-    // Per entry: its columns, the flagged slots marked by a minus sign
-    // (column - 100), and a second X group by a leading -1.
-    QTest::addColumn<QVector<QVector<int>>>("entries");
-    QTest::addColumn<int>("message");
-
-    QTest::newRow("Scatter") << 2 << QVector<int>{0, 1} << QVector<QVector<int>>{{0, 1}} << -1;
-    QTest::newRow("Line, columns 1 to 3") << 1 << QVector<int>{1, 2, 3} << QVector<QVector<int>>{{1, 2, 3}} << -1;
-    QTest::newRow("Double Y: X, Y1, then Y2") << 7 << QVector<int>{0, 1, 2, 3}
-                                              << QVector<QVector<int>>{{0, 1, 2 - 100, 3 - 100}} << -1;
-    QTest::newRow("Double X: an X1 and an X2 group")
-        << 18 << QVector<int>{0, 1, 2, 3} << QVector<QVector<int>>{{0, 1}, {-1, 2, 3}} << -1;
-    QTest::newRow("Double XY: the second group on Y2")
-        << 19 << QVector<int>{0, 1, 2, 3} << QVector<QVector<int>>{{0, 1}, {-1, 2, 3 - 100}} << -1;
-    QTest::newRow("one column gives no Y") << 2 << QVector<int>{0} << QVector<QVector<int>>{} << 124;
-    QTest::newRow("Double Y without a Y2") << 7 << QVector<int>{0, 1} << QVector<QVector<int>>{} << 122;
-    QTest::newRow("Double X without an X2") << 18 << QVector<int>{0, 1, 2} << QVector<QVector<int>>{} << 118;
-    QTest::newRow("nothing selected") << 2 << QVector<int>{} << QVector<QVector<int>>{} << 117;
-}
-
-void PlotCreationTest::selectedColumnsAreProposedInOrder()
-{
-    QFETCH(int, plotType);
-    QFETCH(QVector<int>, columns);
-    QFETCH(QVector<QVector<int>>, entries);
-    QFETCH(int, message);
-    PlotDataSelection s;
-    QCOMPARE(PlotSelectionPrompt::proposeFromColumns(plotType, 7, columns, s), message == -1);
-    if (message != -1) {
-        QCOMPARE(prompts()->numbers(), QVector<int>{message});
-        QCOMPARE(s.count(), 0);
-        return;
-    }
-    QCOMPARE(prompts()->count(), 0);
-    QCOMPARE(s.count(), entries.size());
-    for (int i = 0; i < entries.size(); ++i) {
-        QVector<int> expected = entries.at(i);
-        const PlotDataSelectionEntry &e = s.entries[i];
-        const bool secondX = !expected.isEmpty() && expected.first() == -1;
-        if (secondX)
-            expected.removeFirst();
-        QCOMPARE(s.isSecondXGroup(i), secondX);
-        QCOMPARE(e.dataWindowId, 7);
-        QCOMPARE(e.secondWindowId, 7);
-        QCOMPARE(int(e.columnCount), expected.size());
-        for (int slot = 0; slot < expected.size(); ++slot) {
-            const bool flagged = expected.at(slot) < 0;
-            QCOMPARE(int(e.columns[size_t(slot)]), flagged ? expected.at(slot) + 100 : expected.at(slot));
-            QCOMPARE(e.columnFlag(slot), flagged);
-        }
-    }
-}
-
 void PlotCreationTest::scatterFromTheSelectedColumns()
 {
     DataWindow *behind = data(2);
     DataWindow *d = data(4, 300);
-    // Columns 1 and 2, rows 0 to 199 selected.
+    // Rows 0 to 199 of columns 1 and 2 selected; those two ticked in the
+    // dialog, which offers the front window first.
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 1, 199, 2), DataTableCell(0, 1), false);
+    PlotSelectionDriver::whenShown([&](const PlotSelectionDriver &dialog) {
+        QCOMPARE(dialog.dialog->offeredWindowIds(), QVector<int>({d->windowId(), behind->windowId()}));
+        QVERIFY(dialog.button("plotButton")->isEnabled());
+        QVERIFY(!dialog.button("replotButton")->isEnabled());
+        dialog.tick(1, PlotSelectionColumnRole::X);
+        dialog.tick(2, PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
     app()->Gallery_Scatter();
     QCOMPARE(prompts()->count(), 0);
     QCOMPARE(PlotWindow::liveCount, 1);
@@ -321,7 +281,60 @@ void PlotCreationTest::scatterFromTheSelectedColumns()
     QCOMPARE(s_recalcs.first().type, 2);
     // The repeat-gallery command is the Scatter plot now.
     QCOMPARE(app()->action(47), app()->action(49));
-    Q_UNUSED(behind);
+}
+
+// Gallery > Scatter with a Scatter plot in front: the dialog opens on the
+// front plot's columns; Replot gives the same window the new columns, Plot
+// makes a second window.
+void PlotCreationTest::replotThroughTheDialog()
+{
+    DataWindow *d = data(4, 20);
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(0, PlotSelectionColumnRole::X);
+        dialog.tick(1, PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
+    app()->Gallery_Scatter();
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(app()->frontDocumentWindow(), w);
+
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        auto *replot = qobject_cast<QPushButton *>(dialog.button("replotButton"));
+        QVERIFY(replot->isEnabled() && replot->isDefault());
+        QVERIFY(dialog.button("plotButton")->isEnabled());
+        QTableWidget *t = dialog.table();
+        QCOMPARE(t->item(0, 0)->checkState(), Qt::Checked);
+        QCOMPARE(t->item(1, 1)->checkState(), Qt::Checked);
+        QCOMPARE(dialog.button("addButton")->text(), QStringLiteral("Update"));
+        dialog.tick(1, PlotSelectionColumnRole::Y);
+        dialog.tick(3, PlotSelectionColumnRole::Y);
+        dialog.press("replotButton");
+    });
+    app()->Gallery_Scatter();
+    QCOMPARE(PlotWindow::liveCount, 1);
+    QCOMPARE(app()->plotWindowById(app()->currentPlotWindowId()), w);
+    const PlotDataSelection &s = w->plot()->dataSelection;
+    QCOMPARE(s.count(), 1);
+    QCOMPARE(int(s.entries[0].columnCount), 2);
+    QCOMPARE(int(s.entries[0].columns[1]), 3);
+    QCOMPARE(s_recalcs.last().mode, 3);
+
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) { dialog.press("plotButton"); });
+    app()->Gallery_Line();
+    QCOMPARE(PlotWindow::liveCount, 2);
+    PlotWindow *second = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(second != w);
+    QCOMPARE(second->plotType(), int(PlotType::Line));
+    QCOMPARE(int(second->plot()->dataSelection.entries[0].columns[1]), 3);
+
+    // Cancel makes and changes nothing.
+    const int recalcs = s_recalcs.size();
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) { dialog.dialog->reject(); });
+    app()->Gallery_Scatter();
+    QCOMPARE(PlotWindow::liveCount, 2);
+    QCOMPARE(s_recalcs.size(), recalcs);
+    Q_UNUSED(d);
 }
 
 void PlotCreationTest::doubleYLegendsLieOnThePage()
@@ -331,6 +344,12 @@ void PlotCreationTest::doubleYLegendsLieOnThePage()
     Plot::setRecalculator(m_savedRecalculator);
     DataWindow *d = data(3, 20);
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 19, 2), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(0, PlotSelectionColumnRole::X);
+        dialog.tick(1, PlotSelectionColumnRole::Y);
+        dialog.tick(2, PlotSelectionColumnRole::Second);
+        dialog.press("plotButton");
+    });
     app()->Gallery_DoubleY();
     PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
     QVERIFY(w);
@@ -357,6 +376,11 @@ void PlotCreationTest::theProgramsRebuildPlotsTheSelectedRows()
     DataWindow *d = data(3, 300);
     // X from 10 to 209, Y from 20 to 219; the rows below are left out.
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 1, 199, 2), DataTableCell(0, 1), false);
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(1, PlotSelectionColumnRole::X);
+        dialog.tick(2, PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
     app()->Gallery_Scatter();
     QCOMPARE(prompts()->count(), 0);
     PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
@@ -381,6 +405,10 @@ void PlotCreationTest::histogramOfTheSelectedColumn()
     for (int r = 0; r < 1000; ++r)
         d->worksheet()->setCellValue(r, 0, r / 1000.0);
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 999, 0), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(0, PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
     app()->Gallery_Histogram();
     QCOMPARE(prompts()->count(), 0);
     PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
@@ -570,6 +598,11 @@ void PlotCreationTest::probabilityOfTheSelectedColumns()
         d->worksheet()->setCellValue(r, 0, a[r]);
     d->worksheet()->setCellValue(0, 1, 2.5);
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 3, 1), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(0, PlotSelectionColumnRole::Y);
+        dialog.tick(1, PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
     app()->Gallery_Prob();
     QCOMPARE(prompts()->count(), 0);
     PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "dialogs/PlotSelectionDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+// Drives the variable selection dialog as a user does: clicks in the middle
+// of the cells of its column table (on a check column that is the box) and
+// on its buttons by their object names.
+struct PlotSelectionDriver
+{
+    PlotSelectionDialog *dialog = nullptr;
+
+    QTableWidget *table() const { return dialog->findChild<QTableWidget *>(QStringLiteral("columnList")); }
+    QAbstractButton *button(const char *name) const
+    {
+        return dialog->findChild<QAbstractButton *>(QLatin1String(name));
+    }
+    void click(int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTableWidget *t = table();
+        QTableWidgetItem *item = t->item(row, column);
+        QVERIFY2(item, qPrintable(QStringLiteral("no cell %1, %2").arg(row).arg(column)));
+        t->scrollToItem(item);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers, t->visualItemRect(item).center());
+    }
+    // Ticks the box of a role on a row.
+    void tick(int row, PlotSelectionColumnRole role) const
+    {
+        click(row, dialog->selectionLayout().columnOfRole(role));
+    }
+    void press(const char *name) const
+    {
+        QAbstractButton *b = button(name);
+        QVERIFY2(b, name);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // The dialog that runs modally now; null when none does.
+    static PlotSelectionDialog *running()
+    {
+        return qobject_cast<PlotSelectionDialog *>(QApplication::activeModalWidget());
+    }
+    // The steps act on the dialog that the next command opens, as soon as
+    // it shows. A dialog the steps leave open is cancelled, and any other
+    // modal window is closed, so that a failed step never hangs the test.
+    static void whenShown(std::function<void(const PlotSelectionDriver &)> steps)
+    {
+        QTimer::singleShot(0, [steps] {
+            QPointer<PlotSelectionDialog> dialog = running();
+            if (!dialog) {
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    modal->close();
+                QFAIL("no variable selection dialog runs");
+            }
+            steps(PlotSelectionDriver{dialog});
+            if (dialog && dialog->isVisible())
+                dialog->reject();
+        });
+    }
+};
