@@ -45,6 +45,7 @@ private slots:
     void scatterFromTheSelectedColumns();
     void theProgramsRebuildPlotsTheSelectedRows();
     void histogramOfTheSelectedColumn();
+    void pieOfTheSelectedColumns();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -186,7 +187,7 @@ void PlotCreationTest::typesNotBuiltSayWhatIsMissing_data()
 {
     QTest::addColumn<int>("plotType");
     QTest::newRow("Box") << 4;
-    QTest::newRow("Pie") << 6;
+    QTest::newRow("Polar") << 8;
     QTest::newRow("Column") << 10;
     QTest::newRow("Bubble") << 29;
 }
@@ -383,6 +384,42 @@ void PlotCreationTest::histogramOfTheSelectedColumn()
         QCOMPARE(bars[m].bottom(), bottom);
         QCOMPARE(bars[m].top(), bottom - std::floor(250 / yMax * dim.yAxisLength + 0.5));
     }
+}
+
+// Gallery > Pie over a column of names and one of values: seven equal
+// values give whole-degree slices of 51 and 52 degrees in turn, clockwise
+// from 12 o'clock, one legend entry each.
+void PlotCreationTest::pieOfTheSelectedColumns()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = app()->createDataWindow(2, 7, NewWindowFlag::Shown);
+    Worksheet &sheet = *d->worksheet();
+    QVERIFY(!sheet.changeColumnTypeRaw(0, AbstractDataColumn::TextType, false));
+    const QStringList days = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    for (int r = 0; r < 7; ++r) {
+        sheet.setCellText(r, 0, days.at(r));
+        sheet.setCellValue(r, 1, 3.5);
+    }
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 6, 1), DataTableCell(0, 0), false);
+    app()->Gallery_Pie();
+    QCOMPARE(prompts()->count(), 0);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Pie));
+    const PieInfo &pie = w->plot()->settings.pie;
+    QCOMPARE(pie.sliceCount, qint16(7));
+    QCOMPARE(pie.spanAngles.mid(0, 7), QVector<double>({51, 52, 51, 52, 51, 52, 51}));
+    QCOMPARE(pie.startAngles.mid(0, 7), QVector<double>({0, 51, 103, 154, 206, 257, 309}));
+    QCOMPARE(pie.startEdgePoints.at(0), QPointF(3200, 1210));
+    const PlotItemList &items = w->plot()->items;
+    QStringList legend;
+    for (int i = 0; i < items.labels.size(); ++i)
+        if (items.isLabelSlotUsed(i) && items.labels.at(i).kind == PlotLabel::LegendEntry)
+            legend.append(items.labels.at(i).text.text());
+    legend.sort();
+    QStringList sorted = days;
+    sorted.sort();
+    QCOMPARE(legend, sorted);
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()
