@@ -86,7 +86,8 @@ bool gatherPieData(PlotBuildContext &ctx, int mode)
     s.axes.yAxis.position.scaleType = AxisPosition::LinearScale;
 
     const PlotDataSelection &sel = ctx.selection;
-    if (sel.isEmpty())
+    // Slot 0 names the slices, slot 1 holds their values.
+    if (sel.isEmpty() || sel.entries[0].usedColumns() < 2)
         return true;
     CategoryScaling::CategoryOptions options;
     options.setFlag(CategoryScaling::CategoryOption::Ask, mode == 1 || mode == 3);

@@ -187,6 +187,7 @@ private slots:
     void sweepsMatchExactArithmetic();
     void triples_data();
     void triples();
+    void categoriesAloneGiveNoPie();
     void duplicateNamesAreAskedAboutWhenTitling_data();
     void duplicateNamesAreAskedAboutWhenTitling();
 
@@ -311,6 +312,19 @@ void PiePlotTest::triples()
     QCOMPARE(rig.sweeps(), sweeps);
     for (int m = 0; m < cells.size(); ++m)
         QCOMPARE(rig.settings.pie.sliceValues.at(m), std::abs(cells.at(m).toDouble()));
+}
+
+// Without a value column the categories' own numbers are not taken for
+// values.
+void PiePlotTest::categoriesAloneGiveNoPie()
+{
+    PieRig rig({"1", "2"});
+    (void)rig.data->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::DoubleType, false);
+    for (int r = 0; r < 2; ++r)
+        rig.set(r, 0, r + 5);
+    rig.selection.entries[0].columnCount = 1;
+    QCOMPARE(rig.selection.entries[0].usedColumns(), 1);
+    QVERIFY(rig.gather(1));
 }
 
 // Repeated category names: the question of how to combine them is put when
