@@ -1,5 +1,6 @@
 #include "axes/PlotLegend.h"
 
+#include "axes/CategoryScaling.h"
 #include "axes/GeneratedLabels.h"
 #include "axes/PlotRebuildHost.h"
 #include "axes/PlotRebuildWork.h"
@@ -117,17 +118,21 @@ void listEntries(PlotRebuildHost &host, LegendMaker &maker, LegendUnderway &lege
     int w = 0, sk = 0;
     const auto name = [&](int e, int c) { return texts ? PlotTitles::columnNameOf(host, e, c) : QString(); };
     if (t == PlotType::Pie) {
+        // One entry per slice: the categories that have a value, numbered
+        // as the slices are.
         const Worksheet *sheet = sel.sheetOf(0);
         if (!sheet || sel.entries[0].usedColumns() < 2)
             return;
-        const PlotDataSelectionEntry &e = sel.entries[0];
-        const int categories = e.columns[0], values = e.columns[1];
-        if (!sheet->isValidColumn(categories) || !sheet->isValidColumn(values))
+        const int categories = sel.entries[0].columns[0];
+        if (!sheet->isValidColumn(categories))
             return;
-        for (int r = e.firstRow, k = 0; r <= e.lastRow && w < count; ++r, ++k) {
-            if (!sheet->column(values)->isValidValue(r))
+        for (int i = 0; i < s.categories.categoryCount && w < count; ++i) {
+            int row = 0;
+            if (CategoryScaling::categoryRowWithValue(s, i, row))
                 continue;
-            maker.entry(legend, k % Variables, texts ? pieCategoryText(*sheet, categories, r) : QString());
+            if (row < 0 || row >= sheet->rowCount())
+                continue;
+            maker.entry(legend, w % Variables, texts ? pieCategoryText(*sheet, categories, row) : QString());
             ++w;
         }
         return;

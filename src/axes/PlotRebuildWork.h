@@ -38,4 +38,6 @@ struct PlotRebuildWork
     int variableCounter = 0;
     int boxLegendCount = 0;
     PlotFillData fill;
+    // The pie's slice count before the rebuild's resets clear it.
+    int previousPieSlices = 0;
 };

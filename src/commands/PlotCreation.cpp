@@ -99,9 +99,7 @@ bool PlotCreation::isPlotTypeBuilt(int plotType)
     using namespace PlotType;
     switch (plotType) {
     case Line: case Scatter: case DoubleY: case XYProbability: case DoubleX: case DoubleXY: case Step:
-    case Function: case Histogram:
-    case Box: case Percentile:
-    case Probability:
+    case Function: case Histogram: case Box: case Percentile: case Probability: case Pie:
         return true;
     default:
         return false;

@@ -88,6 +88,9 @@ bool pointInCircleOfRect(const QPointF &point, const QRectF &rect)
 double angleFromTopOfRect(const QRectF &rect, const QPointF &point)
 {
     const QPointF c = rect.center();
+    // The centre has no direction: it counts as 12 o'clock.
+    if (point == c)
+        return 0;
     return QLineF(c, point).angleTo(QLineF(c, QPointF(c.x(), rect.top())));
 }
 

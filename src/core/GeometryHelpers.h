@@ -54,6 +54,8 @@ double cmToInches(double cm);
 double inchesToCm(double inches);
 double pointsToHimetric(double points);
 bool pointInCircleOfRect(const QPointF &point, const QRectF &rect);
+// Degrees clockwise on the page from 12 o'clock about the rectangle's
+// centre, 0 <= angle < 360; the centre itself gives 0.
 double angleFromTopOfRect(const QRectF &rect, const QPointF &point);
 // Degrees and radius in, x and y out (in place).
 void polarToCartesian(double &angleToX, double &radiusToY);

@@ -389,6 +389,11 @@ public:
     double pieSliceStart(int slice) const override;
     double pieSliceSweep(int slice) const override;
     QPolygonF pieSliceMarks(int slice) const override;
+    // Moves a pie slice (its rectangle, edge points and centre) by a page
+    // offset; a slice number outside the slices moves nothing. With recalc
+    // the group that holds the order entry item is fitted again
+    // (PieSliceEditing.cpp).
+    void movePieSlice(int item, int slice, const QPointF &offset, bool repaint, bool recalc);
 
     // Edits of the items (PlotSelection.cpp, PlotEditing.cpp) -----------
 
@@ -509,7 +514,6 @@ public:
     // they exist they change nothing (PlotEditStandIns.cpp).
     bool applyAttributeToItems(int group, int attribute, int value);
     void editItemOnDoubleClick(int item, const QPointF &pagePoint);
-    void movePieSlice(int item, int slice, const QPointF &offset, bool repaint, bool recalc);
     // The Alt key as the palette's part-3 query reads it; a seam.
     static void setAltKeyQuery(bool (*query)());
 

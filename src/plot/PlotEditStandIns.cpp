@@ -9,5 +9,3 @@ bool Plot::applyAttributeToItems(int, int, int)
 }
 
 void Plot::editItemOnDoubleClick(int, const QPointF &) {}
-
-void Plot::movePieSlice(int, int, const QPointF &, bool, bool) {}

@@ -304,8 +304,10 @@ void Plot::drawPieSlices(QPainter &painter, const QRectF &target, double res)
     const QColor behind = colorAt(settings.interiorColor());
     for (int i = 0; i < n; ++i) {
         const QRectF r = mapPlotRectToFrame(pie.sliceRects.at(i), target);
+        // The slice takes the style its build gave it.
+        const int v = i < pie.roundedShares.size() ? pie.roundedShares.at(i) : i;
         const VariableSettings::Style style =
-            i < settings.variables.size() ? settings.variables.at(i).style : VariableSettings::Style();
+            v >= 0 && v < settings.variables.size() ? settings.variables.at(v).style : VariableSettings::Style();
         const QBrush fill = makePlotFillBrush(style.fillPattern, colorAt(style.fillColor), behind, res, r);
         const PainterStateGuard state(painter);
         QPen pen(fill, lineWidthForCode(0, res));

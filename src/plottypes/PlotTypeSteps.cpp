@@ -2,6 +2,7 @@
 
 #include "plottypes/BoxPlotBuilder.h"
 #include "plottypes/HistogramPlotBuilder.h"
+#include "plottypes/PiePlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
 #include "plottypes/ProbabilityPlotBuilder.h"
 #include "plottypes/XYPlotBuilder.h"
@@ -22,9 +23,18 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
     case PlotBuilder::Probability:
         ProbabilityPlotBuilder(ctx).build();
         break;
+    case PlotBuilder::Pie:
+        PiePlot::buildPiePlot(ctx, mode);
+        break;
     default:
         // The other types have no builder yet and draw nothing.
         AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);
         break;
     }
+}
+
+bool PlotTypeSteps::gatherPieData(PlotRebuildHost &host, PlotRebuildWork &work, int mode)
+{
+    PlotBuildContext ctx(host, work);
+    return PiePlot::gatherPieData(ctx, mode);
 }

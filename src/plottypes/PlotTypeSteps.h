@@ -10,6 +10,8 @@ class PlotTypeSteps : public AxisRebuildSteps
 public:
     using AxisRebuildSteps::AxisRebuildSteps;
 
+    bool gatherPieData(PlotRebuildHost &host, PlotRebuildWork &work, int mode) override;
+
     void runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, PlotBuilder builder, bool overlay,
                     int mode) override;
 

@@ -3,6 +3,8 @@
 #include "axes/GeneratedLabels.h"
 #include "axes/PlotRebuildHost.h"
 #include "axes/TickLabels.h"
+#include "core/AppServices.h"
+#include "core/GeometryHelpers.h"
 #include "objects/GroupObject.h"
 #include "plot/LabelFormatting.h"
 #include "plot/PlotItemList.h"
@@ -18,6 +20,9 @@
 namespace ValueLabels {
 
 namespace {
+
+// MiscStrings.
+constexpr int PercentText = 43;
 
 struct FontExtent
 {
@@ -175,6 +180,47 @@ int addBarValueLabel(PlotRebuildHost &host, double value, double x, double y, in
     PlotTransforms::placeInFrame(s, across, along);
     label.position
         = GeneratedLabels::internalToPlot(s, QPointF(clampPlotCoordinate(across), clampPlotCoordinate(along)));
+    return entry;
+}
+
+int addPieLabel(PlotRebuildHost &host, double value, const QPointF &at, int variable, bool percent)
+{
+    const int group = variableGroup(host, PointGroupBase);
+    if (group < 0)
+        return -1;
+    PlotItemList &items = host.items();
+    LAttributes carried;
+    const Carried from = carryStyle(items, group, carried);
+
+    const PlotSettings &s = host.settings();
+    LabelFormat format = s.valueLabelFormat;
+    format.setShowSuffix(false);
+    QString text = formatWithLabelFormat(value, format, TickLabels::NumberValue, true, false, false);
+    finishAxisLabelText(text, format, TickLabels::NumberValue, false);
+    if (percent)
+        text += appText(PercentText);
+    const int slot = GeneratedLabels::addPlotLabel(host, text, QPointF(), -1, LabelStyle, LabelKind);
+    if (slot < 0)
+        return -1;
+    const int entry = items.insertOrderListItem(group, -1, slot, PListObject::LabelItem, -1);
+    if (entry < 0) {
+        items.labels[slot].clear();
+        return -1;
+    }
+    PlotLabel &label = items.labels[slot];
+    label.alignment = LAttributes::AlignCentre;
+    label.variable = qint16(variable);
+    if (from != Carried::None)
+        label.applyAttributes(carried, 0);
+
+    // k: internal units of 10 points down the page; the baseline goes half
+    // the text's height below the point, less its descent.
+    const FontExtent font = measure(label.text.styleRunAt(0).font);
+    double w = 10;
+    double k = 10;
+    scaleSizeBetweenRects(w, k, s.dimensions.pageRect, s.dimensions.internalRect(), false);
+    const double y = at.y() + (k * (font.ascent + font.descent) + 10) / 20 - (k * font.descent + 5) / 10;
+    label.position = QPointF(clampPlotCoordinate(at.x()), clampPlotCoordinate(y));
     return entry;
 }
 

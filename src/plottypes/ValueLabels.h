@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -50,6 +51,12 @@ int variableGroup(PlotRebuildHost &host, int subtype);
 // the frame). The order entry of the label, or -1 when it could not be
 // made.
 int addBarValueLabel(PlotRebuildHost &host, double value, double x, double y, int color, int variable);
+
+// A pie slice's number by the value-label format without its suffix ("%"
+// after it with percent), centred on a point in plot units, in the point
+// label group of variable 0. The order entry of the label, or -1 when it
+// could not be made.
+int addPieLabel(PlotRebuildHost &host, double value, const QPointF &at, int variable, bool percent);
 
 } // namespace ValueLabels
 

@@ -1,8 +1,10 @@
 #include "core/WindowBase.h"
 #include "axes/AxisRebuildSteps.h"
+#include "axes/CategoryScaling.h"
 #include "axes/GeneratedLabels.h"
 #include "axes/PlotLegend.h"
 #include "axes/PlotRebuildHost.h"
+#include "axes/PlotRebuildWork.h"
 #include "axes/PlotRecalculation.h"
 #include "axes/PlotTitles.h"
 #include "axes/TickLabels.h"
@@ -858,13 +860,25 @@ void GeneratedLabelsTest::doubleYSplitsTheLegend()
     QVERIFY2(qAbs(box.right() - 5890) < 1e-6, qPrintable(QString::number(box.right())));
 }
 
+// The Pie legend walks the categories the pie's data step gathered: one
+// entry per category with a value, numbered as the slices (fill samples,
+// so the words are the numbers less 99).
 void GeneratedLabelsTest::pieLegendListsCategoriesWithValues()
 {
+    struct PieSteps : CountingSteps
+    {
+        bool gatherPieData(PlotRebuildHost &h, PlotRebuildWork &w, int) override
+        {
+            const PlotDataSelection &sel = h.selection();
+            return CategoryScaling::gatherCategoryData(h.settings(), sel, w.rowCount(0, sel.entries[0].columns[0]),
+                                                       CategoryScaling::CategoryOptions());
+        }
+    };
     Rig rig;
     rig.setType(PlotType::Pie);
     rig.select({4, 1});
     rig.data->worksheet()->column(1)->clearStatus(1);
-    CountingSteps steps;
+    PieSteps steps;
     steps.n = 11;
     QVERIFY(!recalculatePlot(rig.host, steps, 1));
     QStringList texts;
@@ -872,7 +886,7 @@ void GeneratedLabelsTest::pieLegendListsCategoriesWithValues()
     for (int k = 0; k < 12; ++k)
         if (k != 1) {
             texts.append(QStringLiteral("c%1").arg(k));
-            words.append(k - 99);
+            words.append(int(words.size()) - 99);
         }
     QCOMPARE(rig.texts(GroupObject::Legend), texts);
     QVector<int> got;

@@ -51,6 +51,7 @@ private slots:
     void boxPlotOfTheSelectedColumns();
     void percentilePlotOfTheSelectedColumn();
     void probabilityOfTheSelectedColumns();
+    void pieOfTheSelectedColumns();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -225,9 +226,8 @@ void PlotCreationTest::typesNotBuiltSayWhatIsMissing_data()
 {
     QTest::addColumn<int>("plotType");
     QTest::newRow("Dot") << 24;
-    QTest::newRow("Pie") << 6;
-    QTest::newRow("Column") << 10;
-    QTest::newRow("Bubble") << 29;
+    QTest::newRow("Stack Column") << 9;
+    QTest::newRow("Floating Column") << 26;
 }
 
 void PlotCreationTest::typesNotBuiltSayWhatIsMissing()
@@ -652,6 +652,47 @@ void PlotCreationTest::probabilityOfTheSelectedColumns()
         line << QStringLiteral("%1 %2").arg(i == 0 ? "M" : "L", at(12.5 + 25 * i, i + 1));
     QVERIFY2(path().contains(line.join(' ')), qPrintable(path()));
     QVERIFY2(path().contains(QStringLiteral("M %1").arg(at(50, 2.5))), qPrintable(path()));
+}
+
+// Gallery > Pie over a column of names and one of values: seven equal
+// values give whole-degree slices of 51 and 52 degrees in turn, clockwise
+// from 12 o'clock, one legend entry each.
+void PlotCreationTest::pieOfTheSelectedColumns()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = app()->createDataWindow(2, 7, NewWindowFlag::Shown);
+    Worksheet &sheet = *d->worksheet();
+    QVERIFY(!sheet.changeColumnTypeRaw(0, AbstractDataColumn::TextType, false));
+    const QStringList days = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    for (int r = 0; r < 7; ++r) {
+        sheet.setCellText(r, 0, days.at(r));
+        sheet.setCellValue(r, 1, 3.5);
+    }
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 6, 1), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(0, PlotSelectionColumnRole::X);
+        dialog.tick(1, PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
+    app()->Gallery_Pie();
+    QCOMPARE(prompts()->count(), 0);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Pie));
+    const PieInfo &pie = w->plot()->settings.pie;
+    QCOMPARE(pie.sliceCount, qint16(7));
+    QCOMPARE(pie.spanAngles.mid(0, 7), QVector<double>({51, 52, 51, 52, 51, 52, 51}));
+    QCOMPARE(pie.startAngles.mid(0, 7), QVector<double>({0, 51, 103, 154, 206, 257, 309}));
+    QCOMPARE(pie.startEdgePoints.at(0), QPointF(3200, 1210));
+    const PlotItemList &items = w->plot()->items;
+    QStringList legend;
+    for (int i = 0; i < items.labels.size(); ++i)
+        if (items.isLabelSlotUsed(i) && items.labels.at(i).kind == PlotLabel::LegendEntry)
+            legend.append(items.labels.at(i).text.text());
+    legend.sort();
+    QStringList sorted = days;
+    sorted.sort();
+    QCOMPARE(legend, sorted);
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()

@@ -125,6 +125,9 @@ void GeometryHelpersTest::angles()
     QCOMPARE(angleFromTopOfRect(r, QPointF(5, 0)), 0.0);
     QCOMPARE(angleFromTopOfRect(r, QPointF(10, 5)), 90.0);   // counter-clockwise to the top
     QCOMPARE(angleFromTopOfRect(r, QPointF(0, 5)), 270.0);
+    QCOMPARE(angleFromTopOfRect(r, QPointF(5, 10)), 180.0);
+    // The centre itself has no direction and counts as the top.
+    QCOMPARE(angleFromTopOfRect(r, QPointF(5, 5)), 0.0);
 }
 
 void GeometryHelpersTest::polar_data()
