@@ -17,6 +17,7 @@
 #include "calc/CalcEqnList.h"
 #include "calc/FormulaLibrary.h"
 #include "calc/FormulaServices.h"
+#include "calc/GeneralFitCompiler.h"
 #include "calc/Calculator.h"
 #include "calc/CalculatorEqn.h"
 #include "calc/DialogProgramServices.h"
@@ -168,6 +169,9 @@ void ZPApplication::initApplication()
     initPlotFrameDefaults(plotFrameDefaults, availableGeometry().size());
     plotSettings.resetToDefaults();
     generalFits.setDefault();
+    // The default entry learns its parameters (the menus and result texts
+    // read them) before any fit compiles it.
+    prepareGeneralFitTable(generalFits);
     initImageExportOptions(imageExportOptions[0], 3);
     initImageExportOptions(imageExportOptions[1], 3);
 

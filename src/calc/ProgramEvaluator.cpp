@@ -229,19 +229,42 @@ void ProgramEvaluator::decode(const CProgramData &program)
     }
 }
 
-bool ProgramEvaluator::run()
+void ProgramEvaluator::startRun()
 {
-    DataWindow *w = m_window.data();
-    if (!w)
-        return true;
     m_calc.running = true;
     m_calc.singleStepRequested = false;
     m_calc.runStopRequested = false;
     m_calc.endRunRequested = false;
     m_calc.popStackRequested = false;
-    const RecordingRestore recordingRestore(w->worksheet());
     m_lift = true;
     m_runningSum = 0.0;
+}
+
+void ProgramEvaluator::runRows()
+{
+    if (m_error)
+        return;
+    for (int row = m_state.firstRow; row <= m_state.lastRow; ++row) {
+        if (m_error)
+            break;
+        // The first row and every RowPollEvery-th after it ask the abort
+        // check: the ask costs as much as a short formula's row.
+        if (--m_rowPolls <= 0) {
+            m_rowPolls = RowPollEvery;
+            if (pollAbort())
+                break;
+        }
+        runRow(row);
+    }
+}
+
+bool ProgramEvaluator::run()
+{
+    DataWindow *w = m_window.data();
+    if (!w)
+        return true;
+    startRun();
+    const RecordingRestore recordingRestore(w->worksheet());
 
     // Edits from outside the run (event processing in polls, pauses and
     // dialogs) make every cached answer stale.
@@ -255,24 +278,55 @@ bool ProgramEvaluator::run()
     }
     if (!m_recording)
         w->worksheet()->undoRecordingOff = true;
-
-    if (!m_error) {
-        for (int row = m_state.firstRow; row <= m_state.lastRow; ++row) {
-            if (m_error)
-                break;
-            // The first row and every RowPollEvery-th after it ask the abort
-            // check: the ask costs as much as a short formula's row.
-            if (--m_rowPolls <= 0) {
-                m_rowPolls = RowPollEvery;
-                if (pollAbort())
-                    break;
-            }
-            runRow(row);
-        }
-    }
+    runRows();
     QObject::disconnect(edited);
     finishRun();
     return m_error || m_aborted;
+}
+
+bool ProgramEvaluator::runInSeries()
+{
+    DataWindow *w = m_window.data();
+    if (!w || m_seriesFailed)
+        return true;
+    startRun();
+    m_error = false;
+    m_aborted = false;
+    if (!m_seriesStarted) {
+        m_seriesStarted = true;
+        m_seriesSheet = w->worksheet();
+        m_seriesRecordingWasOff = w->worksheet()->undoRecordingOff;
+        m_seriesEdited = QObject::connect(w->worksheet(), &Worksheet::DWinDataModified,
+                                          [this](int, int, int, int) { m_cache.clear(); });
+        // A series is never recorded: the fit programs write no cells.
+        if (m_runKind != 0) {
+            setUp();
+            scan();
+        }
+        w->worksheet()->undoRecordingOff = true;
+        m_seriesState = m_state;
+        m_seriesFailed = m_error;
+    } else {
+        m_state = m_seriesState;
+    }
+    runRows();
+    finishRunQuietly();
+    return m_error || m_aborted;
+}
+
+void ProgramEvaluator::endSeries()
+{
+    if (!m_seriesStarted)
+        return;
+    QObject::disconnect(m_seriesEdited);
+    if (m_seriesSheet)
+        m_seriesSheet->undoRecordingOff = m_seriesRecordingWasOff;
+    m_seriesStarted = false;
+}
+
+ProgramEvaluator::~ProgramEvaluator()
+{
+    endSeries();
 }
 
 void ProgramEvaluator::setUp()
@@ -425,6 +479,12 @@ bool ProgramEvaluator::beginUndoStep()
 
 void ProgramEvaluator::finishRun()
 {
+    finishRunQuietly();
+    m_calc.announceStackModified();
+}
+
+void ProgramEvaluator::finishRunQuietly()
+{
     DataWindow *w = m_window.data();
     if (m_error || m_aborted)
         appBeep();
@@ -449,7 +509,6 @@ void ProgramEvaluator::finishRun()
         }
     }
     m_calc.running = false;
-    m_calc.announceStackModified();
 }
 
 bool ProgramEvaluator::pollAbort()
@@ -529,6 +588,45 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
             m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
             m_lift = op != Enter;
             ++pos;
+            continue;
+        // The registers and the control flow of the fit programs, which run
+        // once per point of a fit. A register operand out of range takes
+        // the general path and its message.
+        case Sto:
+            if (m_checks[pos] != 0)
+                break;
+            m_calc.registers[m_indexes[pos]] = m_calc.x();
+            m_lift = true;
+            ++pos;
+            continue;
+        case Rcl:
+            if (m_checks[pos] != 0)
+                break;
+            push(m_calc.registers[m_indexes[pos]]);
+            m_lift = true;
+            ++pos;
+            continue;
+        case Lbl:
+            ++pos;
+            continue;
+        case Rtn:
+            pos = returnFromCall(pos);
+            m_lift = true;
+            continue;
+        case XGreaterY: case XLessEqualY: case XGreaterEqualY: case XLessY: case XEqualY: case XNotEqualY:
+            pos = testAndSkip(op, pos);
+            m_lift = true;
+            continue;
+        case Gto:
+        case Xeq:
+            // A jump may poll the abort check, which processes events.
+            pos = op == Gto ? jumpTo(m_indexes[pos]) : callLabel(pos, m_indexes[pos]);
+            m_lift = true;
+            if (!m_window) {
+                if (pos <= m_last && !m_error && !m_passEnded)
+                    m_error = true;
+                return pos;
+            }
             continue;
         default:
             break;
@@ -808,6 +906,34 @@ int ProgramEvaluator::jumpTo(int label)
     return m_state.labels[label];
 }
 
+int ProgramEvaluator::callLabel(int pos, int label)
+{
+    if (m_returnCount >= MaxReturns) {
+        fail(TooManyXeq);
+        return pos + 1;
+    }
+    if (pos < m_last)
+        m_returns[m_returnCount++] = pos + 1;
+    return jumpTo(label);
+}
+
+int ProgramEvaluator::testAndSkip(int op, int pos)
+{
+    const double x = m_calc.x();
+    const double y = m_calc.y();
+    bool holds = false;
+    switch (op) {
+    case XGreaterY: holds = x > y; break;
+    case XLessEqualY: holds = x <= y; break;
+    case XGreaterEqualY: holds = x >= y; break;
+    case XLessY: holds = x < y; break;
+    case XEqualY: holds = nearlyEqual(x, y); break;
+    default: holds = !nearlyEqual(x, y); break;
+    }
+    const int next = pos + 1;
+    return holds ? next : next + stepLength(next);
+}
+
 int ProgramEvaluator::stepLength(int pos) const
 {
     return pos < int(m_ops.size()) && m_ops[pos] == CProgramData::DoubleLowOpcode ? 2 : 1;
@@ -905,29 +1031,11 @@ int ProgramEvaluator::executeStep(int pos)
         return jumpTo(label);
     }
     case Xeq:
-        if (m_returnCount >= MaxReturns) {
-            fail(TooManyXeq);
-            return next;
-        }
-        if (pos < m_last)
-            m_returns[m_returnCount++] = next;
-        return jumpTo(n);
+        return callLabel(pos, n);
     case Rtn:
-        return m_returnCount == 0 ? next : m_returns[--m_returnCount];
-    case XGreaterY: case XLessEqualY: case XGreaterEqualY: case XLessY: case XEqualY: case XNotEqualY: {
-        const double x = m_calc.x();
-        const double y = m_calc.y();
-        bool holds = false;
-        switch (op) {
-        case XGreaterY: holds = x > y; break;
-        case XLessEqualY: holds = x <= y; break;
-        case XGreaterEqualY: holds = x >= y; break;
-        case XLessY: holds = x < y; break;
-        case XEqualY: holds = nearlyEqual(x, y); break;
-        default: holds = !nearlyEqual(x, y); break;
-        }
-        return holds ? next : next + stepLength(next);
-    }
+        return returnFromCall(pos);
+    case XGreaterY: case XLessEqualY: case XGreaterEqualY: case XLessY: case XEqualY: case XNotEqualY:
+        return testAndSkip(op, pos);
     case Dse:
     case Isg: {
         double &r = m_calc.registers[n];
