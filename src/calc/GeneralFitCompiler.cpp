@@ -81,16 +81,21 @@ QString macroLibraryText()
     return list ? list->libraryText() : QString();
 }
 
-// The statements of an expanded equation: its first line (the line feed
-// read as a blank), split at the statement separator.
-QVector<QString> firstLineStatements(const QString &expanded)
+// The first line of an equation, its line feed read as a blank. It is cut
+// before the macros are expanded: the expander joins lines.
+QString firstLine(const QString &equation)
 {
     const TextSyntaxChars &chars = *textSyntaxChars();
-    QString line = expanded;
+    QString line = equation.trimmed();
     const int end = line.indexOf(chars.lineFeed);
     if (end >= 0)
         line = line.left(end) + chars.space;
-    return FormulaMacroExpander::splitTrimmedPieces(line, chars.semicolon);
+    return line;
+}
+
+QVector<QString> statementsOf(const QString &expanded)
+{
+    return FormulaMacroExpander::splitTrimmedPieces(expanded, textSyntaxChars()->semicolon);
 }
 
 // Appends compiled steps to the finished program, which keeps its last
@@ -194,10 +199,10 @@ private:
 
 bool FitCompile::run()
 {
-    const QString expanded = m_expander.expand(m_fit.equation.trimmed());
+    const QString expanded = m_expander.expand(firstLine(m_fit.equation));
     if (expanded.isEmpty())
         return true;
-    const QVector<QString> statements = firstLineStatements(expanded);
+    const QVector<QString> statements = statementsOf(expanded);
     if (statements.isEmpty())
         return true;
     if (compileStartingValues(statements) || compileModel(statements.constFirst()))
@@ -368,10 +373,10 @@ bool compileGeneralFit(DataWindow *window, GeneralFit &fit, CProgramData &progra
 bool compileGeneralFitModel(DataWindow *window, const GeneralFit &fit, CProgramData &program)
 {
     FormulaMacroExpander expander(macroLibraryText());
-    const QString expanded = expander.expand(fit.equation.trimmed());
+    const QString expanded = expander.expand(firstLine(fit.equation));
     if (expanded.isEmpty())
         return true;
-    const QVector<QString> statements = firstLineStatements(expanded);
+    const QVector<QString> statements = statementsOf(expanded);
     if (statements.isEmpty())
         return true;
     CProgramData scratch(Calculator::ProgramSteps, Calculator::ProgramStrings);
@@ -425,17 +430,18 @@ void prepareGeneralFitTable(GeneralFitTable &table)
 
 bool checkFitText(const QString &text)
 {
+    // Line by line, each expanded alone: the expander joins lines.
     FormulaMacroExpander expander(macroLibraryText());
-    const QString expanded = expander.expand(text.trimmed());
-    if (expander.failed())
-        return true;
     const TextSyntaxChars &chars = *textSyntaxChars();
     const FormulaRunFlags flags = FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition;
     CProgramData scratch(Calculator::ProgramSteps, Calculator::ProgramStrings);
-    for (const QString &line : expanded.split(chars.lineFeed)) {
+    for (const QString &line : text.trimmed().split(chars.lineFeed)) {
         if (line.isEmpty())
             break;
-        const QVector<QString> statements = FormulaMacroExpander::splitTrimmedPieces(line, chars.semicolon);
+        const QString expanded = expander.expand(line);
+        if (expander.failed())
+            return true;
+        const QVector<QString> statements = statementsOf(expanded);
         for (int s = statements.size() - 1; s >= 0; --s) {
             const QString &statement = statements.at(s);
             int errorPosition = -1;
