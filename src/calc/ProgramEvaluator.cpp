@@ -307,7 +307,12 @@ bool ProgramEvaluator::runInSeries()
         m_seriesState = m_state;
         m_seriesFailed = m_error;
     } else {
-        m_state = m_seriesState;
+        // What a run can change of the set-up's state; the labels, rows and
+        // columns stay as the set-up found them.
+        m_state.testFlags = m_seriesState.testFlags;
+        m_state.entryPending = m_seriesState.entryPending;
+        m_state.exitPending = m_seriesState.exitPending;
+        m_state.section = m_seriesState.section;
     }
     runRows();
     finishRunQuietly();
@@ -581,12 +586,33 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
             pos = recallColumn(pos);
             m_lift = true;
             continue;
-        case Enter: case Plus: case Minus: case Times: case Divide: case SwapXY: case Abs: case Square:
-        case Sqrt: case YPowerX: case RectToPolar: case PolarToRect: case Log: case Ln: case Exp:
-        case TenPowerX: case ToDeg: case ToRad: case Cos: case Sin: case Tan: case InvCos: case InvSin:
-        case InvTan: case Reciprocal: case ChangeSign: case Pi:
+        case Enter: case SwapXY: case Abs: case Square: case Sqrt: case YPowerX: case RectToPolar:
+        case PolarToRect: case Log: case Ln: case TenPowerX: case ToDeg: case ToRad: case Cos: case Sin:
+        case Tan: case InvCos: case InvSin: case InvTan: case Reciprocal: case Pi:
             m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
             m_lift = op != Enter;
+            ++pos;
+            continue;
+        // The arithmetic of a fit's model, as doCalculatorOperation does it,
+        // without the call: a fit runs its program once per point.
+        case Plus: case Minus: case Times: case Divide: {
+            CStackElement *t = m_calc.top;
+            const double x = t->value, y = t->next->value;
+            t->next->value = op == Plus ? y + x : op == Minus ? y - x : op == Times ? y * x
+                           : x == 0.0 ? Calculator::ErrorValue : y / x;
+            m_calc.dropStack();
+            m_lift = true;
+            ++pos;
+            continue;
+        }
+        case ChangeSign:
+            m_calc.top->value = -m_calc.top->value;
+            m_lift = true;
+            ++pos;
+            continue;
+        case Exp:
+            m_calc.top->value = std::exp(m_calc.top->value);
+            m_lift = true;
             ++pos;
             continue;
         // The registers and the control flow of the fit programs, which run

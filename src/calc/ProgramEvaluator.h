@@ -39,7 +39,9 @@ public:
     // a curve one per x: the first run sets up and scans as the run kind
     // says (2 or 0, never recorded), every later one starts from the state
     // that set-up left, as a fresh run of that kind would, so the results
-    // are the same; no run of the series announces the stack, the caller
+    // are the same (nothing else may run on the calculator while a series
+    // is under way: its labels and rows are kept from the set-up); no run
+    // of the series announces the stack, the caller
     // does once it is done. True when this run ended by an error or an
     // abort. endSeries puts the sheet's undo recording back (the destructor
     // does too).

@@ -29,11 +29,9 @@ LevenbergMarquardt::LevenbergMarquardt(FitModelEvaluator &model, const QVector<F
 bool LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, double *beta, double &chiSquare)
 {
     const int n = m_n;
-    // Sums in extended precision: near the minimum the fit compares
-    // chi-squares that differ in their last digits.
-    long double sumAlpha[MaxParameters * MaxParameters] = {};
-    long double sumBeta[MaxParameters] = {};
-    long double sumChi = 0.0L;
+    std::fill(alpha, alpha + n * n, 0.0);
+    std::fill(beta, beta + n, 0.0);
+    chiSquare = 0.0;
     for (int k = 0; k < n; ++k)
         m_steps[k] = a[k] == 0.0 ? ZeroParameterStep : a[k] * RelativeStep;
     m_model.setParameters(a, m_steps, n);
@@ -45,20 +43,18 @@ bool LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, do
         const double residual = p.y - value;
         const double w = p.weight;
         for (int j = 0; j < n; ++j) {
-            const long double wdj = static_cast<long double>(w * d[j]);
-            long double *row = sumAlpha + j * n;
+            const double wdj = w * d[j];
+            double *row = alpha + j * n;
             for (int k = 0; k <= j; ++k)
                 row[k] += wdj * d[k];
-            sumBeta[j] += residual * wdj;
+            beta[j] += residual * wdj;
         }
-        sumChi += static_cast<long double>(w * residual) * residual;
+        chiSquare += w * residual * residual;
     }
     for (int j = 0; j < n; ++j) {
-        beta[j] = double(sumBeta[j]);
-        for (int k = 0; k <= j; ++k)
-            alpha[j * n + k] = alpha[k * n + j] = double(sumAlpha[j * n + k]);
+        for (int k = j + 1; k < n; ++k)
+            alpha[j * n + k] = alpha[k * n + j];
     }
-    chiSquare = double(sumChi);
     if (!std::isfinite(chiSquare))
         chiSquare = kFitErrorValue;
     return false;

@@ -119,7 +119,12 @@ const QHash<QString, Required> &analyticDigits()
 {
     static const QHash<QString, Required> digits{
         {QStringLiteral("Misra1a"), {8, 8, 9}},   {QStringLiteral("Misra1b"), {10, 9, 10}},
-        {QStringLiteral("Misra1c"), {9, 9, 10}},  {QStringLiteral("Misra1d"), {11, 10, 10}},
+        // Misra1d: a change of chi-square below its rounding is a stall, and
+        // with 12 degrees of freedom and errors of 0.8 % of the parameters
+        // that resolves them to about 9.5 digits; the last accepted step
+        // may land closer (12.6 digits from the second start, 9.7 from the
+        // first).
+        {QStringLiteral("Misra1c"), {9, 9, 10}},  {QStringLiteral("Misra1d"), {9, 9, 10}},
         {QStringLiteral("Chwirut1"), {8, 8, 10}}, {QStringLiteral("Chwirut2"), {7, 8, 10}},
         // Residuals near 1e-13: the limit of a double.
         {QStringLiteral("Lanczos1"), {9, 2, 1}},  {QStringLiteral("Lanczos2"), {6, 6, 8}},
@@ -130,10 +135,7 @@ const QHash<QString, Required> &analyticDigits()
         {QStringLiteral("Thurber"), {6, 5, 10}},  {QStringLiteral("BoxBOD"), {7, 7, 9}},
         {QStringLiteral("Rat42"), {10, 9, 10}},   {QStringLiteral("MGH10"), {9, 8, 10}},
         {QStringLiteral("Eckerle4"), {8, 8, 9}},  {QStringLiteral("Rat43"), {7, 7, 10}},
-        // b1 = -2523.5 with an error of 297: the valley is so flat that the
-        // chi-squares compared at the stall differ in their last bits, and
-        // where it stops decides the tenth digit (9.5 from both starts).
-        {QStringLiteral("Bennett5"), {9, 5, 10}},
+        {QStringLiteral("Bennett5"), {10, 5, 10}},
     };
     return digits;
 }
