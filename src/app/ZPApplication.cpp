@@ -169,9 +169,9 @@ void ZPApplication::initApplication()
     initPlotFrameDefaults(plotFrameDefaults, availableGeometry().size());
     plotSettings.resetToDefaults();
     generalFits.setDefault();
-    // The default entry learns its parameters (the menus and result texts
-    // read them) before any fit compiles it.
-    prepareGeneralFitTable(generalFits);
+    // Fits read from documents learn their parameters from the formula
+    // compiler when a result text asks for them.
+    setGeneralFitPreparer(&prepareGeneralFit);
     initImageExportOptions(imageExportOptions[0], 3);
     initImageExportOptions(imageExportOptions[1], 3);
 
