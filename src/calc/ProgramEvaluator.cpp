@@ -557,79 +557,127 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
         m_error = true;
         return pos;
     }
+    if (m_error || m_passEnded)
+        return pos;
+    // The decoded program and the lift flag in locals: the steps of a plain
+    // formula or a fit's model run here millions of times. Only the steps
+    // that call out (cells, jumps, the general path) can end the pass or
+    // fail it, so only they check; the lift flag goes back to the member
+    // around every call that reads or sets it.
     const std::uint8_t *ops = m_ops.data();
     const std::uint8_t *lifts = m_lifts.data();
-    while (pos <= m_last && !m_error && !m_passEnded) {
-        // The steps of a plain formula run here, each for little more than
-        // what it does: none has an operand to check, none processes events
-        // (so the window stays), and each but enter sets the lift flag.
+    const float *operands = m_operands.data();
+    const int *indexes = m_indexes.data();
+    const double *doubles = m_doubles.data();
+    const qint8 *checks = m_checks.data();
+    double *registers = m_calc.registers;
+    const int last = m_last;
+    bool lift = m_lift;
+    // The X level and its value in locals too, written through at once, so
+    // that every other step and call finds the calculator as it would: a
+    // chain of steps then reads X from a register instead of from the
+    // element it has just stored.
+    CStackElement *top = m_calc.top;
+    double x = top->value;
+    const auto reload = [this, &top, &x] {
+        top = m_calc.top;
+        x = top->value;
+    };
+    // Lift (when asked: X is copied into a new X), then set X.
+    const auto pushLocal = [this, &lift, &top, &x](double v) {
+        if (lift) {
+            top = top->prev;
+            m_calc.top = top;
+        }
+        top->value = v;
+        x = v;
+    };
+    const auto ended = [this] { return m_error || m_passEnded; };
+    while (pos <= last) {
         const int op = ops[pos];
         switch (op) {
         case Stop:
         case EndMark:
+            m_lift = lift;
             return pos;
         case Const:
-            push(double(m_operands[pos]));
-            m_lift = true;
+            pushLocal(double(operands[pos]));
+            lift = true;
             ++pos;
             continue;
         case CProgramData::DoubleLowOpcode:
-            push(m_doubles[pos]);
-            m_lift = true;
+            pushLocal(doubles[pos]);
+            lift = true;
             pos += 2;
             continue;
         case StoV:
             pos = storeColumn(op, pos);
-            m_lift = true;
+            lift = true;
+            reload();
+            if (ended())
+                break;
             continue;
         case RclV:
+            m_lift = lift;
             pos = recallColumn(pos);
-            m_lift = true;
+            lift = true;
+            reload();
+            if (ended())
+                break;
             continue;
         case Enter: case SwapXY: case Abs: case Square: case Sqrt: case YPowerX: case RectToPolar:
         case PolarToRect: case Log: case Ln: case TenPowerX: case ToDeg: case ToRad: case Cos: case Sin:
         case Tan: case InvCos: case InvSin: case InvTan: case Reciprocal: case Pi:
-            m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
-            m_lift = op != Enter;
+            m_calc.doCalculatorOperation(op, indexes[pos], lift);
+            lift = op != Enter;
+            reload();
             ++pos;
             continue;
         // The arithmetic of a fit's model, as doCalculatorOperation does it,
         // without the call: a fit runs its program once per point.
         case Plus: case Minus: case Times: case Divide: {
-            CStackElement *t = m_calc.top;
-            const double x = t->value, y = t->next->value;
-            t->next->value = op == Plus ? y + x : op == Minus ? y - x : op == Times ? y * x
+            // Y op X into Y, then the drop: the deepest level is copied
+            // into the old X and Y becomes X.
+            CStackElement *next = top->next;
+            const double y = next->value;
+            const double r = op == Plus ? y + x : op == Minus ? y - x : op == Times ? y * x
                            : x == 0.0 ? Calculator::ErrorValue : y / x;
-            m_calc.dropStack();
-            m_lift = true;
+            next->value = r;
+            top->value = top->prev->value;
+            top = next;
+            m_calc.top = top;
+            x = r;
+            lift = true;
             ++pos;
             continue;
         }
         case ChangeSign:
-            m_calc.top->value = -m_calc.top->value;
-            m_lift = true;
+            x = -x;
+            top->value = x;
+            lift = true;
             ++pos;
             continue;
         case Exp:
-            m_calc.top->value = std::exp(m_calc.top->value);
-            m_lift = true;
+            x = std::exp(x);
+            top->value = x;
+            lift = true;
             ++pos;
             continue;
         // The registers and the control flow of the fit programs, which run
         // once per point of a fit. A register operand out of range takes
         // the general path and its message.
         case Sto:
-            if (m_checks[pos] != 0)
+            if (checks[pos] != 0)
                 break;
-            m_calc.registers[m_indexes[pos]] = m_calc.x();
-            m_lift = true;
+            registers[indexes[pos]] = x;
+            lift = true;
             ++pos;
             continue;
         case Rcl:
-            if (m_checks[pos] != 0)
+            if (checks[pos] != 0)
                 break;
-            push(m_calc.registers[m_indexes[pos]]);
-            m_lift = true;
+            pushLocal(registers[indexes[pos]]);
+            lift = true;
             ++pos;
             continue;
         case Lbl:
@@ -637,29 +685,41 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
             continue;
         case Rtn:
             pos = returnFromCall(pos);
-            m_lift = true;
+            lift = true;
             continue;
         case XGreaterY: case XLessEqualY: case XGreaterEqualY: case XLessY: case XEqualY: case XNotEqualY:
             pos = testAndSkip(op, pos);
-            m_lift = true;
+            lift = true;
             continue;
         case Gto:
         case Xeq:
             // A jump may poll the abort check, which processes events.
-            pos = op == Gto ? jumpTo(m_indexes[pos]) : callLabel(pos, m_indexes[pos]);
-            m_lift = true;
+            pos = op == Gto ? jumpTo(indexes[pos]) : callLabel(pos, indexes[pos]);
+            lift = true;
+            reload();
             if (!m_window) {
                 if (pos <= m_last && !m_error && !m_passEnded)
                     m_error = true;
+                m_lift = lift;
                 return pos;
             }
+            if (ended())
+                break;
             continue;
         default:
             break;
         }
+        if (ended()) {
+            // A cell or jump step above failed or ended the pass.
+            m_lift = lift;
+            return pos;
+        }
+        m_lift = lift;
         const int next = executeStep(pos);
         if (lifts[pos] != LiftKept)
             m_lift = lifts[pos] == LiftSet;
+        lift = m_lift;
+        reload();
         if (!m_window) {
             // Closed while the step processed events.
             if (next <= m_last && !m_error && !m_passEnded)
@@ -679,7 +739,10 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
             return next;
         }
         pos = next;
+        if (ended())
+            return pos;
     }
+    m_lift = lift;
     return pos;
 }
 
