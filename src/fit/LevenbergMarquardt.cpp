@@ -60,7 +60,7 @@ bool LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, do
     return false;
 }
 
-LevenbergMarquardt::StepResult LevenbergMarquardt::step(double *a, double &chiSquare, double &lambda)
+LevenbergMarquardt::StepResult LevenbergMarquardt::generalFitStep(double *a, double &chiSquare, double &lambda)
 {
     const int n = m_n;
     if (lambda < 0.0) {
@@ -131,7 +131,7 @@ LevenbergMarquardtResult LevenbergMarquardt::solve(const QVector<double> &start,
         return r != StepResult::Done;
     };
 
-    bool ended = failed(step(a, chiSquare, lambda));
+    bool ended = failed(generalFitStep(a, chiSquare, lambda));
     double w = chiSquare;
     int iterations = 0;
     int smallDecreases = 0;
@@ -149,7 +149,7 @@ LevenbergMarquardtResult LevenbergMarquardt::solve(const QVector<double> &start,
             result.status = LevenbergMarquardtStatus::Aborted;
             break;
         }
-        ended = failed(step(a, chiSquare, lambda));
+        ended = failed(generalFitStep(a, chiSquare, lambda));
         ++iterations;
         if (ended)
             break;
@@ -188,7 +188,7 @@ LevenbergMarquardtResult LevenbergMarquardt::solve(const QVector<double> &start,
     result.lastChange = w - chiSquare;
     if (result.hasCovariance()) {
         lambda = 0.0;
-        if (failed(step(a, chiSquare, lambda)))
+        if (failed(generalFitStep(a, chiSquare, lambda)))
             return result;
         result.covariance = QVector<double>(m_covariance, m_covariance + n * n);
     }

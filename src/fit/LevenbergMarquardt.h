@@ -89,7 +89,7 @@ public:
     // Otherwise a trial step: taken (a, chi-square, the curvature matrix)
     // when it lowers chi-square, with lambda x 0.1, else lambda x 10 and
     // chi-square back at its value before the step.
-    StepResult step(double *a, double &chiSquare, double &lambda);
+    StepResult generalFitStep(double *a, double &chiSquare, double &lambda);
 
     // The whole fit from the starting values (n of them).
     LevenbergMarquardtResult solve(const QVector<double> &start, const LevenbergMarquardtSettings &settings);
