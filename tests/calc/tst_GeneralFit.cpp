@@ -173,6 +173,7 @@ private slots:
     void compileFailures_data();
     void compileFailures();
     void programLimit();
+    void stringLiteralsMoveIntoTheProgram();
     void startingValuesRunLastFirst();
     void registerTwentyOne();
     void labelsFromMacros();
@@ -366,6 +367,26 @@ void GeneralFitTest::programLimit()
     QCOMPARE(steps, 1999);
     QVERIFY(!compiles(QStringLiteral(" + M0").repeated(982), steps));
     QVERIFY(RecordingPromptService::installed()->numbers().isEmpty());
+}
+
+void GeneralFitTest::stringLiteralsMoveIntoTheProgram()
+{
+    // Each statement compiles into a scratch program of its own, whose
+    // string table starts at 0: the texts move into the program's table,
+    // renumbered, so that both statements keep theirs.
+    GeneralFit fit(QStringLiteral("strings"));
+    fit.equation = QStringLiteral("m1*M0 + m2*gen(\"b\", M0, c2); m1 = gen(\"a\", 1, c1)");
+    CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
+    QVERIFY(!compileGeneralFit(nullptr, fit, program));
+    QStringList texts;
+    for (int i = 0; i <= program.lastStep(); ++i) {
+        if (program.opcodeAt(i) == CProgramData::StringOpcode)
+            texts << program.stringAt(int(program.operandAt(i)));
+        else if (program.opcodeAt(i) == CProgramData::DoubleLowOpcode)
+            ++i;
+    }
+    // The starting value first, then the model (the derivative blocks call it).
+    QCOMPARE(texts, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 void GeneralFitTest::startingValuesRunLastFirst()
