@@ -17,6 +17,7 @@
 #include "calc/CalcEqnList.h"
 #include "calc/FormulaLibrary.h"
 #include "calc/FormulaServices.h"
+#include "calc/GeneralFitCompiler.h"
 #include "calc/Calculator.h"
 #include "calc/CalculatorEqn.h"
 #include "calc/DialogProgramServices.h"
@@ -168,6 +169,9 @@ void ZPApplication::initApplication()
     initPlotFrameDefaults(plotFrameDefaults, availableGeometry().size());
     plotSettings.resetToDefaults();
     generalFits.setDefault();
+    // Fits read from documents learn their parameters from the formula
+    // compiler when a result text asks for them.
+    setGeneralFitPreparer(&prepareGeneralFit);
     initImageExportOptions(imageExportOptions[0], 3);
     initImageExportOptions(imageExportOptions[1], 3);
 

@@ -2,6 +2,7 @@
 
 #include "calc/Calculator.h"
 #include "calc/FormulaServices.h"
+#include "calc/GeneralFitCompiler.h"
 #include "data/ColumnCurveFit.h"
 #include "fit/FitKinds.h"
 #include "fit/FitRecordBounds.h"
@@ -23,7 +24,11 @@ void copyFitToCalculator(Calculator &calculator, const ColumnCurveFit &fit, cons
         for (int k = 0; k <= ParameterCount; ++k)
             calculator.registers[k] = coefficient(fit, k);
     } else if (library.isSlotUsed(fit.generalFitIndex())) {
-        const quint32 mask = library.entryOfSlot(fit.generalFitIndex()).parameterMask;
+        // A library read from a file knows its fits' parameters only once
+        // they are compiled.
+        GeneralFit entry = library.entryOfSlot(fit.generalFitIndex());
+        prepareGeneralFit(entry);
+        const quint32 mask = entry.parameterMask;
         int packed = 0;
         for (int k = 1; k <= ParameterCount; ++k) {
             if (mask & (1u << k))

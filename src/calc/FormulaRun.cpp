@@ -77,14 +77,19 @@ DataWindow *dataWindowById(int id)
 
 } // namespace
 
-QString formulaErrorExcerpt(const QString &text, int errorPosition)
+QString formulaErrorExcerpt(const QString &text, int errorPosition, int before, ExcerptStyle style)
 {
     const int last = qMin(errorPosition - 1, text.size() - 1);
     if (last < 0)
         return QString();
-    const int first = qMax(0, errorPosition - 11);
-    const QString before = text.mid(first, qMax(0, last - first));
-    return before.toHtmlEscaped() + QStringLiteral("<i>%1</i>").arg(QString(text.at(last)).toHtmlEscaped(), 0);
+    const int first = qMax(0, errorPosition - 1 - before);
+    if (style == ExcerptStyle::Plain) {
+        QString shown = text.mid(first, last - first + 1);
+        shown.replace(textSyntaxChars()->lineFeed, textSyntaxChars()->space);
+        return shown.toHtmlEscaped();
+    }
+    const QString leading = text.mid(first, qMax(0, last - first));
+    return leading.toHtmlEscaped() + QStringLiteral("<i>%1</i>").arg(QString(text.at(last)).toHtmlEscaped(), 0);
 }
 
 void reportFormulaError(int result, int errorPosition, const QString &text, FormulaRunFlags flags)

@@ -34,6 +34,9 @@ bool runFormulaEntry(int dataWindowId, const QString &text, int depth, FormulaRu
 // already.
 void reportFormulaError(int result, int errorPosition, const QString &text, FormulaRunFlags flags);
 
-// The excerpt of message 85: up to ten characters before the last one read,
-// then that one in italics, all of it escaped for rich text.
-QString formulaErrorExcerpt(const QString &text, int errorPosition);
+// The excerpt of message 85: up to before characters before the last one
+// read, then that one, in italics unless plain (where line feeds show as
+// blanks), all of it escaped for rich text.
+enum class ExcerptStyle { Italic, Plain };
+QString formulaErrorExcerpt(const QString &text, int errorPosition, int before = 10,
+                            ExcerptStyle style = ExcerptStyle::Italic);

@@ -229,19 +229,42 @@ void ProgramEvaluator::decode(const CProgramData &program)
     }
 }
 
-bool ProgramEvaluator::run()
+void ProgramEvaluator::startRun()
 {
-    DataWindow *w = m_window.data();
-    if (!w)
-        return true;
     m_calc.running = true;
     m_calc.singleStepRequested = false;
     m_calc.runStopRequested = false;
     m_calc.endRunRequested = false;
     m_calc.popStackRequested = false;
-    const RecordingRestore recordingRestore(w->worksheet());
     m_lift = true;
     m_runningSum = 0.0;
+}
+
+void ProgramEvaluator::runRows()
+{
+    if (m_error)
+        return;
+    for (int row = m_state.firstRow; row <= m_state.lastRow; ++row) {
+        if (m_error)
+            break;
+        // The first row and every RowPollEvery-th after it ask the abort
+        // check: the ask costs as much as a short formula's row.
+        if (--m_rowPolls <= 0) {
+            m_rowPolls = RowPollEvery;
+            if (pollAbort())
+                break;
+        }
+        runRow(row);
+    }
+}
+
+bool ProgramEvaluator::run()
+{
+    DataWindow *w = m_window.data();
+    if (!w)
+        return true;
+    startRun();
+    const RecordingRestore recordingRestore(w->worksheet());
 
     // Edits from outside the run (event processing in polls, pauses and
     // dialogs) make every cached answer stale.
@@ -255,24 +278,60 @@ bool ProgramEvaluator::run()
     }
     if (!m_recording)
         w->worksheet()->undoRecordingOff = true;
-
-    if (!m_error) {
-        for (int row = m_state.firstRow; row <= m_state.lastRow; ++row) {
-            if (m_error)
-                break;
-            // The first row and every RowPollEvery-th after it ask the abort
-            // check: the ask costs as much as a short formula's row.
-            if (--m_rowPolls <= 0) {
-                m_rowPolls = RowPollEvery;
-                if (pollAbort())
-                    break;
-            }
-            runRow(row);
-        }
-    }
+    runRows();
     QObject::disconnect(edited);
     finishRun();
     return m_error || m_aborted;
+}
+
+bool ProgramEvaluator::runInSeries()
+{
+    DataWindow *w = m_window.data();
+    if (!w || m_seriesFailed)
+        return true;
+    startRun();
+    m_error = false;
+    m_aborted = false;
+    if (!m_seriesStarted) {
+        m_seriesStarted = true;
+        m_seriesSheet = w->worksheet();
+        m_seriesRecordingWasOff = w->worksheet()->undoRecordingOff;
+        m_seriesEdited = QObject::connect(w->worksheet(), &Worksheet::DWinDataModified,
+                                          [this](int, int, int, int) { m_cache.clear(); });
+        // A series is never recorded: the fit programs write no cells.
+        if (m_runKind != 0) {
+            setUp();
+            scan();
+        }
+        w->worksheet()->undoRecordingOff = true;
+        m_seriesState = m_state;
+        m_seriesFailed = m_error;
+    } else {
+        // What a run can change of the set-up's state; the labels, rows and
+        // columns stay as the set-up found them.
+        m_state.testFlags = m_seriesState.testFlags;
+        m_state.entryPending = m_seriesState.entryPending;
+        m_state.exitPending = m_seriesState.exitPending;
+        m_state.section = m_seriesState.section;
+    }
+    runRows();
+    finishRunQuietly();
+    return m_error || m_aborted;
+}
+
+void ProgramEvaluator::endSeries()
+{
+    if (!m_seriesStarted)
+        return;
+    QObject::disconnect(m_seriesEdited);
+    if (m_seriesSheet)
+        m_seriesSheet->undoRecordingOff = m_seriesRecordingWasOff;
+    m_seriesStarted = false;
+}
+
+ProgramEvaluator::~ProgramEvaluator()
+{
+    endSeries();
 }
 
 void ProgramEvaluator::setUp()
@@ -425,6 +484,12 @@ bool ProgramEvaluator::beginUndoStep()
 
 void ProgramEvaluator::finishRun()
 {
+    finishRunQuietly();
+    m_calc.announceStackModified();
+}
+
+void ProgramEvaluator::finishRunQuietly()
+{
     DataWindow *w = m_window.data();
     if (m_error || m_aborted)
         appBeep();
@@ -449,7 +514,6 @@ void ProgramEvaluator::finishRun()
         }
     }
     m_calc.running = false;
-    m_calc.announceStackModified();
 }
 
 bool ProgramEvaluator::pollAbort()
@@ -493,49 +557,169 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
         m_error = true;
         return pos;
     }
+    if (m_error || m_passEnded)
+        return pos;
+    // The decoded program and the lift flag in locals: the steps of a plain
+    // formula or a fit's model run here millions of times. Only the steps
+    // that call out (cells, jumps, the general path) can end the pass or
+    // fail it, so only they check; the lift flag goes back to the member
+    // around every call that reads or sets it.
     const std::uint8_t *ops = m_ops.data();
     const std::uint8_t *lifts = m_lifts.data();
-    while (pos <= m_last && !m_error && !m_passEnded) {
-        // The steps of a plain formula run here, each for little more than
-        // what it does: none has an operand to check, none processes events
-        // (so the window stays), and each but enter sets the lift flag.
+    const float *operands = m_operands.data();
+    const int *indexes = m_indexes.data();
+    const double *doubles = m_doubles.data();
+    const qint8 *checks = m_checks.data();
+    double *registers = m_calc.registers;
+    const int last = m_last;
+    bool lift = m_lift;
+    // The X level and its value in locals too, written through at once, so
+    // that every other step and call finds the calculator as it would: a
+    // chain of steps then reads X from a register instead of from the
+    // element it has just stored.
+    CStackElement *top = m_calc.top;
+    double x = top->value;
+    const auto reload = [this, &top, &x] {
+        top = m_calc.top;
+        x = top->value;
+    };
+    // Lift (when asked: X is copied into a new X), then set X.
+    const auto pushLocal = [this, &lift, &top, &x](double v) {
+        if (lift) {
+            top = top->prev;
+            m_calc.top = top;
+        }
+        top->value = v;
+        x = v;
+    };
+    const auto ended = [this] { return m_error || m_passEnded; };
+    while (pos <= last) {
         const int op = ops[pos];
         switch (op) {
         case Stop:
         case EndMark:
+            m_lift = lift;
             return pos;
         case Const:
-            push(double(m_operands[pos]));
-            m_lift = true;
+            pushLocal(double(operands[pos]));
+            lift = true;
             ++pos;
             continue;
         case CProgramData::DoubleLowOpcode:
-            push(m_doubles[pos]);
-            m_lift = true;
+            pushLocal(doubles[pos]);
+            lift = true;
             pos += 2;
             continue;
         case StoV:
             pos = storeColumn(op, pos);
-            m_lift = true;
+            lift = true;
+            reload();
+            if (ended())
+                break;
             continue;
         case RclV:
+            m_lift = lift;
             pos = recallColumn(pos);
-            m_lift = true;
+            lift = true;
+            reload();
+            if (ended())
+                break;
             continue;
-        case Enter: case Plus: case Minus: case Times: case Divide: case SwapXY: case Abs: case Square:
-        case Sqrt: case YPowerX: case RectToPolar: case PolarToRect: case Log: case Ln: case Exp:
-        case TenPowerX: case ToDeg: case ToRad: case Cos: case Sin: case Tan: case InvCos: case InvSin:
-        case InvTan: case Reciprocal: case ChangeSign: case Pi:
-            m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
-            m_lift = op != Enter;
+        case Enter: case SwapXY: case Abs: case Square: case Sqrt: case YPowerX: case RectToPolar:
+        case PolarToRect: case Log: case Ln: case TenPowerX: case ToDeg: case ToRad: case Cos: case Sin:
+        case Tan: case InvCos: case InvSin: case InvTan: case Reciprocal: case Pi:
+            m_calc.doCalculatorOperation(op, indexes[pos], lift);
+            lift = op != Enter;
+            reload();
             ++pos;
+            continue;
+        // The arithmetic of a fit's model, as doCalculatorOperation does it,
+        // without the call: a fit runs its program once per point.
+        case Plus: case Minus: case Times: case Divide: {
+            // Y op X into Y, then the drop: the deepest level is copied
+            // into the old X and Y becomes X.
+            CStackElement *next = top->next;
+            const double y = next->value;
+            const double r = op == Plus ? y + x : op == Minus ? y - x : op == Times ? y * x
+                           : x == 0.0 ? Calculator::ErrorValue : y / x;
+            next->value = r;
+            top->value = top->prev->value;
+            top = next;
+            m_calc.top = top;
+            x = r;
+            lift = true;
+            ++pos;
+            continue;
+        }
+        case ChangeSign:
+            x = -x;
+            top->value = x;
+            lift = true;
+            ++pos;
+            continue;
+        case Exp:
+            x = std::exp(x);
+            top->value = x;
+            lift = true;
+            ++pos;
+            continue;
+        // The registers and the control flow of the fit programs, which run
+        // once per point of a fit. A register operand out of range takes
+        // the general path and its message.
+        case Sto:
+            if (checks[pos] != 0)
+                break;
+            registers[indexes[pos]] = x;
+            lift = true;
+            ++pos;
+            continue;
+        case Rcl:
+            if (checks[pos] != 0)
+                break;
+            pushLocal(registers[indexes[pos]]);
+            lift = true;
+            ++pos;
+            continue;
+        case Lbl:
+            ++pos;
+            continue;
+        case Rtn:
+            pos = returnFromCall(pos);
+            lift = true;
+            continue;
+        case XGreaterY: case XLessEqualY: case XGreaterEqualY: case XLessY: case XEqualY: case XNotEqualY:
+            pos = testAndSkip(op, pos);
+            lift = true;
+            continue;
+        case Gto:
+        case Xeq:
+            // A jump may poll the abort check, which processes events.
+            pos = op == Gto ? jumpTo(indexes[pos]) : callLabel(pos, indexes[pos]);
+            lift = true;
+            reload();
+            if (!m_window) {
+                if (pos <= m_last && !m_error && !m_passEnded)
+                    m_error = true;
+                m_lift = lift;
+                return pos;
+            }
+            if (ended())
+                break;
             continue;
         default:
             break;
         }
+        if (ended()) {
+            // A cell or jump step above failed or ended the pass.
+            m_lift = lift;
+            return pos;
+        }
+        m_lift = lift;
         const int next = executeStep(pos);
         if (lifts[pos] != LiftKept)
             m_lift = lifts[pos] == LiftSet;
+        lift = m_lift;
+        reload();
         if (!m_window) {
             // Closed while the step processed events.
             if (next <= m_last && !m_error && !m_passEnded)
@@ -555,7 +739,10 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
             return next;
         }
         pos = next;
+        if (ended())
+            return pos;
     }
+    m_lift = lift;
     return pos;
 }
 
@@ -808,6 +995,34 @@ int ProgramEvaluator::jumpTo(int label)
     return m_state.labels[label];
 }
 
+int ProgramEvaluator::callLabel(int pos, int label)
+{
+    if (m_returnCount >= MaxReturns) {
+        fail(TooManyXeq);
+        return pos + 1;
+    }
+    if (pos < m_last)
+        m_returns[m_returnCount++] = pos + 1;
+    return jumpTo(label);
+}
+
+int ProgramEvaluator::testAndSkip(int op, int pos)
+{
+    const double x = m_calc.x();
+    const double y = m_calc.y();
+    bool holds = false;
+    switch (op) {
+    case XGreaterY: holds = x > y; break;
+    case XLessEqualY: holds = x <= y; break;
+    case XGreaterEqualY: holds = x >= y; break;
+    case XLessY: holds = x < y; break;
+    case XEqualY: holds = nearlyEqual(x, y); break;
+    default: holds = !nearlyEqual(x, y); break;
+    }
+    const int next = pos + 1;
+    return holds ? next : next + stepLength(next);
+}
+
 int ProgramEvaluator::stepLength(int pos) const
 {
     return pos < int(m_ops.size()) && m_ops[pos] == CProgramData::DoubleLowOpcode ? 2 : 1;
@@ -905,29 +1120,11 @@ int ProgramEvaluator::executeStep(int pos)
         return jumpTo(label);
     }
     case Xeq:
-        if (m_returnCount >= MaxReturns) {
-            fail(TooManyXeq);
-            return next;
-        }
-        if (pos < m_last)
-            m_returns[m_returnCount++] = next;
-        return jumpTo(n);
+        return callLabel(pos, n);
     case Rtn:
-        return m_returnCount == 0 ? next : m_returns[--m_returnCount];
-    case XGreaterY: case XLessEqualY: case XGreaterEqualY: case XLessY: case XEqualY: case XNotEqualY: {
-        const double x = m_calc.x();
-        const double y = m_calc.y();
-        bool holds = false;
-        switch (op) {
-        case XGreaterY: holds = x > y; break;
-        case XLessEqualY: holds = x <= y; break;
-        case XGreaterEqualY: holds = x >= y; break;
-        case XLessY: holds = x < y; break;
-        case XEqualY: holds = nearlyEqual(x, y); break;
-        default: holds = !nearlyEqual(x, y); break;
-        }
-        return holds ? next : next + stepLength(next);
-    }
+        return returnFromCall(pos);
+    case XGreaterY: case XLessEqualY: case XGreaterEqualY: case XLessY: case XEqualY: case XNotEqualY:
+        return testAndSkip(op, pos);
     case Dse:
     case Isg: {
         double &r = m_calc.registers[n];

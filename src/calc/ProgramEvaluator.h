@@ -2,8 +2,10 @@
 
 #include "calc/CProgramData.h"
 #include "calc/ProgramRunCache.h"
+#include "calc/ProgramRunState.h"
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
+#include "data/Worksheet.h"
 
 #include <QPointer>
 #include <QString>
@@ -33,6 +35,20 @@ public:
     // True when the run ended by an error or an abort.
     bool run();
 
+    // A series of runs of the same program, as a fit makes one per point and
+    // a curve one per x: the first run sets up and scans as the run kind
+    // says (2 or 0, never recorded), every later one starts from the state
+    // that set-up left, as a fresh run of that kind would, so the results
+    // are the same (nothing else may run on the calculator while a series
+    // is under way: its labels and rows are kept from the set-up); no run
+    // of the series announces the stack, the caller
+    // does once it is done. True when this run ended by an error or an
+    // abort. endSeries puts the sheet's undo recording back (the destructor
+    // does too).
+    bool runInSeries();
+    void endSeries();
+    ~ProgramEvaluator();
+
     // The pause between steps: shows the step, then waits for the user's
     // request; answers the next mode, or -1 on an abort.
     int waitForStep(int step, int mode);
@@ -48,6 +64,14 @@ private:
     bool scanColumn(int index, bool numericOnly);
     bool beginUndoStep();
     void finishRun();
+    // The end of a run but the announcement.
+    void finishRunQuietly();
+    void runRows();
+    void startRun();
+    // Steps of the fit programs' control flow, shared by both step loops.
+    int callLabel(int pos, int label);
+    int returnFromCall(int pos) { return m_returnCount == 0 ? pos + 1 : m_returns[--m_returnCount]; }
+    int testAndSkip(int op, int pos);
     void runRow(int row);
     void runPass(int pos);
     // runPass while the mode is 0 (no pauses); answers the step where it
@@ -138,6 +162,13 @@ private:
     int m_rowPolls = 1;
 
     bool m_recording = false;
+    // The series: started, failed in its set-up, the state its set-up left.
+    bool m_seriesStarted = false;
+    bool m_seriesFailed = false;
+    ProgramRunState m_seriesState;
+    QPointer<Worksheet> m_seriesSheet;
+    bool m_seriesRecordingWasOff = false;
+    QMetaObject::Connection m_seriesEdited;
     bool m_appended = false;
     bool m_singleCellSelection = false;
     DataTableCellRange m_savedSelection;

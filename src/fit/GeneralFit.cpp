@@ -103,3 +103,22 @@ void registerGeneralFitMetaType()
     qRegisterMetaType<GeneralFit>("GeneralFit");
     qRegisterMetaTypeStreamOperators<GeneralFit>("GeneralFit");
 }
+
+namespace {
+
+GeneralFitPreparer g_preparer = nullptr;
+
+} // namespace
+
+void setGeneralFitPreparer(GeneralFitPreparer preparer)
+{
+    g_preparer = preparer;
+}
+
+GeneralFit preparedGeneralFit(const GeneralFit &fit)
+{
+    GeneralFit copy = fit;
+    if (copy.parameterMask == 0 && g_preparer)
+        g_preparer(copy);
+    return copy;
+}

@@ -60,6 +60,16 @@ QDataStream &readGeneralFit(QDataStream &in, GeneralFit &fit);
 QDataStream &operator<<(QDataStream &out, const GeneralFit &fit);
 QDataStream &operator>>(QDataStream &in, GeneralFit &fit);
 
+// A fit read from a document knows its parameters (count, mask, labels)
+// only once it is compiled, and the compile lives above this library, in
+// the formula compiler, which installs it here (the application does at
+// start-up). preparedGeneralFit answers a copy of the fit with its
+// parameters known: compiled by the installed preparer when its mask is 0,
+// the fit as it is without one.
+using GeneralFitPreparer = void (*)(GeneralFit &fit);
+void setGeneralFitPreparer(GeneralFitPreparer preparer);
+GeneralFit preparedGeneralFit(const GeneralFit &fit);
+
 // Registers GeneralFit with the meta-type system as "GeneralFit", with its
 // stream operators, so that it travels in QVariant values. The application
 // calls it once at start-up.

@@ -44,7 +44,8 @@ QString fitEquationText(const ColumnCurveFit &fit, const GeneralFitTable &librar
             text += appText(FitText::CoefficientPrefix) + QString::number(k) + tab
                   + number(coefficient(fit, k), format, true) + lineFeed;
     } else if (library.isSlotUsed(fit.generalFitIndex())) {
-        const GeneralFit &entry = library.entryOfSlot(fit.generalFitIndex());
+        // A library read from a document learns its fits' parameters here.
+        const GeneralFit entry = preparedGeneralFit(library.entryOfSlot(fit.generalFitIndex()));
         const bool errors = fit.reserved & HasParameterErrors;
         QString equation = entry.equation.section(chars.semicolon, 0, 0);
         if (flags.testFlag(FitTextFlag::ShortEquation) && equation.size() > EquationLength)

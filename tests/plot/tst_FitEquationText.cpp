@@ -47,6 +47,7 @@ private slots:
     void equationLabel();
     void resultsText_data();
     void resultsText();
+    void fitReadFromADocumentIsPreparedFirst();
 };
 
 void FitEquationTextTest::equationLabel_data()
@@ -162,6 +163,30 @@ void FitEquationTextTest::resultsText()
     }
     QCOMPARE(fitEquationText(fit, library(labels, equation), LabelFormat(), QStringLiteral("Y = M0 + M1*X"), flags),
              text);
+}
+
+void FitEquationTextTest::fitReadFromADocumentIsPreparedFirst()
+{
+    // A library read from a document has mask 0 until its fits are
+    // compiled; the text asks the installed compile (a stand-in here:
+    // the formula compiler lies above this library).
+    GeneralFitTable table = library({}, QStringLiteral("m2*M0 + m5"));
+    table.entry(0).parameterMask = 0;
+    table.entry(0).parameterLabels.clear();
+    ColumnCurveFit fit(FitKind::FirstGeneral + GeneralSlot);
+    fit.coefficients = {2.5, 5.5, 0, 0, 0, 0, 0, 0, 0, 0.125, 0.97};
+    const QString withoutParameters = QStringLiteral("y = m2*M0 + m5\nChisq\t0.125\nR\t0.97\n");
+    QCOMPARE(fitEquationText(fit, table, LabelFormat(), QString(), {}), withoutParameters);
+    setGeneralFitPreparer([](GeneralFit &entry) {
+        entry.parameterMask = (1u << 2) | (1u << 5);
+        entry.parameterCount = 2;
+        entry.resetParameterLabels();
+    });
+    QCOMPARE(fitEquationText(fit, table, LabelFormat(), QString(), {}),
+             QStringLiteral("y = m2*M0 + m5\nm2\t2.5\nm5\t5.5\nChisq\t0.125\nR\t0.97\n"));
+    // The library itself is left as it was read.
+    QCOMPARE(table.entryAt(0).parameterMask, 0u);
+    setGeneralFitPreparer(nullptr);
 }
 
 ZP_CORE_TEST_MAIN(FitEquationTextTest)

@@ -1,0 +1,59 @@
+#include "calc/CalculatorFitModel.h"
+
+#include "core/AbortCheck.h"
+#include "calc/Calculator.h"
+#include "calc/GeneralFitCompiler.h"
+#include "calc/ProgramEvaluator.h"
+
+namespace {
+
+// Run kind 2: the first run sets up and scans without undo; the series
+// then reuses that set-up.
+constexpr int SetUpWithoutUndo = 2;
+constexpr int NoPauses = 0;
+
+} // namespace
+
+CalculatorFitModel::CalculatorFitModel(Calculator &calculator, DataWindow *window, const CProgramData &program,
+                                       const QVector<int> &registers, AbortCheck *abortCheck)
+    : m_calc(calculator),
+      m_run(std::make_unique<ProgramEvaluator>(calculator, window, program, abortCheck, NoPauses, SetUpWithoutUndo)),
+      m_registers(registers), m_abort(abortCheck)
+{
+}
+
+CalculatorFitModel::~CalculatorFitModel() = default;
+
+bool CalculatorFitModel::runProgram()
+{
+    return m_run->runInSeries();
+}
+
+void CalculatorFitModel::setParameters(const double *a, const double *h, int n)
+{
+    double *r = m_calc.registers;
+    for (int k = 0; k < n && k < m_registers.size(); ++k) {
+        const int i = m_registers.at(k);
+        r[i] = a[k];
+        r[GeneralFitRegister::ShiftedParameters + i] = a[k] + h[k];
+        r[GeneralFitRegister::Steps + i] = h[k];
+    }
+}
+
+bool CalculatorFitModel::evaluate(double x, double &value, double *derivatives)
+{
+    double *r = m_calc.registers;
+    r[GeneralFitRegister::X] = x;
+    if (m_run->runInSeries())
+        return true;
+    value = r[GeneralFitRegister::Value];
+    const int n = m_registers.size();
+    for (int k = 0; k < n; ++k)
+        derivatives[k] = r[GeneralFitRegister::Derivatives + m_registers.at(k)];
+    return false;
+}
+
+bool CalculatorFitModel::abortRequested()
+{
+    return m_abort && m_abort->checkAbort();
+}
