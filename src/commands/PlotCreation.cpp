@@ -99,7 +99,7 @@ bool PlotCreation::isPlotTypeBuilt(int plotType)
     using namespace PlotType;
     switch (plotType) {
     case Line: case Scatter: case DoubleY: case XYProbability: case DoubleX: case DoubleXY: case Step:
-    case Function: case Histogram:
+    case Function: case Histogram: case Column: case HorizontalBar: case DoubleYColumn: case DoubleYBar:
         return true;
     default:
         return false;

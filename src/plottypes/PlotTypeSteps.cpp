@@ -1,5 +1,6 @@
 #include "plottypes/PlotTypeSteps.h"
 
+#include "plottypes/ColumnPlotBuilder.h"
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
 #include "plottypes/XYPlotBuilder.h"
@@ -14,6 +15,9 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
         break;
     case PlotBuilder::Histogram:
         HistogramPlotBuilder(ctx).build();
+        break;
+    case PlotBuilder::Column:
+        ColumnPlotBuilder(ctx).build();
         break;
     default:
         // The other types have no builder yet and draw nothing.
