@@ -140,28 +140,28 @@ int ColumnPlotBuilder::build()
     const QRectF frame = s.axisFrameRect();
     const bool broken = s.axes.xAxis.breakInfo.breakOn || y.breakInfo.breakOn
         || (doubleY && y2.breakInfo.breakOn);
-    if (!broken) {
+    const double yAfter = broken ? baseAfterBreak(s, y, ext.y) : yBase;
+    const double y2After = broken && doubleY ? baseAfterBreak(s, y2, ext.y2) : y2Base;
+    if (!broken)
         s.setFrameValues(frame);
-        for (const Pass &p : passes)
-            drawVariables(frame, PlotSegmentRunner::X | (p.onY2 ? PlotSegmentRunner::Y2 : PlotSegmentRunner::Y),
-                          p.onY2 ? y2Base : yBase, p.lines, p.bars);
-    } else {
-        const double yAfter = baseAfterBreak(s, y, ext.y);
-        const double y2After = doubleY ? baseAfterBreak(s, y2, ext.y2) : 0.0;
-        bool first = true;
-        for (const Pass &p : passes) {
-            const double before = p.onY2 ? y2Base : yBase;
-            const double after = p.onY2 ? y2After : yAfter;
-            const auto worker = [&](const QRectF &segment, int bits, PlotSegmentRunner::Parts parts, int &) {
-                drawVariables(segment, bits, parts.y == 2 ? after : before, p.lines, p.bars);
-                return 0;
-            };
-            PlotSegmentRunner::runAxisPair(m_ctx, worker, AxisFrame::XAxis,
-                                           p.onY2 ? AxisFrame::Y2Axis : AxisFrame::YAxis,
-                                           PlotSegmentRunner::X | (p.onY2 ? PlotSegmentRunner::Y2 : PlotSegmentRunner::Y),
-                                           first);
-            first = false;
+    bool first = true;
+    for (const Pass &p : passes) {
+        const int bits = PlotSegmentRunner::X | (p.onY2 ? PlotSegmentRunner::Y2 : PlotSegmentRunner::Y);
+        const double before = p.onY2 ? y2Base : yBase;
+        const double after = p.onY2 ? y2After : yAfter;
+        if (!broken) {
+            drawVariables(frame, bits, before, p.lines, p.bars);
+            continue;
         }
+        // Each segment in the part after a value axis's break starts its
+        // bars from that part's own base.
+        const auto worker = [&](const QRectF &segment, int segmentBits, PlotSegmentRunner::Parts parts, int &) {
+            drawVariables(segment, segmentBits, parts.y == 2 ? after : before, p.lines, p.bars);
+            return 0;
+        };
+        PlotSegmentRunner::runAxisPair(m_ctx, worker, AxisFrame::XAxis, p.onY2 ? AxisFrame::Y2Axis : AxisFrame::YAxis,
+                                       bits, first);
+        first = false;
     }
     s.setFrameValues(frame);
     m_ctx.work.variableCounter = s.categories.variableCount;

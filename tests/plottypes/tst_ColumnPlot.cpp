@@ -246,6 +246,9 @@ private slots:
     void doubleYDrawsEveryBarBeforeTheLines();
     void brokenValueAxisStartsItsUpperPartFromItsOwnBase();
     void zeroXSpanDrawsNoBars();
+    void baseLineFramesAndBarsOutOfRange();
+    void lineVariableMarkers_data();
+    void lineVariableMarkers();
     void dropLinesAndMeanLines();
     void fittedCurvesRunFromTheXMinimum();
 
@@ -445,6 +448,102 @@ void ColumnPlotTest::zeroXSpanDrawsNoBars()
     QVERIFY(rig.trace().lines.isEmpty());
     QCOMPARE(rig.labelCount(ValueLabels::LabelKind), 0);
     QCOMPARE(rig.work.variableCounter, 2);
+}
+
+// The base line where the base lies inside the value range, frames in the
+// line colour around the fills, and bars that reach no further than the
+// axis minimum: no fill, but their error bars.
+void ColumnPlotTest::baseLineFramesAndBarsOutOfRange()
+{
+    ColumnRig rig(PlotType::Column, 2, 2);
+    rig.valueAxis(-50, 50);
+    rig.settings.generalOptions.drawColumnFrame = true;
+    rig.settings.generalOptions.blackColumnFrame = false;
+    rig.set(0, 1, 20);
+    rig.set(1, 1, -20);
+    rig.useColumns({1});
+    rig.buildColumns();
+    // The first line of all: the base at 0, across the frame in black.
+    const DisplayListTrace t = rig.trace();
+    QVERIFY(!t.lines.isEmpty());
+    QCOMPARE(QLineF(t.lines[0].from, t.lines[0].to), QLineF(500, 3000, 5500, 3000));
+    QCOMPARE(t.lines[0].color, 7);
+    const Rects fills = rig.fills();
+    QCOMPARE(fills, (Rects{QRectF(QPointF(500, 2000), QPointF(3000, 3000)),
+                           QRectF(QPointF(3000, 3000), QPointF(5500, 4000))}));
+    const Segments frames = rig.lines(10);
+    QCOMPARE(frames.size(), 8);
+    for (int k = 0; k < 2; ++k) {
+        const QRectF &r = fills[k];
+        QCOMPARE(frames.mid(4 * k, 4), (Segments{QLineF(r.bottomLeft(), r.topLeft()), QLineF(r.topLeft(), r.topRight()),
+                                                  QLineF(r.topRight(), r.bottomRight()),
+                                                  QLineF(r.bottomRight(), r.bottomLeft())}));
+    }
+
+    // Y 10..100 with the base 0 below it: a 5 reaches no further than the
+    // minimum and has no fill; its error bar is still drawn. No base line.
+    ColumnRig low(PlotType::Column, 2, 2);
+    low.valueAxis(10, 100);
+    low.set(0, 1, 5);
+    low.set(1, 1, 50);
+    EBar &e = low.settings.errorBars[0];
+    e.secondOn = true;
+    e.second.upperType = e.second.lowerType = EBar::FixedValue;
+    e.second.fixedValue = 10;
+    e.second.color = 30;
+    low.settings.generalOptions.errorBarLength = 0;
+    low.useColumns({1});
+    low.buildColumns();
+    QCOMPARE(low.fills().size(), 1);
+    QCOMPARE(low.lines(30).size(), 4);
+    QVERIFY(low.lines(7).isEmpty());
+}
+
+void ColumnPlotTest::lineVariableMarkers_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVector<int>>("marked");   // categories
+    const int symbol = 1;
+    QTest::newRow("none") << int(VariableSettings::NoMarkers) << 1 << symbol << QVector<int>{};
+    QTest::newRow("every point") << int(VariableSettings::AllMarkers) << 1 << symbol
+                                 << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    // About three, half a spacing before the first: the 2nd, 5th, 9th.
+    QTest::newRow("a fixed number") << int(VariableSettings::FixedNumber) << 3 << symbol << QVector<int>{1, 4, 8};
+    // 50 %: every other point from the first.
+    QTest::newRow("a percentage") << int(VariableSettings::Percentage) << 5000 << symbol
+                                  << QVector<int>{0, 2, 4, 6, 8};
+    // Every third, counting from (3 + 1) / 2: the 2nd, 5th, 8th.
+    QTest::newRow("every n-th") << int(VariableSettings::EveryNth) << 3 << symbol << QVector<int>{1, 4, 7};
+    QTest::newRow("the bar marker draws none") << int(VariableSettings::AllMarkers) << 1
+                                               << int(VariableSettings::BarMarker) << QVector<int>{};
+}
+
+void ColumnPlotTest::lineVariableMarkers()
+{
+    QFETCH(int, mode);
+    QFETCH(int, number);
+    QFETCH(int, type);
+    QFETCH(QVector<int>, marked);
+    ColumnRig rig(PlotType::Column, 10, 3);
+    rig.setAll(1, 30);
+    rig.setAll(2, 60);
+    VariableSettings::Style &st = rig.settings.variables[1].style;
+    st.fillPattern = ColumnPlotBuilder::LinePattern;
+    st.markerMode = qint16(mode);
+    st.markerNumber = qint16(number);
+    st.markerType = qint16(type);
+    rig.useColumns({1, 2});
+    rig.buildColumns();
+    // Slots of 500: category i's centre at 500 + 500 i + 250.
+    QVector<int> got;
+    for (const PlotMarkPoint &p : rig.state.markPoints) {
+        QCOMPARE(p.variable, qint16(1));
+        QCOMPARE(p.y, 2500.0);
+        got.append(qRound((p.x - 750) / 500));
+    }
+    QCOMPARE(got, marked);
 }
 
 // Y drop lines run from the bar's end to the Y axis (to Y2 for Y2 bars);
