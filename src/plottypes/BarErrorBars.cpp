@@ -71,16 +71,16 @@ int drawHalves(PlotBuildContext &ctx, const Worksheet &sheet, const EBar::Bar &b
                                k == 0 ? bar.upperColumn : bar.lowerColumn, row)) {
         case ErrorBarValue::Length:
             if (bar.options & EBar::ErrorArc) {
-                int code = away ? UpperHalf : LowerHalf;
+                int code = away ? BarArcUpper : BarArcLower;
                 if (length < 0)
-                    code = code == UpperHalf ? LowerHalf : UpperHalf;
+                    code = code == BarArcUpper ? BarArcLower : BarArcUpper;
                 list.recordSaveClip();
                 list.recordClipRect(frame);
                 drawBarErrorArc(list, s, length, code, from, axes, barWidth, frame);
                 list.recordRestoreClip();
             } else {
                 drawBarErrorHalf(list, s, length, from, capOfHorizontal, capOfVertical,
-                                 away ? TowardsLarger : TowardsSmaller, axes, bar.options & EBar::CapOnly);
+                                 away ? BarTowardsLarger : BarTowardsSmaller, axes, bar.options & EBar::CapOnly);
             }
             break;
         case ErrorBarValue::Text: {
@@ -144,9 +144,9 @@ void drawBarErrorHalf(PlotDisplayList &list, const PlotSettings &s, double lengt
 {
     if (length < 0) {
         length = -length;
-        direction = direction == TowardsLarger ? TowardsSmaller : TowardsLarger;
+        direction = direction == BarTowardsLarger ? BarTowardsSmaller : BarTowardsLarger;
     }
-    const QPointF end = axes.place(s, m, m.x, direction == TowardsLarger ? m.y + length : m.y - length);
+    const QPointF end = axes.place(s, m, m.x, direction == BarTowardsLarger ? m.y + length : m.y - length);
     // With the value axis across the page the half is drawn across it.
     const bool horizontal = axes.swap;
     const double px = clampPlotCoordinate(m.px), py = clampPlotCoordinate(m.py);
@@ -180,7 +180,7 @@ void drawBarErrorArc(PlotDisplayList &list, const PlotSettings &s, double length
     length = std::fabs(length);
     const double half = barWidth * 0.5;
     int code = arcCode & 3;
-    const QPointF corner = code == LowerHalf ? axes.place(s, m, m.x + half, m.y - length)
+    const QPointF corner = code == BarArcLower ? axes.place(s, m, m.x + half, m.y - length)
                                              : axes.place(s, m, m.x - half, m.y + length);
     const double px = clampPlotCoordinate(m.px), py = clampPlotCoordinate(m.py);
     const double rx = std::fabs(px - corner.x()), ry = std::fabs(py - corner.y());
@@ -188,15 +188,15 @@ void drawBarErrorArc(PlotDisplayList &list, const PlotSettings &s, double length
     const double top = clampPlotCoordinate(py - ry), bottom = clampPlotCoordinate(py + ry);
     // The half seen on the page: a reversed value axis turns it upside
     // down, a value axis across the page turns it a quarter.
-    if (axes.reverseValue && (code == LowerHalf || code == UpperHalf))
-        code = code == LowerHalf ? UpperHalf : LowerHalf;
+    if (axes.reverseValue && (code == BarArcLower || code == BarArcUpper))
+        code = code == BarArcLower ? BarArcUpper : BarArcLower;
     if (axes.swap)
         code = (code + 1) & 3;
     QRectF quarter;
     switch (code) {
-    case RightHalf: quarter = QRectF(QPointF(px, top), QPointF(right, py)); break;
-    case LowerHalf: quarter = QRectF(QPointF(px, py), QPointF(right, bottom)); break;
-    case LeftHalf: quarter = QRectF(QPointF(left, py), QPointF(px, bottom)); break;
+    case BarArcRight: quarter = QRectF(QPointF(px, top), QPointF(right, py)); break;
+    case BarArcLower: quarter = QRectF(QPointF(px, py), QPointF(right, bottom)); break;
+    case BarArcLeft: quarter = QRectF(QPointF(left, py), QPointF(px, bottom)); break;
     default: quarter = QRectF(QPointF(left, top), QPointF(px, py)); break;
     }
     if (!meets(quarter, clip))

@@ -56,7 +56,7 @@ struct BarErrorStatistics
 BarErrorStatistics categoryErrorStatistics(const PlotSettings &s, int variable);
 
 // Directions of a half, in data terms: towards larger or smaller values.
-enum BarDirection { TowardsLarger = 1, TowardsSmaller = 3 };
+enum BarDirection { BarTowardsLarger = 1, BarTowardsSmaller = 3 };
 
 // One half from the mapping's end: a line length (data units, a negative
 // one pointing the other way) along the value axis unless capsOnly, and a
@@ -69,7 +69,7 @@ void drawBarErrorHalf(PlotDisplayList &list, const PlotSettings &s, double lengt
 
 // Arc codes of drawBarErrorArc: the half of the ellipse drawn, as on an
 // unturned page.
-enum BarArc { RightHalf = 0, LowerHalf = 1, LeftHalf = 2, UpperHalf = 3 };
+enum BarArc { BarArcRight = 0, BarArcLower = 1, BarArcLeft = 2, BarArcUpper = 3 };
 
 // Half an ellipse about the mapping's end, as wide as the bar and |length|
 // high along the value axis; recorded only when its starting quarter meets

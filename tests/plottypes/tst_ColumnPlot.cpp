@@ -261,6 +261,7 @@ private slots:
     void arcs();
     void arcsOfBarsAndTheFrame();
     void textHalvesBecomeLabels();
+    void dotColumnsStandOnTheirMean();
 
     void valueLabelPlaces_data();
     void valueLabelPlaces();
@@ -720,20 +721,20 @@ void ColumnPlotTest::halfSegments_data()
     QTest::addColumn<Segments>("expected");
     // The end of a bar of 40 at 1000 along X: (1500, 3500), or turned
     // (2500, 4500); Y maps 50 units per unit.
-    QTest::newRow("up with caps") << 10.0 << int(TowardsLarger) << 20.0 << false << false
+    QTest::newRow("up with caps") << 10.0 << int(BarTowardsLarger) << 20.0 << false << false
                                   << Segments{{1500, 3500, 1500, 3000}, {1480, 3000, 1520, 3000}};
     QTest::newRow("a negative length the other way")
-        << -3.0 << int(TowardsLarger) << 20.0 << false << false
+        << -3.0 << int(BarTowardsLarger) << 20.0 << false << false
         << Segments{{1500, 3500, 1500, 3650}, {1480, 3650, 1520, 3650}};
-    QTest::newRow("down") << 10.0 << int(TowardsSmaller) << 20.0 << false << false
+    QTest::newRow("down") << 10.0 << int(BarTowardsSmaller) << 20.0 << false << false
                           << Segments{{1500, 3500, 1500, 4000}, {1480, 4000, 1520, 4000}};
-    QTest::newRow("cap size 0") << 10.0 << int(TowardsLarger) << 0.0 << false << false
+    QTest::newRow("cap size 0") << 10.0 << int(BarTowardsLarger) << 0.0 << false << false
                                 << Segments{{1500, 3500, 1500, 3000}};
-    QTest::newRow("caps only") << 10.0 << int(TowardsLarger) << 20.0 << true << false
+    QTest::newRow("caps only") << 10.0 << int(BarTowardsLarger) << 20.0 << true << false
                                << Segments{{1480, 3000, 1520, 3000}};
-    QTest::newRow("caps only without caps") << 10.0 << int(TowardsLarger) << 0.0 << true << false << Segments{};
+    QTest::newRow("caps only without caps") << 10.0 << int(BarTowardsLarger) << 0.0 << true << false << Segments{};
     QTest::newRow("turned: down is to the left")
-        << 10.0 << int(TowardsSmaller) << 20.0 << false << true
+        << 10.0 << int(BarTowardsSmaller) << 20.0 << false << true
         << Segments{{2500, 4500, 2000, 4500}, {2000, 4480, 2000, 4520}};
 }
 
@@ -778,13 +779,13 @@ void ColumnPlotTest::arcs_data()
     // (1500, 3500), or 1000 x 200 about (2500, 4500) turned.
     const QRectF upright(QPointF(1400, 3000), QPointF(1600, 4000));
     const QRectF turned(QPointF(2000, 4400), QPointF(3000, 4600));
-    QTest::newRow("upper half") << int(UpperHalf) << false << false << 10.0 << upright << 270;
-    QTest::newRow("lower half") << int(LowerHalf) << false << false << 10.0 << upright << 90;
-    QTest::newRow("a negative length keeps its size") << int(UpperHalf) << false << false << -10.0 << upright << 270;
-    QTest::newRow("reversed: upper becomes lower") << int(UpperHalf) << true << false << 10.0
+    QTest::newRow("upper half") << int(BarArcUpper) << false << false << 10.0 << upright << 270;
+    QTest::newRow("lower half") << int(BarArcLower) << false << false << 10.0 << upright << 90;
+    QTest::newRow("a negative length keeps its size") << int(BarArcUpper) << false << false << -10.0 << upright << 270;
+    QTest::newRow("reversed: upper becomes lower") << int(BarArcUpper) << true << false << 10.0
                                                    << QRectF(QPointF(1400, 2000), QPointF(1600, 3000)) << 90;
-    QTest::newRow("turned: upper is the right half") << int(UpperHalf) << false << true << 10.0 << turned << 0;
-    QTest::newRow("turned: lower is the left half") << int(LowerHalf) << false << true << 10.0 << turned << 180;
+    QTest::newRow("turned: upper is the right half") << int(BarArcUpper) << false << true << 10.0 << turned << 0;
+    QTest::newRow("turned: lower is the left half") << int(BarArcLower) << false << true << 10.0 << turned << 180;
 }
 
 void ColumnPlotTest::arcs()
@@ -892,6 +893,65 @@ void ColumnPlotTest::textHalvesBecomeLabels()
         QCOMPARE(labels[1]->alignment, qint16(centred ? 2 : 1));
         QCOMPARE(labels[0]->attributes().color, qint16(30));
     }
+}
+
+// A dot column's error bar stands on the column's mean: its first half
+// towards larger values, a rule-3 half read at the given row; turned
+// across the page when the axes are swapped; arcs as wide as the column.
+void ColumnPlotTest::dotColumnsStandOnTheirMean()
+{
+    for (const bool swapped : {false, true}) {
+        ColumnRig rig(PlotType::Dot, 5, 3);
+        PlotSettings &s = rig.settings;
+        s.axes.axesSwapped = swapped;
+        s.setFrameValues(s.axisFrameRect());
+        s.generalOptions.errorBarLength = 0;
+        rig.set(2, 2, 3);
+        EBar &e = s.errorBars[1];
+        e.secondOn = true;
+        e.second.upperType = EBar::FixedValue;
+        e.second.fixedValue = 5;
+        e.second.lowerType = EBar::DataColumn;
+        e.second.lowerColumn = 2;
+        e.second.color = 30;
+        PointMapping m;
+        m.yFactor = 50;
+        m.x = 1000;
+        m.y = 99;   // not the mean: the statistics hold it
+        BarErrorStatistics st;
+        st.mean = 40;
+        PlotBuildContext ctx(rig.host, rig.work);
+        QCOMPARE(drawDotErrorBars(ctx, rig.sheet(), 1, 2, m, st, 200, AxisPosition::LinearScale,
+                                  s.axisFrameRect()),
+                 0);
+        // The mean 40 at 1000 along X: (1500, 3500), turned (2500, 4500).
+        const Segments expected = swapped
+            ? Segments{QLineF(2500, 4500, 2750, 4500), QLineF(2500, 4500, 2350, 4500)}
+            : Segments{QLineF(1500, 3500, 1500, 3250), QLineF(1500, 3500, 1500, 3650)};
+        QCOMPARE(rig.lines(30), expected);
+    }
+
+    ColumnRig arcs(PlotType::Dot, 5, 3);
+    PlotSettings &s = arcs.settings;
+    s.setFrameValues(s.axisFrameRect());
+    EBar &e = s.errorBars[0];
+    e.secondOn = true;
+    e.second.upperType = e.second.lowerType = EBar::FixedValue;
+    e.second.fixedValue = 10;
+    e.second.options = EBar::ErrorArc;
+    PointMapping m;
+    m.yFactor = 50;
+    m.x = 1000;
+    BarErrorStatistics st;
+    st.mean = 40;
+    PlotBuildContext ctx(arcs.host, arcs.work);
+    drawDotErrorBars(ctx, arcs.sheet(), 0, 0, m, st, 300, AxisPosition::LinearScale, s.axisFrameRect());
+    QVector<int> starts;
+    for (const DisplayListTrace::Shape &sh : arcs.trace().shapes) {
+        QCOMPARE(sh.rect, QRectF(QPointF(1350, 3000), QPointF(1650, 4000)));
+        starts << sh.start;
+    }
+    QCOMPARE(starts, (QVector<int>{270, 90}));
 }
 
 void ColumnPlotTest::valueLabelPlaces_data()
