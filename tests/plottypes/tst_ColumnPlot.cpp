@@ -268,6 +268,7 @@ private slots:
     void dateValuesShowAsDates();
     void recolouredLabelKeepsItsColour();
     void fullLabelListStopsOnlyTheLabels();
+    void failedErrorLabelStopsErrorBarsAndLabels();
 
     void rasterAgainstRsvg();
     void damagedSettingsRebuildSafely_data();
@@ -1082,6 +1083,38 @@ void ColumnPlotTest::fullLabelListStopsOnlyTheLabels()
     QCOMPARE(rig.labelCount(ValueLabels::LabelKind), 2);
     QCOMPARE(rig.barLabels(0).size(), 1);
     QCOMPARE(rig.barLabels(1).size(), 1);
+}
+
+// Room for one label: the first bar's value label takes it, its text half
+// finds none, and from then on the run draws neither error bars nor value
+// labels; the bars themselves all stand.
+void ColumnPlotTest::failedErrorLabelStopsErrorBarsAndLabels()
+{
+    ColumnRig rig(PlotType::Column, 3, 3);
+    rig.settings.showValues = true;
+    rig.settings.generalOptions.errorBarLength = 0;
+    (void)rig.data->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TextType, false);
+    for (int r = 0; r < 3; ++r) {
+        rig.set(r, 1, 20 + r);
+        rig.data->worksheet()->setCellText(r, 2, QStringLiteral("t%1").arg(r));
+    }
+    EBar &e = rig.settings.errorBars[0];
+    e.secondOn = true;
+    e.second.upperType = EBar::FixedValue;
+    e.second.fixedValue = 5;
+    e.second.lowerType = EBar::DataColumn;
+    e.second.lowerColumn = 2;
+    e.second.color = 30;
+    rig.useColumns({1});
+    QVector<int> taken;
+    for (int slot = rig.items.allocateLabelSlot(); slot >= 0; slot = rig.items.allocateLabelSlot())
+        taken.append(slot);
+    rig.items.labels[taken.takeLast()].clear();
+    QCOMPARE(rig.buildColumns(), 0);
+    QCOMPARE(rig.fills().size(), 3);
+    QCOMPARE(rig.lines(30).size(), 1);
+    QCOMPARE(rig.barLabels(0).size(), 1);
+    QCOMPARE(rig.labelCount(ValueLabels::LabelKind), 1);
 }
 
 // The bars of the probe plot played at 72 dpi against the same bars drawn
