@@ -18,6 +18,7 @@
 #include "plottypes/XYPlotBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {

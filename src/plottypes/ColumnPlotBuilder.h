@@ -2,8 +2,6 @@
 
 #include <QRectF>
 
-#include <array>
-
 class ALimits;
 class Axis;
 class PlotSettings;
