@@ -223,12 +223,17 @@ bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow,
     return false;
 }
 
+const Worksheet *categorySheet(const PlotSettings &s)
+{
+    return s.categories.sourceValid ? sheetById(s.categories.windowId) : nullptr;
+}
+
 bool getCategoryPoint(const PlotSettings &s, int v, int i, double &x, double &y)
 {
     const CategoryData &d = s.categories;
     x = i + 1;
     y = 0;
-    const Worksheet *w = d.sourceValid ? sheetById(d.windowId) : nullptr;
+    const Worksheet *w = categorySheet(s);
     if (!w || v < 0 || v >= CategoryData::MaxVariables || i < 0)
         return true;
     const AbstractDataColumn *c = columnOf(*w, d.variableColumns[size_t(v)]);

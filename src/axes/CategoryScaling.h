@@ -7,6 +7,7 @@
 
 class PlotDataSelection;
 class PlotSettings;
+class Worksheet;
 struct PlotRebuildWork;
 
 // The category data of column, bar, stack, floating and pie plots (the
@@ -34,6 +35,9 @@ bool buildCategoryData(PlotSettings &s, int windowId, int firstRow, int lastRow,
                        int categoryColumn, const std::array<qint32, ColumnSlots> &columns,
                        const std::array<quint8, ColumnSlots> &onY2Flags, CategoryOptions options);
 
+// The data the categories were built from; null while they describe no
+// live window.
+const Worksheet *categorySheet(const PlotSettings &s);
 // The point of variable v at category i: x = i + 1, y the combined value.
 // True when the category has no value for the variable.
 bool getCategoryPoint(const PlotSettings &s, int v, int i, double &x, double &y);

@@ -4,6 +4,7 @@
 #include "core/GeometryHelpers.h"
 #include "core/StyleChoices.h"
 #include "plot/AxisFrame.h"
+#include "axes/CategoryScaling.h"
 #include "axes/GeneratedLabels.h"
 #include "axes/PlotRebuildHost.h"
 #include "axes/PlotTitles.h"
@@ -425,30 +426,27 @@ private:
     AxisRun &m_run;
 };
 
-// The category text of a category index: the row of the first entry's
-// category column. Merged categories of several entries are not told
-// apart here.
-QString categoryText(PlotRebuildHost &host, double value)
+// The name of a category: the category column's cell at the category's
+// row, which is its first occurrence when repeated names are merged.
+QString categoryText(PlotRebuildHost &host, int valueType, const LabelFormat &format, double value)
 {
-    const PlotDataSelection &sel = host.selection();
-    const Worksheet *w = sel.sheetOf(0);
-    if (!w || sel.entries[0].usedColumns() < 1)
+    const PlotSettings &s = host.settings();
+    const CategoryData &d = s.categories;
+    const Worksheet *w = CategoryScaling::categorySheet(s);
+    const int column = d.categoryColumn;
+    if (!w || d.categoryCount <= 0 || !w->isValidColumn(column) || !std::isfinite(value))
         return QString();
-    const PlotDataSelectionEntry &e = sel.entries[0];
-    const int column = e.columns[0];
-    const int count = std::max(0, int(e.lastRow) - int(e.firstRow) + 1);
-    if (count == 0 || !w->isValidColumn(column))
-        return QString();
-    const int index = std::clamp(int(std::floor(value)), 0, count - 1);
-    const int row = e.firstRow + index;
+    const int index = int(std::clamp(std::floor(value), 0.0, double(d.categoryCount - 1)));
+    const int row = CategoryScaling::categoryRowOf(s, index);
     if (w->isTextColumn(column))
         return w->column(column)->text(row);
     const AbstractDataColumn &c = *w->column(column);
     if (!c.isValidValue(row))
         return QString();
-    QString text = formatWithLabelFormat(c.value(row), host.settings().axes.xAxis.labelFormat, NumberValue, true,
-                                         false, false);
-    finishAxisLabelText(text, host.settings().axes.xAxis.labelFormat, NumberValue, false);
+    // A date category column shows dates; anything else is a number.
+    const int type = valueType == DateValue ? DateValue : NumberValue;
+    QString text = formatWithLabelFormat(c.value(row), format, type, true, false, false);
+    finishAxisLabelText(text, format, type, false);
     return text;
 }
 
@@ -596,7 +594,7 @@ QString tickLabelText(PlotRebuildHost &host, int axisId, int valueType, bool log
     if (isXAxis(axisId)) {
         const int t = host.settings().plotType;
         if (isCategoryType(t))
-            return categoryText(host, value);
+            return categoryText(host, valueType, format, value);
         if (isSlotCategoryType(t))
             return slotName(host, value);
         if (valueType == TextValue)

@@ -13,6 +13,7 @@
 
 #include <QBitmap>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -73,6 +74,38 @@ bool keepsLinesPending(int op)
         return op == 0;
     }
 }
+
+// Qt's raster engine strokes lines many times faster for a painter that
+// clips than for one that does not, and a clip far beyond the device
+// changes no pixel: an unclipped raster painter clips so while the list
+// plays. The clip goes again unless the list set clips of its own, which
+// stay as they always did.
+class FarClip
+{
+public:
+    explicit FarClip(QPainter &painter) : m_painter(painter)
+    {
+        const QPaintEngine *engine = painter.paintEngine();
+        if (painter.hasClipping() || !engine || engine->type() != QPaintEngine::Raster
+            || painter.worldTransform().type() > QTransform::TxScale)
+            return;
+        painter.setClipRect(QRectF(-1e7, -1e7, 2e7, 2e7));
+        m_set = true;
+    }
+    FarClip(const FarClip &) = delete;
+    FarClip &operator=(const FarClip &) = delete;
+    ~FarClip()
+    {
+        if (m_set)
+            m_painter.setClipping(false);
+    }
+    // The list clipped for itself.
+    void replaced() { m_set = false; }
+
+private:
+    QPainter &m_painter;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -309,6 +342,7 @@ int DisplayListPlayer::play()
     m_painter.setBackgroundMode(Qt::OpaqueMode);
 
     int result = 0;
+    FarClip farClip(m_painter);
     DisplayLineDrawer lines(m_painter, m_list, m_shortcuts);
     DisplayCommandCursor cmd(m_list.bytes().constData(), m_list.commandBytes());
     while (cmd.next()) {
@@ -502,11 +536,13 @@ int DisplayListPlayer::play()
             if (!m_savedClip.isEmpty()) {
                 m_painter.setClipRect(m_savedClip, Qt::ReplaceClip);
                 m_currentClip = m_savedClip;
+                farClip.replaced();
             }
             break;
         case DisplayOp::ClipRect:
             m_currentClip = mapRect(DisplayBytes::rectAt(p));
             m_painter.setClipRect(m_currentClip, Qt::ReplaceClip);
+            farClip.replaced();
             break;
         case DisplayOp::CapStyle: {
             const int cap = DisplayBytes::int16At(p);

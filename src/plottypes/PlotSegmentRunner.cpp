@@ -28,10 +28,11 @@ ALimits &extentsOf(Limits &l, int axis)
     }
 }
 
-// The frame side the break split passes for an axis.
+// The frame side the break split passes for an axis: bar types turn
+// their frame without the swap flag.
 int splitSide(const PlotSettings &s, int axis)
 {
-    const bool swapped = s.axes.axesSwapped;
+    const bool swapped = AxisFrame::axesSwapped(s);
     switch (axis) {
     case AxisFrame::XAxis: return swapped ? 1 : 0;
     case AxisFrame::YAxis: return swapped ? 0 : 1;
@@ -83,21 +84,24 @@ int PlotSegmentRunner::run(PlotBuildContext &ctx, const Worker &worker)
         return worker(frame, AllAxes, ctx.work.variableCounter);
     }
 
-    int stop = runPass(ctx, worker, AxisFrame::XAxis, AxisFrame::YAxis, X | Y, true);
+    const PartWorker pass = [&worker](const QRectF &rect, int bits, Parts, int &counter) {
+        return worker(rect, bits, counter);
+    };
+    int stop = runAxisPair(ctx, pass, AxisFrame::XAxis, AxisFrame::YAxis, X | Y, true);
     if (!stop) {
         if (type == PlotType::DoubleY)
-            stop = runPass(ctx, worker, AxisFrame::XAxis, AxisFrame::Y2Axis, X | Y2, false);
+            stop = runAxisPair(ctx, pass, AxisFrame::XAxis, AxisFrame::Y2Axis, X | Y2, false);
         else if (type == PlotType::DoubleX)
-            stop = runPass(ctx, worker, AxisFrame::X2Axis, AxisFrame::YAxis, X2 | Y, false);
+            stop = runAxisPair(ctx, pass, AxisFrame::X2Axis, AxisFrame::YAxis, X2 | Y, false);
         else if (type == PlotType::DoubleXY)
-            stop = runPass(ctx, worker, AxisFrame::X2Axis, AxisFrame::Y2Axis, X2 | Y2, false);
+            stop = runAxisPair(ctx, pass, AxisFrame::X2Axis, AxisFrame::Y2Axis, X2 | Y2, false);
     }
     s.setFrameValues(s.axisFrameRect());
     return stop;
 }
 
-int PlotSegmentRunner::runPass(PlotBuildContext &ctx, const Worker &worker, int xAxis, int yAxis, int axisBits,
-                               bool firstPass)
+int PlotSegmentRunner::runAxisPair(PlotBuildContext &ctx, const PartWorker &worker, int xAxis, int yAxis,
+                                   int axisBits, bool firstPass)
 {
     PlotSettings &s = ctx.settings;
     const QRectF frame = s.axisFrameRect();
@@ -134,7 +138,7 @@ int PlotSegmentRunner::runPass(PlotBuildContext &ctx, const Worker &worker, int 
         limitToPart(axisRecord(s, yAxis), extentsOf(ctx.work.extents, yAxis), p.yPart);
         int counter = 0;
         s.setFrameValues(p.rect);
-        stop = worker(p.rect, axisBits, counter);
+        stop = worker(p.rect, axisBits, Parts{p.xPart, p.yPart}, counter);
         if (i == 0 && firstPass)
             ctx.work.variableCounter = counter;
     }

@@ -24,7 +24,18 @@ public:
     // build (work.variableCounter) takes what the first segment reached.
     static int run(PlotBuildContext &ctx, const Worker &worker);
 
-private:
-    static int runPass(PlotBuildContext &ctx, const Worker &worker, int xAxis, int yAxis, int axisBits,
-                       bool firstPass);
+    // Which part of each axis a segment shows: 0 the whole axis, 1 the
+    // part before its break, 2 the part after it.
+    struct Parts
+    {
+        int x = 0;
+        int y = 0;
+    };
+    using PartWorker = std::function<int(const QRectF &frame, int axisBits, Parts parts, int &counter)>;
+
+    // One pass of run() over the segments of one axis pair (AxisFrame ids)
+    // when some axis is broken, telling the worker the parts it draws. With
+    // firstPass the build's counter takes what the first segment reached.
+    static int runAxisPair(PlotBuildContext &ctx, const PartWorker &worker, int xAxis, int yAxis, int axisBits,
+                           bool firstPass);
 };

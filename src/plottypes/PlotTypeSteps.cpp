@@ -1,6 +1,7 @@
 #include "plottypes/PlotTypeSteps.h"
 
 #include "plottypes/BoxPlotBuilder.h"
+#include "plottypes/ColumnPlotBuilder.h"
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PiePlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
@@ -25,6 +26,9 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
         break;
     case PlotBuilder::Pie:
         PiePlot::buildPiePlot(ctx, mode);
+        break;
+    case PlotBuilder::Column:
+        ColumnPlotBuilder(ctx).build();
         break;
     default:
         // The other types have no builder yet and draw nothing.

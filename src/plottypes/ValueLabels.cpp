@@ -6,8 +6,10 @@
 #include "core/AppServices.h"
 #include "core/GeometryHelpers.h"
 #include "objects/GroupObject.h"
+#include "plot/AxisFrame.h"
 #include "plot/LabelFormatting.h"
 #include "plot/PlotItemList.h"
+#include "plot/PlotQueries.h"
 #include "plot/PlotRebuildState.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTransforms.h"
@@ -72,6 +74,65 @@ PlotLabel *labelOfEntry(PlotItemList &items, int entry)
         return nullptr;
     const int slot = items.order.at(entry).itemIndex;
     return slot >= 0 && slot < items.labels.size() ? &items.labels[slot] : nullptr;
+}
+
+// Points between a bar's end and its label.
+constexpr double BarLabelDistance = 7;
+
+// Where a bar label goes: how the frame turns, the label's alignment and
+// its distance in points along the bar from the bar's end (towards larger
+// values when positive).
+struct BarLabelPlace
+{
+    bool swap = false;
+    bool reverseValue = false;
+    qint16 alignment = LAttributes::AlignLeft;
+    double along = 0;
+};
+
+// A bar label in the variable's bar group, centred across the bar whose
+// end is (x, y) frame-relative. The order entry, or -1.
+int addBarLabel(PlotRebuildHost &host, const QString &text, double x, double y, const BarLabelPlace &place,
+                int color, int variable)
+{
+    const int group = variableGroup(host, BarGroupBase + variable);
+    if (group < 0)
+        return -1;
+    PlotItemList &items = host.items();
+    LAttributes carried;
+    const Carried from = carryStyle(items, group, carried);
+
+    const PlotSettings &s = host.settings();
+    const int slot = GeneratedLabels::addPlotLabel(host, text, QPointF(), 1, LabelStyle, LabelKind);
+    if (slot < 0)
+        return -1;
+    const int entry = items.insertOrderListItem(group, -1, slot, PListObject::LabelItem, -1);
+    if (entry < 0) {
+        items.labels[slot].clear();
+        return -1;
+    }
+    PlotLabel &label = items.labels[slot];
+    const bool reverseX = s.axes.xAxis.position.reverseDirection;
+    if (place.swap)
+        label.rotation = 0;
+    label.alignment = place.alignment;
+    label.variable = qint16(variable);
+    if (from != Carried::None)
+        label.applyAttributes(carried, from == Carried::FromStale ? 2 : 3);
+    if (s.labelOptions.linkTextColor)
+        label.setTextColor(color);
+
+    // Internal units per point across the bar; c puts the middle of the
+    // text's height on the bar's axis.
+    const FontExtent font = measure(label.text.styleRunAt(0).font);
+    const double k = s.dimensions.internalLength(10, place.swap) / 10;
+    const double c = roundHalfUp(k * (font.ascent + font.descent) / 2 - k * font.descent);
+    double across = x + ((place.swap != reverseX) ? -c : c);
+    double along = y + s.dimensions.internalLength(place.along, !place.swap);
+    PlotTransforms::placeInFrameWithFlags(s, across, along, place.swap, reverseX, place.reverseValue);
+    label.position
+        = GeneratedLabels::internalToPlot(s, QPointF(clampPlotCoordinate(across), clampPlotCoordinate(along)));
+    return entry;
 }
 
 } // namespace
@@ -140,47 +201,40 @@ bool addPointValueLabel(PlotRebuildHost &host, const QString &text, int variable
 
 int addBarValueLabel(PlotRebuildHost &host, double value, double x, double y, int color, int variable)
 {
-    const int group = variableGroup(host, BarGroupBase + variable);
-    if (group < 0)
-        return -1;
-    PlotItemList &items = host.items();
-    LAttributes carried;
-    const Carried from = carryStyle(items, group, carried);
-
     const PlotSettings &s = host.settings();
     QString text = formatWithLabelFormat(value, s.valueLabelFormat, TickLabels::NumberValue, true, false, false);
     finishAxisLabelText(text, s.valueLabelFormat, TickLabels::NumberValue, false);
-    const int slot = GeneratedLabels::addPlotLabel(host, text, QPointF(), 1, LabelStyle, LabelKind);
-    if (slot < 0)
-        return -1;
-    const int entry = items.insertOrderListItem(group, -1, slot, PListObject::LabelItem, -1);
-    if (entry < 0) {
-        items.labels[slot].clear();
-        return -1;
-    }
-    PlotLabel &label = items.labels[slot];
-    const bool swapped = s.axes.axesSwapped;
-    const bool reverseX = s.axes.xAxis.position.reverseDirection;
-    if (swapped)
-        label.rotation = 0;
-    label.alignment = s.axes.yAxis.position.reverseDirection ? LAttributes::AlignLeft : LAttributes::AlignRight;
-    label.variable = qint16(variable);
-    if (from != Carried::None)
-        label.applyAttributes(carried, from == Carried::FromStale ? 2 : 3);
-    if (s.labelOptions.linkTextColor)
-        label.setTextColor(color);
+    BarLabelPlace place;
+    place.swap = s.axes.axesSwapped;
+    place.reverseValue = s.axes.yAxis.position.reverseDirection;
+    place.alignment = place.reverseValue ? LAttributes::AlignLeft : LAttributes::AlignRight;
+    // Inside the bar's end, the text running towards the base.
+    place.along = -BarLabelDistance;
+    return addBarLabel(host, text, x, y, place, color, variable);
+}
 
-    // Internal units per point across the bar; c puts the middle of the
-    // text's height on the bar's axis.
-    const FontExtent font = measure(label.text.styleRunAt(0).font);
-    const double k = s.dimensions.internalLength(10, swapped) / 10;
-    const double c = roundHalfUp(k * (font.ascent + font.descent) / 2 - k * font.descent);
-    double across = x + ((swapped != reverseX) ? -c : c);
-    double along = y - s.dimensions.internalLength(7, !swapped);
-    PlotTransforms::placeInFrame(s, across, along);
-    label.position
-        = GeneratedLabels::internalToPlot(s, QPointF(clampPlotCoordinate(across), clampPlotCoordinate(along)));
-    return entry;
+int addColumnValueLabel(PlotRebuildHost &host, double value, double x, double y, bool swap, bool rising,
+                        bool reverseValue, int color, int variable)
+{
+    const PlotSettings &s = host.settings();
+    // Values of a plotted date column read as dates in its own format.
+    LabelFormat format = s.valueLabelFormat;
+    int type = TickLabels::NumberValue;
+    short code = 0;
+    bool times = false;
+    if (PlotQueries::dateColumnFormatForAxis(s, host.selection(), AxisFrame::YAxis, code, times)) {
+        format.setUsesTimeCode(times);
+        type = TickLabels::DateValue;
+    }
+    QString text = formatWithLabelFormat(value, format, type, true, false, false);
+    finishAxisLabelText(text, format, type, false);
+    BarLabelPlace place;
+    place.swap = swap;
+    place.reverseValue = reverseValue;
+    // The text runs away from the bar's end, on the far side of it.
+    place.alignment = (reverseValue ? rising : !rising) ? LAttributes::AlignRight : LAttributes::AlignLeft;
+    place.along = rising ? BarLabelDistance : -BarLabelDistance;
+    return addBarLabel(host, text, x, y, place, color, variable);
 }
 
 int addPieLabel(PlotRebuildHost &host, double value, const QPointF &at, int variable, bool percent)

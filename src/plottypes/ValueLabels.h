@@ -58,6 +58,17 @@ int addBarValueLabel(PlotRebuildHost &host, double value, double x, double y, in
 // could not be made.
 int addPieLabel(PlotRebuildHost &host, double value, const QPointF &at, int variable, bool percent);
 
+// The value of a column-like bar (or of a point of a line variable in a
+// column plot) beyond the bar's end (x, y) frame-relative: 7 points
+// further along the bar, centred across it, the text running away from
+// the bar. swap: the value axis runs across the page (the label is then
+// unrotated); rising: the bar runs from its base towards larger values;
+// reverseValue: the value axis runs backwards. A value of a plotted date
+// column is shown as a date in that column's format. The order entry of
+// the label, or -1 when it could not be made.
+int addColumnValueLabel(PlotRebuildHost &host, double value, double x, double y, bool swap, bool rising,
+                        bool reverseValue, int color, int variable);
+
 } // namespace ValueLabels
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ValueLabels::PointLabelFlags)

@@ -87,7 +87,7 @@ public:
     }
     bool scaleCategoryAxes(PlotRebuildHost &h, PlotRebuildWork &w, int m) override
     {
-        return PlotRebuildSteps::scaleCategoryAxes(h, w, m);
+        return categories ? AxisRebuildSteps::scaleCategoryAxes(h, w, m) : PlotRebuildSteps::scaleCategoryAxes(h, w, m);
     }
     bool gatherPieData(PlotRebuildHost &h, PlotRebuildWork &w, int m) override
     {
@@ -97,12 +97,19 @@ public:
     {
         return PlotRebuildSteps::gatherFillData(h, w);
     }
-    void clearCategoryData(PlotRebuildHost &h) override { PlotRebuildSteps::clearCategoryData(h); }
+    void clearCategoryData(PlotRebuildHost &h) override
+    {
+        if (categories)
+            AxisRebuildSteps::clearCategoryData(h);
+    }
     void recordGrids(PlotRebuildHost &h, PlotRebuildWork &w) override { PlotRebuildSteps::recordGrids(h, w); }
     void recordAxisLines(PlotRebuildHost &h, PlotRebuildWork &w) override
     {
         PlotRebuildSteps::recordAxisLines(h, w);
     }
+
+    // Category plots build their categories as the program does.
+    bool categories = false;
 };
 
 // A data window of named columns (0 X 0..11, 1 Y1, 2 Y2, 3 Y3, 4 text
@@ -244,6 +251,8 @@ private slots:
     void noLabelsModeLeavesNoGroup();
     void categoryMiddles_data();
     void categoryMiddles();
+    void categoryNamesFollowTheDuplicateMode_data();
+    void categoryNamesFollowTheDuplicateMode();
     void dateLabelsFollowTheCalendar();
     void polarAngleLabels_data();
     void polarAngleLabels();
@@ -417,14 +426,63 @@ void GeneratedLabelsTest::categoryMiddles()
     QFETCH(double, firstX);
 
     Rig rig;
+    rig.steps.categories = true;
     rig.setType(10);
     rig.select({4, 1});
-    Rig::scale(rig.s().axes.xAxis, 0, 12, step);
+    rig.s().axes.xAxis.majorTics.tickMode = ATics::FixedInterval;
+    rig.s().axes.xAxis.majorTics.step = step;
     QVERIFY(!rig.run(1));
     QStringList got = rig.texts(GroupObject::XTicks);
     QCOMPARE(got.mid(0, 2), QStringList({QString(), QString()}));
     QCOMPARE(got.mid(2), labels);
     QVERIFY(qAbs(rig.groupLabels(GroupObject::XTicks).at(2)->position.x() - firstX) < 1e-6);
+}
+
+void GeneratedLabelsTest::categoryNamesFollowTheDuplicateMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("numbers");
+    QTest::addColumn<QStringList>("labels");
+    // Rows 0-4 name B, A, B, C, A (or 2.5, 1, 2.5, 3, 1): merged names
+    // show once, in the order they first occur.
+    const QStringList merged{"B", "A", "C"};
+    QTest::newRow("0 each occurrence") << 0 << false << QStringList{"B", "A", "B", "C", "A"};
+    QTest::newRow("1 first occurrence") << 1 << false << merged;
+    QTest::newRow("2 sum") << 2 << false << merged;
+    QTest::newRow("3 average") << 3 << false << merged;
+    QTest::newRow("4 largest") << 4 << false << merged;
+    QTest::newRow("5 lowest") << 5 << false << merged;
+    QTest::newRow("6 count") << 6 << false << merged;
+    QTest::newRow("0, numbers") << 0 << true << QStringList{"2.5", "1", "2.5", "3", "1"};
+    QTest::newRow("1, numbers") << 1 << true << QStringList{"2.5", "1", "3"};
+    QTest::newRow("6, numbers") << 6 << true << QStringList{"2.5", "1", "3"};
+}
+
+void GeneratedLabelsTest::categoryNamesFollowTheDuplicateMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, numbers);
+    QFETCH(QStringList, labels);
+
+    Rig rig;
+    rig.steps.categories = true;
+    Worksheet &w = *rig.data->worksheet();
+    const QStringList names{"B", "A", "B", "C", "A"};
+    const double values[] = {2.5, 1, 2.5, 3, 1};
+    for (int r = 0; r < 5; ++r) {
+        w.setCellText(r, 4, names.at(r));
+        w.setCellValue(r, 0, values[r]);
+    }
+    rig.setType(10);
+    rig.select({numbers ? 0 : 4, 1});
+    rig.host.dataSelection.entries[0].lastRow = 4;
+    // The mode the user chose before: an update asks nothing.
+    CategoryData &d = rig.s().categories;
+    d.duplicateMode = mode;
+    d.rememberedChoice = mode;
+    QVERIFY(!rig.run(0));
+    QCOMPARE(RecordingPromptService::installed()->count(), 0);
+    QCOMPARE(rig.texts(GroupObject::XTicks).mid(2), labels);
 }
 
 void GeneratedLabelsTest::dateLabelsFollowTheCalendar()

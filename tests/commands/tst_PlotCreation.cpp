@@ -1,4 +1,6 @@
 #include "app/ZPApplication.h"
+#include "axes/CategoryOptionsPrompt.h"
+#include "axes/GeneratedLabels.h"
 #include "core/AppServices.h"
 #include "calc/Calculator.h"
 #include "calc/FunctionPlotDialog.h"
@@ -9,6 +11,7 @@
 #include "data/DataTable.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "objects/GroupObject.h"
 #include "plot/DisplayBytes.h"
 #include "plot/DisplayCommandCursor.h"
 #include "plot/Plot.h"
@@ -52,6 +55,9 @@ private slots:
     void percentilePlotOfTheSelectedColumn();
     void probabilityOfTheSelectedColumns();
     void pieOfTheSelectedColumns();
+    void columnTypesPlotTheCategories_data();
+    void columnTypesPlotTheCategories();
+    void columnWorkedExample();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -85,6 +91,13 @@ private:
     RecordingPromptService *prompts() const { return RecordingPromptService::installed(); }
     // A shown data window of numbers (row r of column c holds 10 c + r).
     DataWindow *data(int columns, int rows = 5);
+    // A shown data window naming a category a row in its text column 0,
+    // with that many value columns after it (row r of column c holds
+    // 10 c + r + 1).
+    DataWindow *categoryData(const QStringList &names, int variables);
+    // Ticks column 0 as X and the next ones as Y when the plot dialog
+    // opens; with secondList the last one goes to the second list.
+    static void tickCategories(int variables, bool secondList = false);
     // A selection of one entry over the window's columns, as the dialog
     // writes it.
     static PlotDataSelection entryOf(int windowId, const QVector<int> &columns, qint32 groupWord = 0);
@@ -189,6 +202,30 @@ PlotWindow *PlotCreationTest::galleryPlot(DataWindow *d, void (ZPApplication::*c
     });
     (app()->*command)();
     return app()->plotWindowById(app()->currentPlotWindowId());
+}
+
+DataWindow *PlotCreationTest::categoryData(const QStringList &names, int variables)
+{
+    DataWindow *d = app()->createDataWindow(variables + 1, names.size(), NewWindowFlag::Shown);
+    Worksheet &w = *d->worksheet();
+    (void)w.changeColumnTypeRaw(0, AbstractDataColumn::TextType, false);
+    for (int r = 0; r < names.size(); ++r) {
+        w.setCellText(r, 0, names.at(r));
+        for (int c = 1; c <= variables; ++c)
+            w.setCellValue(r, c, 10 * c + r + 1);
+    }
+    w.clearUndoStack();
+    return d;
+}
+
+void PlotCreationTest::tickCategories(int variables, bool secondList)
+{
+    PlotSelectionDriver::whenShown([variables, secondList](const PlotSelectionDriver &dialog) {
+        dialog.tick(0, PlotSelectionColumnRole::X);
+        for (int c = 1; c <= variables; ++c)
+            dialog.tick(c, secondList && c == variables ? PlotSelectionColumnRole::Second : PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
 }
 
 PlotDataSelection PlotCreationTest::entryOf(int windowId, const QVector<int> &columns, qint32 groupWord)
@@ -497,6 +534,32 @@ QVector<Segment> segmentsOf(const DisplayListTrace &t)
     return out;
 }
 
+// The texts of a plot's X tick labels in order, the empty end labels left
+// out.
+QStringList xTickTextsByOrder(const Plot &plot)
+{
+    const PlotItemList &items = plot.items;
+    QStringList out;
+    const int group = GeneratedLabels::findGroup(items, items.findMainGroup(), GroupObject::XTicks);
+    for (int c : items.children(group)) {
+        const PListObject &e = items.order.at(c);
+        if (e.itemType == PListObject::LabelItem && !items.labels.at(e.itemIndex).text.text().isEmpty())
+            out << items.labels.at(e.itemIndex).text.text();
+    }
+    return out;
+}
+
+QVector<QRectF> barsOf(const Plot &plot)
+{
+    QVector<QRectF> bars;
+    const QByteArray bytes = plot.displayList.commands();
+    DisplayCommandCursor c(bytes.constData(), bytes.size());
+    while (c.next())
+        if (c.opcode() == int(DisplayOp::VariableFill))
+            bars.append(DisplayBytes::rectAt(c.operands()));
+    return bars;
+}
+
 } // namespace
 
 // Gallery > Box of A = 1..9 and B = 1, 2, 3, 4, 100: box 0 from 3 to 7
@@ -693,6 +756,91 @@ void PlotCreationTest::pieOfTheSelectedColumns()
     QStringList sorted = days;
     sorted.sort();
     QCOMPARE(legend, sorted);
+}
+
+void PlotCreationTest::columnTypesPlotTheCategories_data()
+{
+    QTest::addColumn<int>("plotType");
+    QTest::newRow("Column") << int(PlotType::Column);
+    QTest::newRow("Horizontal Bar") << int(PlotType::HorizontalBar);
+    QTest::newRow("Double Y Column") << int(PlotType::DoubleYColumn);
+    QTest::newRow("Double Y Bar") << int(PlotType::DoubleYBar);
+}
+
+// Each column type makes a real plot of the window's columns: the first
+// names the categories, the others stand as bars side by side.
+void PlotCreationTest::columnTypesPlotTheCategories()
+{
+    QFETCH(int, plotType);
+    Plot::setRecalculator(m_savedRecalculator);
+    categoryData({"a", "b", "c", "d", "e"}, 3);
+    tickCategories(3, plotType == PlotType::DoubleYColumn || plotType == PlotType::DoubleYBar);
+    app()->Gallery_PlotSelected(plotType, false);
+    QCOMPARE(prompts()->count(), 0);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), plotType);
+    const Plot &plot = *w->plot();
+    QCOMPARE(xTickTextsByOrder(plot), QStringList({"a", "b", "c", "d", "e"}));
+    const QVector<QRectF> bars = barsOf(plot);
+    QCOMPARE(bars.size(), 15);
+    // The bars of a category share its slot less the column offset.
+    const PlotDimensions &dim = plot.settings.dimensions;
+    const bool turned = plotType == PlotType::HorizontalBar || plotType == PlotType::DoubleYBar;
+    const double slot = dim.xAxisLength / 5;
+    const double width = slot * (1 - plot.settings.generalOptions.columnOffset / 100.0) / 3;
+    for (const QRectF &bar : bars) {
+        const double across = turned ? bar.height() : bar.width();
+        QVERIFY2(std::fabs(across - width) <= 1, qPrintable(QStringLiteral("%1 %2").arg(across).arg(width)));
+    }
+}
+
+// Categories "a".."e", three value columns, a column offset of 20 %: the
+// slot is xl / 5, each bar 0.8 xl / 15 wide, the half gap round(xl / 50).
+// Names B, A, B combined by their first occurrence read B, A.
+void PlotCreationTest::columnWorkedExample()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    categoryData({"a", "b", "c", "d", "e"}, 3);
+    tickCategories(3);
+    app()->Gallery_Column();
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    Plot &plot = *w->plot();
+    plot.settings.generalOptions.columnOffset = 20;
+    emit plot.rebuildThePlot(0);
+    const PlotDimensions &dim = plot.settings.dimensions;
+    const double xl = dim.xAxisLength;
+    const double width = 0.8 * xl / 15;
+    const double gap = std::floor(xl / 50 + 0.5);
+    const QVector<QRectF> bars = barsOf(plot);
+    QCOMPARE(bars.size(), 15);
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const QRectF &bar = bars.at(3 * i + j);
+            const double left = std::floor(i * xl / 5 + j * width + gap + 0.5);
+            QCOMPARE(bar.left(), dim.frameLeft + left);
+            QCOMPARE(bar.right(), dim.frameLeft + std::floor(left + width + 0.5));
+            QCOMPARE(bar.bottom(), dim.frameTop + dim.yAxisLength);
+        }
+    }
+    QCOMPARE(xTickTextsByOrder(plot), QStringList({"a", "b", "c", "d", "e"}));
+
+    const CategoryOptionsPrompt::Chooser previous = CategoryOptionsPrompt::setChooser([](int &choice) {
+        choice = CategoryData::FirstOccurrence;
+        return true;
+    });
+    categoryData({"B", "A", "B"}, 1);
+    tickCategories(1);
+    app()->Gallery_Column();
+    CategoryOptionsPrompt::setChooser(previous);
+    PlotWindow *merged = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(merged && merged != w);
+    QCOMPARE(xTickTextsByOrder(*merged->plot()), QStringList({"B", "A"}));
+    const QVector<QRectF> two = barsOf(*merged->plot());
+    QCOMPARE(two.size(), 2);
+    // B stands for its first row (11), A for its own (12).
+    QVERIFY(two.at(0).height() < two.at(1).height());
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()

@@ -305,6 +305,23 @@ void DisplayListPlayerTest::clips()
         l.recordPaintRect(QRectF(0, 500, 1000, 500));
     });
     QCOMPARE(countPixels(image, kBlack), 20 * 20 + 200 * 100);
+
+    // A painter that did not clip leaves unclipped (the player clips far
+    // outside the device while it plays); a clip of the list stays, as it
+    // always did.
+    for (const bool listClips : {false, true}) {
+        PlotDisplayList list = recorded([listClips](PlotDisplayList &l) {
+            if (listClips)
+                l.recordClipRect(QRectF(0, 0, 100, 100));
+            l.recordMoveTo(0, 500);
+            l.recordLineTo(1000, 500);
+        });
+        QImage target(200, 200, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        playDisplayList(painter, list, DisplayListPlotStyle(), QRectF(0, 0, 200, 200), 72);
+        QCOMPARE(painter.hasClipping(), listClips);
+    }
 }
 
 void DisplayListPlayerTest::variableFills()

@@ -31,6 +31,8 @@ struct DisplayListTrace
         QRectF rect;
         int color = -1;
         int variable = -1;       // of a VariableFill
+        int start = 0;           // of a FrameArc: degrees clockwise from the top
+        int span = 0;
     };
 
     QVector<Line> lines;
@@ -97,6 +99,10 @@ struct DisplayListTrace
             case DisplayOp::PaintOval:
             case DisplayOp::EraseOval:
                 t.shapes.append({op, DisplayBytes::rectAt(a), color});
+                break;
+            case DisplayOp::FrameArc:
+                t.shapes.append({op, DisplayBytes::rectAt(a), color, -1, DisplayBytes::int16At(a + DisplayRectBytes),
+                                 DisplayBytes::int16At(a + DisplayRectBytes + 2)});
                 break;
             case DisplayOp::VariableFill:
                 t.shapes.append({op, DisplayBytes::rectAt(a), color, DisplayBytes::int16At(a + 32)});
