@@ -18,6 +18,7 @@
 #include "calc/CalcEqnList.h"
 #include "datawindow/DataWindow.h"
 #include "files/TextFileInputFormat.h"
+#include "objects/LayoutPlotWindow.h"
 #include "plot/Plot.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
@@ -39,6 +40,11 @@ void ZPApplication::lendServices()
     installCoreServices(&m_coreServices);
     // Plots rebuild with the program's own steps.
     installPlotRecalculation();
+    // Layout items find the plot windows they show by their place.
+    LayoutPlotWindow::setLookup([this](int number) -> LayoutPlotWindow * {
+        PlotWindow *w = plotWindowFromTop(number);
+        return w ? w->plot() : nullptr;
+    });
 
     AppRecord<AppSettings>::lend(&appSettings);
     AppRecord<AppFolders>::lend(&appFolders);
@@ -62,6 +68,7 @@ void ZPApplication::takeBackServices()
 {
     if (appShell() == this)
         setAppShell(nullptr);
+    LayoutPlotWindow::setLookup(nullptr);
     if (installedCoreServices() == &m_coreServices)
         installCoreServices(nullptr);
     if (&AppRecord<AppSettings>::get() == &appSettings)
