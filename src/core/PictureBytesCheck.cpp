@@ -2,8 +2,10 @@
 
 #include "core/ImageStreamBounds.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
+#include <QImage>
 #include <QPainter>
 #include <QPicture>
 
@@ -146,15 +148,19 @@ public:
             require(std::isfinite(f64()));
         return m_ok;
     }
-    // A null marker and a PNG that decodes within the pixel limit.
+    // A null marker, or a PNG within the pixel limit that the player's
+    // image reader decodes and reads to its end: a PNG that fails half way
+    // would leave the player inside it, reading its bytes as commands.
     bool image()
     {
+        const qint64 start = m_pos;
         if (i32() == 0 || !m_ok)
             return m_ok;
         const qint64 length = ImageStreamBounds::pngLength(m_data + m_pos, left());
-        return require(length > 0) && skip(length);
+        return require(length > 0 && readsToItsEnd(start, m_pos + length - start)) && skip(length);
     }
 
+    bool readsToItsEnd(qint64 start, qint64 length) const;
     bool path();
     bool region();
     bool brush();
@@ -168,6 +174,18 @@ private:
     int m_version;
     bool m_ok = true;
 };
+
+bool Walker::readsToItsEnd(qint64 start, qint64 length) const
+{
+    QByteArray bytes = QByteArray::fromRawData(m_data + start, int(length));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(m_version);
+    QImage image;
+    in >> image;
+    return !image.isNull() && in.status() == QDataStream::Ok && buffer.pos() == length;
+}
 
 // Element types 0 move, 1 line, 2 curve, 3 curve data. Painting relies on
 // a path starting with a move and every curve taking its two data points,

@@ -68,6 +68,9 @@ QPointF PictureObject::screenDpi()
 {
     if (const auto &source = screenDpiSource())
         return source();
+    // As QPicture takes them: 96 when the application asks for it.
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return QPointF(96, 96);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         return QPointF(qRound(screen->logicalDotsPerInchX()), qRound(screen->logicalDotsPerInchY()));
     return QPointF(kNoScreenDpi, kNoScreenDpi);
