@@ -108,6 +108,9 @@ void PictureObject::drawContent(QPainter &painter, const QRectF &d, double, int 
     if (!isUsableFactor(t.m11()) || !isUsableFactor(t.m22()) || !DrawableGeometry::isDrawable(t.dx())
         || !DrawableGeometry::isDrawable(t.dy()))
         return;
+    // Only the source rectangle shows: what lies outside it stays outside
+    // the object.
+    painter.setClipRect(d, Qt::IntersectClip);
     painter.setWorldTransform(t, true);
     painter.drawPicture(QPointF(0, 0), m_picture);
 }

@@ -10,8 +10,9 @@
 
 // A recorded vector picture (an opened SVG file, a pasted picture); the
 // source rectangle is the part of the picture's own coordinates stretched
-// into the object's rectangle. A picture whose bytes QPicture could not
-// play safely (PictureBytesCheck) is kept but not drawn.
+// into the object's rectangle, and only that part shows. A picture whose
+// bytes QPicture could not play safely (PictureBytesCheck) is kept but not
+// drawn.
 class PictureObject : public PictureFrameObject
 {
 public:
