@@ -12,11 +12,11 @@ struct LayoutGeometry
     // axes frame.
     bool anchorIsPage = false;
     // The anchor's top-left on the layout page (width x, height y).
-    QSizeF offset;
+    QSizeF offset{0, 0};
     // The anchor's size in the stored-size mode, of the frame and of the
     // page; a 0 component follows from the other by the plot's ratio.
-    QSizeF frameSize;
-    QSizeF pageSize;
+    QSizeF frameSize{0, 0};
+    QSizeF pageSize{0, 0};
 
     bool operator==(const LayoutGeometry &o) const
     {
