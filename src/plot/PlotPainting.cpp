@@ -249,7 +249,8 @@ bool Plot::drawPlotData(QPainter &painter, const QRectF &target, double res, int
     if (mapInternalRectToTarget(settings.axisFrameRect(), target).isEmpty())
         return false;
     const double pictureScale = outputMode == 2 ? 72 / res : 1;
-    // Only the screen takes the raster shortcuts: printing and the picture
+    // Only the screen takes the raster shortcuts (the plot's own widget, or
+    // a layout item that a screen paint draws): printing and the picture
     // copies keep vectors.
     const RasterShortcuts shortcuts = outputMode == AbstractPObject::Widget || m_layoutScreenShortcuts
         ? RasterShortcuts::Allowed
