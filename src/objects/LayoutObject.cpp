@@ -4,6 +4,7 @@
 #include "core/GeometryHelpers.h"
 #include "core/NearlyEqual.h"
 #include "core/PainterSaver.h"
+#include "core/PlotTypeCodes.h"
 #include "core/RecordTags.h"
 #include "data/ColumnStream.h"
 #include "objects/DrawableGeometry.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int kCaptionText = 847;      // "Position %1"
 constexpr double kCaptionPoints = 9;
-constexpr int kPieType = 6;
-constexpr int kPolarType = 8;
 constexpr double kPointsPerHundredth = 72.0 / 100.0;
 constexpr double kHundredthsPerPoint = 100.0 / 72.0;
 constexpr double kZeroSize = 1e-12;
@@ -217,7 +216,7 @@ void LayoutObject::setHidden(bool hidden)
 bool LayoutObject::showsPieOrPolar() const
 {
     const LayoutPlotWindow *w = plotWindow();
-    return w && (w->layoutPlotType() == kPieType || w->layoutPlotType() == kPolarType);
+    return w && (w->layoutPlotType() == PlotType::Pie || w->layoutPlotType() == PlotType::Polar);
 }
 
 // ---------------------------------------------------------------------------
