@@ -19,6 +19,7 @@
 #include "datawindow/DataWindow.h"
 #include "dialogs/PlotSelectionDialog.h"
 #include "files/TextFileInputFormat.h"
+#include "objects/LayoutPlotWindow.h"
 #include "plot/Plot.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
@@ -40,6 +41,11 @@ void ZPApplication::lendServices()
     installCoreServices(&m_coreServices);
     // Plots rebuild with the program's own steps.
     installPlotRecalculation();
+    // Layout items find the plot windows they show by their place.
+    LayoutPlotWindow::setLookup([this](int number) -> LayoutPlotWindow * {
+        PlotWindow *w = plotWindowFromTop(number);
+        return w ? w->plot() : nullptr;
+    });
 
     AppRecord<AppSettings>::lend(&appSettings);
     AppRecord<AppFolders>::lend(&appFolders);
@@ -64,6 +70,7 @@ void ZPApplication::takeBackServices()
 {
     if (appShell() == this)
         setAppShell(nullptr);
+    LayoutPlotWindow::setLookup(nullptr);
     if (installedCoreServices() == &m_coreServices)
         installCoreServices(nullptr);
     if (&AppRecord<AppSettings>::get() == &appSettings)

@@ -24,8 +24,9 @@ public:
         MacPict = 9, Group = 10, PlotData = 11, LegendBox = 12, Layout = 15, Image = 16,
         Picture = 17
     };
-    // Modes of bounds().
-    enum BoundsMode { Covered = 0, LineWidth = 1, Wide = 2, Handles = 3, Bare = 4 };
+    // Modes of bounds(). KeepsAspect, of the pictures and layout items: the
+    // bare rectangle cut to the content's width-to-height ratio.
+    enum BoundsMode { Covered = 0, LineWidth = 1, Wide = 2, Handles = 3, Bare = 4, KeepsAspect = 5 };
     // Output modes of draw().
     enum OutputMode { Widget = 0, Copy = 1, Print = 2 };
 

@@ -3,21 +3,51 @@
 #include "core/RecordTags.h"
 #include "core/StreamPrimitives.h"
 #include "data/ColumnStream.h"
+#include "objects/LegacyPictureRenderer.h"
 #include "objects/ObjectStreamFields.h"
 
 #include <QDataStream>
 
+#include <cmath>
+
 MacPictObject::MacPictObject(const ObjectAttributes &attributes)
-    : RectPObject(MacPict, QRectF(), attributes)
+    : PictureFrameObject(MacPict, QRectF(), attributes)
 {
 }
 
 MacPictObject::MacPictObject(const QRectF &plotRect, const QByteArray &bytes, const QRectF &frame,
                              const ObjectAttributes &attributes)
-    : RectPObject(MacPict, plotRect, attributes)
+    : PictureFrameObject(MacPict, plotRect, attributes)
     , pictureFrame(frame)
     , pictBytes(bytes)
 {
+}
+
+void MacPictObject::setPict(const QByteArray &bytes, const QRectF &frame)
+{
+    pictBytes = bytes;
+    pictureFrame = frame;
+}
+
+double MacPictObject::contentAspect() const
+{
+    return roundedAspect(pictureFrame);
+}
+
+void MacPictObject::drawContent(QPainter &painter, const QRectF &d, double resolution, int outputMode) const
+{
+    const LegacyPictureRenderer render = legacyPictureRenderer();
+    if (!render || pictBytes.isEmpty() || !hasArea(pictureFrame))
+        return;
+    const double scale = outputMode == Print ? 72 / resolution : 1;
+    if (!std::isfinite(scale))
+        return;
+    // The renderer stops at damaged bytes; whatever escapes it ends the
+    // picture, not the drawing of the page.
+    try {
+        render(painter, pictBytes, d, scale);
+    } catch (...) {
+    }
 }
 
 QDataStream &MacPictObject::write(QDataStream &out, int) const

@@ -4,6 +4,7 @@
 #include "core/RecordTag.h"
 #include "core/StyleValues.h"
 #include "data/ColumnStream.h"
+#include "objects/BoxShape.h"
 #include "objects/DrawableGeometry.h"
 #include "objects/ObjectStreamFields.h"
 #include "objects/PObjectHost.h"
@@ -25,8 +26,13 @@ QRectF RectPObject::rectangleBounds(const PObjectHost &plot, const QRectF &plotR
     // A damaged record's rectangle covers nothing and cannot be hit.
     if (plotRect.isEmpty() || !DrawableGeometry::isFinite(plotRect))
         return QRectF();
-    const QRectF r = plot.mapPlotToPageRect(plotRect);
-    if (!DrawableGeometry::isFinite(r))
+    return pageRectangleBounds(plot, plot.mapPlotToPageRect(plotRect), a, mode);
+}
+
+QRectF RectPObject::pageRectangleBounds(const PObjectHost &plot, const QRectF &r, const ObjectAttributes &a,
+                                        int mode)
+{
+    if (r.isEmpty() || !DrawableGeometry::isFinite(r))
         return QRectF();
     const double w = lineWidthPixels(a.lineWidth, 72);
     const double s = 72.0 / plot.resolution();
@@ -40,6 +46,16 @@ QRectF RectPObject::rectangleBounds(const PObjectHost &plot, const QRectF &plotR
     case Handles: return r.adjusted(-w - 6 * s, -w - 6 * s, w + 6 * s, w + 6 * s);
     default: return r;
     }
+}
+
+QRectF RectPObject::keepingAspect(const QRectF &r, double a)
+{
+    QRectF cut = r;
+    if (a > 1)
+        cut.setHeight(r.width() / a);
+    else
+        cut.setWidth(r.height() * a);
+    return cut;
 }
 
 QRectF RectPObject::bounds(const PObjectHost &plot, int mode) const
@@ -102,6 +118,28 @@ void RectPObject::draw(QPainter &painter, PObjectHost &plot, double resolution, 
         painter.restore();
     }
     drawSelectionMark(painter, plot, pageRect, selectionMode, onScreen);
+}
+
+void RectPObject::fillDeviceRect(QPainter &painter, const PObjectHost &plot, const QRectF &d,
+                                 double resolution) const
+{
+    if (attributes.fillPattern == 0)
+        return;
+    ObjectAttributes fill = attributes;
+    fill.penPattern = 0;
+    paintBoxShape(painter, rectangleBoxShape(d), d, fill, plot.paletteColor(attributes.foreColor),
+                  plot.paletteColor(attributes.backColor), resolution, false);
+}
+
+void RectPObject::outlineDeviceRect(QPainter &painter, const PObjectHost &plot, const QRectF &d,
+                                    double resolution) const
+{
+    if (attributes.penPattern == 0)
+        return;
+    ObjectAttributes outline = attributes;
+    outline.fillPattern = 0;
+    paintBoxShape(painter, rectangleBoxShape(d), d, outline, plot.paletteColor(attributes.foreColor),
+                  plot.paletteColor(attributes.backColor), resolution, false);
 }
 
 QDataStream &RectPObject::writeRectRecord(QDataStream &out, const RecordTag &tag) const

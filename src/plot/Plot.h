@@ -2,6 +2,8 @@
 
 #include "core/WindowBase.h"
 #include "fit/GeneralFitTable.h"
+#include "objects/LayoutPlotWindow.h"
+#include "objects/LegacyPictureRenderer.h"
 #include "objects/ObjectAttributes.h"
 #include "objects/PlotAreaHost.h"
 #include "plot/PlotCoordinateMapper.h"
@@ -66,7 +68,7 @@ struct PlotFitItem
 // preferences, and when an item edit marks the window modified; the
 // widget's size, device pixel ratio, view origin and palette are compared
 // at every paint. A plain update() repaints from the image.
-class Plot : public QWidget, public PlotItemHost, public PlotAreaHost
+class Plot : public QWidget, public PlotItemHost, public PlotAreaHost, public LayoutPlotWindow
 {
     Q_OBJECT
 public:
@@ -77,11 +79,11 @@ public:
     static void setRecalculator(Recalculator recalculator);
     static Recalculator recalculator();
 
-    // Plays QuickDraw picture bytes into a target at a picture scale.
-    using PictureRenderer = void (*)(QPainter &painter, const QByteArray &picture, const QRectF &target,
-                                     double pictureScale);
+    // Plays QuickDraw picture bytes into a target at a picture scale; the
+    // one renderer the legacy picture objects use too.
+    using PictureRenderer = LegacyPictureRenderer;
     // Null leaves the pictures of older documents undrawn.
-    static void setPictureRenderer(PictureRenderer renderer);
+    static void setPictureRenderer(PictureRenderer renderer) { setLegacyPictureRenderer(renderer); }
 
     // A new plot of type plotType from a settings template and a fit
     // library, shown by owner (also its parent; may be null).
@@ -395,6 +397,17 @@ public:
     // (PieSliceEditing.cpp).
     void movePieSlice(int item, int slice, const QPointF &offset, bool repaint, bool recalc);
 
+    // LayoutPlotWindow: the plot as layout items show it -------------------
+
+    QRectF layoutPageRect() const override { return settings.dimensions.pageRect; }
+    QRectF layoutFrameRect() const override { return settings.axisFrameRectOnPage(); }
+    // The owner's window name; empty without an owner.
+    QString layoutWindowName() const override;
+    int layoutPlotType() const override { return settings.plotType; }
+    const PObjectHost &layoutItemHost() const override { return items; }
+    void drawLayoutItems(QPainter &painter, const QRectF &target, double resolution, double textScale,
+                         int outputMode, bool screenShortcuts) override;
+
     // Edits of the items (PlotSelection.cpp, PlotEditing.cpp) -----------
 
     // Where item edits are recorded: the window's undo stack once a window
@@ -616,6 +629,8 @@ private:
     int m_paintEvents = 0;
     mutable int m_displayListReplays = 0;
     mutable qint64 m_markersDrawn = 0;
+    // Set while the plot is drawn inside a layout item of a screen paint.
+    bool m_layoutScreenShortcuts = false;
     bool m_currentPlot = false;
     QPointF m_viewOrigin;
     double m_resolution = PlotCoordinateMapper::PointsPerInch;

@@ -422,7 +422,7 @@ void Plot::arrangeLayout(const PlotArrangment &arrangement)
             // The margins leave the cell no room: the item keeps its size.
             target = QRectF(QPointF(0, 0), current.size());
             target.moveCenter(cell.center());
-        } else if (arrangement.keepProportions || (layout->flags & LayoutObject::KeepsProportions)) {
+        } else if (arrangement.keepProportions || layout->showsPieOrPolar()) {
             const double ratio = current.height() > 0 ? current.width() / current.height() : 0;
             target = fitToRatio(target, ratio, cell.center());
         }

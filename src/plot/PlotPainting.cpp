@@ -22,13 +22,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-Plot::PictureRenderer s_pictureRenderer = nullptr;
 
 const QColor kSurroundGrey(178, 178, 178);
 
@@ -46,11 +45,6 @@ private:
 };
 
 } // namespace
-
-void Plot::setPictureRenderer(PictureRenderer renderer)
-{
-    s_pictureRenderer = renderer;
-}
 
 // ---------------------------------------------------------------------------
 // Screen and printer
@@ -233,6 +227,21 @@ void Plot::drawGroupItems(QPainter &painter, const QRectF &target, bool withMain
 }
 
 // ---------------------------------------------------------------------------
+// Inside a layout item
+
+QString Plot::layoutWindowName() const
+{
+    return m_owner ? m_owner->name : QString();
+}
+
+void Plot::drawLayoutItems(QPainter &painter, const QRectF &target, double res, double scale, int outputMode,
+                           bool screenShortcuts)
+{
+    const QScopedValueRollback<bool> shortcuts(m_layoutScreenShortcuts, screenShortcuts);
+    drawItemChain(painter, target, res, scale, PlotItemList::kRoot, false, outputMode);
+}
+
+// ---------------------------------------------------------------------------
 // The plot-data item
 
 bool Plot::drawPlotData(QPainter &painter, const QRectF &target, double res, int outputMode)
@@ -240,10 +249,12 @@ bool Plot::drawPlotData(QPainter &painter, const QRectF &target, double res, int
     if (mapInternalRectToTarget(settings.axisFrameRect(), target).isEmpty())
         return false;
     const double pictureScale = outputMode == 2 ? 72 / res : 1;
-    // Only the screen takes the raster shortcuts: printing and the picture
+    // Only the screen takes the raster shortcuts (the plot's own widget, or
+    // a layout item that a screen paint draws): printing and the picture
     // copies keep vectors.
-    const RasterShortcuts shortcuts =
-        outputMode == AbstractPObject::Widget ? RasterShortcuts::Allowed : RasterShortcuts::Off;
+    const RasterShortcuts shortcuts = outputMode == AbstractPObject::Widget || m_layoutScreenShortcuts
+        ? RasterShortcuts::Allowed
+        : RasterShortcuts::Off;
     {
         const PainterStateGuard state(painter);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -279,11 +290,12 @@ void Plot::replayDisplayList(QPainter &painter, const QRectF &target, double res
 void Plot::drawPicture(QPainter &painter, const QByteArray &picture, const QRectF &target, double,
                        double pictureScale)
 {
-    if (picture.isEmpty() || !s_pictureRenderer)
+    const PictureRenderer render = legacyPictureRenderer();
+    if (picture.isEmpty() || !render)
         return;
     const QRectF into = picturesInFrame ? mapInternalRectToTarget(settings.dimensions.innerRectInternal(), target)
                                         : target;
-    s_pictureRenderer(painter, picture, into, pictureScale);
+    render(painter, picture, into, pictureScale);
 }
 
 void Plot::drawUnderlayPicture(QPainter &painter, const QRectF &target, double res, double pictureScale)

@@ -143,10 +143,10 @@ QVector<AbstractPObject *> objectsOfEveryKind()
     layout->rect = QRectF(0, 0, 3000, 2000);
     layout->plotWindowNumber = 2;
     layout->flags = 3;
-    layout->naturalSize = true;
-    layout->offset = QSizeF(12.5, 7);
-    layout->frameSize = QSizeF(400, 300);
-    layout->pageSize = QSizeF(850, 1100);
+    layout->geometry.naturalSize = true;
+    layout->geometry.offset = QSizeF(12.5, 7);
+    layout->geometry.frameSize = QSizeF(400, 300);
+    layout->geometry.pageSize = QSizeF(850, 1100);
     all << layout;
     QImage image(4, 3, QImage::Format_ARGB32);
     image.fill(QColor(10, 20, 30));

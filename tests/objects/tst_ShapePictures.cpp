@@ -6,6 +6,7 @@
 #include "objects/OvalObject.h"
 #include "objects/RBoxObject.h"
 #include "support/Fixtures.h"
+#include "support/ImagePixels.h"
 
 #include <QImage>
 #include <QPainter>
@@ -85,63 +86,6 @@ void drawInto(QPainter &p, AbstractPObject &o, double dpi, int outputMode)
     o.draw(p, host, dpi, dpi / 72, host.devicePage(), 0, false, outputMode, false);
 }
 
-// Dark pixels (grey below half).
-QVector<bool> inkMask(const QImage &image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    QVector<bool> m(rgb.width() * rgb.height());
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            m[y * rgb.width() + x] = qGray(rgb.pixel(x, y)) < 128;
-    return m;
-}
-
-// Pixels inked in both over pixels inked in either; 1 for two blank pictures.
-double overlap(const QImage &a, const QImage &b)
-{
-    const QVector<bool> ma = inkMask(a), mb = inkMask(b);
-    int both = 0, either = 0;
-    for (int i = 0; i < ma.size() && i < mb.size(); ++i) {
-        both += ma[i] && mb[i];
-        either += ma[i] || mb[i];
-    }
-    return either == 0 ? 1.0 : double(both) / either;
-}
-
-// The same, forgiving a pixel's shift: a pixel of either mask counts as
-// matched when the other has ink within one pixel of it.
-double overlapWithin1(const QImage &a, const QImage &b)
-{
-    const int w = a.width(), h = a.height();
-    const QVector<bool> ma = inkMask(a), mb = inkMask(b);
-    const auto near = [&](const QVector<bool> &m, int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int xx = x + dx, yy = y + dy;
-                if (xx >= 0 && yy >= 0 && xx < w && yy < h && m[yy * w + xx])
-                    return true;
-            }
-        return false;
-    };
-    int matched = 0, inked = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool ia = ma[y * w + x], ib = mb[y * w + x];
-            if (!ia && !ib)
-                continue;
-            ++inked;
-            matched += (ia && near(mb, x, y)) || (ib && near(ma, x, y));
-        }
-    return inked == 0 ? 1.0 : double(matched) / inked;
-}
-
-QImage white(const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 // Every shape at once, in a grid of 50-point cells.
 void drawPage(QPainter &p, double dpi, int outputMode)
 {
@@ -193,7 +137,7 @@ void ShapePicturesTest::shapesMatchTheirReferencePictures()
     const QImage reference(fixturePath(QStringLiteral("objects"), QStringLiteral("%1_%2.png").arg(name).arg(dpi)));
     QVERIFY(!reference.isNull());
     QCOMPARE(reference.size(), pageSize(dpi));
-    QImage ours = white(pageSize(dpi));
+    QImage ours = whiteImage(pageSize(dpi));
     {
         QPainter p(&ours);
         const auto o = shape(name, QRectF(40, 30, 120, 80), QLineF(30, 120, 170, 40));
@@ -278,7 +222,7 @@ void ShapePicturesTest::printedPageMatchesTheScreen()
     const QImage printed(dir.filePath(QStringLiteral("page.png")));
     QVERIFY(!printed.isNull());
 
-    QImage shown = white(printed.size());
+    QImage shown = whiteImage(printed.size());
     {
         QPainter p(&shown);
         drawPage(p, dpi, AbstractPObject::Widget);

@@ -33,12 +33,27 @@ int addLabel(Plot &plot, int kind, int group = kRoot)
     return plot.items.addNewLabelItem(l, group, -1, -1, false);
 }
 
-int addLayoutItem(Plot &plot, const QRectF &pageRect, bool keepsProportions = false)
+// Place 0 of the plot-window list holds a Pie plot while this lives.
+struct PieWindowAtZero
+{
+    Plot pie{PlotSettings(), GeneralFitTable(), PlotType::Pie, nullptr};
+    PieWindowAtZero()
+    {
+        pie.settings.dimensions.pageRect = QRectF(0, 0, 300, 200);
+        LayoutPlotWindow::setLookup([this](int n) -> LayoutPlotWindow * { return n == 0 ? &pie : nullptr; });
+    }
+    ~PieWindowAtZero() { LayoutPlotWindow::setLookup(nullptr); }
+};
+
+// A layout item whose page is placed on pageRect; one that keeps its
+// proportions shows the Pie plot of place 0.
+int addLayoutItem(Plot &plot, const QRectF &pageRect, bool showsPie = false)
 {
     auto *o = new LayoutObject;
-    o->rect = plot.mapPageToPlotRect(pageRect);
-    if (keepsProportions)
-        o->flags = LayoutObject::KeepsProportions;
+    if (showsPie)
+        o->setPlotWindowNumber(0);
+    o->geometry.anchorIsPage = true;
+    o->setGeometry(plot.items, pageRect);
     return plot.items.addObjectItem(PlotObject(o), kRoot, -1, -1, false);
 }
 
@@ -217,10 +232,12 @@ private slots:
     }
 
     // Five layout items on 2 x 2 of a 600 x 800 page, margins 0.25 inch
-    // (18 points): cells 300 x 400, targets 264 x 364; the second item keeps
-    // its 2:1 proportions (264 x 132, centred in its cell); the fifth stays.
+    // (18 points): cells 300 x 400, targets 264 x 364; the second item shows
+    // a Pie plot and so keeps its 2:1 proportions (264 x 132, centred in its
+    // cell); the fifth stays.
     void arrangeFiveLayoutItemsOnTwoByTwo()
     {
+        const PieWindowAtZero pieWindow;
         Plot plot(PlotSettings(), GeneralFitTable(), PlotType::Line, nullptr);
         plot.settings.dimensions.pageRect = QRectF(0, 0, 600, 800);
         QVector<int> layouts;
@@ -256,6 +273,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, columns);
         QFETCH(int, margin);
+        const PieWindowAtZero pieWindow;
         Plot plot(PlotSettings(), GeneralFitTable(), PlotType::Line, nullptr);
         plot.settings.dimensions.pageRect = QRectF(0, 0, 600, 800);
         const int a = addLayoutItem(plot, QRectF(10, 10, 100, 50), true);
