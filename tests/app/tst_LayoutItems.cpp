@@ -9,6 +9,7 @@
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/ImagePixels.h"
+#include "support/PlotSelectionDriver.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -78,6 +79,11 @@ PlotWindow *LayoutItemsTest::makePlot(bool scatter)
         d->worksheet()->setCellValue(r, 1, scatter ? std::sin(r / 10.0) : 0.5 * r);
     }
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, rows - 1, 1), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(0, PlotSelectionColumnRole::X);
+        dialog.tick(1, PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
     if (scatter)
         app()->Gallery_Scatter();
     else
