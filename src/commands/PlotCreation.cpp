@@ -102,6 +102,7 @@ bool PlotCreation::isPlotTypeBuilt(int plotType)
     case Function: case Histogram:
     case Box: case Percentile:
     case Probability:
+    case Polar:
         return true;
     default:
         return false;

@@ -3,6 +3,7 @@
 #include "plottypes/BoxPlotBuilder.h"
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
+#include "plottypes/PolarPlotBuilder.h"
 #include "plottypes/ProbabilityPlotBuilder.h"
 #include "plottypes/XYPlotBuilder.h"
 
@@ -19,6 +20,7 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
         break;
     case PlotBuilder::Box: BoxPlotBuilder(ctx).buildBoxPlot(); break;
     case PlotBuilder::Percentile: BoxPlotBuilder(ctx).buildPercentilePlot(); break;
+    case PlotBuilder::Polar: PolarPlotBuilder(ctx).build(); break;
     case PlotBuilder::Probability:
         ProbabilityPlotBuilder(ctx).build();
         break;

@@ -50,6 +50,7 @@ private slots:
     void boxPlotOfTheSelectedColumns();
     void percentilePlotOfTheSelectedColumn();
     void probabilityOfTheSelectedColumns();
+    void polarOfTheSelectedColumns();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -555,6 +556,8 @@ void PlotCreationTest::percentilePlotOfTheSelectedColumn()
             across.append({l.from.y(), l.linePattern});
     QCOMPARE(across, (QVector<QPair<double, int>>{{p.at(11), 0}, {p.at(16), 3}, {p.at(6), 3}, {p.at(2), 0}}));
     QVERIFY(plot.markPoints.isEmpty());
+}
+
 // Gallery > Probability: the values 3, 1, 4, 2 of column A are drawn in
 // the order 1, 2, 3, 4 at the normal quantiles of 12.5, 37.5, 62.5 and
 // 87.5 % (the normal scale is the default), the single value of column B
@@ -617,6 +620,58 @@ void PlotCreationTest::probabilityOfTheSelectedColumns()
         line << QStringLiteral("%1 %2").arg(i == 0 ? "M" : "L", at(12.5 + 25 * i, i + 1));
     QVERIFY2(path().contains(line.join(' ')), qPrintable(path()));
     QVERIFY2(path().contains(QStringLiteral("M %1").arg(at(50, 2.5))), qPrintable(path()));
+}
+
+// Gallery > Polar of the angles 0, 90, 180, 270 with the radii 1 to 4
+// (angle and radius, the default): the marks lie right of, above, left of
+// and below the centre of the square frame, at (r - Ymin) L / (2 (Ymax -
+// Ymin)) from it; clockwise, the second one lies below.
+void PlotCreationTest::polarOfTheSelectedColumns()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = namedColumns({{QStringLiteral("Angle"), {0, 90, 180, 270}},
+                                  {QStringLiteral("Radius"), {1, 2, 3, 4}}},
+                                 4);
+    PlotWindow *w = galleryPlot(d, &ZPApplication::Gallery_Polar);
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Polar));
+    Plot &plot = *w->plot();
+    const PlotSettings &s = plot.settings;
+    QCOMPARE(int(s.generalOptions.polarDataType), int(GeneralPlotOptions::RadiusAnglePolarData));
+    const PlotDimensions &dim = s.dimensions;
+    QCOMPARE(dim.xAxisLength, dim.yAxisLength);
+
+    // Each mark at the whole unit nearest to where the radius puts it.
+    const auto check = [&](int direction) {
+        const ALimits &y = s.axes.yAxis.limits;
+        const double L = dim.yAxisLength;
+        const double cx = dim.frameLeft + L / 2, cy = dim.frameTop + L / 2;
+        const double down = direction == 1 ? 1 : -1;
+        const double dirs[4][2] = {{1, 0}, {0, down}, {-1, 0}, {0, -down}};
+        QCOMPARE(plot.markPoints.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const double R = (i + 1 - y.minimum) * L / (2 * (y.maximum - y.minimum));
+            const PlotMarkPoint &m = plot.markPoints.at(i);
+            QVERIFY2(std::fabs(m.x - (cx + dirs[i][0] * R)) <= 0.5 + 1e-9
+                         && std::fabs(m.y - (cy + dirs[i][1] * R)) <= 0.5 + 1e-9,
+                     qPrintable(QStringLiteral("mark %1 at %2,%3, centre %4,%5, R %6")
+                                    .arg(i).arg(m.x).arg(m.y).arg(cx).arg(cy).arg(R)));
+        }
+        QVERIFY(plot.markPoints.at(1).y < cy == (direction != 1));
+    };
+    QVERIFY(s.axes.yAxis.limits.minimum <= 1 && s.axes.yAxis.limits.maximum >= 4);
+    check(0);
+    // The curve runs through the marks, cut at the circle of the frame.
+    const DisplayListTrace t = DisplayListTrace::of(plot.displayList);
+    int curve = 0;
+    for (const DisplayListTrace::Line &l : t.lines)
+        curve += l.ovalClipped && l.to == QPointF(plot.markPoints.at(curve + 1).x, plot.markPoints.at(curve + 1).y);
+    QCOMPARE(curve, 3);
+
+    plot.settings.generalOptions.polarDirection = 1;
+    emit plot.rebuildThePlot(0);
+    check(1);
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()
