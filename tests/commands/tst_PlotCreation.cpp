@@ -662,6 +662,12 @@ void PlotCreationTest::polarOfTheSelectedColumns()
     };
     QVERIFY(s.axes.yAxis.limits.minimum <= 1 && s.axes.yAxis.limits.maximum >= 4);
     check(0);
+    // One variable, one legend entry.
+    QStringList legend;
+    for (int i = 0; i < plot.items.labels.size(); ++i)
+        if (plot.items.isLabelSlotUsed(i) && plot.items.labels[i].kind == PlotLabel::LegendEntry)
+            legend << plot.items.labels[i].text.text();
+    QCOMPARE(legend, QStringList{QStringLiteral("Radius")});
     // The curve runs through the marks, cut at the circle of the frame.
     const DisplayListTrace t = DisplayListTrace::of(plot.displayList);
     int curve = 0;
