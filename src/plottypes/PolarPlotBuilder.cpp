@@ -2,7 +2,6 @@
 
 #include "core/GeometryHelpers.h"
 #include "data/AbstractDataColumn.h"
-#include "data/Worksheet.h"
 #include "objects/ObjectAttributes.h"
 #include "plot/AxisPosition.h"
 #include "plot/PlotDisplayList.h"
@@ -11,6 +10,7 @@
 #include "plottypes/BarMarkers.h"
 #include "plottypes/MarkerSpacing.h"
 #include "plottypes/PlotBuildContext.h"
+#include "plottypes/XYVariableWalk.h"
 
 #include <QRect>
 
@@ -129,34 +129,21 @@ int PolarPlotBuilder::build()
 
     int &counter = m_ctx.work.variableCounter;
     counter = 0;
-    const PlotDataSelection &sel = m_ctx.selection;
     // No variable beyond the styles the settings hold (99, fewer in a
     // damaged document).
     const int maxVariables = std::min<int>(VariableSettings::MaxVariables, s.variables.size());
-    const auto columnOf = [](const Worksheet &w, int c) {
-        return w.isValidColumn(c) ? w.column(c).data() : nullptr;
-    };
-    for (int e = 0; e < sel.count() && counter < maxVariables; ++e) {
-        const Worksheet *w = sel.sheetOf(e);
-        const PlotDataSelectionEntry &entry = sel.entries[e];
-        const int columns = entry.usedColumns();
-        if (!w || columns < 2)
-            continue;
-        const AbstractDataColumn *angle = columnOf(*w, entry.columns[0]);
-        for (int k = 1; k < columns && counter < maxVariables; ++k) {
-            Variable v;
-            v.number = counter++;
-            v.angle = angle;
-            v.radius = columnOf(*w, entry.columns[k]);
-            if (!v.angle || !v.radius)
-                continue;
-            v.settings = &s.variables.at(v.number);
-            v.firstRow = std::max(0, int(entry.firstRow));
-            const qint64 end = qint64(entry.firstRow) + m_ctx.work.rowCount(e, entry.columns[0]);
-            v.endRow = int(std::min<qint64>(end, std::min(v.angle->rowCount(), v.radius->rowCount())));
-            drawVariable(v);
-        }
-    }
+    walkXYVariables(m_ctx.selection, m_ctx.work, maxVariables, counter, [&](const XYVariableSlot &slot) {
+        if (!slot.x || !slot.y)
+            return;
+        Variable v;
+        v.number = slot.number;
+        v.settings = &s.variables.at(slot.number);
+        v.angle = slot.x;
+        v.radius = slot.y;
+        v.firstRow = slot.firstRow;
+        v.endRow = slot.endRow;
+        drawVariable(v);
+    });
     return 0;
 }
 
