@@ -113,18 +113,9 @@ void BM_Baseline_SortMapDrawSave(benchmark::State &state)
     for (auto _ : state) {
         sortedValues(values);
         QImage image(Target.size().toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
         {
-            QPainter p(&image);
-            p.setClipRect(Frame);
-            p.setPen(QPen(Qt::black, 1));
-            QPointF last;
-            mapPoints(values, [&](size_t i, const QPointF &at) {
-                if (i > 0)
-                    p.drawLine(last, at);
-                drawMarkerSymbol(p, MarkerType, MarkerSize, at, 100, Qt::black, Qt::black, Qt::white, false);
-                last = at;
-            });
+            bench::PlainMarkedLine line(image, Frame, MarkerType, MarkerSize);
+            mapPoints(values, [&](size_t, const QPointF &at) { line.add(at); });
         }
         benchmark::DoNotOptimize(bench::savePng(image).size());
     }
@@ -135,29 +126,14 @@ BENCHMARK(BM_Baseline_SortMapDrawSave)->Unit(benchmark::kMillisecond);
 // into a small image and stamped at every point.
 void BM_Baseline_SortMapStampSave(benchmark::State &state)
 {
-    QImage stamp(16, 16, QImage::Format_ARGB32_Premultiplied);
-    stamp.fill(Qt::transparent);
-    {
-        QPainter p(&stamp);
-        p.setPen(QPen(Qt::black, 1));
-        drawMarkerSymbol(p, MarkerType, MarkerSize, QPointF(8, 8), 100, Qt::black, Qt::black, Qt::white, false);
-    }
+    const QImage stamp = bench::blackMarkerStamp(MarkerType, MarkerSize);
     std::vector<double> values;
     QPolygonF line;
     for (auto _ : state) {
         sortedValues(values);
         line.resize(int(values.size()));
         mapPoints(values, [&](size_t i, const QPointF &at) { line[int(i)] = at; });
-        QImage image(Target.size().toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            p.setClipRect(Frame);
-            p.setPen(QPen(Qt::black, 1));
-            p.drawPolyline(line);
-            for (const QPointF &at : line)
-                p.drawImage(QPoint(qRound(at.x()) - 8, qRound(at.y()) - 8), stamp);
-        }
+        const QImage image = bench::stampedPolyline(Target.size(), Frame, line, stamp);
         benchmark::DoNotOptimize(bench::savePng(image).size());
     }
 }

@@ -43,7 +43,8 @@ void drawBarMarkers(PlotDisplayList &list, const PlotSettings &s, QVector<QPoint
     if (st.markerType == VariableSettings::BarMarker && st.fillPattern != VariableSettings::LineOnlyPattern
         && typeDrawsBarMarkers(s.plotType)) {
         const double h = barMarkerHalfWidth(baseHalfWidth, st.markerSize);
-        const bool swapped = s.axes.axesSwapped;
+        // The stored swap flag counts only for the types that can swap.
+        const bool swapped = plotAxesSwapped(s);
         list.recordPenPattern(st.fillPattern);
         list.recordBeginGroup();
         for (const QPointF &p : points) {

@@ -5,6 +5,7 @@
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PiePlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
+#include "plottypes/PolarPlotBuilder.h"
 #include "plottypes/ProbabilityPlotBuilder.h"
 #include "plottypes/XYPlotBuilder.h"
 
@@ -21,6 +22,7 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
         break;
     case PlotBuilder::Box: BoxPlotBuilder(ctx).buildBoxPlot(); break;
     case PlotBuilder::Percentile: BoxPlotBuilder(ctx).buildPercentilePlot(); break;
+    case PlotBuilder::Polar: PolarPlotBuilder(ctx).build(); break;
     case PlotBuilder::Probability:
         ProbabilityPlotBuilder(ctx).build();
         break;

@@ -13,6 +13,7 @@
 #include "plottypes/PlotBuildContext.h"
 #include "plottypes/PlotSegmentRunner.h"
 #include "plottypes/PointMapping.h"
+#include "plottypes/XYVariableWalk.h"
 #include "stats/NormalDistribution.h"
 
 #include <algorithm>
@@ -24,13 +25,6 @@ namespace {
 constexpr int RoundCap = 1;
 constexpr int FlatCap = 2;
 constexpr int SolidPen = -2;
-
-const AbstractDataColumn *columnAt(const Worksheet &w, int column)
-{
-    if (column < 0 || column >= w.columnCount())
-        return nullptr;
-    return w.column(column).data();
-}
 
 bool drawsConnectingLine(int type)
 {
@@ -113,48 +107,36 @@ int XYPlotBuilder::drawVariables(const QRectF &frame, int axisBits, int &counter
     // damaged document): a counter already there draws nothing.
     const int maxVariables = std::min<int>(VariableSettings::MaxVariables, s.variables.size());
     int stop = 0;
-    for (int e = 0; e < sel.count() && counter < maxVariables; ++e) {
-        const Worksheet *w = sel.sheetOf(e);
-        const PlotDataSelectionEntry &entry = sel.entries[e];
-        const int columns = entry.usedColumns();
-        if (!w || columns < 2)
-            continue;
-        const AbstractDataColumn *xc = columnAt(*w, entry.columns[0]);
-        for (int k = 1; k < columns && counter < maxVariables; ++k) {
-            Variable v;
-            v.number = counter;
-            v.useY2 = secondY && sel.columnFlag(e, k);
-            v.useX2 = secondX && sel.isSecondXGroup(e);
-            const int need = (v.useX2 ? PlotSegmentRunner::X2 : PlotSegmentRunner::X)
-                | (v.useY2 ? PlotSegmentRunner::Y2 : PlotSegmentRunner::Y);
-            v.yColumn = entry.columns[k];
-            v.y = columnAt(*w, v.yColumn);
-            if ((axisBits & need) != need || !xc || !v.y) {
-                ++counter;
-                continue;
-            }
-            v.settings = &s.variables.at(counter);
-            v.sheet = w;
-            v.x = xc;
-            v.firstRow = std::max(0, int(entry.firstRow));
-            const qint64 end = qint64(entry.firstRow) + m_ctx.work.rowCount(e, entry.columns[0]);
-            v.endRow = int(std::min<qint64>(end, std::min(xc->rowCount(), v.y->rowCount())));
-            const ALimits &lx = v.useX2 ? ext.x2 : ext.x;
-            const ALimits &ly = v.useY2 ? ext.y2 : ext.y;
-            v.xMinValue = xValue(lx.minimum);
-            v.xMaxValue = xValue(lx.maximum);
-            v.yMinValue = ly.minimum;
-            v.yMaxValue = ly.maximum;
-            v.mapping.xMin = v.xMinValue;
-            v.mapping.yMin = v.yMinValue;
-            v.mapping.xFactor = v.useX2 ? m_x2Factor : m_xFactor;
-            v.mapping.yFactor = v.useY2 ? m_y2Factor : m_yFactor;
-            v.mapping.axisWord = (v.useX2 ? PlotTransforms::AgainstX2 : 0u)
-                | (v.useY2 ? PlotTransforms::AgainstY2 : 0u);
-            drawVariable(v, frame);
-            ++counter;
-        }
-    }
+    walkXYVariables(sel, m_ctx.work, maxVariables, counter, [&](const XYVariableSlot &slot) {
+        Variable v;
+        v.number = slot.number;
+        v.useY2 = secondY && sel.columnFlag(slot.entry, slot.slot);
+        v.useX2 = secondX && sel.isSecondXGroup(slot.entry);
+        const int need = (v.useX2 ? PlotSegmentRunner::X2 : PlotSegmentRunner::X)
+            | (v.useY2 ? PlotSegmentRunner::Y2 : PlotSegmentRunner::Y);
+        if ((axisBits & need) != need || !slot.x || !slot.y)
+            return;
+        v.yColumn = slot.yColumn;
+        v.y = slot.y;
+        v.settings = &s.variables.at(slot.number);
+        v.sheet = slot.sheet;
+        v.x = slot.x;
+        v.firstRow = slot.firstRow;
+        v.endRow = slot.endRow;
+        const ALimits &lx = v.useX2 ? ext.x2 : ext.x;
+        const ALimits &ly = v.useY2 ? ext.y2 : ext.y;
+        v.xMinValue = xValue(lx.minimum);
+        v.xMaxValue = xValue(lx.maximum);
+        v.yMinValue = ly.minimum;
+        v.yMaxValue = ly.maximum;
+        v.mapping.xMin = v.xMinValue;
+        v.mapping.yMin = v.yMinValue;
+        v.mapping.xFactor = v.useX2 ? m_x2Factor : m_xFactor;
+        v.mapping.yFactor = v.useY2 ? m_y2Factor : m_yFactor;
+        v.mapping.axisWord = (v.useX2 ? PlotTransforms::AgainstX2 : 0u)
+            | (v.useY2 ? PlotTransforms::AgainstY2 : 0u);
+        drawVariable(v, frame);
+    });
     if (m_stopRequested)
         stop = 1;
     return stop;

@@ -58,6 +58,7 @@ private slots:
     void columnTypesPlotTheCategories_data();
     void columnTypesPlotTheCategories();
     void columnWorkedExample();
+    void polarOfTheSelectedColumns();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -117,8 +118,9 @@ private:
     void answerFunction(const FunctionAnswer &answer);
     // A shown data window of named columns; NaN leaves a cell empty.
     DataWindow *namedColumns(const QVector<QPair<QString, QVector<double>>> &columns, int rows);
-    // The plot window that Gallery made of all the window's rows.
-    PlotWindow *galleryPlot(DataWindow *d, void (ZPApplication::*command)());
+    // The plot window that Gallery made of all the window's rows, every
+    // column a Y, or with firstIsX the first one the X.
+    PlotWindow *galleryPlot(DataWindow *d, void (ZPApplication::*command)(), bool firstIsX = false);
     // The data window that the plot draws from alone.
     static DataWindow *generatedWindow(const PlotWindow *w);
 
@@ -189,15 +191,15 @@ DataWindow *PlotCreationTest::namedColumns(const QVector<QPair<QString, QVector<
     return d;
 }
 
-PlotWindow *PlotCreationTest::galleryPlot(DataWindow *d, void (ZPApplication::*command)())
+PlotWindow *PlotCreationTest::galleryPlot(DataWindow *d, void (ZPApplication::*command)(), bool firstIsX)
 {
     const int last = d->worksheet()->rowCount() - 1;
     const int columns = d->worksheet()->columnCount();
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, last, columns - 1), DataTableCell(0, 0), false);
-    // Every column a Y of one group, as a user ticks them in the dialog.
-    PlotSelectionDriver::whenShown([columns](const PlotSelectionDriver &dialog) {
+    // The columns ticked in the dialog, as a user would.
+    PlotSelectionDriver::whenShown([columns, firstIsX](const PlotSelectionDriver &dialog) {
         for (int c = 0; c < columns; ++c)
-            dialog.tick(c, PlotSelectionColumnRole::Y);
+            dialog.tick(c, firstIsX && c == 0 ? PlotSelectionColumnRole::X : PlotSelectionColumnRole::Y);
         dialog.press("plotButton");
     });
     (app()->*command)();
@@ -841,6 +843,64 @@ void PlotCreationTest::columnWorkedExample()
     QCOMPARE(two.size(), 2);
     // B stands for its first row (11), A for its own (12).
     QVERIFY(two.at(0).height() < two.at(1).height());
+}
+
+// Gallery > Polar of the angles 0, 90, 180, 270 with the radii 1 to 4
+// (angle and radius, the default): the marks lie right of, above, left of
+// and below the centre of the square frame, at (r - Ymin) L / (2 (Ymax -
+// Ymin)) from it; clockwise, the second one lies below.
+void PlotCreationTest::polarOfTheSelectedColumns()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = namedColumns({{QStringLiteral("Angle"), {0, 90, 180, 270}},
+                                  {QStringLiteral("Radius"), {1, 2, 3, 4}}},
+                                 4);
+    PlotWindow *w = galleryPlot(d, &ZPApplication::Gallery_Polar, true);
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Polar));
+    Plot &plot = *w->plot();
+    const PlotSettings &s = plot.settings;
+    QCOMPARE(int(s.generalOptions.polarDataType), int(GeneralPlotOptions::RadiusAnglePolarData));
+    const PlotDimensions &dim = s.dimensions;
+    QCOMPARE(dim.xAxisLength, dim.yAxisLength);
+
+    // Each mark at the whole unit nearest to where the radius puts it.
+    const auto check = [&](int direction) {
+        const ALimits &y = s.axes.yAxis.limits;
+        const double L = dim.yAxisLength;
+        const double cx = dim.frameLeft + L / 2, cy = dim.frameTop + L / 2;
+        const double down = direction == 1 ? 1 : -1;
+        const double dirs[4][2] = {{1, 0}, {0, down}, {-1, 0}, {0, -down}};
+        QCOMPARE(plot.markPoints.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const double R = (i + 1 - y.minimum) * L / (2 * (y.maximum - y.minimum));
+            const PlotMarkPoint &m = plot.markPoints.at(i);
+            QVERIFY2(std::fabs(m.x - (cx + dirs[i][0] * R)) <= 0.5 + 1e-9
+                         && std::fabs(m.y - (cy + dirs[i][1] * R)) <= 0.5 + 1e-9,
+                     qPrintable(QStringLiteral("mark %1 at %2,%3, centre %4,%5, R %6")
+                                    .arg(i).arg(m.x).arg(m.y).arg(cx).arg(cy).arg(R)));
+        }
+        QVERIFY(plot.markPoints.at(1).y < cy == (direction != 1));
+    };
+    QVERIFY(s.axes.yAxis.limits.minimum <= 1 && s.axes.yAxis.limits.maximum >= 4);
+    check(0);
+    // One variable, one legend entry.
+    QStringList legend;
+    for (int i = 0; i < plot.items.labels.size(); ++i)
+        if (plot.items.isLabelSlotUsed(i) && plot.items.labels[i].kind == PlotLabel::LegendEntry)
+            legend << plot.items.labels[i].text.text();
+    QCOMPARE(legend, QStringList{QStringLiteral("Radius")});
+    // The curve runs through the marks, cut at the circle of the frame.
+    const DisplayListTrace t = DisplayListTrace::of(plot.displayList);
+    int curve = 0;
+    for (const DisplayListTrace::Line &l : t.lines)
+        curve += l.ovalClipped && l.to == QPointF(plot.markPoints.at(curve + 1).x, plot.markPoints.at(curve + 1).y);
+    QCOMPARE(curve, 3);
+
+    plot.settings.generalOptions.polarDirection = 1;
+    emit plot.rebuildThePlot(0);
+    check(1);
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()

@@ -20,7 +20,8 @@ struct DisplayListTrace
         QPointF from;
         QPointF to;
         int color = -1;          // palette index of the last ForeColor or ForeColorOnWhite
-        bool clipped = false;    // ClippedLineTo
+        bool clipped = false;    // ClippedLineTo or OvalClippedLineTo
+        bool ovalClipped = false; // OvalClippedLineTo: cut at the circle in the clip frame
         QRectF clip;             // the clip frame in force
         int linePattern = 0;     // of the last LineStyle or LinePattern
         int penPattern = -2;
@@ -76,12 +77,14 @@ struct DisplayListTrace
                 current = DisplayBytes::pointAt(a);
                 break;
             case DisplayOp::LineTo:
-            case DisplayOp::ClippedLineTo: {
+            case DisplayOp::ClippedLineTo:
+            case DisplayOp::OvalClippedLineTo: {
                 Line l;
                 l.from = current;
                 l.to = DisplayBytes::pointAt(a);
                 l.color = color;
-                l.clipped = op == int(DisplayOp::ClippedLineTo);
+                l.ovalClipped = op == int(DisplayOp::OvalClippedLineTo);
+                l.clipped = l.ovalClipped || op == int(DisplayOp::ClippedLineTo);
                 l.clip = clip;
                 l.linePattern = linePattern;
                 l.penPattern = penPattern;
