@@ -101,6 +101,7 @@ bool PlotCreation::isPlotTypeBuilt(int plotType)
     case Line: case Scatter: case DoubleY: case XYProbability: case DoubleX: case DoubleXY: case Step:
     case Function: case Histogram:
     case Box: case Percentile:
+    case Fill:
         return true;
     default:
         return false;

@@ -1,6 +1,8 @@
 #include "plottypes/PlotTypeSteps.h"
 
 #include "plottypes/BoxPlotBuilder.h"
+#include "plottypes/FillPlotBuilder.h"
+#include "plottypes/FillPlotData.h"
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
 #include "plottypes/XYPlotBuilder.h"
@@ -18,9 +20,16 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
         break;
     case PlotBuilder::Box: BoxPlotBuilder(ctx).buildBoxPlot(); break;
     case PlotBuilder::Percentile: BoxPlotBuilder(ctx).buildPercentilePlot(); break;
+    case PlotBuilder::Fill: FillPlotBuilder(ctx).build(); break;
     default:
         // The other types have no builder yet and draw nothing.
         AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);
         break;
     }
+}
+
+bool PlotTypeSteps::gatherFillData(PlotRebuildHost &host, PlotRebuildWork &work)
+{
+    note(QStringLiteral("gatherFillData"));
+    return FillPlotData::fillPlotExtents(host.selection(), work);
 }
