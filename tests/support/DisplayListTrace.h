@@ -11,8 +11,8 @@
 
 // The drawing of a recorded display list read back from its bytes: every
 // line with the pen state it was drawn in, the rectangle and ellipse
-// commands, and the groups, so that tests judge what was recorded rather
-// than how.
+// commands, the polygons with their points, and the groups, so that tests
+// judge what was recorded rather than how.
 struct DisplayListTrace
 {
     struct Line
