@@ -6,11 +6,28 @@
 
 #include <array>
 
-// The Fill plot's gathered curves.
+// The Fill plot's gathered curves. Every curve has a point for each row
+// of the first selection entry with a valid X, in one order of ascending x
+// that all curves share, so the X values are held once.
 struct PlotFillData
 {
-    int count = 0;
-    QVector<double> values;
+    struct Curve
+    {
+        QVector<double> y;       // 0 where missing
+        QVector<bool> missing;
+    };
+
+    int count = 0;               // curves, at most 99
+    QVector<double> x;
+    QVector<Curve> curves;
+
+    int pointCount() const { return x.size(); }
+    void clear()
+    {
+        count = 0;
+        x.clear();
+        curves.clear();
+    }
 };
 
 // The scratch data of one recalculation, made at its start and handed to

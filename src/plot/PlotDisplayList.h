@@ -36,8 +36,11 @@ public:
 
     // Room a new recording starts with, and the least each growth adds.
     static constexpr int GrowthBytes = 8192;
-    // The most points a polygon holds; further points are dropped.
-    static constexpr int MaxPolygonPoints = 1000100;
+    // The most points a polygon holds; further points are dropped. An area
+    // between two curves of the most rows a column holds (1,000,000) runs
+    // along one and back along the other, and closes: 2 n + 1 points, with
+    // room for two more.
+    static constexpr int MaxPolygonPoints = 2 * 1000000 + 3;
 
     // --- Recording ---------------------------------------------------------
     // Empties the list and writes Version 2 and Frame (36 bytes).

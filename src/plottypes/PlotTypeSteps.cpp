@@ -2,6 +2,8 @@
 
 #include "plottypes/BoxPlotBuilder.h"
 #include "plottypes/ColumnPlotBuilder.h"
+#include "plottypes/FillPlotBuilder.h"
+#include "plottypes/FillPlotData.h"
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PiePlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
@@ -32,6 +34,7 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
     case PlotBuilder::Column:
         ColumnPlotBuilder(ctx).build();
         break;
+    case PlotBuilder::Fill: FillPlotBuilder(ctx).build(); break;
     default:
         // The other types have no builder yet and draw nothing.
         AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);
@@ -43,4 +46,10 @@ bool PlotTypeSteps::gatherPieData(PlotRebuildHost &host, PlotRebuildWork &work, 
 {
     PlotBuildContext ctx(host, work);
     return PiePlot::gatherPieData(ctx, mode);
+}
+
+bool PlotTypeSteps::gatherFillData(PlotRebuildHost &host, PlotRebuildWork &work)
+{
+    note(QStringLiteral("gatherFillData"));
+    return FillPlotData::fillPlotExtents(host.selection(), work);
 }

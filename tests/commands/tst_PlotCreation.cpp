@@ -59,6 +59,7 @@ private slots:
     void columnTypesPlotTheCategories();
     void columnWorkedExample();
     void polarOfTheSelectedColumns();
+    void fillPlotOfTheSelectedColumns();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -901,6 +902,41 @@ void PlotCreationTest::polarOfTheSelectedColumns()
     plot.settings.generalOptions.polarDirection = 1;
     emit plot.rebuildThePlot(0);
     check(1);
+}
+
+// Gallery > Fill of X = 1, 2, 3, Y1 = 1, 2, 3 and Y2 = 1, 1, 1: the first
+// area from the Y minimum up to Y1, the second from Y1 up to Y1 + Y2,
+// whose largest sum 4 the Y axis reaches.
+void PlotCreationTest::fillPlotOfTheSelectedColumns()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = namedColumns({{QStringLiteral("X"), {1, 2, 3}},
+                                  {QStringLiteral("Y1"), {1, 2, 3}},
+                                  {QStringLiteral("Y2"), {1, 1, 1}}},
+                                 3);
+    PlotWindow *w = galleryPlot(d, &ZPApplication::Gallery_Fill, true);
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Fill));
+    const Plot &plot = *w->plot();
+    const PlotSettings &s = plot.settings;
+    const ALimits &x = s.axes.xAxis.limits, &y = s.axes.yAxis.limits;
+    QVERIFY2(y.maximum >= 4 && y.minimum <= 1, qPrintable(QStringLiteral("%1..%2").arg(y.minimum).arg(y.maximum)));
+
+    const PlotDimensions &dim = s.dimensions;
+    const auto at = [&](double vx, double vy) {
+        return QPointF(dim.frameLeft + FigurePlace::round((vx - x.minimum) * dim.xAxisLength / (x.maximum - x.minimum)),
+                       dim.frameTop + dim.yAxisLength
+                           - FigurePlace::round((vy - y.minimum) * dim.yAxisLength / (y.maximum - y.minimum)));
+    };
+    const double base = y.minimum;
+    const QVector<QPointF> first{at(1, 1), at(2, 2), at(3, 3), at(3, base), at(1, base), at(1, 1)};
+    const QVector<QPointF> second{at(1, 2), at(2, 3), at(3, 4), at(3, 3), at(2, 2), at(1, 1), at(1, 2)};
+    QVector<QVector<QPointF>> outlines;
+    for (const DisplayListTrace::Polygon &p : DisplayListTrace::of(plot.displayList).polygons)
+        if (p.opcode == int(DisplayOp::FramePoly))
+            outlines.append(p.points);
+    QCOMPARE(outlines, (QVector<QVector<QPointF>>{first, second}));
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()

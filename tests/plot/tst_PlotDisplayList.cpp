@@ -189,7 +189,7 @@ void PlotDisplayListTest::polygons()
     PlotDisplayList list;
     list.beginRecording(kFrame);
     list.startPolygon(0, 0);
-    for (int i = 1; i < 1000150; ++i)
+    for (int i = 1; i < PlotDisplayList::MaxPolygonPoints + 50; ++i)
         list.addPolygonPoint(i, -i);
     QCOMPARE(list.currentPolygon().size(), PlotDisplayList::MaxPolygonPoints);
     list.recordPolygon(15);
@@ -204,7 +204,8 @@ void PlotDisplayListTest::polygons()
     QCOMPARE(int(b.at(36)), 15);
     QCOMPARE(qFromLittleEndian<qint32>(b.constData() + 37), PlotDisplayList::MaxPolygonPoints);
     const char *last = b.constData() + b.size() - 16;
-    QCOMPARE(DisplayBytes::pointAt(last), QPointF(1000099, -1000099));
+    const int kept = PlotDisplayList::MaxPolygonPoints - 1;
+    QCOMPARE(DisplayBytes::pointAt(last), QPointF(kept, -kept));
 
     list.clearPolygon();
     QVERIFY(list.currentPolygon().isEmpty());

@@ -11,8 +11,8 @@
 
 // The drawing of a recorded display list read back from its bytes: every
 // line with the pen state it was drawn in, the rectangle and ellipse
-// commands, and the groups, so that tests judge what was recorded rather
-// than how.
+// commands, the polygons with their points, and the groups, so that tests
+// judge what was recorded rather than how.
 struct DisplayListTrace
 {
     struct Line
@@ -36,8 +36,18 @@ struct DisplayListTrace
         int span = 0;
     };
 
+    struct Polygon
+    {
+        int opcode = 0;
+        QVector<QPointF> points;
+        int color = -1;
+        int penPattern = -2;
+        QRectF clip;             // the ClipRect in force; empty outside one
+    };
+
     QVector<Line> lines;
     QVector<Shape> shapes;
+    QVector<Polygon> polygons;
     QVector<QRectF> clipFrames;
     QVector<int> opcodes;
     int groupsOpened = 0;
@@ -54,6 +64,7 @@ struct DisplayListTrace
         int linePattern = 0;
         int penPattern = -2;
         QRectF clip;
+        QRectF clipRect, savedClipRect;
         while (c.next()) {
             const int op = c.opcode();
             const char *a = c.operands();
@@ -109,6 +120,26 @@ struct DisplayListTrace
                 break;
             case DisplayOp::VariableFill:
                 t.shapes.append({op, DisplayBytes::rectAt(a), color, DisplayBytes::int16At(a + 32)});
+                break;
+            case DisplayOp::FramePoly:
+            case DisplayOp::PaintPoly:
+            case DisplayOp::ErasePoly:
+            case DisplayOp::FillPoly: {
+                Polygon p{op, {}, color, penPattern, clipRect};
+                p.points.reserve(c.pointCount());
+                for (qint32 i = 0; i < c.pointCount(); ++i)
+                    p.points.append(DisplayBytes::pointAt(c.points() + qint64(i) * DisplayPointBytes));
+                t.polygons.append(p);
+                break;
+            }
+            case DisplayOp::ClipRect:
+                clipRect = DisplayBytes::rectAt(a);
+                break;
+            case DisplayOp::SaveClip:
+                savedClipRect = clipRect;
+                break;
+            case DisplayOp::RestoreClip:
+                clipRect = savedClipRect;
                 break;
             case DisplayOp::BeginGroup:
                 ++t.groupsOpened;
