@@ -102,6 +102,7 @@ bool PlotCreation::isPlotTypeBuilt(int plotType)
     case Function: case Histogram:
     case Box: case Percentile:
     case Probability:
+    case HighLow: case Bubble:
         return true;
     default:
         return false;

@@ -1,6 +1,9 @@
 #include "plottypes/PlotTypeSteps.h"
 
 #include "plottypes/BoxPlotBuilder.h"
+#include "plottypes/BubbleLegendValues.h"
+#include "plottypes/BubblePlotBuilder.h"
+#include "plottypes/HighLowPlotBuilder.h"
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
 #include "plottypes/ProbabilityPlotBuilder.h"
@@ -22,9 +25,16 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
     case PlotBuilder::Probability:
         ProbabilityPlotBuilder(ctx).build();
         break;
+    case PlotBuilder::HighLow: HighLowPlotBuilder(ctx).build(); break;
+    case PlotBuilder::Bubble: BubblePlotBuilder(ctx).build(); break;
     default:
         // The other types have no builder yet and draw nothing.
         AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);
         break;
     }
+}
+
+void PlotTypeSteps::computeBubbleLegendValues(PlotRebuildHost &host, PlotRebuildWork &)
+{
+    BubbleLegendValues::compute(host.settings().axes.y2Axis, host.state().bubbleLegendValues);
 }

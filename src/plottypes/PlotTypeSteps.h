@@ -12,6 +12,7 @@ public:
 
     void runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, PlotBuilder builder, bool overlay,
                     int mode) override;
+    void computeBubbleLegendValues(PlotRebuildHost &host, PlotRebuildWork &work) override;
 
 protected:
     PlotExtentsRoutines &extentsRoutines() override { return m_extents; }
