@@ -92,6 +92,7 @@ private slots:
     void errorBarsOfEachColumnAgainstPython();
     void fittedCurvesOfEachColumn();
     void firstVariablePast98();
+    void brokenXAxisDrawsEachSegment();
 };
 
 void HighLowPlotTest::glyphs_data()
@@ -101,6 +102,7 @@ void HighLowPlotTest::glyphs_data()
     QTest::addColumn<int>("markerMode");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<bool>("reverseX");
 
     const double x = px(50);
     const QStringList ends{mark(x, py(8)), mark(x, py(12))};
@@ -109,22 +111,28 @@ void HighLowPlotTest::glyphs_data()
     QTest::newRow("high, low, open, close")
         << QVector<double>{12, 8, 9, 11} << 2 << 2
         << QStringList{seg(x, py(8), x, py(12), 2), seg(x, py(9), x + Tick, py(9)), seg(x, py(11), x + Tick, py(11))}
-        << ends;
+        << ends << false;
     QTest::newRow("one value masked") << QVector<double>{12, 8, Masked, 11} << 0 << 2 << QStringList{}
-                                      << QStringList{};
-    QTest::newRow("low first") << QVector<double>{8, 12} << 0 << 2 << QStringList{seg(x, py(8), x, py(12))} << ends;
-    QTest::newRow("high first") << QVector<double>{12, 8} << 0 << 2 << QStringList{seg(x, py(8), x, py(12))} << ends;
+                                      << QStringList{} << false;
+    QTest::newRow("low first") << QVector<double>{8, 12} << 0 << 2 << QStringList{seg(x, py(8), x, py(12))} << ends
+                               << false;
+    QTest::newRow("high first") << QVector<double>{12, 8} << 0 << 2 << QStringList{seg(x, py(8), x, py(12))} << ends
+                                << false;
     QTest::newRow("no line: marks and ticks")
         << QVector<double>{12, 8, 9, 11} << 8 << 2
-        << QStringList{seg(x, py(9), x + Tick, py(9)), seg(x, py(11), x + Tick, py(11))} << ends;
+        << QStringList{seg(x, py(9), x + Tick, py(9)), seg(x, py(11), x + Tick, py(11))} << ends << false;
     QTest::newRow("five values with ties")
         << QVector<double>{10, 10, 20, 5, 10} << 0 << 0
         << QStringList{seg(x, py(5), x, py(20)), seg(x, py(10), x + Tick, py(10)), seg(x, py(10), x + Tick, py(10)),
                        seg(x, py(10), x + Tick, py(10))}
-        << QStringList{};
+        << QStringList{} << false;
+    // Larger X lies to the left.
+    QTest::newRow("reversed X axis")
+        << QVector<double>{12, 8, 9} << 0 << 2 << QStringList{seg(x, py(8), x, py(12)), seg(x, py(9), x - Tick, py(9))}
+        << ends << true;
     // A fixed number of markers becomes none.
     QTest::newRow("fixed number of markers")
-        << QVector<double>{12, 8} << 0 << 1 << QStringList{seg(x, py(8), x, py(12))} << QStringList{};
+        << QVector<double>{12, 8} << 0 << 1 << QStringList{seg(x, py(8), x, py(12))} << QStringList{} << false;
 }
 
 // One row's glyph as recorded, its marks, and what the build keeps of the
@@ -147,6 +155,8 @@ void HighLowPlotTest::glyphs()
     st.lineStyle = qint16(lineStyle);
     st.markerMode = qint16(markerMode);
     st.markerType = VariableSettings::BarMarker;
+    QFETCH(bool, reverseX);
+    rig.settings.axes.xAxis.position.reverseDirection = reverseX;
     rig.select(ys);
     QCOMPARE(rig.buildHighLow(), 0);
     QTEST(linesOf(rig), "lines");
@@ -286,8 +296,9 @@ void HighLowPlotTest::errorBarsOfEachColumnAgainstPython()
             const DisplayListTrace::Line &up = yBars[1 + 2 * i], &down = yBars[2 + 2 * i];
             const double y = ys[k].at(used[i]).toDouble();
             QVERIFY(std::fabs(up.from.y() - atY(y)) <= 0.5);
-            QVERIFY2(std::fabs((up.from.y() - up.to.y()) - ySe * 200) <= 1,
-                     qPrintable(QStringLiteral("column %1 row %2: %3").arg(k).arg(used[i]).arg(up.from.y() - up.to.y())));
+            const double upLength = up.from.y() - up.to.y();
+            QVERIFY2(std::fabs(upLength - ySe * 200) <= 1,
+                     qPrintable(QStringLiteral("column %1 row %2: %3").arg(k).arg(used[i]).arg(upLength)));
             QVERIFY(std::fabs(down.from.y() - atY(yMean)) <= 0.5);
             QVERIFY(std::fabs((down.to.y() - down.from.y()) - 2 * ySd * 200) <= 1);
             const DisplayListTrace::Line &right = xBars[1 + 2 * i], &left = xBars[2 + 2 * i];
@@ -361,6 +372,37 @@ void HighLowPlotTest::firstVariablePast98()
         QVERIFY(!t.damaged);
         QCOMPARE(t.linesOfColor(40).size(), styles);
     }
+}
+
+// A break in X cuts the frame in two: each segment draws the glyphs that
+// fall into it, clipped to it, and the variables keep their numbers.
+void HighLowPlotTest::brokenXAxisDrawsEachSegment()
+{
+    HighLowRig rig(2, 3);
+    rig.set(0, 0, 20);
+    rig.set(1, 0, 80);
+    for (int r = 0; r < 2; ++r) {
+        rig.set(r, 1, 30);
+        rig.set(r, 2, 70);
+    }
+    Axis &x = rig.settings.axes.xAxis;
+    x.breakInfo.breakOn = true;
+    x.breakInfo.omitFrom = 40;
+    x.breakInfo.omitTo = 60;
+    rig.select({1, 2});
+    QCOMPARE(rig.buildHighLow(), 0);
+    QCOMPARE(rig.work.variableCounter, 2);
+    const DisplayListTrace t = DisplayListTrace::of(rig.state.displayList);
+    QCOMPARE(t.clipFrames.size(), 2);
+    QVector<double> inside;
+    for (const DisplayListTrace::Line &l : t.lines)
+        if (l.clip.contains(l.from) && l.from.x() == l.to.x())
+            inside << l.from.x();
+    // Each glyph is drawn in both segments; one lies in each.
+    QCOMPARE(t.lines.size(), 4);
+    QCOMPARE(inside.size(), 2);
+    QVERIFY(inside[0] < t.clipFrames[0].right() && inside[1] > t.clipFrames[1].left());
+    QCOMPARE(rig.state.markPoints.size(), 4);
 }
 
 ZP_CORE_TEST_MAIN(HighLowPlotTest)
