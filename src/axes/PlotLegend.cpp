@@ -10,6 +10,7 @@
 #include "data/Worksheet.h"
 #include "objects/GroupObject.h"
 #include "objects/LegendBoxObject.h"
+#include "plot/BubbleSizes.h"
 #include "plot/LabelFormatting.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotItemList.h"
@@ -225,7 +226,7 @@ void bubbleSizes(PlotRebuildHost &host, PlotRebuildWork &work, LegendUnderway &s
         if (s.labelOptions.linkTextColor && bubbleVariable >= 0)
             label.setTextColor(s.variables.at(bubbleVariable).style.lineColor);
         qint16 diameter = 0;
-        bubbleDiameter(s, work.extents.y2.minimum, work.extents.y2.maximum, values.at(i), diameter);
+        ::bubbleDiameter(s, work.extents.y2, values.at(i), diameter);
         label.secondIndex = diameter;
     }
     if (values.size() < existing && !second.placed)
@@ -262,20 +263,6 @@ bool usesFillSamples(int t)
     using namespace PlotType;
     return isOneOf(t, {Histogram, Pie, StackColumn, Column, HorizontalBar, StackBar, DoubleYColumn, DoubleYBar,
                        SummaryColumn, FloatingColumn, FloatingBar});
-}
-
-bool bubbleDiameter(const PlotSettings &s, double sizeMinimum, double sizeMaximum, double value, qint16 &diameter)
-{
-    diameter = 0;
-    if (value < sizeMinimum || value > sizeMaximum)
-        return true;
-    if (!(sizeMaximum > 0))
-        return false;
-    const double m = s.generalOptions.bubbleMaximumSize;
-    const double d = s.generalOptions.bubbleScale == 1 ? m / std::sqrt(sizeMaximum) * std::sqrt(value)
-                                                        : m / sizeMaximum * value;
-    diameter = qint16(std::clamp(std::trunc(d), -32768.0, 32767.0));
-    return false;
 }
 
 void makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mode, int mainGroup)

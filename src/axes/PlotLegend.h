@@ -1,7 +1,6 @@
 #pragma once
 
 class PlotRebuildHost;
-class PlotSettings;
 struct PlotRebuildWork;
 
 // The legend of a plot: a group of the main group (subtype 7) holding a
@@ -18,8 +17,5 @@ void makeLegend(PlotRebuildHost &host, PlotRebuildWork &work, int count, int mod
 
 // Whether the entries of that type store variable - 99.
 bool usesFillSamples(int plotType);
-// The bubble diameter of a size value within the size limits; true when
-// the value lies outside them (no bubble).
-bool bubbleDiameter(const PlotSettings &s, double sizeMinimum, double sizeMaximum, double value, qint16 &diameter);
 
 } // namespace PlotLegend

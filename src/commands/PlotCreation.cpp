@@ -101,8 +101,7 @@ bool PlotCreation::isPlotTypeBuilt(int plotType)
     case Line: case Scatter: case DoubleY: case XYProbability: case DoubleX: case DoubleXY: case Step:
     case Function: case Histogram: case Box: case Percentile: case Probability: case Pie:
     case Column: case HorizontalBar: case DoubleYColumn: case DoubleYBar:
-    case Polar:
-    case Fill:
+    case Polar: case Fill: case HighLow: case Bubble:
         return true;
     default:
         return false;

@@ -33,7 +33,8 @@ public:
     virtual PlotLabelStyle labelStyle() const = 0;
     // The sample style of variable 0..98.
     virtual LegendSampleStyle legendSampleStyle(int variable) const = 0;
-    // Bubble plots: the diameter in points of a bubble of that size level.
+    // Bubble plots: half the width in points of the legend symbol of a
+    // bubble whose size code (the entry's level) is that.
     virtual double bubbleDiameter(int variable, int level) const = 0;
     // The pen width of a line width code with the plot's line thickness.
     virtual double lineWidthForCode(int widthCode, double resolution) const = 0;

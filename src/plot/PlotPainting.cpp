@@ -9,6 +9,7 @@
 #include "core/StyleValues.h"
 #include "objects/AbstractPObject.h"
 #include "objects/GroupObject.h"
+#include "plot/BubbleSizes.h"
 #include "plot/DisplayListPlayer.h"
 #include "plot/DisplayListPlotStyle.h"
 #include "core/NearlyEqual.h"
@@ -392,13 +393,9 @@ LegendSampleStyle Plot::legendSampleStyle(int variable) const
     return sample;
 }
 
-double Plot::bubbleDiameter(int, int level) const
+double Plot::bubbleDiameter(int variable, int level) const
 {
-    // The largest bubble at the top level; the bubble builder's scale
-    // replaces this.
-    const double largest = settings.generalOptions.bubbleMaximumSize > 0 ? settings.generalOptions.bubbleMaximumSize
-                                                                         : 10;
-    return largest * std::clamp(level, 1, 5) / 5;
+    return legendMarkerHalfSize(settings, variable, level);
 }
 
 double Plot::lineWidthForCode(int widthCode, double res) const

@@ -7,6 +7,7 @@
 #include "plot/PlotTransforms.h"
 #include "plot/PlotTypes.h"
 #include "plottypes/PlotBuildContext.h"
+#include "plottypes/PlotVariable.h"
 #include "plottypes/PointMapping.h"
 #include "plottypes/ValueLabels.h"
 #include "stats/MomentSums.h"
@@ -71,16 +72,19 @@ struct Half
 } // namespace
 
 ErrorBarStatistics errorBarStatistics(const AbstractDataColumn &x, const AbstractDataColumn &y, int first, int end,
-                                      bool forX, bool forY)
+                                      bool forX, bool forY, const AbstractDataColumn *size)
 {
     ErrorBarStatistics out;
     if (!forX && !forY)
         return out;
     first = std::max(first, 0);
     end = std::min(end, std::min(x.rowCount(), y.rowCount()));
+    if (size)
+        end = std::min(end, size->rowCount());
+    const auto used = [&](int r) { return x.isValidValue(r) && y.isValidValue(r) && (!size || size->isValidValue(r)); };
     MomentSums sx, sy;
     for (int r = first; r < end; ++r) {
-        if (x.isValidValue(r) && y.isValidValue(r)) {
+        if (used(r)) {
             sx.addFirst(x.value(r));
             sy.addFirst(y.value(r));
         }
@@ -98,7 +102,7 @@ ErrorBarStatistics errorBarStatistics(const AbstractDataColumn &x, const Abstrac
         return out;
     }
     for (int r = first; r < end; ++r) {
-        if (x.isValidValue(r) && y.isValidValue(r)) {
+        if (used(r)) {
             sx.addSecond(x.value(r));
             sy.addSecond(y.value(r));
         }
@@ -335,4 +339,53 @@ int drawXYErrorBars(PlotBuildContext &ctx, const Worksheet &sheet, const EBar &b
     }
     list.recordRestoreClip();
     return 0;
+}
+
+int drawVariableErrorBars(PlotBuildContext &ctx, const PlotVariable &v, const EBar &bars, const QRectF &frame)
+{
+    PlotDisplayList &list = ctx.list();
+    const PlotSettings &s = ctx.settings;
+    const int thickness = s.generalOptions.lineThickness;
+    const auto uses = [&](bool second, int rule) { return s.errorBarUsesType(v.number, second, rule); };
+    const bool meanX = uses(false, EBar::StandardDeviation);
+    const bool meanY = uses(true, EBar::StandardDeviation);
+    const ErrorBarStatistics stats
+        = errorBarStatistics(*v.x, *v.y, v.firstRow, v.endRow, meanX || uses(false, EBar::StandardError),
+                             meanY || uses(true, EBar::StandardError), v.size);
+
+    list.recordBeginGroup();
+    list.recordPenSize(1);
+    list.recordLinePattern(0);
+    PointMapping m = v.mapping;
+    // Rule 4 bars stand about the mean: its line runs across the frame.
+    const auto meanLine = [&](const EBar::Bar &bar, double x0, double y0, double x1, double y1) {
+        list.recordForeColorOnWhite(bar.color);
+        list.recordLineWidth(thickness, bar.lineWidth);
+        m.map(s, x0, y0);
+        list.recordMoveTo(m.px, m.py);
+        m.map(s, x1, y1);
+        list.recordClippedLineTo(m.px, m.py);
+    };
+    if (meanY)
+        meanLine(bars.second, v.xMinValue, stats.yMean, v.xMaxValue, stats.yMean);
+    if (meanX)
+        meanLine(bars.first, stats.xMean, v.yMinValue, stats.xMean, v.yMaxValue);
+    // A half takes two moves and two lines, and a point's pens about the
+    // room of three more: the list grows once, not by doubling.
+    int halves = 0;
+    for (const EBar::Bar *b : {bars.firstOn ? &bars.first : nullptr, bars.secondOn ? &bars.second : nullptr})
+        if (b)
+            halves += (b->upperType != EBar::NoType) + (b->lowerType != EBar::NoType);
+    if (halves > 0)
+        list.reservePointCommands((4 * halves + 3) * v.rowSpan());
+    int stop = 0;
+    for (int r = v.firstRow; r < v.endRow && !stop; ++r) {
+        if (!v.used(r))
+            continue;
+        m.map(s, v.x->value(r), v.y->value(r));
+        stop = drawXYErrorBars(ctx, *v.sheet, bars, v.number, r, m, stats, frame);
+    }
+    list.recordPenSize(1);
+    list.recordEndGroup();
+    return stop;
 }

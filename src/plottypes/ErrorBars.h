@@ -10,6 +10,7 @@ class PlotDisplayList;
 class PlotSettings;
 class Worksheet;
 struct PlotBuildContext;
+struct PlotVariable;
 struct PointMapping;
 
 // The error bars of single points, shared by the XY family, Bubble, High/Low
@@ -37,9 +38,10 @@ struct ErrorBarStatistics
 };
 
 // Two passes about the mean over rows first .. end - 1 where both cells
-// are valid, for X when forX and for Y when forY.
+// (and the size cell, when a size column is given) are valid, for X when
+// forX and for Y when forY.
 ErrorBarStatistics errorBarStatistics(const AbstractDataColumn &x, const AbstractDataColumn &y, int first, int end,
-                                      bool forX, bool forY);
+                                      bool forX, bool forY, const AbstractDataColumn *size = nullptr);
 
 // What errorBarLength found for a half.
 enum class ErrorBarValue { NoValue = -1, Length = 0, Text = 1 };
@@ -84,3 +86,11 @@ int mirrorQuadrant(int xSign, int ySign, int quadrant);
 // drawn, and the caller stops), else 0.
 int drawXYErrorBars(PlotBuildContext &ctx, const Worksheet &sheet, const EBar &bars, int variable, int row,
                     const PointMapping &point, const ErrorBarStatistics &statistics, const QRectF &frame);
+
+// The error bars of every used row of a variable whose EBar has a bar on,
+// as one graphic group: the statistics its rules ask for, the line across
+// the frame at the mean for a rule 4 bar (in that bar's colour and width),
+// then drawXYErrorBars row by row. 1 when a value label could not be made
+// (the walk ends there), else 0.
+int drawVariableErrorBars(PlotBuildContext &ctx, const PlotVariable &variable, const EBar &bars,
+                          const QRectF &frame);

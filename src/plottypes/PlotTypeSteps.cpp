@@ -4,6 +4,9 @@
 #include "plottypes/ColumnPlotBuilder.h"
 #include "plottypes/FillPlotBuilder.h"
 #include "plottypes/FillPlotData.h"
+#include "plottypes/BubbleLegendValues.h"
+#include "plottypes/BubblePlotBuilder.h"
+#include "plottypes/HighLowPlotBuilder.h"
 #include "plottypes/HistogramPlotBuilder.h"
 #include "plottypes/PiePlotBuilder.h"
 #include "plottypes/PlotBuildContext.h"
@@ -35,6 +38,8 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
         ColumnPlotBuilder(ctx).build();
         break;
     case PlotBuilder::Fill: FillPlotBuilder(ctx).build(); break;
+    case PlotBuilder::HighLow: HighLowPlotBuilder(ctx).build(); break;
+    case PlotBuilder::Bubble: BubblePlotBuilder(ctx).build(); break;
     default:
         // The other types have no builder yet and draw nothing.
         AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);
@@ -52,4 +57,9 @@ bool PlotTypeSteps::gatherFillData(PlotRebuildHost &host, PlotRebuildWork &work)
 {
     note(QStringLiteral("gatherFillData"));
     return FillPlotData::fillPlotExtents(host.selection(), work);
+}
+
+void PlotTypeSteps::computeBubbleLegendValues(PlotRebuildHost &host, PlotRebuildWork &)
+{
+    BubbleLegendValues::compute(host.settings().axes.y2Axis, host.state().bubbleLegendValues);
 }

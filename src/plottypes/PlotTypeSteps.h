@@ -15,6 +15,7 @@ public:
     void runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, PlotBuilder builder, bool overlay,
                     int mode) override;
     bool gatherFillData(PlotRebuildHost &host, PlotRebuildWork &work) override;
+    void computeBubbleLegendValues(PlotRebuildHost &host, PlotRebuildWork &work) override;
 
 protected:
     PlotExtentsRoutines &extentsRoutines() override { return m_extents; }

@@ -7,11 +7,13 @@
 #include "plot/PlotTypes.h"
 #include "plot/VariableSettings.h"
 #include "plottypes/BarMarkers.h"
+#include "plottypes/DropLines.h"
 #include "plottypes/ErrorBars.h"
 #include "plottypes/FittedCurves.h"
 #include "plottypes/MarkerSpacing.h"
 #include "plottypes/PlotBuildContext.h"
 #include "plottypes/PlotSegmentRunner.h"
+#include "plottypes/PlotVariable.h"
 #include "plottypes/PointMapping.h"
 #include "plottypes/XYVariableWalk.h"
 #include "stats/NormalDistribution.h"
@@ -23,7 +25,6 @@
 namespace {
 
 constexpr int RoundCap = 1;
-constexpr int FlatCap = 2;
 constexpr int SolidPen = -2;
 
 bool drawsConnectingLine(int type)
@@ -39,24 +40,11 @@ double roundHalfUp(double v)
 
 } // namespace
 
-// One variable as a segment draws it.
-struct XYPlotBuilder::Variable
+// One variable as a segment draws it, and the axes it is drawn against.
+struct XYPlotBuilder::Variable : PlotVariable
 {
-    int number = 0;
-    const VariableSettings *settings = nullptr;
-    const Worksheet *sheet = nullptr;
-    const AbstractDataColumn *x = nullptr;
-    const AbstractDataColumn *y = nullptr;
-    int yColumn = 0;
-    int firstRow = 0;
-    int endRow = 0;   // one past the last
     bool useX2 = false;
     bool useY2 = false;
-    // Minimums and factors; the axis limits in data units beside them.
-    PointMapping mapping;
-    double xMinValue = 0, xMaxValue = 0, yMinValue = 0, yMaxValue = 0;
-
-    bool used(int row) const { return x->isValidValue(row) && y->isValidValue(row); }
 };
 
 double XYPlotBuilder::axisSpan(double min, double max, int scaleType)
@@ -164,14 +152,16 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
 
     if (v.number < s.errorBars.size()) {
         const EBar &bars = s.errorBars.at(v.number);
-        if ((bars.firstOn || bars.secondOn) && drawErrorBars(v, bars, frame))
+        if ((bars.firstOn || bars.secondOn) && drawVariableErrorBars(m_ctx, v, bars, frame))
             m_stopRequested = true;
     }
 
+    // X drop lines fall to the X axis the variable is drawn against, Y drop
+    // lines to its Y axis.
     if (drops && vs.xDropStyle != ObjectAttributes::NoLine)
-        drawDropLines(v, true);
+        drawVariableDropLines(list, s, v, true, v.useX2 ? v.yMaxValue : v.yMinValue);
     if (drops && vs.yDropStyle != ObjectAttributes::NoLine)
-        drawDropLines(v, false);
+        drawVariableDropLines(list, s, v, false, v.useY2 ? v.xMaxValue : v.xMinValue);
 
     // Connecting line or steps, and the markers of modes 2 and 4.
     list.recordForeColorOnWhite(st.lineColor);
@@ -293,90 +283,6 @@ void XYPlotBuilder::drawVariable(const Variable &v, const QRectF &frame)
     list.recordPenSize(1);
     list.recordLineStyle(0);
     list.recordPenPattern(SolidPen);
-}
-
-int XYPlotBuilder::drawErrorBars(const Variable &v, const EBar &bars, const QRectF &frame)
-{
-    PlotDisplayList &list = m_ctx.list();
-    const PlotSettings &s = m_ctx.settings;
-    const int thickness = s.generalOptions.lineThickness;
-    const auto uses = [&](bool second, int rule) { return s.errorBarUsesType(v.number, second, rule); };
-    const bool meanX = uses(false, EBar::StandardDeviation);
-    const bool meanY = uses(true, EBar::StandardDeviation);
-    const ErrorBarStatistics stats
-        = errorBarStatistics(*v.x, *v.y, v.firstRow, v.endRow, meanX || uses(false, EBar::StandardError),
-                             meanY || uses(true, EBar::StandardError));
-
-    list.recordBeginGroup();
-    list.recordPenSize(1);
-    list.recordLinePattern(0);
-    PointMapping m = v.mapping;
-    // Rule 4 bars stand about the mean: its line runs across the frame.
-    const auto meanLine = [&](const EBar::Bar &bar, double x0, double y0, double x1, double y1) {
-        list.recordForeColorOnWhite(bar.color);
-        list.recordLineWidth(thickness, bar.lineWidth);
-        m.map(s, x0, y0);
-        list.recordMoveTo(m.px, m.py);
-        m.map(s, x1, y1);
-        list.recordClippedLineTo(m.px, m.py);
-    };
-    if (meanY)
-        meanLine(bars.second, v.xMinValue, stats.yMean, v.xMaxValue, stats.yMean);
-    if (meanX)
-        meanLine(bars.first, stats.xMean, v.yMinValue, stats.xMean, v.yMaxValue);
-    // A half takes two moves and two lines, and a point's pens about the
-    // room of three more: the list grows once, not by doubling.
-    int halves = 0;
-    for (const EBar::Bar *b : {bars.firstOn ? &bars.first : nullptr, bars.secondOn ? &bars.second : nullptr})
-        if (b)
-            halves += (b->upperType != EBar::NoType) + (b->lowerType != EBar::NoType);
-    if (halves > 0)
-        list.reservePointCommands((4 * halves + 3) * qint64(std::max(0, v.endRow - v.firstRow)));
-    int stop = 0;
-    for (int r = v.firstRow; r < v.endRow && !stop; ++r) {
-        if (!v.used(r))
-            continue;
-        m.map(s, v.x->value(r), v.y->value(r));
-        stop = drawXYErrorBars(m_ctx, *v.sheet, bars, v.number, r, m, stats, frame);
-    }
-    list.recordPenSize(1);
-    list.recordEndGroup();
-    return stop;
-}
-
-void XYPlotBuilder::drawDropLines(const Variable &v, bool alongX)
-{
-    PlotDisplayList &list = m_ctx.list();
-    const PlotSettings &s = m_ctx.settings;
-    const VariableSettings &vs = *v.settings;
-    list.recordBeginGroup();
-    list.recordPenPattern(SolidPen);
-    list.recordForeColorOnWhite(alongX ? vs.xDropColor : vs.yDropColor);
-    list.recordLineWidth(s.generalOptions.lineThickness, alongX ? vs.xDropWidth : vs.yDropWidth);
-    list.recordLineStyle(alongX ? vs.xDropStyle : vs.yDropStyle);
-    list.recordCapStyle(FlatCap);
-    // X drop lines fall to the X axis the variable is drawn against, Y drop
-    // lines to its Y axis.
-    const double yFoot = v.useX2 ? v.yMaxValue : v.yMinValue;
-    const double xFoot = v.useY2 ? v.xMaxValue : v.xMinValue;
-    list.reservePointCommands(2 * qint64(std::max(0, v.endRow - v.firstRow)));
-    PointMapping m = v.mapping;
-    for (int r = v.firstRow; r < v.endRow; ++r) {
-        if (!v.used(r))
-            continue;
-        const double x = v.x->value(r), y = v.y->value(r);
-        m.map(s, x, y);
-        list.recordMoveTo(m.px, m.py);
-        if (alongX)
-            m.map(s, x, yFoot);
-        else
-            m.map(s, xFoot, y);
-        list.recordClippedLineTo(m.px, m.py);
-    }
-    list.recordCapStyle(0);
-    list.recordPenSize(1);
-    list.recordLineStyle(0);
-    list.recordEndGroup();
 }
 
 void XYPlotBuilder::drawFittedCurves(const Variable &v)

@@ -4,11 +4,7 @@
 #include <QRectF>
 #include <QVector>
 
-class AbstractDataColumn;
-class EBar;
-class VariableSettings;
 struct PlotBuildContext;
-struct PointMapping;
 
 // The builder of the plot types that draw Y columns against an X column:
 // Line, Scatter, Double Y, XY Probability, Double X, Double XY, Step and
@@ -32,9 +28,6 @@ private:
 
     int drawVariables(const QRectF &frame, int axisBits, int &counter);
     void drawVariable(const Variable &v, const QRectF &frame);
-    // Non-zero when a value label of a text half could not be made.
-    int drawErrorBars(const Variable &v, const EBar &bars, const QRectF &frame);
-    void drawDropLines(const Variable &v, bool alongX);
     void drawFittedCurves(const Variable &v);
 
     PlotBuildContext &m_ctx;

@@ -10,6 +10,7 @@
 #include "axes/TickLabels.h"
 #include "objects/GroupObject.h"
 #include "objects/LegendBoxObject.h"
+#include "plot/BubbleSizes.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotItemList.h"
 #include "plot/PlotRebuildState.h"
@@ -1073,14 +1074,17 @@ void GeneratedLabelsTest::bubbleSizeLegend()
     QCOMPARE(rig.texts(GroupObject::SecondLegend), numbers({50, 25}));
     // The size diameters follow the bubble size rule.
     qint16 d = 0;
+    ALimits sizes;
+    sizes.minimum = 0;
+    sizes.maximum = 100;
     rig.s().generalOptions.bubbleMaximumSize = 40;
     rig.s().generalOptions.bubbleScale = 1;
-    QVERIFY(!PlotLegend::bubbleDiameter(rig.s(), 0, 100, 25, d));
+    QVERIFY(!bubbleDiameter(rig.s(), sizes, 25, d));
     QCOMPARE(d, qint16(20));
     rig.s().generalOptions.bubbleScale = 0;
-    QVERIFY(!PlotLegend::bubbleDiameter(rig.s(), 0, 100, 25, d));
+    QVERIFY(!bubbleDiameter(rig.s(), sizes, 25, d));
     QCOMPARE(d, qint16(10));
-    QVERIFY(PlotLegend::bubbleDiameter(rig.s(), 0, 100, 101, d));
+    QVERIFY(bubbleDiameter(rig.s(), sizes, 101, d));
 }
 
 void GeneratedLabelsTest::legendBoxRecord()

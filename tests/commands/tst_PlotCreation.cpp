@@ -13,6 +13,7 @@
 #include "datawindow/SmallDialogRunner.h"
 #include "objects/GroupObject.h"
 #include "plot/DisplayBytes.h"
+#include "plot/BubbleSizes.h"
 #include "plot/DisplayCommandCursor.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
@@ -60,6 +61,8 @@ private slots:
     void columnWorkedExample();
     void polarOfTheSelectedColumns();
     void fillPlotOfTheSelectedColumns();
+    void highLowPlotOfTheSelectedColumns();
+    void bubblePlotOfTheSelectedColumns();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -937,6 +940,136 @@ void PlotCreationTest::fillPlotOfTheSelectedColumns()
         if (p.opcode == int(DisplayOp::FramePoly))
             outlines.append(p.points);
     QCOMPARE(outlines, (QVector<QVector<QPointF>>{first, second}));
+}
+
+// Where an XY-like builder places (x, y): the axes' limits over the frame
+// values, halves up.
+QPointF placedOnFrame(const PlotSettings &s, double x, double y)
+{
+    const PlotDimensions &d = s.dimensions;
+    const ALimits &lx = s.axes.xAxis.limits, &ly = s.axes.yAxis.limits;
+    const double h = std::floor((x - lx.minimum) * d.xAxisLength / (lx.maximum - lx.minimum) + 0.5);
+    const double k = std::floor((y - ly.minimum) * d.yAxisLength / (ly.maximum - ly.minimum) + 0.5);
+    return QPointF(d.frameLeft + h, d.frameTop + d.yAxisLength - k);
+}
+
+// Gallery > High/Low of one day with high, low, open and close of 12, 8,
+// 9 and 11: a line from 8 to 12 with marks at both ends, and ticks at 9
+// and 11 towards larger X.
+void PlotCreationTest::highLowPlotOfTheSelectedColumns()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = namedColumns({{QStringLiteral("Day"), {1}},
+                                  {QStringLiteral("High"), {12}},
+                                  {QStringLiteral("Low"), {8}},
+                                  {QStringLiteral("Open"), {9}},
+                                  {QStringLiteral("Close"), {11}}},
+                                 1);
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 0, 4), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(0, PlotSelectionColumnRole::X);
+        for (int c = 1; c <= 4; ++c)
+            dialog.tick(c, PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
+    app()->Gallery_HiLo();
+    QCOMPARE(prompts()->count(), 0);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::HighLow));
+    const Plot &plot = *w->plot();
+    const PlotSettings &s = plot.settings;
+
+    const QPointF low = placedOnFrame(s, 1, 8), high = placedOnFrame(s, 1, 12);
+    const double tick = s.variables[0].style.markerSize * s.dimensions.internalLength(100, false) / 300;
+    const auto tickAt = [&](double v) {
+        const QPointF from = placedOnFrame(s, 1, v);
+        return Segment(from, QPointF(std::floor(from.x() + tick + 0.5), from.y()));
+    };
+    QVERIFY(tick > 0);
+    // The glyph's lines in the first variable's colour (the axes and
+    // ticks of the frame are recorded too).
+    QVector<Segment> lines;
+    const DisplayListTrace trace = DisplayListTrace::of(plot.displayList);
+    for (const DisplayListTrace::Line &l : trace.linesOfColor(s.variables[0].style.lineColor))
+        lines.append({l.from, l.to});
+    QCOMPARE(lines, (QVector<Segment>{{low, high}, tickAt(9), tickAt(11)}));
+    QCOMPARE(plot.markPoints.size(), 2);
+    QCOMPARE(QPointF(plot.markPoints[0].x, plot.markPoints[0].y), low);
+    QCOMPARE(QPointF(plot.markPoints[1].x, plot.markPoints[1].y), high);
+}
+
+// Gallery > Bubble of sizes 25, 50 and 100, with a maximum size of 40 on
+// a size axis from 0 to 100: diameters 20, 28 and 40 by area, 10, 20 and
+// 40 by diameter; the size legend lists 0, 20, ... 100 with theirs.
+void PlotCreationTest::bubblePlotOfTheSelectedColumns()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = namedColumns({{QStringLiteral("X"), {10, 20, 30}},
+                                  {QStringLiteral("Y"), {1, 2, 3}},
+                                  {QStringLiteral("Size"), {25, 50, 100}}},
+                                 3);
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 2, 2), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(0, PlotSelectionColumnRole::X);
+        dialog.tick(1, PlotSelectionColumnRole::Y);
+        dialog.tick(2, PlotSelectionColumnRole::Second);
+        dialog.press("plotButton");
+    });
+    app()->Gallery_Bubble();
+    QCOMPARE(prompts()->count(), 0);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Bubble));
+    Plot &plot = *w->plot();
+    PlotSettings &s = plot.settings;
+    QCOMPARE(plot.pointList.entries.size(), 3);
+
+    s.generalOptions.bubbleMaximumSize = 40;
+    Axis &sizes = s.axes.y2Axis;
+    sizes.limits.minimum = 0;
+    sizes.limits.maximum = 100;
+    sizes.limits.setMinMaxFixed();
+    sizes.majorTics.tickMode = ATics::FixedInterval;
+    sizes.majorTics.step = 20;
+    const auto legend = [&plot] {
+        QStringList out;
+        const PlotItemList &items = plot.items;
+        for (int i = 0; i < items.labels.size(); ++i)
+            if (items.isLabelSlotUsed(i) && items.labels[i].kind == PlotLabel::Y2LegendEntry)
+                out << QStringLiteral("%1 d%2 h%3")
+                           .arg(items.labels[i].text.text())
+                           .arg(items.labels[i].secondIndex)
+                           .arg(plot.bubbleDiameter(items.labels[i].variable, items.labels[i].secondIndex));
+        return out;
+    };
+    const auto expected = [&](std::initializer_list<int> diameters) {
+        QStringList out;
+        int value = 0;
+        for (int d : diameters) {
+            out << QStringLiteral("%1 d%2 h%3").arg(value).arg(d).arg(legendMarkerHalfSize(s, 0, d));
+            value += 20;
+        }
+        return out;
+    };
+    for (const int scale : {1, 0}) {
+        s.generalOptions.bubbleScale = qint16(scale);
+        emit plot.rebuildThePlot(0);
+        QCOMPARE(plot.rebuildState.bubbleLegendValues, (QVector<double>{0, 20, 40, 60, 80, 100}));
+        QVector<double> diameters;
+        for (int i = 0; i < plot.pointList.entries.size(); ++i) {
+            const PlotPointEntry &e = plot.pointList.entries[i];
+            QCOMPARE(e.position, placedOnFrame(s, 10 * (i + 1), i + 1));
+            diameters << e.size;
+        }
+        if (scale == 1) {
+            QCOMPARE(diameters, (QVector<double>{20, 28, 40}));
+            QCOMPARE(legend(), expected({0, 17, 25, 30, 35, 40}));
+        } else {
+            QCOMPARE(diameters, (QVector<double>{10, 20, 40}));
+            QCOMPARE(legend(), expected({0, 8, 16, 24, 32, 40}));
+        }
+    }
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()
