@@ -7,11 +7,13 @@
 #include "core/CustomMarkerNumber.h"
 #include "core/CustomMarkerSize.h"
 #include "core/DialogGeometry.h"
+#include "core/StyleMenus.h"
 #include "support/CoreTestMain.h"
 #include "support/ModalDialogDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 
 #include <memory>
@@ -51,6 +53,7 @@ private slots:
     void forms();
     void valuesInAndOut_data();
     void valuesInAndOut();
+    void acceptedFontSizeIsOfferedByTheMenus();
     void noGeometryIsKept();
 };
 
@@ -148,6 +151,25 @@ void CustomValueDialogsTest::valuesInAndOut()
         QCOMPARE(result, int(ok ? QDialog::Accepted : QDialog::Rejected));
         QCOMPARE(storedValue(kind, caller), ok ? afterOk : value);
     }
+}
+
+void CustomValueDialogsTest::acceptedFontSizeIsOfferedByTheMenus()
+{
+    appSettings().customFontSize = 36;
+    CustomFontSize d;
+    execWith<SpinBoxPrompt>(d, [](SpinBoxPrompt *dialog) {
+        dialog->spinBox()->selectAll();
+        QTest::keyClicks(dialog->spinBox(), QStringLiteral("997"));
+        pressStandardButton(dialog, QDialogButtonBox::Ok);
+    });
+    QMenu menu;
+    fillFontSizeMenu(&menu, 12);
+    QStringList offered;
+    for (const QAction *a : menu.actions()) {
+        if (a->data().toInt() == 997)
+            offered.append(a->text());
+    }
+    QCOMPARE(offered.size(), 1);
 }
 
 void CustomValueDialogsTest::noGeometryIsKept()
