@@ -16,10 +16,13 @@ Chooser &installed()
 
 bool askByDialog(int &choice)
 {
-    CatOptionsDialog dialog(choice, QApplication::activeWindow());
+    // The dialog works on a copy: a choice not made yet (-1) opens it on
+    // the first choice, but stays not made when the question is cancelled.
+    int code = choice;
+    CatOptionsDialog dialog(&code, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    choice = dialog.choice();
+    choice = code;
     return true;
 }
 

@@ -1,14 +1,11 @@
 #include "core/RecentFontComboBox.h"
 
 #include "core/AppServices.h"
+#include "core/FontSelection.h"
 #include "core/RecentFonts.h"
 #include "core/StyleMenus.h"
 
 #include <QAction>
-
-#include <algorithm>
-#include <QFontDatabase>
-#include <QInputDialog>
 #include <QMenu>
 #include <QSignalBlocker>
 
@@ -99,12 +96,6 @@ void RecentFontComboBox::doCurrentIndexChanged(int)
 
 bool RecentFontComboBox::askForFamily(QString &family)
 {
-    const QStringList installed = QFontDatabase().families();
-    const int preset = std::max(0, indexOfString(family, installed));
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, QStringLiteral("Font Selection"), QString(), installed,
-                                                 preset, false, &ok);
-    if (ok)
-        family = chosen;
-    return ok;
+    FontSelection dialog(&family, this);
+    return dialog.exec() == QDialog::Accepted;
 }

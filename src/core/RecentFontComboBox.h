@@ -40,7 +40,8 @@ signals:
     void currentFontFamilyChanged(const QString &fName);
 
 private:
-    // "More Fonts...": any installed family; false when cancelled.
+    // "More Fonts...": any installed family (FontSelection); false when
+    // cancelled.
     bool askForFamily(QString &family);
 
     QStringList m_families;

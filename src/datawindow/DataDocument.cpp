@@ -6,6 +6,7 @@
 #include "core/MacRect.h"
 #include "core/StreamPrimitives.h"
 #include "core/TextSyntaxChars.h"
+#include "core/UpdatesHeld.h"
 #include "core/ZPException.h"
 #include "data/ColumnStream.h"
 #include "data/DataTable.h"
@@ -43,20 +44,6 @@ std::function<void(QDataStream &)> &writeFault()
     static std::function<void(QDataStream &)> fault;
     return fault;
 }
-
-// Screen updates held off while a read runs, restored on every path.
-class UpdatesHeld
-{
-public:
-    explicit UpdatesHeld(QWidget *w) : m_w(w), m_was(w->updatesEnabled()) { m_w->setUpdatesEnabled(false); }
-    ~UpdatesHeld() { m_w->setUpdatesEnabled(m_was); }
-    UpdatesHeld(const UpdatesHeld &) = delete;
-    UpdatesHeld &operator=(const UpdatesHeld &) = delete;
-
-private:
-    QWidget *m_w;
-    bool m_was;
-};
 
 int clampTo(int x, int low, int high)
 {

@@ -10,11 +10,13 @@
 #include "plot/PlotItemList.h"
 #include "plot/PlotRebuildState.h"
 #include "plot/PlotSettings.h"
+#include "plot/PlotTypes.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
 #include "support/FakeAppShell.h"
 #include "support/FakePlotItemHost.h"
 #include "support/Fixtures.h"
+#include "support/ModalDialogDriver.h"
 #include "support/QuietRebuildHost.h"
 
 #include <QRadioButton>
@@ -152,7 +154,7 @@ private slots:
     void stacksAddPerSignAndForceALinearAxis();
     void aTextVariableOrAMissingWindowFails();
     void recalculationStepsScaleAndClear();
-    void dialogIsPresetAndAnswersTheChoice();
+    void aColumnPlotAsksThroughTheRealDialog();
 };
 
 void tst_CategoryScaling::duplicateNamesCombineAsTheReferenceGroupsThem()
@@ -415,17 +417,55 @@ void tst_CategoryScaling::recalculationStepsScaleAndClear()
     QCOMPARE(polar.settings.axes.xAxis.majorTics.count, 12);
 }
 
-void tst_CategoryScaling::dialogIsPresetAndAnswersTheChoice()
+void tst_CategoryScaling::aColumnPlotAsksThroughTheRealDialog()
 {
-    CatOptionsDialog dialog(4);
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Duplicate Category Names"));
-    QCOMPARE(dialog.choice(), 4);
-    const QList<QRadioButton *> buttons = dialog.findChildren<QRadioButton *>();
-    QCOMPARE(buttons.size(), 7);
-    QCOMPARE(buttons.at(6)->text(), QStringLiteral("counting the number of occurrences"));
-    buttons.at(1)->click();
-    QCOMPARE(dialog.choice(), 1);
-    QCOMPARE(CatOptionsDialog(42).choice(), 0);
+    // Names A, B, A, C: the two As repeat. The plot has not been asked yet
+    // (remembered choice -1), so the scaling asks.
+    Rig rig(PlotType::Column, 4, 1);
+    const QString names[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")};
+    for (int r = 0; r < 4; ++r) {
+        rig.name(r, names[r]);
+        rig.value(r, 0, 1.0 + r);
+    }
+    rig.settings.categories.duplicateMode = 0;
+    rig.settings.categories.rememberedChoice = -1;
+
+    // Cancel: the scaling fails, both words as they were, no message.
+    whenModalShown<CatOptionsDialog>([](CatOptionsDialog *d) {
+        QVERIFY(d->button(0)->isChecked());
+        QTest::mouseClick(d->button(2), Qt::LeftButton);
+        pressStandardButton(d, QDialogButtonBox::Cancel);
+    });
+    QVERIFY(rig.scale(1));
+    QCOMPARE(rig.settings.categories.duplicateMode, 0);
+    QCOMPARE(rig.settings.categories.rememberedChoice, -1);
+    QVERIFY(rig.messages().isEmpty());
+
+    // Summing accepted: both words take it and the As are one category.
+    whenModalShown<CatOptionsDialog>([](CatOptionsDialog *d) {
+        QTest::mouseClick(d->button(2), Qt::LeftButton);
+        pressStandardButton(d, QDialogButtonBox::Ok);
+    });
+    QVERIFY(!rig.scale(1));
+    QCOMPARE(rig.settings.categories.duplicateMode, 2);
+    QCOMPARE(rig.settings.categories.rememberedChoice, 2);
+    QCOMPARE(rig.settings.categories.categoryCount, 3);
+    QCOMPARE(rig.nameOf(0), QStringLiteral("A"));
+    QCOMPARE(rig.point(0, 0), Cell(1.0 + 3.0));
+    QCOMPARE(rig.point(0, 1), Cell(2.0));
+    QCOMPARE(rig.point(0, 2), Cell(4.0));
+
+    // Asked again, the dialog opens on the remembered sum; counting accepted.
+    whenModalShown<CatOptionsDialog>([](CatOptionsDialog *d) {
+        QVERIFY(d->button(2)->isChecked());
+        QTest::mouseClick(d->button(6), Qt::LeftButton);
+        pressStandardButton(d, QDialogButtonBox::Ok);
+    });
+    QVERIFY(!rig.scale(1));
+    QCOMPARE(rig.settings.categories.duplicateMode, 6);
+    QCOMPARE(rig.settings.categories.rememberedChoice, 6);
+    QCOMPARE(rig.point(0, 0), Cell(2.0));
+    QCOMPARE(rig.point(0, 1), Cell(1.0));
 }
 
 ZP_CORE_TEST_MAIN(tst_CategoryScaling)

@@ -14,6 +14,7 @@
 #include "data/DataTableViewDelegate.h"
 #include "datawindow/DataWindow.h"
 #include "support/DataWindowPtr.h"
+#include "support/MouseGestures.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
@@ -59,19 +60,6 @@ void moveWithLeftButton(QWidget *w, QPoint to)
 {
     QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
-}
-
-// As a mouse sends it: the left button held in the presses and the
-// double-click.
-void doubleClick(QWidget *w, QPoint at)
-{
-    const QPoint global = w->mapToGlobal(at);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
-                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
 }
 
 bool isLight(QRgb c)

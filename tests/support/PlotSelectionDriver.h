@@ -1,12 +1,10 @@
 #pragma once
 
 #include "dialogs/PlotSelectionDialog.h"
+#include "support/ModalDialogDriver.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QPointer>
 #include <QTableWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -43,26 +41,10 @@ struct PlotSelectionDriver
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    // The dialog that runs modally now; null when none does.
-    static PlotSelectionDialog *running()
-    {
-        return qobject_cast<PlotSelectionDialog *>(QApplication::activeModalWidget());
-    }
     // The steps act on the dialog that the next command opens, as soon as
-    // it shows. A dialog the steps leave open is cancelled, and any other
-    // modal window is closed, so that a failed step never hangs the test.
+    // it shows (whenModalShown).
     static void whenShown(std::function<void(const PlotSelectionDriver &)> steps)
     {
-        QTimer::singleShot(0, [steps] {
-            QPointer<PlotSelectionDialog> dialog = running();
-            if (!dialog) {
-                if (QWidget *modal = QApplication::activeModalWidget())
-                    modal->close();
-                QFAIL("no variable selection dialog runs");
-            }
-            steps(PlotSelectionDriver{dialog});
-            if (dialog && dialog->isVisible())
-                dialog->reject();
-        });
+        whenModalShown<PlotSelectionDialog>([steps](PlotSelectionDialog *d) { steps(PlotSelectionDriver{d}); });
     }
 };
