@@ -199,7 +199,7 @@ public:
     static QRect clampedMainWindowGeometry(const QRect &r, const QRect &available);
 
     // Takes a palette of exactly 72 colours; any other size is ignored.
-    void setColorPalette(const QVector<QColor> &palette);
+    void setColorPalette(const QVector<QColor> &palette) override;
 
     // The recent-font list: newest first, at most 15, no duplicates.
     void addRecentFont(const QString &family, bool notify);
@@ -215,7 +215,7 @@ public:
     void setDataChangedSinceRefresh(bool changed) override;
     void setIdentifyFlag(bool on);
     void setLibraryModified(bool modified);
-    void setStyleModified(bool modified);
+    void setStyleModified(bool modified) override;
     void setShowPaperBoundary(bool show);
     // Copies the paper-boundary preference and the plot page set-up into
     // the record plots paint with.
@@ -442,6 +442,8 @@ public:
     bool saveDocumentWindow(WindowBase *window, bool saveAs) override;
 
     // What plot windows read and ask of the application (ZPApplicationPlotWindowShell.cpp).
+    int defaultArrowStyle() const override { return arrowStyle; }
+    void setDefaultArrowStyle(int style) override { arrowStyle = style; }
     bool usesMetricUnits() const override { return metricUnits; }
     bool isAutoRefreshOn() const override { return autoLink; }
     bool isDataChangedSinceRefresh() const override { return dataChangedSinceRefresh; }

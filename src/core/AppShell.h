@@ -2,10 +2,12 @@
 
 #include "core/PageSettings.h"
 
+#include <QColor>
 #include <QFlags>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QVector>
 
 class WindowBase;
 class QWidget;
@@ -164,6 +166,17 @@ public:
     virtual bool isOleItemClosing(int plotWindowId) const { return false; }
     // Asks the embedding bridge to close the window's item.
     virtual void requestOleItemClose(int plotWindowId) {}
+
+    // The plot defaults a plot's palette changes ----------------------
+    // Each has a default for the tests of the libraries below the shell.
+
+    // Takes a palette of exactly 72 colours that differs from its own.
+    virtual void setColorPalette(const QVector<QColor> &palette) {}
+    // The style (the defaults of new plots) is to be saved.
+    virtual void setStyleModified(bool modified) {}
+    // The arrow style new plots draw lines with.
+    virtual int defaultArrowStyle() const { return 0; }
+    virtual void setDefaultArrowStyle(int style) {}
 
     // The busy state of a long operation -------------------------------
 

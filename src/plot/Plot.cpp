@@ -29,6 +29,12 @@ QVector<QColor> applicationPalette()
     return palette;
 }
 
+int defaultArrowStyle()
+{
+    const AppShell *shell = appShell();
+    return shell ? shell->defaultArrowStyle() : 0;
+}
+
 bool anyAxisBreak(const PlotSettings &s)
 {
     return s.axes.xAxis.breakInfo.breakOn || s.axes.yAxis.breakInfo.breakOn || s.axes.x2Axis.breakInfo.breakOn
@@ -89,7 +95,9 @@ Plot::Plot(const Plot &source, WindowBase *owner)
     , m_owner(owner)
 {
     // The private data windows stay with the source plot, and the copy
-    // shows nothing until it is given a data selection.
+    // shows nothing until it is given a data selection. Its lines start
+    // with the application's arrow style, not the source's.
+    arrowStyle = defaultArrowStyle();
     dataSelection.clearAll();
     fresh = false;
     displayList = source.displayList;
@@ -133,6 +141,7 @@ void Plot::connectSignals()
 void Plot::applyApplicationDrawingDefaults()
 {
     drawingAttributes = AppRecord<ObjectAttributes>::get();
+    arrowStyle = defaultArrowStyle();
 }
 
 PlotFrameGeometry Plot::defaultFrameGeometry(int type)
@@ -152,14 +161,30 @@ bool Plot::isLayoutPlot() const
 
 void Plot::rememberSettingsAsDefaults() const
 {
+    // The look of the plot, not what belongs to its data: no type, limits
+    // found again, no breaks or error bars.
+    PlotSettings defaults = settings;
+    defaults.setPlotType(PlotType::None);
+    defaults.resetLimitsToAuto();
+    defaults.clearAxisBreaks();
+    defaults.clearErrorBars();
+    defaults.clearPlotSpecificData();
+    // Without the application (a test of the libraries) the process's own
+    // record stays as it was.
     if (AppRecord<PlotSettings>::isLent())
-        AppRecord<PlotSettings>::get() = settings;
+        AppRecord<PlotSettings>::get() = defaults;
+    if (AppShell *shell = appShell()) {
+        shell->setColorPalette(colorPalette);
+        shell->setStyleModified(true);
+    }
 }
 
 void Plot::storeDrawingDefaults() const
 {
     if (AppRecord<ObjectAttributes>::isLent())
         AppRecord<ObjectAttributes>::get() = drawingAttributes;
+    if (AppShell *shell = appShell())
+        shell->setDefaultArrowStyle(arrowStyle);
 }
 
 void Plot::applyApplicationStyle()

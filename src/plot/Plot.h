@@ -104,8 +104,10 @@ public:
     // The owner is the layout window.
     bool isLayoutPlot() const;
 
-    // The plot's settings become those new plots start from, its drawing
-    // attributes those of new objects.
+    // The plot's look becomes that of new plots: its settings without the
+    // plot type, fixed limits, breaks, error bars and what belongs to this
+    // plot alone, and its palette; the style is then modified. Its drawing
+    // attributes and arrow style become those of new objects.
     void rememberSettingsAsDefaults() const;
     void storeDrawingDefaults() const;
 
@@ -547,6 +549,13 @@ public:
     bool commitBezierInProgress();
     void cancelShapeInProgress();
     void clearDataSelection();
+    // Attribute n (ObjectAttributes::Index) or the arrow style for the
+    // selection, or for the drawing defaults when nothing is selected.
+    void applyDrawingAttribute(int attribute, int value);
+    void applyArrowStyle(int style);
+    // The curve fits of a plotted variable's column.
+    bool variableHasFits(int variable) const;
+    bool removeVariableFits(int variable, bool removeItems);
 
 public slots:
     // The palette chose a tool; the same tool again within the double-click
@@ -555,11 +564,43 @@ public slots:
     // The cursor of the current tool, or of the tool value.
     void doSetCurrentCursor();
     void doSetCurrentCursor(int value);
+    void receiveAlignToolSelection(int value);
+    void receiveArrowToolSelection(int value);
     void receiveArrowToolDblClick();
     void receiveDataSelectionDblClick();
     // Unzoom: the limits from before the zoom, or automatic ones.
     void receiveZoomDblClick();
+    void receiveAttribForeColor(int value);
+    void receiveAttribBackColor(int value);
+    void receiveAttribPenPattern(int value);
+    void receiveAttribFillPattern(int value);
+    void receiveAttribLineStyle(int value);
+    void receiveAttribLineWidth(int value);
+    // The settings the palette changes become the defaults of new plots at
+    // once, then the plot is rebuilt. Axis numbers: 0 X, 1 Y, 2 the second
+    // Y, 3 the second X; any other changes nothing.
+    void receivePlotInteriorColor(int value);
+    void receivePlotBackgroundColor(int value);
+    void receiveShowInteriorChanged(bool value);
+    void receiveShowBackgroundChanged(bool value);
+    // Pie plots only; on means the frame is hidden.
+    void receiveShowFrameChanged(bool value);
+    void receiveSwapXYChanged(bool value);
+    void receiveNoAxisChanged(bool value, int whichAxis);
+    void receiveAxisColorChanged(int whichAxis, int value);
+    void receiveGridColorChanged(int whichAxis, int value);
     void receiveDblClickTimeout();
+    // showRulersChanged follows every toggle and every change.
+    void toggleShowRulers();
+    void setShowRulers(bool value);
+    void setShowGrid(bool value);
+    void showRulerGridDialog();
+    // -1 is no variable: nothing is removed.
+    void doRemoveCurveFit(int varId = -1);
+    void doVariableSettings(int varId = -1);
+
+private:
+    void rememberDefaultsAndRebuild();
 
 public slots:
     void ChangePlotResolution(double value);

@@ -276,11 +276,8 @@ void Plot::rulersAndGridsCommand()
     answer.showGrid = showGrid;
     if (!runDialog(PlotDialogKind::RulersAndGrids, *this, answer))
         return;
-    showGrid = answer.showGrid;
-    if (showRulers != answer.showRulers) {
-        showRulers = answer.showRulers;
-        emit showRulersChanged(showRulers);
-    }
+    setShowGrid(answer.showGrid);
+    setShowRulers(answer.showRulers);
     rememberSettingsAsDefaults();
     redrawPage();
 }

@@ -24,3 +24,17 @@ bool Plot::commitBezierInProgress()
 void Plot::cancelShapeInProgress() {}
 
 void Plot::clearDataSelection() {}
+
+void Plot::applyDrawingAttribute(int, int) {}
+
+void Plot::applyArrowStyle(int) {}
+
+bool Plot::variableHasFits(int) const
+{
+    return false;
+}
+
+bool Plot::removeVariableFits(int, bool)
+{
+    return false;
+}

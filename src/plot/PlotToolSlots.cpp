@@ -1,10 +1,12 @@
 // The slots through which the plot window's tool palette talks to the plot:
-// the chosen tool with its double-click actions, the cursor, unzooming.
+// the chosen tool with its double-click actions, the cursor, unzooming, the
+// drawing attributes, the plot's colours and axis switches, rulers and grid.
 
 #include "plot/Plot.h"
 
 #include "core/AppServices.h"
 #include "plot/PlotTools.h"
+#include "plot/PlotTypes.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,6 +21,24 @@ void startSingleShot(Plot &plot, int msec)
 }
 
 Plot::ToolClickTimer s_toolClickTimer = startSingleShot;
+
+// The palette's axis numbers: 0 X, 1 Y, 2 the second Y, 3 the second X;
+// null for any other.
+Axis *paletteAxis(AxisOptions &axes, int whichAxis)
+{
+    switch (whichAxis) {
+    case Axis::XIndex:
+        return &axes.xAxis;
+    case Axis::YIndex:
+        return &axes.yAxis;
+    case Axis::Y2Index:
+        return &axes.y2Axis;
+    case Axis::X2Index:
+        return &axes.x2Axis;
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -127,4 +147,170 @@ void Plot::receiveZoomDblClick()
 void Plot::receiveDblClickTimeout()
 {
     toolClickPending = false;
+}
+
+// ---------------------------------------------------------------------------
+// The drawing attributes, the plot's colours and switches, rulers and grid
+
+void Plot::rememberDefaultsAndRebuild()
+{
+    rememberSettingsAsDefaults();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveAlignToolSelection(int value)
+{
+    alignSelection(value);
+}
+
+void Plot::receiveArrowToolSelection(int value)
+{
+    applyArrowStyle(value);
+}
+
+void Plot::receiveAttribForeColor(int value)
+{
+    applyDrawingAttribute(ObjectAttributes::ForeColorIndex, value);
+}
+
+void Plot::receiveAttribBackColor(int value)
+{
+    applyDrawingAttribute(ObjectAttributes::BackColorIndex, value);
+}
+
+void Plot::receiveAttribPenPattern(int value)
+{
+    applyDrawingAttribute(ObjectAttributes::PenPatternIndex, value);
+}
+
+void Plot::receiveAttribFillPattern(int value)
+{
+    applyDrawingAttribute(ObjectAttributes::FillPatternIndex, value);
+}
+
+void Plot::receiveAttribLineStyle(int value)
+{
+    applyDrawingAttribute(ObjectAttributes::LineStyleIndex, value);
+}
+
+void Plot::receiveAttribLineWidth(int value)
+{
+    applyDrawingAttribute(ObjectAttributes::LineWidthIndex, value);
+}
+
+void Plot::receivePlotInteriorColor(int value)
+{
+    settings.generalOptions.interiorColor = qint16(value);
+    rememberDefaultsAndRebuild();
+}
+
+void Plot::receivePlotBackgroundColor(int value)
+{
+    settings.generalOptions.backgroundColor = qint16(value);
+    rememberDefaultsAndRebuild();
+}
+
+void Plot::receiveShowInteriorChanged(bool value)
+{
+    // Showing it again waits for a colour from the colour slot.
+    if (value)
+        return;
+    settings.generalOptions.interiorColor = -1;
+    rememberDefaultsAndRebuild();
+}
+
+void Plot::receiveShowBackgroundChanged(bool value)
+{
+    if (value)
+        return;
+    settings.generalOptions.backgroundColor = -1;
+    rememberDefaultsAndRebuild();
+}
+
+void Plot::receiveShowFrameChanged(bool value)
+{
+    if (settings.plotType != PlotType::Pie)
+        return;
+    // The palette's toggle is on while the frame is hidden.
+    settings.generalOptions.drawPieFrame = !value;
+    rememberDefaultsAndRebuild();
+}
+
+void Plot::receiveSwapXYChanged(bool value)
+{
+    settings.axes.axesSwapped = value;
+    rememberDefaultsAndRebuild();
+}
+
+void Plot::receiveNoAxisChanged(bool value, int whichAxis)
+{
+    Axis *axis = paletteAxis(settings.axes, whichAxis);
+    if (!axis)
+        return;
+    if (value)
+        axis->setNoAxis();
+    else
+        axis->clearNoAxis();
+    rememberSettingsAsDefaults();
+    // The axis items come and go with the bit.
+    emit selectionChanged();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveAxisColorChanged(int whichAxis, int value)
+{
+    Axis *axis = paletteAxis(settings.axes, whichAxis);
+    if (!axis || axis->position.axisColor == value)
+        return;
+    axis->position.axisColor = qint16(value);
+    rememberSettingsAsDefaults();
+    emit selectionChanged();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveGridColorChanged(int whichAxis, int value)
+{
+    // The minor grid keeps its own colour.
+    Axis *axis = paletteAxis(settings.axes, whichAxis);
+    if (!axis || axis->position.majorGridColor == value)
+        return;
+    axis->position.majorGridColor = qint16(value);
+    rememberDefaultsAndRebuild();
+}
+
+void Plot::toggleShowRulers()
+{
+    showRulers = !showRulers;
+    emit showRulersChanged(showRulers);
+}
+
+void Plot::setShowRulers(bool value)
+{
+    if (showRulers == value)
+        return;
+    showRulers = value;
+    emit showRulersChanged(value);
+}
+
+void Plot::setShowGrid(bool value)
+{
+    showGrid = value;
+}
+
+void Plot::showRulerGridDialog()
+{
+    rulersAndGridsCommand();
+}
+
+void Plot::doRemoveCurveFit(int varId)
+{
+    if (varId == -1 || !variableHasFits(varId))
+        return;
+    removeVariableFits(varId, true);
+    emit rebuildThePlot();
+}
+
+void Plot::doVariableSettings(int varId)
+{
+    variableSettingsCommand(varId);
 }

@@ -358,8 +358,9 @@ void WindowRegisterTest::raisingAHiddenWindowOnlyRebuildsTheWindowsMenu()
 void WindowRegisterTest::activationFollowsTheFrontWindow()
 {
     PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 7, NewWindowFlag::Shown);
-    // The activated plot's settings are those the next plot starts from.
-    QCOMPARE(app()->plotSettings.plotType, 7);
+    // The activated plot's look is what the next plot starts from, without
+    // its plot type.
+    QCOMPARE(app()->plotSettings.plotType, 0);
     QCOMPARE(app()->menuKind, WindowKind::Plot);
 
     auto *stub = new StubWindow(WindowKind::Data, QStringLiteral("S"));
@@ -370,8 +371,10 @@ void WindowRegisterTest::activationFollowsTheFrontWindow()
     QCOMPARE(stub->undoStackUpdates, stub->menuStateUpdates);
 
     app()->plotSettings.plotType = 3;
+    p->plot()->settings.generalOptions.backgroundColor = 4;
     app()->raiseDocumentWindow(p);
-    QCOMPARE(app()->plotSettings.plotType, 7);
+    QCOMPARE(app()->plotSettings.plotType, 0);
+    QCOMPARE(app()->plotSettings.generalOptions.backgroundColor, qint16(4));
     QCOMPARE(app()->menuKind, WindowKind::Plot);
     QCOMPARE(app()->frontWindow(WindowKind::AnyKind, WindowFilter::VisibleOnly | WindowFilter::SkipFloatingTools), p);
 
