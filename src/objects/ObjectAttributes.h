@@ -18,10 +18,6 @@ struct ObjectAttributes
     qint16 lineWidth = 0;     // line-width index
     qint16 lineStyle = 0;     // dash index; 0 solid, 8 no line
 
-    // The attribute numbers of byIndex and setByIndex (and of the plot
-    // palette's attribute choices).
-    enum Index { FillPatternIndex = 1, PenPatternIndex, ForeColorIndex, BackColorIndex, LineWidthIndex, LineStyleIndex };
-
     // Attribute n (1 fill pattern ... 6 line style); 0xFFFF for any other n.
     int byIndex(int n) const;
     // Stores the value truncated to 16 bits; any other n does nothing.

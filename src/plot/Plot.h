@@ -549,7 +549,7 @@ public:
     bool commitBezierInProgress();
     void cancelShapeInProgress();
     void clearDataSelection();
-    // Attribute n (ObjectAttributes::Index) or the arrow style for the
+    // Attribute n (DrawingAttribute, PlotTools.h) or the arrow style for the
     // selection, or for the drawing defaults when nothing is selected.
     void applyDrawingAttribute(int attribute, int value);
     void applyArrowStyle(int style);

@@ -170,32 +170,32 @@ void Plot::receiveArrowToolSelection(int value)
 
 void Plot::receiveAttribForeColor(int value)
 {
-    applyDrawingAttribute(ObjectAttributes::ForeColorIndex, value);
+    applyDrawingAttribute(DrawingAttribute::ForeColor, value);
 }
 
 void Plot::receiveAttribBackColor(int value)
 {
-    applyDrawingAttribute(ObjectAttributes::BackColorIndex, value);
+    applyDrawingAttribute(DrawingAttribute::BackColor, value);
 }
 
 void Plot::receiveAttribPenPattern(int value)
 {
-    applyDrawingAttribute(ObjectAttributes::PenPatternIndex, value);
+    applyDrawingAttribute(DrawingAttribute::PenPattern, value);
 }
 
 void Plot::receiveAttribFillPattern(int value)
 {
-    applyDrawingAttribute(ObjectAttributes::FillPatternIndex, value);
+    applyDrawingAttribute(DrawingAttribute::FillPattern, value);
 }
 
 void Plot::receiveAttribLineStyle(int value)
 {
-    applyDrawingAttribute(ObjectAttributes::LineStyleIndex, value);
+    applyDrawingAttribute(DrawingAttribute::LineStyle, value);
 }
 
 void Plot::receiveAttribLineWidth(int value)
 {
-    applyDrawingAttribute(ObjectAttributes::LineWidthIndex, value);
+    applyDrawingAttribute(DrawingAttribute::LineWidth, value);
 }
 
 void Plot::receivePlotInteriorColor(int value)

@@ -26,6 +26,16 @@ constexpr int Bezier = 15;
 int cursorId(int tool, bool altHeld);
 } // namespace PlotTool
 
+// The palette's drawing attribute numbers, those of ObjectAttributes::byIndex.
+namespace DrawingAttribute {
+constexpr int FillPattern = 1;
+constexpr int PenPattern = 2;
+constexpr int ForeColor = 3;
+constexpr int BackColor = 4;
+constexpr int LineWidth = 5;
+constexpr int LineStyle = 6;
+} // namespace DrawingAttribute
+
 namespace PlotMouseState {
 constexpr int Idle = 0;
 constexpr int PolygonInProgress = 80;

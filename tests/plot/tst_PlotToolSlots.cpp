@@ -571,8 +571,8 @@ void PlotToolSlotsTest::drawingDefaults()
     Plot plot(PlotSettings(), GeneralFitTable(), PlotType::Line, nullptr);
     QCOMPARE(plot.arrowStyle, 2);
 
-    plot.drawingAttributes.setByIndex(ObjectAttributes::ForeColorIndex, 4);
-    plot.drawingAttributes.setByIndex(ObjectAttributes::LineStyleIndex, 3);
+    plot.drawingAttributes.setByIndex(DrawingAttribute::ForeColor, 4);
+    plot.drawingAttributes.setByIndex(DrawingAttribute::LineStyle, 3);
     plot.arrowStyle = 7;
     plot.storeDrawingDefaults();
     QVERIFY(lent.attributes == plot.drawingAttributes);
