@@ -171,11 +171,21 @@ void Plot::rememberSettingsAsDefaults() const
     defaults.clearPlotSpecificData();
     // Without the application (a test of the libraries) the process's own
     // record stays as it was.
-    if (AppRecord<PlotSettings>::isLent())
-        AppRecord<PlotSettings>::get() = defaults;
+    // Bringing a plot to the front remembers its look too: only a real
+    // change marks the style modified, or quitting would always ask.
+    bool changed = true;
+    if (AppRecord<PlotSettings>::isLent()) {
+        PlotSettings &current = AppRecord<PlotSettings>::get();
+        changed = !(current == defaults);
+        if (changed)
+            current = defaults;
+    }
     if (AppShell *shell = appShell()) {
+        if (colorPalette != applicationPalette())
+            changed = true;
         shell->setColorPalette(colorPalette);
-        shell->setStyleModified(true);
+        if (changed)
+            shell->setStyleModified(true);
     }
 }
 
