@@ -223,6 +223,10 @@ bool PlotWindow::isOleItem() const
 
 void PlotWindow::updateGalleryShortcut()
 {
+    // Repeat Plot then makes another plot of this type.
+    AppShell *shell = appShell();
+    if (shell && plotType() != PlotType::None)
+        shell->setGalleryShortcutForType(plotType());
 }
 
 QUndoStack *PlotWindow::undoStack() const
@@ -592,14 +596,18 @@ void PlotWindow::doRedo()
 
 void PlotWindow::undoAvailChanged(bool value)
 {
-    if (AppShell *app = appShell())
-        app->setToolButtonEnabled(ToolButton::Undo, value);
+    // The buttons are the front window's, and stay off while the history
+    // is out of reach.
+    AppShell *app = appShell();
+    if (app && isFrontWindow())
+        app->setToolButtonEnabled(ToolButton::Undo, value && !undoRecordingOff);
 }
 
 void PlotWindow::redoAvailChanged(bool value)
 {
-    if (AppShell *app = appShell())
-        app->setToolButtonEnabled(ToolButton::Redo, value);
+    AppShell *app = appShell();
+    if (app && isFrontWindow())
+        app->setToolButtonEnabled(ToolButton::Redo, value && !undoRecordingOff);
 }
 
 // Printing --------------------------------------------------------------------
