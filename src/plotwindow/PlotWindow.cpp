@@ -108,8 +108,10 @@ PlotWindow::~PlotWindow()
 {
     // The plot and the stack outlive this part of the window (they are its
     // children): neither may reach it any more.
-    if (m_plot)
+    if (m_plot) {
         m_plot->setEditRecorder(nullptr);
+        m_plot->disconnect(this);
+    }
     if (m_undoStack)
         m_undoStack->disconnect(this);
 }

@@ -55,14 +55,7 @@ void PlotWindow::doGroupSelection() { m_plot->groupSelection(); }
 void PlotWindow::doUnGroupSelection() { m_plot->ungroupSelection(); }
 void PlotWindow::doEditSelectedObject() { m_plot->editSelectedObject(); }
 // The curve-fit commands wait for the plot's fit dialogs.
-void PlotWindow::doCurveFit(int)
-{
-    if (m_plot->dataSelection.isEmpty()) {
-        appBeep();
-        return;
-    }
-    fitCommandPending();
-}
+void PlotWindow::doCurveFit(int) { fitCommandPending(); }
 void PlotWindow::doFitOptions() { fitCommandPending(); }
 void PlotWindow::doGeneralFitMenu() { fitCommandPending(); }
 void PlotWindow::doExportAllFits() { fitCommandPending(); }
