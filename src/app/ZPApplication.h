@@ -451,6 +451,14 @@ public:
     void announcePlotUpdate() override;
     bool isOleItemClosing(int plotWindowId) const override;
     void requestOleItemClose(int plotWindowId) override;
+    // The plot window's menu state and its style and embedding commands.
+    void setGalleryShortcutForType(int plotType) override { moveGalleryShortcut(plotType); }
+    void setGeneralFitsEnabled(bool on) override { setGeneralFitActionsEnabled(on); }
+    void setGeneralFitChecked(int libraryEntry, bool on) override { setGeneralFitActionChecked(libraryEntry, on); }
+    ImageExportOptions &oleCopySettings() override { return oleCopyOptions; }
+    bool isOleItemEmbedded(int plotWindowId) const override;
+    void registerOleCopy(int plotWindowId, const QString &name, const ImageExportOptions &settings,
+                         bool linked) override;
 
 public slots:
     // Opening and merging documents (ZPApplicationDocuments.cpp).
@@ -584,14 +592,18 @@ public slots:
 
     // The plot window's operations as an item embedded in another program.
     // No embedding server exists here, so no window is such an item: each
-    // does nothing and answers false.
-    void registerOleItem(int plotWindowId, const QString &name, const QByteArray &data, bool flag);
+    // does nothing and answers false, and a registration or new settings
+    // only reach the bridge's log.
+    void registerOleItem(int plotWindowId, const QString &name, const ImageExportOptions &settings, bool linked);
     bool oleItemFirstFlag(int plotWindowId) const;
     bool oleItemLastFlag(int plotWindowId) const;
     bool updateOleItem(int plotWindowId);
     bool updateOleItemAndReturn(int plotWindowId);
     bool closeOleItem(int plotWindowId, int option);
-    void setOleItemSettings(int plotWindowId, const QByteArray &data);
+    void setOleItemSettings(int plotWindowId, const ImageExportOptions &settings) override;
+    // The bridge that embedding requests go to, made on first use where
+    // the start-up has not made it.
+    OleServer *oleBridge();
 
 public:
     // Menu commands and the busy state (commands/ZPApplicationBusyGuard.cpp)
@@ -863,6 +875,7 @@ public:
     bool showPlotGrid = false;
     ZPTableDefaults tableDefaults;
     ImageExportOptions imageExportOptions[2];   // clipboard pictures, exported files
+    ImageExportOptions oleCopyOptions;          // Edit > Copy OLE Object
     bool metricUnits = false;
     bool autoLink = false;
     bool dataChangedSinceRefresh = false;

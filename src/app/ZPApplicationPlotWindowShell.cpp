@@ -3,6 +3,8 @@
 
 #include "app/ZPApplication.h"
 
+#include "exchange/OleServer.h"
+
 void ZPApplication::announcePlotUpdate()
 {
     // A page set-up may have changed the page the plots show.
@@ -20,4 +22,15 @@ bool ZPApplication::isOleItemClosing(int plotWindowId) const
 void ZPApplication::requestOleItemClose(int plotWindowId)
 {
     closeOleItem(plotWindowId, 1);
+}
+
+bool ZPApplication::isOleItemEmbedded(int plotWindowId) const
+{
+    return oleServer && oleServer->isOleItemEmbedded(plotWindowId);
+}
+
+void ZPApplication::registerOleCopy(int plotWindowId, const QString &name, const ImageExportOptions &settings,
+                                    bool linked)
+{
+    registerOleItem(plotWindowId, name, settings, linked);
 }

@@ -12,6 +12,7 @@
 #include "calc/MacroCalculator.h"
 #include "datawindow/DataWindow.h"
 #include "exchange/ClipboardWindow.h"
+#include "exchange/OleServer.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
 
@@ -132,12 +133,17 @@ void ZPApplication::setEnglishOrMetric(bool metric)
 
 // Embedded items ----------------------------------------------------------------
 
-void ZPApplication::registerOleItem(int plotWindowId, const QString &name, const QByteArray &data, bool flag)
+OleServer *ZPApplication::oleBridge()
 {
-    Q_UNUSED(plotWindowId);
-    Q_UNUSED(name);
-    Q_UNUSED(data);
-    Q_UNUSED(flag);
+    if (!oleServer)
+        oleServer = new OleServer(this);
+    return oleServer;
+}
+
+void ZPApplication::registerOleItem(int plotWindowId, const QString &name, const ImageExportOptions &settings,
+                                    bool linked)
+{
+    oleBridge()->registerOlePlot(plotWindowId, name, settings, linked);
 }
 
 bool ZPApplication::oleItemFirstFlag(int plotWindowId) const
@@ -171,8 +177,7 @@ bool ZPApplication::closeOleItem(int plotWindowId, int option)
     return false;
 }
 
-void ZPApplication::setOleItemSettings(int plotWindowId, const QByteArray &data)
+void ZPApplication::setOleItemSettings(int plotWindowId, const ImageExportOptions &settings)
 {
-    Q_UNUSED(plotWindowId);
-    Q_UNUSED(data);
+    oleBridge()->setOleItemExportOptions(plotWindowId, settings);
 }

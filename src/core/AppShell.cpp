@@ -31,6 +31,16 @@ PageSettings &AppShell::plotPageSetup()
     return settings;
 }
 
+ImageExportOptions &AppShell::oleCopySettings()
+{
+    static ImageExportOptions settings = [] {
+        ImageExportOptions o;
+        initImageExportOptions(o, 3);
+        return o;
+    }();
+    return settings;
+}
+
 AppShell *appShell()
 {
     return s_shell;

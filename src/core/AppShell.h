@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ImageExportOptions.h"
 #include "core/PageSettings.h"
 
 #include <QColor>
@@ -177,6 +178,46 @@ public:
     // The arrow style new plots draw lines with.
     virtual int defaultArrowStyle() const { return 0; }
     virtual void setDefaultArrowStyle(int style) {}
+    // The menus, the style and the embedding bridge as the plot window's
+    // menu state and commands reach them -------------------------------
+    // Each does nothing (answers false) without the application.
+
+    // The Gallery action of the plot type takes the repeat-plot shortcut;
+    // types without a Gallery action change nothing.
+    virtual void setGalleryShortcutForType(int plotType) { Q_UNUSED(plotType); }
+    // Every fit entry of the General fit menu, and one entry of it by its
+    // place in the fit library.
+    virtual void setGeneralFitsEnabled(bool on) { Q_UNUSED(on); }
+    virtual void setGeneralFitChecked(int libraryEntry, bool on)
+    {
+        Q_UNUSED(libraryEntry);
+        Q_UNUSED(on);
+    }
+    // The picture settings Edit > Copy OLE Object starts from; without the
+    // application a record of the process.
+    virtual ImageExportOptions &oleCopySettings();
+    // Whether the window's embedded item lives inside another document.
+    virtual bool isOleItemEmbedded(int plotWindowId) const
+    {
+        Q_UNUSED(plotWindowId);
+        return false;
+    }
+    // Registers the window with the embedding bridge as an item under the
+    // name (a file path when linked) and puts it on the clipboard.
+    virtual void registerOleCopy(int plotWindowId, const QString &name, const ImageExportOptions &settings,
+                                 bool linked)
+    {
+        Q_UNUSED(plotWindowId);
+        Q_UNUSED(name);
+        Q_UNUSED(settings);
+        Q_UNUSED(linked);
+    }
+    // The picture settings of the window's embedded item.
+    virtual void setOleItemSettings(int plotWindowId, const ImageExportOptions &settings)
+    {
+        Q_UNUSED(plotWindowId);
+        Q_UNUSED(settings);
+    }
 
     // The busy state of a long operation -------------------------------
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/ImageExportOptions.h"
 #include "plot/LabelFormat.h"
 #include "plot/PlotSettings.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QSizeF>
 #include <QVector>
@@ -12,7 +14,9 @@
 // The plot dialogs that the plot's commands run.
 enum class PlotDialogKind {
     AxisOptions, ErrorBars, PlotOptions, VariableSettings, TextOptions, EquationFormat, ValueLabelFormat,
-    PlotSize, PlotView, RulersAndGrids, SaveLayout
+    PlotSize, PlotView, RulersAndGrids, SaveLayout,
+    // The style tables and the picture settings of the plot window.
+    ArrowHeads, ColorPalette, ImageExportSettings
 };
 
 // The fields of the Set Plot Size dialog, in hundredths of an inch.
@@ -53,6 +57,12 @@ struct PlotDialogAnswer
     QVector<int> textMasks;
     int textMode = 0;
     bool resetDefaults = false;
+    // The style tables and picture settings: the arrowhead table with the
+    // style it opens at, the 72 colours, the export settings.
+    QVector<ArrowHeadSpec> arrowHeads;
+    int arrowStyle = 0;
+    QVector<QColor> palette;
+    ImageExportOptions imageExport;
 };
 
 // The one seam every plot dialog command goes through. The dialogs are

@@ -108,8 +108,10 @@ PlotWindow::~PlotWindow()
 {
     // The plot and the stack outlive this part of the window (they are its
     // children): neither may reach it any more.
-    if (m_plot)
+    if (m_plot) {
         m_plot->setEditRecorder(nullptr);
+        m_plot->disconnect(this);
+    }
     if (m_undoStack)
         m_undoStack->disconnect(this);
 }
@@ -223,6 +225,10 @@ bool PlotWindow::isOleItem() const
 
 void PlotWindow::updateGalleryShortcut()
 {
+    // Repeat Plot then makes another plot of this type.
+    AppShell *shell = appShell();
+    if (shell && plotType() != PlotType::None)
+        shell->setGalleryShortcutForType(plotType());
 }
 
 QUndoStack *PlotWindow::undoStack() const
@@ -592,14 +598,18 @@ void PlotWindow::doRedo()
 
 void PlotWindow::undoAvailChanged(bool value)
 {
-    if (AppShell *app = appShell())
-        app->setToolButtonEnabled(ToolButton::Undo, value);
+    // The buttons are the front window's, and stay off while the history
+    // is out of reach.
+    AppShell *app = appShell();
+    if (app && isFrontWindow())
+        app->setToolButtonEnabled(ToolButton::Undo, value && !undoRecordingOff);
 }
 
 void PlotWindow::redoAvailChanged(bool value)
 {
-    if (AppShell *app = appShell())
-        app->setToolButtonEnabled(ToolButton::Redo, value);
+    AppShell *app = appShell();
+    if (app && isFrontWindow())
+        app->setToolButtonEnabled(ToolButton::Redo, value && !undoRecordingOff);
 }
 
 // Printing --------------------------------------------------------------------

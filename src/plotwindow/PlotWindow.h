@@ -134,6 +134,18 @@ public:
     void updateGalleryShortcut();
     bool okToClose() override;
 
+    // The menus and the main tool bar while the window is in front: the
+    // entries both window kinds share, then the plot's or the layout's own,
+    // the Curve Fit entries by plot type and the fits the plotted columns
+    // carry (PlotWindowMenuState.cpp).
+    void adjustMenuState() override;
+    void adjustPlotMenuState();
+    void adjustLayoutMenuState();
+    void enableCurveFitMenu();
+    void setFitMenuCheck(int kind, bool inUse);
+    // The front document window of the application.
+    bool isFrontWindow() const;
+
     static void resetPlacement();
 
     // Seams for the tests. The keyboard state a close, a refresh and a key
@@ -219,8 +231,9 @@ public slots:
     virtual void doDuplicateSelection();
     void doClear(bool withTitles = false) override;
     void doSelectAll() override;
-    // The embedding commands: no embedding server exists here, so a window
-    // is never an embedded item and these do nothing.
+    // The embedding commands, which do nothing in layout mode: Copy OLE
+    // Object registers the plot with the embedding bridge; OLE Options
+    // needs a window that serves an item, which none does here.
     void doCopyOleObject();
     void doOleObjectSettings();
 

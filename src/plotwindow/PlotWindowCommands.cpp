@@ -1,15 +1,26 @@
-// The plot and layout windows' menu commands: each forwards to its plot
-// operation; those whose plot operation is not there yet say so through
-// the prompt service.
+// The plot and layout windows' menu commands: most forward to their plot
+// operation, those whose plot operation is not there yet say so through
+// the prompt service; the style tables and the embedding commands are
+// carried out here.
 
+#include "core/AppServices.h"
+#include "core/AppShell.h"
+#include "core/ColorPalette.h"
 #include "plot/Plot.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
+
+#include <QDir>
 
 #include <algorithm>
 
 namespace {
 constexpr int ClearText = 509;   // MiscStrings
+
+void fitCommandPending()
+{
+    showNotImplementedMessage();
+}
 }
 
 void PlotWindow::doAxisOptions() { m_plot->axisOptionsCommand(0); }
@@ -43,19 +54,34 @@ void PlotWindow::doShiftToBack() { m_plot->shiftSelectionToBack(); }
 void PlotWindow::doGroupSelection() { m_plot->groupSelection(); }
 void PlotWindow::doUnGroupSelection() { m_plot->ungroupSelection(); }
 void PlotWindow::doEditSelectedObject() { m_plot->editSelectedObject(); }
-void PlotWindow::doEditColorPalette() { showNotImplementedMessage(); }
-void PlotWindow::doEditArrowHeads() { showNotImplementedMessage(); }
-void PlotWindow::doCurveFit(int) { showNotImplementedMessage(); }
-void PlotWindow::doFitOptions() { showNotImplementedMessage(); }
-void PlotWindow::doGeneralFitMenu() { showNotImplementedMessage(); }
-void PlotWindow::doExportAllFits() { showNotImplementedMessage(); }
+// The curve-fit commands wait for the plot's fit dialogs.
+void PlotWindow::doCurveFit(int) { fitCommandPending(); }
+void PlotWindow::doFitOptions() { fitCommandPending(); }
+void PlotWindow::doGeneralFitMenu() { fitCommandPending(); }
+void PlotWindow::doExportAllFits() { fitCommandPending(); }
 void PlotWindow::doSetDisplayLegend(bool on) { pushSetDisplayLegend(on); }
 void PlotWindow::doSetDisplayTitle(bool on) { pushSetDisplayTitle(on); }
 void PlotWindow::doSetDisplayEqn(bool on) { pushSetDisplayFitEqn(on); }
-void PlotWindow::doSetErrorBars() { m_plot->errorBarsCommand(); }
-void PlotWindow::doSetAddValues(bool on) { m_plot->setAddValues(on); }
-void PlotWindow::doSetOverlayMarkers(bool on) { m_plot->setOverlayMarkers(on); }
-void PlotWindow::doExtractData() { m_plot->extractOwnData(); }
+void PlotWindow::doSetErrorBars()
+{
+    m_plot->errorBarsCommand();
+    adjustMenuState();
+}
+void PlotWindow::doSetAddValues(bool on)
+{
+    m_plot->setAddValues(on);
+    adjustMenuState();
+}
+void PlotWindow::doSetOverlayMarkers(bool on)
+{
+    m_plot->setOverlayMarkers(on);
+    adjustMenuState();
+}
+void PlotWindow::doExtractData()
+{
+    m_plot->extractOwnData();
+    adjustMenuState();
+}
 void PlotWindow::doDuplicateSelection() { m_plot->duplicateSelectionCommand(); }
 
 void PlotWindow::doClear(bool)
@@ -70,16 +96,87 @@ void PlotWindow::doClear(bool)
 
 void PlotWindow::doSelectAll() { m_plot->selectAll(); }
 
+// Style tables ----------------------------------------------------------------
+
+void PlotWindow::doEditArrowHeads()
+{
+    PlotDialogRequest request;
+    request.kind = PlotDialogKind::ArrowHeads;
+    request.plotType = plotType();
+    PlotDialogAnswer answer;
+    answer.arrowHeads = m_plot->settings.arrowHeads;
+    answer.arrowStyle = m_plot->arrowStyle;
+    if (!PlotDialogPrompt::run(request, answer))
+        return;
+    // An answer that changes nothing, or that is not a whole table, leaves
+    // the plot, its window and the defaults as they were.
+    if (answer.arrowHeads.size() != ArrowHeadSpec::TableSize || answer.arrowHeads == m_plot->settings.arrowHeads)
+        return;
+    m_plot->settings.arrowHeads = answer.arrowHeads;
+    m_plot->markWindowModified(true);
+    m_plot->rememberSettingsAsDefaults();
+}
+
+void PlotWindow::doEditColorPalette()
+{
+    PlotDialogRequest request;
+    request.kind = PlotDialogKind::ColorPalette;
+    request.plotType = plotType();
+    PlotDialogAnswer answer;
+    answer.palette = m_plot->colorPalette;
+    if (!PlotDialogPrompt::run(request, answer))
+        return;
+    if (answer.palette.size() != ColorPaletteSize || answer.palette == m_plot->colorPalette)
+        return;
+    m_plot->colorPalette = answer.palette;
+    m_plot->markWindowModified(true);
+    if (AppShell *app = appShell()) {
+        app->setColorPalette(answer.palette);
+        app->setStyleModified(true);
+    }
+}
+
+// Embedding -------------------------------------------------------------------
+
 void PlotWindow::doCopyOleObject()
 {
-    if (isOleItem())
-        showNotImplementedMessage();
+    AppShell *app = appShell();
+    if (layoutMode || !app)
+        return;
+    PlotDialogRequest request;
+    request.kind = PlotDialogKind::ImageExportSettings;
+    request.plotType = plotType();
+    PlotDialogAnswer answer;
+    answer.imageExport = app->oleCopySettings();
+    if (!PlotDialogPrompt::run(request, answer))
+        return;
+    // A saved plot in the current format is linked to its file, unless its
+    // item already lives inside another document.
+    QString itemName = name;
+    bool linked = false;
+    if (!app->isOleItemEmbedded(plotWindowId) && hasFile && canSaveInPlace) {
+        itemName = QDir::toNativeSeparators(filePath);
+        linked = true;
+    }
+    app->oleCopySettings() = answer.imageExport;
+    app->registerOleCopy(plotWindowId, itemName, answer.imageExport, linked);
 }
 
 void PlotWindow::doOleObjectSettings()
 {
-    if (isOleItem())
-        showNotImplementedMessage();
+    AppShell *app = appShell();
+    if (layoutMode || !app || !app->isOleWindow(plotWindowId))
+        return;
+    PlotDialogRequest request;
+    request.kind = PlotDialogKind::ImageExportSettings;
+    request.plotType = plotType();
+    PlotDialogAnswer answer;
+    answer.imageExport = oleSettings;
+    if (!PlotDialogPrompt::run(request, answer))
+        return;
+    oleSettings = answer.imageExport;
+    app->setOleItemSettings(plotWindowId, oleSettings);
+    setModifiedFlag(true);
 }
 
 void LayoutWindow::addPlotToLayout(int) { showNotImplementedMessage(); }
