@@ -542,11 +542,7 @@ bool PlotWindow::hasSelectedItems() const
 
 bool PlotWindow::handlePlotKey(QKeyEvent *event)
 {
-    // The plot's own key handling (moving the selection with the arrow
-    // keys, the tools' keys) is not there yet: nothing is handled, and an
-    // arrow key with a selection is still kept from scrolling the plot.
-    Q_UNUSED(event);
-    return false;
+    return m_plot && m_plot->handleKey(event->key(), event->modifiers());
 }
 
 bool PlotWindow::eventFilter(QObject *watched, QEvent *event)
