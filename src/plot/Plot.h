@@ -624,6 +624,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 public:
+    // A live drag's steps are one undo step of their own, not merged into
+    // the steps of an earlier drag of the same item.
+    bool dragStepOpen = false;
 
 public slots:
     void ChangePlotResolution(double value);

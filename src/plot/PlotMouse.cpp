@@ -22,7 +22,11 @@
 namespace {
 
 constexpr int kRoot = PlotItemList::kRoot;
-constexpr int kMoveSelectionText = 511;
+// MiscStrings texts of the undo step of a live drag.
+constexpr int kMoveText = 510;
+constexpr int kMoveLineText = 525;
+constexpr int kResizeText = 552;
+constexpr int kMovePieSliceText = 554;
 // The pixel square about the press point inside which a polygon click
 // adds no point.
 constexpr double kPolygonClickSlop = 2.5;
@@ -303,6 +307,37 @@ void removeBand(Plot &plot)
     delete plot.rubberBand.data();
 }
 
+void beginDragStep(Plot &plot, int textId)
+{
+    if (plot.dragStepOpen)
+        return;
+    plot.dragStepOpen = true;
+    plot.editRecorder().beginUndoMacro(textId);
+}
+
+void endDragStep(Plot &plot)
+{
+    if (!plot.dragStepOpen)
+        return;
+    plot.dragStepOpen = false;
+    plot.editRecorder().endUndoMacro();
+}
+
+// The undo text of the live drag a state is, -1 for the others.
+int dragStepText(int state)
+{
+    switch (state) {
+    case State::LineEnd: return kMoveLineText;
+    case State::MoveLine:
+    case State::MoveItem:
+    case State::MoveLayoutItem: return kMoveText;
+    case State::ResizeItem:
+    case State::ResizeLayoutItem: return kResizeText;
+    case State::MovePieSlice: return kMovePieSliceText;
+    default: return -1;
+    }
+}
+
 QRect bandRect(const QRectF &r)
 {
     return r.normalized().toAlignedRect();
@@ -540,7 +575,6 @@ void Plot::mouseMoveEvent(QMouseEvent *event)
                 dragFlags = Geometry::KeepRatio | Geometry::Constrained | (k.alt ? Geometry::Symmetric : 0);
                 dragRect = itemBounds(currentItem, 5, true);
                 showBand(*this, bandRect(dragRect));
-                resizeCurrentItem(at, false);
             } else if (kind == AbstractPObject::Line) {
                 mouseState = State::LineEnd;
             } else if (kind == AbstractPObject::Polygon && (e.flags & PListObject::PartSelected)) {
@@ -564,9 +598,12 @@ void Plot::mouseMoveEvent(QMouseEvent *event)
                 dragRect = itemBounds(currentItem, 5, true);
                 if (kind == 0 || kind == AbstractPObject::Group)
                     showBand(*this, bandRect(dragRect));
-                resizeCurrentItem(at, false);
             }
         }
+        if (dragStepText(mouseState) >= 0)
+            beginDragStep(*this, dragStepText(mouseState));
+        if (mouseState == State::ResizeItem)
+            resizeCurrentItem(at, false);
         return;
     }
 
@@ -849,6 +886,7 @@ void Plot::mouseReleaseEvent(QMouseEvent *event)
     default:
         break;
     }
+    endDragStep(*this);
     currentHandle = -1;
     dragRect = QRectF();
     dragFlags = 0;
@@ -899,6 +937,7 @@ void Plot::mouseDoubleClickEvent(QMouseEvent *event)
 
 void Plot::focusOutEvent(QFocusEvent *event)
 {
+    endDragStep(*this);
     if (mouseState == State::DrawPolygon || mouseState == State::DrawBezier) {
         commitShape();
     } else if (mouseState == State::DrawDataPolygon) {

@@ -341,6 +341,11 @@ private slots:
         QVERIFY(nearRect(r.bounds(item), before.translated(32, 16)));
         QCOMPARE(r.stack().count(), steps + 1);
         QVERIFY(r.window->isWindowModified());
+        // A second drag of the same item is a step of its own.
+        drag(plot, at + QPointF(32, 16), at + QPointF(16, 64), Qt::NoModifier, 3);
+        QCOMPARE(r.stack().count(), steps + 2);
+        r.stack().undo();
+        QVERIFY(nearRect(r.bounds(item), before.translated(32, 16)));
         r.stack().undo();
         QVERIFY(nearRect(r.bounds(item), before));
     }
