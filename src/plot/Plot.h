@@ -628,6 +628,37 @@ public:
     // the steps of an earlier drag of the same item.
     bool dragStepOpen = false;
 
+    // The tool palette's slots (PlotToolSlots.cpp) ----------------------
+
+    // Starts the single shot whose expiry (receiveDblClickTimeout) ends a
+    // pending tool click; a seam for the tests. Null restores the real one.
+    using ToolClickTimer = void (*)(Plot &plot, int msec);
+    static void setToolClickTimer(ToolClickTimer timer);
+    // The Alt key as the cursor choice reads it (the seam of setAltKeyQuery).
+    static bool isAltKeyHeld();
+    // A shape drawn over several clicks is ended: the polygon and the Bezier
+    // curve are committed, the point polygon is cancelled.
+    void endShapeInProgress();
+    // Operations of the shape tools and the data selection tool; until they
+    // exist they change nothing (PlotEditStandIns.cpp).
+    bool commitPolygonInProgress();
+    bool commitBezierInProgress();
+    void cancelShapeInProgress();
+    void clearDataSelection();
+
+public slots:
+    // The palette chose a tool; the same tool again within the double-click
+    // interval runs its double-click action.
+    void receiveCurrentToolChanged(int value);
+    // The cursor of the current tool, or of the tool value.
+    void doSetCurrentCursor();
+    void doSetCurrentCursor(int value);
+    void receiveArrowToolDblClick();
+    void receiveDataSelectionDblClick();
+    // Unzoom: the limits from before the zoom, or automatic ones.
+    void receiveZoomDblClick();
+    void receiveDblClickTimeout();
+
 public slots:
     void ChangePlotResolution(double value);
     void receivePlotRebuild(int mode, PlotRebuildFlags flags, int scriptFlags);

@@ -163,6 +163,11 @@ void Plot::setAltKeyQuery(bool (*query)())
     s_altKeyQuery = query ? query : altKeyHeld;
 }
 
+bool Plot::isAltKeyHeld()
+{
+    return s_altKeyQuery();
+}
+
 // ---------------------------------------------------------------------------
 // Commands
 
