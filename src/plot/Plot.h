@@ -600,7 +600,8 @@ public:
     void startClickPolygon(const QPointF &widgetPoint);
     void moveClickPolygonVertex(const QPointF &widgetPoint);
     void addClickPolygonVertex(const QPointF &widgetPoint);
-    void cancelShapeInProgress();
+    // The point polygon given up (cancelShapeInProgress), back to idle.
+    void dropClickPolygon();
     void placeNewLabel(const QPointF &pagePoint);
     void placeNewTable(const QPointF &pagePoint);
     void eraseLabel(int item);

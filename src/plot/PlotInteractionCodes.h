@@ -1,26 +1,9 @@
 #pragma once
 
-// The tools of a plot (its current tool) and the states of its mouse
-// handling (its mouse state), named once.
+#include "plot/PlotTools.h"
 
-namespace PlotTool {
-constexpr int Select = 0;
-constexpr int Text = 1;
-constexpr int Line = 2;
-constexpr int ObjectButton = 3;   // the palette's object button; its object becomes the tool
-constexpr int Table = 4;
-constexpr int Erase = 5;
-constexpr int Identify = 6;
-constexpr int Align = 7;          // no mouse action of its own
-constexpr int DataPolygon = 8;
-constexpr int Zoom = 9;
-constexpr int Box = 10;
-constexpr int RoundedBox = 11;
-constexpr int Oval = 12;
-constexpr int Polygon = 13;
-constexpr int Arc = 14;
-constexpr int Bezier = 15;
-} // namespace PlotTool
+// The shape codes of the drawing steps and the states of a plot's mouse
+// handling (its mouse state) beside those of PlotTools.h.
 
 // The shape codes the shape-drawing steps take.
 namespace PlotShapeCode {
@@ -34,7 +17,6 @@ constexpr int Bezier = 7;
 } // namespace PlotShapeCode
 
 namespace PlotMouseState {
-constexpr int Idle = 0;
 constexpr int MoveOutline = 10;        // the selection moved as a rubber-band outline
 constexpr int BandSelect = 20;
 constexpr int LineEnd = 30;
@@ -43,16 +25,13 @@ constexpr int MoveItem = 50;           // the current item moved live
 constexpr int MovePlotOutline = 51;    // the plot-data object moved as an outline
 constexpr int ResizeItem = 60;
 constexpr int DrawShape = 70;
-constexpr int DrawPolygon = 80;
 constexpr int EditPolygonPoint = 90;
-constexpr int DrawBezier = 100;
 constexpr int EditBezierPoint = 110;
 constexpr int MovePlotPart = 120;      // the selected axis, as an outline
 constexpr int MovePieSlice = 121;
 constexpr int PageHandle = 130;
 constexpr int ResizePlot = 140;
 constexpr int Identify = 150;
-constexpr int DrawDataPolygon = 160;
 constexpr int DataPolygonVertex = 161;
 constexpr int ZoomBand = 170;
 constexpr int ZoomAtPoint = 180;

@@ -460,16 +460,16 @@ void Plot::mousePressEvent(QMouseEvent *event)
     case Tool::Polygon:
         if (mouseState == State::Idle)
             startNewShape(PlotShapeCode::Polygon, pressPoint);
-        else if (mouseState == State::DrawPolygon)
+        else if (mouseState == State::PolygonInProgress)
             stepNewShape(PlotShapeCode::Polygon, pressPoint, false);
         break;
     case Tool::Bezier:
         if (mouseState == State::Idle)
             startNewShape(PlotShapeCode::Bezier, pressPoint);
-        else if (mouseState == State::DrawBezier)
+        else if (mouseState == State::BezierInProgress)
             stepNewShape(PlotShapeCode::Bezier, pressPoint, false);
         break;
-    case Tool::Erase: {
+    case Tool::Eraser: {
         deselectAll();
         const int hit = hitTest(kRoot, p, handle, true, -1);
         if (hit < 0)
@@ -489,7 +489,7 @@ void Plot::mousePressEvent(QMouseEvent *event)
         identifyToolMouse(p, 0);
         mouseState = State::Identify;
         break;
-    case Tool::DataPolygon:
+    case Tool::DataSelection:
         if (mouseState == State::Idle)
             startClickPolygon(pressPoint);
         break;
@@ -693,11 +693,11 @@ void Plot::mouseMoveEvent(QMouseEvent *event)
         break;
     case Tool::Polygon:
     case Tool::Bezier:
-        if (mouseState == State::DrawPolygon || mouseState == State::DrawBezier)
+        if (mouseState == State::PolygonInProgress || mouseState == State::BezierInProgress)
             trackPolygonOrBezier(at);
         break;
-    case Tool::DataPolygon:
-        if (mouseState == State::DrawDataPolygon)
+    case Tool::DataSelection:
+        if (mouseState == State::PointPolygonInProgress)
             moveClickPolygonVertex(at);
         break;
     case Tool::Identify:
@@ -851,16 +851,16 @@ void Plot::mouseReleaseEvent(QMouseEvent *event)
         finishShape(PlotShapeCode::Arc, at);
         break;
     case Tool::Polygon:
-        if (mouseState == State::DrawPolygon && (std::fabs(offset.x()) > kPolygonClickSlop
+        if (mouseState == State::PolygonInProgress && (std::fabs(offset.x()) > kPolygonClickSlop
                                                  || std::fabs(offset.y()) > kPolygonClickSlop))
             stepNewShape(PlotShapeCode::Polygon, at, true);
         break;
     case Tool::Bezier:
-        if (mouseState == State::DrawBezier)
+        if (mouseState == State::BezierInProgress)
             stepNewShape(PlotShapeCode::Bezier, at, true);
         break;
-    case Tool::DataPolygon:
-        if (mouseState == State::DrawDataPolygon)
+    case Tool::DataSelection:
+        if (mouseState == State::PointPolygonInProgress)
             addClickPolygonVertex(at);
         break;
     case Tool::Table:
@@ -928,9 +928,9 @@ void Plot::mouseDoubleClickEvent(QMouseEvent *event)
             editLabel(hit);
         else
             clickSelect(hit, handle, event->modifiers());
-    } else if ((currentTool == Tool::Polygon && mouseState == State::DrawPolygon)
-               || (currentTool == Tool::Bezier && mouseState == State::DrawBezier)
-               || (currentTool == Tool::DataPolygon && mouseState == State::DrawDataPolygon)) {
+    } else if ((currentTool == Tool::Polygon && mouseState == State::PolygonInProgress)
+               || (currentTool == Tool::Bezier && mouseState == State::BezierInProgress)
+               || (currentTool == Tool::DataSelection && mouseState == State::PointPolygonInProgress)) {
         commitShape();
     }
 }
@@ -938,10 +938,10 @@ void Plot::mouseDoubleClickEvent(QMouseEvent *event)
 void Plot::focusOutEvent(QFocusEvent *event)
 {
     endDragStep(*this);
-    if (mouseState == State::DrawPolygon || mouseState == State::DrawBezier) {
+    if (mouseState == State::PolygonInProgress || mouseState == State::BezierInProgress) {
         commitShape();
-    } else if (mouseState == State::DrawDataPolygon) {
-        cancelShapeInProgress();
+    } else if (mouseState == State::PointPolygonInProgress) {
+        dropClickPolygon();
         emit changeCurrentTool(Tool::Select);
     }
     QWidget::focusOutEvent(event);
@@ -952,11 +952,11 @@ void Plot::focusOutEvent(QFocusEvent *event)
 
 bool Plot::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool drawing = mouseState == State::DrawPolygon || mouseState == State::DrawBezier
-            || mouseState == State::DrawDataPolygon;
+    const bool drawing = mouseState == State::PolygonInProgress || mouseState == State::BezierInProgress
+            || mouseState == State::PointPolygonInProgress;
     if (modifiers & Qt::ControlModifier) {
-        if (key == Qt::Key_Period && mouseState == State::DrawDataPolygon) {
-            cancelShapeInProgress();
+        if (key == Qt::Key_Period && mouseState == State::PointPolygonInProgress) {
+            dropClickPolygon();
             return true;
         }
         return false;
@@ -968,8 +968,8 @@ bool Plot::handleKey(int key, Qt::KeyboardModifiers modifiers)
     };
     static const ToolKey kToolKeys[] = {
         {Qt::Key_T, Tool::Text},     {Qt::Key_L, Tool::Line},     {Qt::Key_O, Tool::ObjectButton},
-        {Qt::Key_A, Tool::Table},    {Qt::Key_E, Tool::Erase},    {Qt::Key_I, Tool::Identify},
-        {Qt::Key_S, Tool::DataPolygon}, {Qt::Key_Z, Tool::Zoom},
+        {Qt::Key_A, Tool::Table},    {Qt::Key_E, Tool::Eraser},    {Qt::Key_I, Tool::Identify},
+        {Qt::Key_S, Tool::DataSelection}, {Qt::Key_Z, Tool::Zoom},
     };
     for (const ToolKey &t : kToolKeys) {
         if (key == t.key) {
@@ -984,8 +984,8 @@ bool Plot::handleKey(int key, Qt::KeyboardModifiers modifiers)
     const bool shift = modifiers & Qt::ShiftModifier;
     switch (key) {
     case Qt::Key_Escape:
-        if (mouseState == State::DrawDataPolygon)
-            cancelShapeInProgress();
+        if (mouseState == State::PointPolygonInProgress)
+            dropClickPolygon();
         else if (deselectAllItems(kRoot, true) > 0)
             emit selectionChanged();
         return true;

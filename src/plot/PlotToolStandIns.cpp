@@ -43,9 +43,9 @@ void Plot::startNewShape(int shapeCode, const QPointF &widgetPoint)
 {
     newShapeItem = -1;
     if (shapeCode == PlotShapeCode::Polygon)
-        mouseState = PlotMouseState::DrawPolygon;
+        mouseState = PlotMouseState::PolygonInProgress;
     else if (shapeCode == PlotShapeCode::Bezier)
-        mouseState = PlotMouseState::DrawBezier;
+        mouseState = PlotMouseState::BezierInProgress;
     else
         mouseState = PlotMouseState::DrawShape;
     tell(ToolStep::StartShape, shapeCode, widgetPoint);
@@ -69,6 +69,10 @@ void Plot::trackPolygonOrBezier(const QPointF &widgetPoint)
 
 void Plot::commitShape()
 {
+    if (mouseState == PlotMouseState::PolygonInProgress)
+        commitPolygonInProgress();
+    else if (mouseState == PlotMouseState::BezierInProgress)
+        commitBezierInProgress();
     tell(ToolStep::CommitShape, mouseState, QRectF());
     mouseState = PlotMouseState::Idle;
 }
@@ -80,7 +84,7 @@ void Plot::removeLastShapePoint()
 
 void Plot::startClickPolygon(const QPointF &widgetPoint)
 {
-    mouseState = PlotMouseState::DrawDataPolygon;
+    mouseState = PlotMouseState::PointPolygonInProgress;
     tell(ToolStep::ClickPolygonVertex, 0, widgetPoint);
 }
 
@@ -94,11 +98,11 @@ void Plot::addClickPolygonVertex(const QPointF &widgetPoint)
     tell(ToolStep::ClickPolygonVertex, 2, widgetPoint);
 }
 
-void Plot::cancelShapeInProgress()
+void Plot::dropClickPolygon()
 {
+    cancelShapeInProgress();
     tell(ToolStep::CancelShape, mouseState, QRectF());
-    if (mouseState == PlotMouseState::DrawDataPolygon || mouseState == PlotMouseState::DataPolygonVertex)
-        mouseState = PlotMouseState::Idle;
+    mouseState = PlotMouseState::Idle;
 }
 
 void Plot::placeNewLabel(const QPointF &pagePoint)

@@ -177,6 +177,10 @@ void PlotWindow::build(Plot *plot, bool layout)
     setRecordedPlot(m_plot);
     m_plot->setEditRecorder(this);
     connect(m_plot, &Plot::plotSizeChangeRequested, this, &PlotWindow::pushSetPlotSize);
+    // Until the tool palette takes the plot's tool requests, the plot
+    // answers them itself, so that the tool keys work.
+    connect(m_plot, &Plot::changeCurrentTool, m_plot, &Plot::receiveCurrentToolChanged);
+    connect(m_plot, &Plot::changeObjectTool, m_plot, &Plot::receiveCurrentToolChanged);
     connect(scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, topRuler, &RulerWidget::offsetChanged);
     connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, leftRuler, &RulerWidget::offsetChanged);
     connect(m_plot, &Plot::plotRulersChanged, topRuler, &RulerWidget::rulersChanged);

@@ -544,7 +544,7 @@ private slots:
 
         plot.currentTool = PlotTool::Polygon;
         click(plot, QPointF(60, 300));
-        QCOMPARE(plot.mouseState, PlotMouseState::DrawPolygon);
+        QCOMPARE(plot.mouseState, PlotMouseState::PolygonInProgress);
         QCOMPARE(steps.count(Plot::ToolStep::StepShape), 0);
         mouse(plot, QEvent::MouseButtonPress, QPointF(100, 300));
         const int pressed = steps.count(Plot::ToolStep::StepShape);
@@ -579,12 +579,18 @@ private slots:
             QCOMPARE(tool.count(), 1);
             QCOMPARE(tool.first().first().toInt(), l.tool);
         }
+        QCOMPARE(plot.currentTool, PlotTool::Select);
         for (int digit = 1; digit <= 6; ++digit) {
             object.clear();
             QTest::keyClick(&win, Qt::Key(Qt::Key_0 + digit));
             QCOMPARE(object.count(), 1);
             QCOMPARE(object.first().first().toInt(), 9 + digit);
+            QCOMPARE(plot.currentTool, 9 + digit);
         }
+        QTest::keyClick(&win, Qt::Key_L);
+        QCOMPARE(plot.currentTool, PlotTool::Line);
+        QTest::keyClick(&win, Qt::Key_Q);
+        QCOMPARE(plot.currentTool, PlotTool::Select);
         tool.clear();
         object.clear();
         QTest::keyClick(&win, Qt::Key_T, Qt::ControlModifier);
@@ -613,7 +619,7 @@ private slots:
 
         // While a point polygon is drawn Escape cancels it, not the selection.
         ToolSteps shapes;
-        plot.mouseState = PlotMouseState::DrawDataPolygon;
+        plot.mouseState = PlotMouseState::PointPolygonInProgress;
         QTest::keyClick(&win, Qt::Key_Escape);
         QCOMPARE(shapes.count(Plot::ToolStep::CancelShape), 1);
         QCOMPARE(plot.mouseState, PlotMouseState::Idle);
