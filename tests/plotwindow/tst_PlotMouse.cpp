@@ -128,6 +128,9 @@ public:
         PlotDimensions &d = p.settings.dimensions;
         d.pageRect = d.innerRect = QRectF(0, 0, 375, 375);
         d.plotUnitRect = QRectF(0, 0, 6000, 6000);
+        // The axes frame from 60 to 315 points, clear of the points the
+        // tests press on empty page.
+        p.settings.setFrameValues(QRectF(960, 960, 4080, 4080));
         PlotItemList &items = p.items;
         main = items.addGroupItem(kRoot, -1, GroupObject::MainGroup, -1);
         data = items.addObjectItem(PlotObject(new PlotDataObject), main, -1, -1, false);
@@ -340,7 +343,7 @@ private slots:
         drag(plot, at, at + QPointF(32, 16), Qt::NoModifier, 6);
         QVERIFY(nearRect(r.bounds(item), before.translated(32, 16)));
         QCOMPARE(r.stack().count(), steps + 1);
-        QVERIFY(r.window->isWindowModified());
+        QVERIFY(r.window->modified);
         // A second drag of the same item is a step of its own.
         drag(plot, at + QPointF(32, 16), at + QPointF(16, 64), Qt::NoModifier, 3);
         QCOMPARE(r.stack().count(), steps + 2);
