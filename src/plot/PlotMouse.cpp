@@ -160,10 +160,8 @@ int hitTestIn(Plot &plot, int group, const QPointF &p, int &handle, bool returnI
         }
         if (isGroup && !o->contains(plot.items, p)) {
             // A selected group is hit through its members as well.
-            int inner = -1;
             int ignored = -1;
-            inner = hitTestIn(plot, c, p, ignored, true, filter, depth + 1);
-            if (inner < 0)
+            if (hitTestIn(plot, c, p, ignored, true, filter, depth + 1) < 0)
                 continue;
         } else if (!isGroup && !o->contains(plot.items, p)) {
             continue;

@@ -61,7 +61,7 @@ QMenu *textAttributeMenu(Plot *plot, QAction *colourAction, TextToolMenuState &s
         colour->addAction(colourAction);
     const int plotType = plot ? plot->settings.plotType : 0;
     state.colourDisabled = state.linkTextColour && colourFollowsVariable(a.labelKind, plotType);
-    colour->setEnabled(!state.colourDisabled);
+    colour->menuAction()->setEnabled(!state.colourDisabled);
 
     fillRotationMenu(addChoiceMenu(menu, kRotationText, kRotationCode, chosen), a.rotation);
     fillAlignmentMenu(addChoiceMenu(menu, kJustificationText, kAlignmentCode, chosen), a.alignment);
