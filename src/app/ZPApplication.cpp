@@ -473,12 +473,14 @@ void ZPApplication::updatePlotPaintOptions()
 {
     plotPaintOptions.showPageBoundaries = showPaperBoundary;
     plotPaintOptions.printerPage = plotPageSettings;
+    plotPaintOptions.limitPlotSizeToPaper = limitPlotSizeToPaper;
 }
 
 void ZPApplication::setLimitPlotSizeToPaper(bool limit)
 {
     if (limitPlotSizeToPaper != limit)
         limitPlotSizeToPaper = limit;
+    updatePlotPaintOptions();
 }
 
 void ZPApplication::setGeneralFitActionChecked(int index, bool checked)

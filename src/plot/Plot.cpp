@@ -125,6 +125,7 @@ Plot::~Plot()
 void Plot::connectSignals()
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &Plot::showContextMenu);
     connect(this, &Plot::rebuildThePlot, this, &Plot::receivePlotRebuild);
     // Selection marks are part of the page.
     connect(this, &Plot::selectionChanged, this, &Plot::redrawPage);

@@ -34,12 +34,15 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class DataWindow;
 class PlotArrangment;
 class LegendBoxObject;
 class QPagedPaintDevice;
 struct ColumnCurveFit;
 class QRubberBand;
+class QMenu;
 
 // A drawn item of a plot that shows one curve-fit result.
 struct PlotFitItem
@@ -531,6 +534,100 @@ public:
     void editItemOnDoubleClick(int item, const QPointF &pagePoint);
     // The Alt key as the palette's part-3 query reads it; a seam.
     static void setAltKeyQuery(bool (*query)());
+
+    // Mouse, keys and context menus (PlotMouse.cpp, PlotMouseSteps.cpp,
+    // PlotContextMenus.cpp, PlotToolStandIns.cpp) ------------------------
+
+    // Every key of the owner window; true when the plot acted on it.
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    // The order index of the item under a page point below the group, -1
+    // for none; handle gets the hit handle or -1. The walk takes no more
+    // steps than the order list has entries.
+    int hitTest(int group, const QPointF &pagePoint, int &handle, bool returnInner, int kindFilter);
+    // A click on an item applied to the selection; true when it changed.
+    bool clickSelect(int item, int handle, Qt::KeyboardModifiers modifiers);
+    // Applies the selection mode (see applySelectionClick) to the items
+    // lying wholly inside the page rectangle; how many.
+    int selectItemsInRect(int group, const QRectF &pageRect, bool deep, int mode, int kindFilter);
+    // The drag rectangle with the current handle moved by a widget offset.
+    QRectF resizedDragRect(const QPointF &offset) const;
+    // resizedDragRect for the offset from the press point, axis locks applied.
+    QRectF dragRectForPoint(const QPointF &widgetPoint) const;
+    QRectF squareDragRect(const QPointF &widgetPoint) const;
+    // Constraint class of an item (see PlotDragGeometry).
+    int dragConstraintClass(int item) const;
+    void setDragFlags(int constraintClass, Qt::KeyboardModifiers modifiers, const QPointF &offset,
+                      bool direction = false);
+    // The live steps of a drag, each from the press point to a widget point.
+    void dragCurrentItem(const QPointF &widgetPoint, bool final);
+    void dragLayoutItem(const QPointF &widgetPoint, bool final);
+    void dragPieSlice(const QPointF &widgetPoint, bool final);
+    void moveOutline(const QPointF &widgetPoint, bool final);
+    void resizeCurrentItem(const QPointF &widgetPoint, bool final);
+    void resizeLayoutItem(const QPointF &widgetPoint, bool final);
+    // The page rectangle (widget pixels) the frame handle drag gives.
+    QRectF dragPageHandle(const QPointF &widgetPoint, bool final);
+    void moveOrDuplicateSelection(const QPointF &pageOffset, bool duplicate);
+    bool hasSelectedPlotPart(int item) const;
+    // Records a resize of the item from its bounds to a page rectangle.
+    void pushResizeItem(int item, const QRectF &pageRect, bool repaint, bool final);
+
+    // The pop-up menu for what lies under a widget point.
+    void showContextMenu(const QPoint &pos);
+    // Menu builders; the caller owns the menu.
+    QMenu *plotMenu(bool hasSelection);
+    QMenu *layoutMenu(bool hasSelection);
+    QMenu *objectMenu(bool editable, bool isLabel, bool severalSelected);
+    QMenu *labelGroupMenu();
+    QMenu *legendMenu();
+    QMenu *legendLabelMenu(int labelItem);
+    // Runs a pop-up menu at a global point; null restores QMenu::exec.
+    using MenuRunner = std::function<void(QMenu *menu, const QPoint &globalPos)>;
+    static void setMenuRunner(MenuRunner runner);
+
+    // Steps of the drawing tools, identify and zoom that other parts of the
+    // program supply; until then each tells the step hook and changes
+    // nothing but the mouse state (PlotToolStandIns.cpp).
+    enum class ToolStep { StartShape, StepShape, FinishShape, TrackShape, CommitShape, ClickPolygonVertex,
+                          RemoveShapePoint, CancelShape, PlaceLabel, PlaceTable, EraseLabel, EditLabel,
+                          DragArcHandle, Identify, ZoomAtPoint, ZoomToRect, SizeBar };
+    using ToolStepHook = std::function<void(ToolStep step, int code, const QRectF &where)>;
+    static void setToolStepHook(ToolStepHook hook);
+    void startNewShape(int shapeCode, const QPointF &widgetPoint);
+    void stepNewShape(int shapeCode, const QPointF &widgetPoint, bool final);
+    void finishShape(int shapeCode, const QPointF &widgetPoint);
+    void trackPolygonOrBezier(const QPointF &widgetPoint);
+    void commitShape();
+    void removeLastShapePoint();
+    void startClickPolygon(const QPointF &widgetPoint);
+    void moveClickPolygonVertex(const QPointF &widgetPoint);
+    void addClickPolygonVertex(const QPointF &widgetPoint);
+    // The point polygon given up (cancelShapeInProgress), back to idle.
+    void dropClickPolygon();
+    void placeNewLabel(const QPointF &pagePoint);
+    void placeNewTable(const QPointF &pagePoint);
+    void eraseLabel(int item);
+    void editLabel(int item);
+    void dragArcHandle(int item, const QRectF &pageRect);
+    void identifyToolMouse(const QPointF &pagePoint, int phase);
+    void zoomAtPoint(const QPointF &pagePoint);
+    void zoomToRect(const QRectF &pageRect);
+    void plotViewCommand();
+    // The window's size bar: the sizes of a page rectangle, or hidden.
+    void showSizeBar(const QRectF &pageRect);
+    void hideSizeBar();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+public:
+    // A live drag's steps are one undo step of their own, not merged into
+    // the steps of an earlier drag of the same item.
+    bool dragStepOpen = false;
 
     // The tool palette's slots (PlotToolSlots.cpp) ----------------------
 

@@ -179,6 +179,10 @@ void PlotWindow::build(Plot *plot, bool layout)
     setRecordedPlot(m_plot);
     m_plot->setEditRecorder(this);
     connect(m_plot, &Plot::plotSizeChangeRequested, this, &PlotWindow::pushSetPlotSize);
+    // Until the tool palette takes the plot's tool requests, the plot
+    // answers them itself, so that the tool keys work.
+    connect(m_plot, &Plot::changeCurrentTool, m_plot, &Plot::receiveCurrentToolChanged);
+    connect(m_plot, &Plot::changeObjectTool, m_plot, &Plot::receiveCurrentToolChanged);
     connect(scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, topRuler, &RulerWidget::offsetChanged);
     connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, leftRuler, &RulerWidget::offsetChanged);
     connect(m_plot, &Plot::plotRulersChanged, topRuler, &RulerWidget::rulersChanged);
@@ -548,11 +552,7 @@ bool PlotWindow::hasSelectedItems() const
 
 bool PlotWindow::handlePlotKey(QKeyEvent *event)
 {
-    // The plot's own key handling (moving the selection with the arrow
-    // keys, the tools' keys) is not there yet: nothing is handled, and an
-    // arrow key with a selection is still kept from scrolling the plot.
-    Q_UNUSED(event);
-    return false;
+    return m_plot && m_plot->handleKey(event->key(), event->modifiers());
 }
 
 bool PlotWindow::eventFilter(QObject *watched, QEvent *event)

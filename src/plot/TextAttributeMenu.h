@@ -1,0 +1,34 @@
+#pragma once
+
+#include "plot/LAttributes.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class Plot;
+class QAction;
+class QMenu;
+
+// What the text tool of the tool palette holds for its pop-up menu.
+struct TextToolMenuState
+{
+    LAttributes attributes;
+    QStringList fontFamilies;
+    // Legend and equation labels take their variable's colour.
+    bool linkTextColour = false;
+    // Set by the builder when the colour cannot be chosen for the label kind.
+    bool colourDisabled = false;
+};
+
+// The choice made in the menu, with the codes of PlotLabel::setAttribute:
+// 1 rotation, 2 alignment, 3 font (its position in the list), 4 point size,
+// 5 style bit, 7 erase background (1 on, 0 off). The colour goes through
+// the colour action itself.
+using TextAttributeChoice = std::function<void(int code, int value)>;
+
+// The text tool's menu: Font, Size, Style, Color (holding colourAction),
+// Rotation and Justification submenus and the Erase Background entry, each
+// marked from the state's attributes. The caller owns the menu.
+QMenu *textAttributeMenu(Plot *plot, QAction *colourAction, TextToolMenuState &state,
+                         const TextAttributeChoice &chosen);
