@@ -492,6 +492,19 @@ public:
     void removeAllErrorBars();
     void arrangeLayout(const PlotArrangment &arrangement);
     void showLayoutPlotWindows();
+
+    // Layout objects (PlotLayoutObjects.cpp). plotWindow is what a layout
+    // item names its window by (LayoutPlotWindow::at), negative for none.
+    // A layout object showing that window at its own page size, the page
+    // centred on this page (without the window a 216-point square with a
+    // 1.5-inch frame), added at the end of the group with the other items
+    // deselected; the order index, -1 when it could not be added.
+    int makeLayoutObject(int plotWindow, int group, bool select);
+    // Puts the window on the page: without one a selected placeholder;
+    // with nothing selected a new unselected object; else the first
+    // selected layout object shows the window, as one edit (nothing when
+    // none of the selection is a layout object, -1).
+    int addLayoutObject(int plotWindow);
     // Which palette tools the selection edits (see PlotEditing.cpp).
     int selectionToolContext() const;
 
