@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/LabelFormat.h"
+#include "plot/PlotFrameGeometry.h"
 #include "plot/PlotSettings.h"
 
 #include <QPointF>
@@ -8,6 +9,8 @@
 #include <QVector>
 
 #include <functional>
+
+class Plot;
 
 // The plot dialogs that the plot's commands run.
 enum class PlotDialogKind {
@@ -35,6 +38,8 @@ struct PlotDialogRequest
     int page = 0;
     int plotType = 0;
     bool dateFormat = false;
+    // The plot whose command asks (Save Layout records its layout).
+    Plot *plot = nullptr;
 };
 
 // The records the dialog edits, filled by the command from the plot
@@ -53,6 +58,8 @@ struct PlotDialogAnswer
     QVector<int> textMasks;
     int textMode = 0;
     bool resetDefaults = false;
+    // Save Layout: the layout recorded, or the type's built-in defaults.
+    PlotFrameGeometry frameGeometry;
 };
 
 // The one seam every plot dialog command goes through. The dialogs are
