@@ -34,6 +34,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class DataWindow;
 class PlotArrangment;
 class LegendBoxObject;
@@ -505,6 +507,14 @@ public:
     // selected layout object shows the window, as one edit (nothing when
     // none of the selection is a layout object, -1).
     int addLayoutObject(int plotWindow);
+    // The ids of the plot windows the layout items show, in item order
+    // (-1 for an item that shows none).
+    QVector<int> layoutPlotWindowIds() const;
+    // Every layout item's window becomes map(window). Layout items name
+    // windows by id while the program runs and by place in the documents:
+    // the layout document writer maps ids to places on a copy of the plot,
+    // the reader places to ids once the plot windows are open.
+    void mapLayoutPlotWindows(const std::function<int(int)> &map);
     // Which palette tools the selection edits (see PlotEditing.cpp).
     int selectionToolContext() const;
 
@@ -584,8 +594,6 @@ public:
     // Markers drawn at paint time.
     PlotPointList &pointList = rebuildState.points;
     QVector<PlotMarkPoint> &markPoints = rebuildState.markPoints;
-    // The plot-window number each layout item shows, -1 for none.
-    QVector<qint32> layoutPlotNumbers;
     QVector<PlotFitItem> fitItems;
     // Private copies of the source data, saved with the plot; a window
     // closed elsewhere drops out by itself.

@@ -17,6 +17,22 @@ constexpr double kHundredthsPerPoint = 100.0 / 72.0;
 const QRectF kPlaceholderPage(0, 0, 216, 216);
 const QRectF kPlaceholderFrame(54, 54, 108, 108);
 
+// The layout items under the group, depth first in item order.
+void collectLayoutObjects(const Plot &plot, int group, QVector<LayoutObject *> &out, int depth)
+{
+    if (depth > plot.items.order.size())
+        return;
+    for (int c : plot.items.children(group)) {
+        const int kind = plot.items.itemKind(c);
+        if (kind == AbstractPObject::Layout) {
+            const int slot = plot.items.order.at(c).itemIndex;
+            out.append(static_cast<LayoutObject *>(plot.items.objects.at(slot).object()));
+        } else if (kind == AbstractPObject::Group) {
+            collectLayoutObjects(plot, c, out, depth + 1);
+        }
+    }
+}
+
 // Pictures and layout objects put on a page draw no frame line.
 ObjectAttributes placedObjectAttributes()
 {
@@ -75,4 +91,23 @@ int Plot::addLayoutObject(int plotWindow)
     items.updateObjectArea(slot);
     markWindowModified(true);
     return item;
+}
+
+QVector<int> Plot::layoutPlotWindowIds() const
+{
+    QVector<LayoutObject *> layouts;
+    collectLayoutObjects(*this, kRoot, layouts, 0);
+    QVector<int> ids;
+    ids.reserve(layouts.size());
+    for (const LayoutObject *layout : qAsConst(layouts))
+        ids.append(layout->plotWindowId);
+    return ids;
+}
+
+void Plot::mapLayoutPlotWindows(const std::function<int(int)> &map)
+{
+    QVector<LayoutObject *> layouts;
+    collectLayoutObjects(*this, kRoot, layouts, 0);
+    for (LayoutObject *layout : qAsConst(layouts))
+        layout->setPlotWindowId(map(layout->plotWindowId));
 }

@@ -65,8 +65,8 @@ public:
     void pushEditObject(int item, const PlotObject &oldObject, const PlotObject &newObject) override
     {
         edits.append(item);
-        oldNumbers.append(static_cast<const LayoutObject *>(oldObject.object())->plotWindowNumber);
-        newNumbers.append(static_cast<const LayoutObject *>(newObject.object())->plotWindowNumber);
+        oldNumbers.append(static_cast<const LayoutObject *>(oldObject.object())->plotWindowId);
+        newNumbers.append(static_cast<const LayoutObject *>(newObject.object())->plotWindowId);
     }
     QVector<int> edits;
     QVector<int> oldNumbers;
@@ -242,7 +242,7 @@ void PlotLayoutItemsTest::newLayoutObjectsCentreTheShownPage()
     const int item = page->addLayoutObject(number);
     const LayoutObject *layout = layoutAt(*page, item);
     QVERIFY(layout);
-    QCOMPARE(int(layout->plotWindowNumber), number);
+    QCOMPARE(int(layout->plotWindowId), number);
     QCOMPARE(selected(*page, item), expectSelected);
     if (other >= 0)
         QVERIFY(!selected(*page, other));
