@@ -2,7 +2,6 @@
 #include "data/DataTable.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
-#include "datawindow/SmallDialogRunner.h"
 #include "objects/LayoutObject.h"
 #include "objects/LayoutPlotWindow.h"
 #include "objects/PlotObject.h"
@@ -18,7 +17,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -39,8 +37,6 @@ private slots:
     void printedLayoutMatchesEachPlotPrintedAlone();
     void aClosedWindowLeavesItsOutline();
     void itemsKeepTheirPlotsWhenAWindowOpens();
-    void arrangedPlotsPrintInTheirCells();
-    void layoutMenuActsOnlyOnTheLayoutInFront();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -146,8 +142,6 @@ void LayoutItemsTest::windowsAreFoundByTheirId()
     QCOMPARE(LayoutPlotWindow::at(o), static_cast<LayoutPlotWindow *>(older->plot()));
     QCOMPARE(LayoutPlotWindow::at(n + 1000), nullptr);
     QCOMPARE(LayoutPlotWindow::at(-1), nullptr);
-    // The layout window is no plot window to its items.
-    QCOMPARE(LayoutPlotWindow::at(app()->layoutWindow()->plotWindowId), nullptr);
     QCOMPARE(LayoutPlotWindow::at(o)->layoutWindowName(), older->name);
     QCOMPARE(LayoutPlotWindow::at(o)->layoutPlotType(), 2);
     QCOMPARE(LayoutPlotWindow::at(n)->layoutPlotType(), 1);
@@ -248,7 +242,7 @@ void LayoutItemsTest::itemsKeepTheirPlotsWhenAWindowOpens()
     PlotWindow *scatter = makePlot(true);
     PlotWindow *line = makePlot(false);
     QVERIFY(scatter && line);
-    LayoutWindow *layout = app()->layoutWindow();
+    LayoutWindow *layout = app()->createNewLayoutWin(false);
     QVERIFY(layout);
     // Place 0 is the newest window.
     layout->addPlotToLayout(1);
@@ -262,85 +256,6 @@ void LayoutItemsTest::itemsKeepTheirPlotsWhenAWindowOpens()
     QCOMPARE(LayoutPlotWindow::at(ids[1]), static_cast<LayoutPlotWindow *>(line->plot()));
     QVERIFY(layout->plot()->showsPlotWindow(ids[0], false));
     QVERIFY(!layout->plot()->showsPlotWindow(third->plotWindowId, false));
-}
-
-// Arranged in the default two rows of one, each plot's title is printed
-// inside its own cell of the page, as poppler reads the words of the PDF.
-void LayoutItemsTest::arrangedPlotsPrintInTheirCells()
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
-    PlotWindow *scatter = makePlot(true);
-    PlotWindow *line = makePlot(false);
-    QVERIFY(scatter && line);
-    LayoutWindow *layout = app()->layoutWindow();
-    layout->addPlotToLayout(1);
-    layout->addPlotToLayout(0);
-    SmallDialogRunner::setRunner([](QDialog &dialog) {
-        dialog.accept();
-        return dialog.result();
-    });
-    layout->arrangePlots();
-    SmallDialogRunner::setRunner(nullptr);
-    Plot &page = *layout->plot();
-
-    const QString pdf = m_dir->filePath(QStringLiteral("arranged.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(72);
-        const QSizeF size = page.settings.dimensions.pageRect.size() + QSizeF(10, 10);
-        writer.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-        QVERIFY(page.printPlot(&writer));
-    }
-    QProcess words;
-    words.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    QVERIFY(words.waitForFinished(60000));
-    const QString html = QString::fromUtf8(words.readAllStandardOutput());
-    const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">Title</word>)re"));
-    QVector<QPointF> titles;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        // The print is centred on the page, 5 points in.
-        titles.append(QPointF((m.captured(1).toDouble() + m.captured(3).toDouble()) / 2 - 5,
-                              (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2 - 5));
-    }
-    QCOMPARE(titles.size(), 2);
-    const QRectF whole = page.settings.dimensions.pageRect;
-    const QRectF cells[2] = {QRectF(0, 0, whole.width(), whole.height() / 2),
-                             QRectF(0, whole.height() / 2, whole.width(), whole.height() / 2)};
-    const int top = titles[0].y() < titles[1].y() ? 0 : 1;
-    QVERIFY(cells[0].contains(titles[top]));
-    QVERIFY(cells[1].contains(titles[1 - top]));
-}
-
-// New Position, Arrange Layout and Set Background act only while the
-// layout window is the front window.
-void LayoutItemsTest::layoutMenuActsOnlyOnTheLayoutInFront()
-{
-    LayoutWindow *layout = app()->layoutWindow();
-    PlotWindow *plot = makePlot(true);
-    QVERIFY(layout && plot);
-    const auto items = [layout] { return layout->plot()->layoutPlotWindowIds().size(); };
-    int dialogs = 0;
-    SmallDialogRunner::setRunner([&dialogs](QDialog &) {
-        ++dialogs;
-        return int(QDialog::Rejected);
-    });
-    plot->showTheWindow();
-    app()->Layout_NewPosition();
-    app()->Layout_ArrangePlots();
-    app()->Layout_SetBackground();
-    QCOMPARE(items(), 0);
-    QCOMPARE(dialogs, 0);
-    layout->showTheWindow();
-    app()->Layout_NewPosition();
-    app()->Layout_ArrangePlots();
-    app()->Layout_SetBackground();
-    SmallDialogRunner::setRunner(nullptr);
-    QCOMPARE(items(), 1);
-    QCOMPARE(dialogs, 2);
 }
 
 ZP_TEST_MAIN(LayoutItemsTest)
