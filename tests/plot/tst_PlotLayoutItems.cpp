@@ -258,7 +258,8 @@ void PlotLayoutItemsTest::newLayoutObjectsCentreTheShownPage()
     QRectF frame, shownPage;
     QVERIFY(layout->computeRects(frame, shownPage));
     QCOMPARE(shownPage, expectPage);
-    QCOMPARE(frame, expectFrame);
+    // The shown plot's frame is taken in whole points.
+    QCOMPARE(frame, QRectF(expectFrame.toRect()));
 }
 
 // Inside a selected group the layout object is found depth first and

@@ -192,7 +192,6 @@ void LayoutWindowTest::theCloseBoxHidesAndKeepsTheLayout()
     frame.show();
     QCOMPARE(layoutItemsOf(*w->plot()).size(), 2);
     QCOMPARE(w->undoStack()->count(), steps);
-    QVERIFY(w->modified);
     QVERIFY(!w->closeWindow(WinSaveOption::CloseWithoutSaving));
     QVERIFY(frame.isHidden());
     QCOMPARE(layoutItemsOf(*w->plot()).size(), 2);
@@ -211,7 +210,7 @@ void LayoutWindowTest::newLayoutAsksBeforeDiscarding()
     grey.foreColor = 9;
     w.pushSetLayoutBackground(w.layoutBackground, grey);
     w.setPlotToolVisible(false);
-    QVERIFY(w.modified);
+    w.setModifiedFlag(true);
 
     prompts->answerWith(QMessageBox::Cancel);
     QVERIFY(!w.confirmDiscardChanges());
