@@ -4,6 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "app/AppDocumentKinds.h"
+#include "app/AppPlotDialogs.h"
 #include "app/MainWindow.h"
 #include "core/AppRecord.h"
 #include "core/ColorPalette.h"
@@ -21,6 +22,7 @@
 #include "files/TextFileInputFormat.h"
 #include "objects/LayoutPlotWindow.h"
 #include "plot/Plot.h"
+#include "plot/PlotDialogPrompt.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
 #include "plottypes/PlotWidgetRecalculation.h"
@@ -41,11 +43,13 @@ void ZPApplication::lendServices()
     installCoreServices(&m_coreServices);
     // Plots rebuild with the program's own steps.
     installPlotRecalculation();
-    // Layout items find the plot windows they show by their place.
-    LayoutPlotWindow::setLookup([this](int number) -> LayoutPlotWindow * {
-        PlotWindow *w = plotWindowFromTop(number);
+    // Layout items find the plot windows they show by their id.
+    LayoutPlotWindow::setLookup([this](int id) -> LayoutPlotWindow * {
+        PlotWindow *w = plotWindowById(id);
         return w ? w->plot() : nullptr;
     });
+
+    PlotDialogPrompt::setPrompt(&AppPlotDialogs::run);
 
     AppRecord<AppSettings>::lend(&appSettings);
     AppRecord<AppFolders>::lend(&appFolders);
@@ -71,6 +75,7 @@ void ZPApplication::takeBackServices()
     if (appShell() == this)
         setAppShell(nullptr);
     LayoutPlotWindow::setLookup(nullptr);
+    PlotDialogPrompt::setPrompt({});
     if (installedCoreServices() == &m_coreServices)
         installCoreServices(nullptr);
     if (&AppRecord<AppSettings>::get() == &appSettings)

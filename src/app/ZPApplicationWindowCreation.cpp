@@ -184,6 +184,8 @@ LayoutWindow *ZPApplication::createNewLayoutWin(bool show)
     if (LayoutWindow *layout = layoutWindow()) {
         if (!layout->confirmDiscardChanges())
             return nullptr;
+        if (layout->hasFile && !layout->filePath.isEmpty())
+            recentLayouts.addFile(RecentFile::fromPath(layout->filePath));
         layout->resetLayout();
         if (show)
             layout->showTheWindow();

@@ -27,6 +27,13 @@ void editDefaultPlotSettings()
     showNotImplementedMessage();
 }
 
+// The Layout menu acts on the layout window only while it is in front.
+LayoutWindow *layoutInFront(const ZPApplication &app)
+{
+    LayoutWindow *layout = app.layoutWindow();
+    return layout && CommandTargets::frontWindow(app) == layout ? layout : nullptr;
+}
+
 } // namespace
 
 // Dialogs: on the plot in front, else on the defaults of new plots --------------
@@ -280,7 +287,7 @@ void ZPApplication::Plot_EditArrowHeads()
 
 void ZPApplication::Layout_NewPosition()
 {
-    if (LayoutWindow *layout = layoutWindow())
+    if (LayoutWindow *layout = layoutInFront(*this))
         layout->addPlotToLayout(-1);
 }
 
@@ -290,18 +297,18 @@ void ZPApplication::Layout_SelectPlot(QAction *entry)
     const int number = entry ? entry->data().toInt(&ok) : -1;
     if (!ok || number < 0)
         return;
-    if (LayoutWindow *layout = layoutWindow())
+    if (LayoutWindow *layout = layoutInFront(*this))
         layout->addPlotToLayout(number);
 }
 
 void ZPApplication::Layout_ArrangePlots()
 {
-    if (LayoutWindow *layout = layoutWindow())
+    if (LayoutWindow *layout = layoutInFront(*this))
         layout->arrangePlots();
 }
 
 void ZPApplication::Layout_SetBackground()
 {
-    if (LayoutWindow *layout = layoutWindow())
+    if (LayoutWindow *layout = layoutInFront(*this))
         layout->editLayoutBackground();
 }

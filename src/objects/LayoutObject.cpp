@@ -99,14 +99,14 @@ LayoutObject::LayoutObject(const ObjectAttributes &attributes)
 LayoutObject::LayoutObject(const QRectF &plotRect, int number, const LayoutGeometry &g,
                            const ObjectAttributes &attributes)
     : RectPObject(Layout, plotRect, attributes)
-    , plotWindowNumber(qint16(number))
+    , plotWindowId(number)
     , geometry(g)
 {
 }
 
 LayoutPlotWindow *LayoutObject::plotWindow() const
 {
-    return LayoutPlotWindow::at(plotWindowNumber);
+    return LayoutPlotWindow::at(plotWindowId);
 }
 
 // ---------------------------------------------------------------------------
@@ -198,7 +198,7 @@ void LayoutObject::updateRect(PObjectHost &plot)
 
 void LayoutObject::setPlotWindow(PObjectHost &plot, int number)
 {
-    setPlotWindowNumber(number);
+    setPlotWindowId(number);
     updateRect(plot);
 }
 
@@ -324,7 +324,7 @@ void LayoutObject::draw(QPainter &painter, PObjectHost &plot, double resolution,
                     painter.setBrush(Qt::NoBrush);
                     painter.drawRect(fd);
                 }
-                caption = appText(kCaptionText).arg(std::max<int>(plotWindowNumber, 0));
+                caption = appText(kCaptionText).arg(std::max<int>(plotWindowId, 0));
             }
         }
         if (outputMode == Widget)
@@ -386,7 +386,7 @@ QDataStream &LayoutObject::write(QDataStream &out, int) const
 {
     writeRecordHeader(out, RecordTags::LayoutObject);
     ObjectStreamFields::writeRect(out, rect);
-    out << plotWindowNumber << flags << geometry.naturalSize << geometry.anchorIsPage;
+    out << qint16(plotWindowId) << flags << geometry.naturalSize << geometry.anchorIsPage;
     ObjectStreamFields::writeSize(out, geometry.offset);
     ObjectStreamFields::writeSize(out, geometry.frameSize);
     ObjectStreamFields::writeSize(out, geometry.pageSize);
@@ -400,7 +400,9 @@ QDataStream &LayoutObject::read(QDataStream &in)
     const qint16 version = readRecordHeader(in, RecordTags::LayoutObject);
     LayoutObject r(*this);
     r.rect = ObjectStreamFields::readRect(in);
-    in >> r.plotWindowNumber >> r.flags >> r.geometry.naturalSize >> r.geometry.anchorIsPage;
+    qint16 window = -1;
+    in >> window >> r.flags >> r.geometry.naturalSize >> r.geometry.anchorIsPage;
+    r.plotWindowId = window;
     r.geometry.offset = readSizeOfVersion(in, version);
     r.geometry.frameSize = readSizeOfVersion(in, version);
     r.geometry.pageSize = readSizeOfVersion(in, version);

@@ -7,9 +7,10 @@ class LayoutPlotWindow;
 
 // A plot window placed on the layout page: the item draws the whole page of
 // the window's plot, scaled into its place, with the plot's own drawing
-// objects and labels. The window is named by its place in the application's
-// plot-window list counted from the top (-1 none) and found again at every
-// use (LayoutPlotWindow::at). The placement is kept in hundredths of an
+// objects and labels. While the program runs the window is named by its id
+// (-1 none) and found again at every use (LayoutPlotWindow::at); only the
+// layout documents name it by its place among the plot windows (see
+// Plot::mapLayoutPlotWindows). The placement is kept in hundredths of an
 // inch on the layout page (LayoutGeometry); rect, in plot units of the
 // layout, is the shown page as last computed from it.
 //
@@ -21,7 +22,7 @@ public:
     enum Flag : qint16 { Hidden = 0x1 };
 
     explicit LayoutObject(const ObjectAttributes &attributes = ObjectAttributes());
-    LayoutObject(const QRectF &plotRect, int plotWindowNumber, const LayoutGeometry &geometry,
+    LayoutObject(const QRectF &plotRect, int plotWindowId, const LayoutGeometry &geometry,
                  const ObjectAttributes &attributes);
 
     AbstractPObject *clone() const override { return new LayoutObject(*this); }
@@ -67,7 +68,7 @@ public:
     // Number and geometry, each with the rectangle computed again for the
     // plot, or alone.
     void setPlotWindow(PObjectHost &plot, int number);
-    void setPlotWindowNumber(int number) { plotWindowNumber = qint16(number); }
+    void setPlotWindowId(int id) { plotWindowId = id; }
     void applyGeometryRecord(PObjectHost &plot, const LayoutGeometry &g);
     void setGeometryRecord(const LayoutGeometry &g) { geometry = g; }
 
@@ -77,10 +78,11 @@ public:
     // The shown plot is a Pie or Polar plot: the arrangement keeps its ratio.
     bool showsPieOrPolar() const;
 
-    // The window at the item's place, or null.
+    // The window the item shows, or null.
     LayoutPlotWindow *plotWindow() const;
 
-    qint16 plotWindowNumber = -1;
+    // The record keeps it in 16 bits.
+    qint32 plotWindowId = -1;
     qint16 flags = 0;
     LayoutGeometry geometry;
 

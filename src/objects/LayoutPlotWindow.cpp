@@ -17,8 +17,8 @@ void LayoutPlotWindow::setLookup(Lookup lookup)
     installedLookup() = std::move(lookup);
 }
 
-LayoutPlotWindow *LayoutPlotWindow::at(int number)
+LayoutPlotWindow *LayoutPlotWindow::at(int id)
 {
     const Lookup &lookup = installedLookup();
-    return number >= 0 && lookup ? lookup(number) : nullptr;
+    return id >= 0 && lookup ? lookup(id) : nullptr;
 }

@@ -10,8 +10,8 @@ class QPainter;
 
 // A plot window as the layout items see it: the page and axes frame of its
 // plot, its name and plot type, and the drawing of its plot's items. The
-// windows are found by their place in the application's list of plot
-// windows, 0 the topmost, through the lookup the application installs.
+// windows are found by their id, which no other plot window takes while
+// the program runs, through the lookup the application installs.
 class LayoutPlotWindow
 {
 public:
@@ -33,9 +33,9 @@ public:
     virtual void drawLayoutItems(QPainter &painter, const QRectF &target, double resolution, double textScale,
                                  int outputMode, bool screenShortcuts) = 0;
 
-    // The window at place number, null for none (and for any number
-    // without a lookup installed).
-    using Lookup = std::function<LayoutPlotWindow *(int number)>;
+    // The window with the id, null for none (and for any id without a
+    // lookup installed).
+    using Lookup = std::function<LayoutPlotWindow *(int id)>;
     static void setLookup(Lookup lookup);
-    static LayoutPlotWindow *at(int number);
+    static LayoutPlotWindow *at(int id);
 };

@@ -86,7 +86,6 @@ Plot::Plot(const Plot &source, WindowBase *owner)
     , generalFits(source.generalFits)
     , drawingAttributes(source.drawingAttributes)
     , colorPalette(source.colorPalette)
-    , layoutPlotNumbers(source.layoutPlotNumbers)
     , fitItems(source.fitItems)
     , items(source.items, this)
     , picturesInFrame(source.picturesInFrame)
@@ -239,17 +238,11 @@ void Plot::resetItemLists()
 
 bool Plot::showsPlotWindow(int plotWindowId, bool repaint)
 {
-    const AppShell *shell = appShell();
-    if (!shell)
+    if (plotWindowId < 0 || !layoutPlotWindowIds().contains(plotWindowId))
         return false;
-    for (qint32 number : qAsConst(layoutPlotNumbers)) {
-        if (number >= 0 && shell->plotWindowIdFromTop(number) == plotWindowId) {
-            if (repaint)
-                redrawPage();
-            return true;
-        }
-    }
-    return false;
+    if (repaint)
+        redrawPage();
+    return true;
 }
 
 void Plot::removeFitItem(int fitKind, int itemId)

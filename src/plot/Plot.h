@@ -497,6 +497,27 @@ public:
     void removeAllErrorBars();
     void arrangeLayout(const PlotArrangment &arrangement);
     void showLayoutPlotWindows();
+
+    // Layout objects (PlotLayoutObjects.cpp). plotWindow is what a layout
+    // item names its window by (LayoutPlotWindow::at), negative for none.
+    // A layout object showing that window at its own page size, the page
+    // centred on this page (without the window a 216-point square with a
+    // 1.5-inch frame), added at the end of the group with the other items
+    // deselected; the order index, -1 when it could not be added.
+    int makeLayoutObject(int plotWindow, int group, bool select);
+    // Puts the window on the page: without one a selected placeholder;
+    // with nothing selected a new unselected object; else the first
+    // selected layout object shows the window, as one edit (nothing when
+    // none of the selection is a layout object, -1).
+    int addLayoutObject(int plotWindow);
+    // The ids of the plot windows the layout items show, in item order
+    // (-1 for an item that shows none).
+    QVector<int> layoutPlotWindowIds() const;
+    // Every layout item's window becomes map(window). Layout items name
+    // windows by id while the program runs and by place in the documents:
+    // the layout document writer maps ids to places on a copy of the plot,
+    // the reader places to ids once the plot windows are open.
+    void mapLayoutPlotWindows(const std::function<int(int)> &map);
     // Which palette tools the selection edits (see PlotEditing.cpp).
     int selectionToolContext() const;
 
@@ -740,8 +761,6 @@ public:
     // Markers drawn at paint time.
     PlotPointList &pointList = rebuildState.points;
     QVector<PlotMarkPoint> &markPoints = rebuildState.markPoints;
-    // The plot-window number each layout item shows, -1 for none.
-    QVector<qint32> layoutPlotNumbers;
     QVector<PlotFitItem> fitItems;
     // Private copies of the source data, saved with the plot; a window
     // closed elsewhere drops out by itself.

@@ -23,10 +23,11 @@ PlotRebuildFlags fitsIf(bool on)
     return on ? PlotRebuildFlags(PlotRebuildFlag::RecalcFits) : PlotRebuildFlags();
 }
 
-bool runDialog(PlotDialogKind kind, const Plot &plot, PlotDialogAnswer &answer, int page = 0, bool dateFormat = false)
+bool runDialog(PlotDialogKind kind, Plot &plot, PlotDialogAnswer &answer, int page = 0, bool dateFormat = false)
 {
     PlotDialogRequest request;
     request.kind = kind;
+    request.plot = &plot;
     request.page = page;
     request.plotType = plot.settings.plotType;
     request.dateFormat = dateFormat;

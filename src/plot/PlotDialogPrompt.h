@@ -2,6 +2,7 @@
 
 #include "core/ImageExportOptions.h"
 #include "plot/LabelFormat.h"
+#include "plot/PlotFrameGeometry.h"
 #include "plot/PlotSettings.h"
 
 #include <QColor>
@@ -10,6 +11,8 @@
 #include <QVector>
 
 #include <functional>
+
+class Plot;
 
 // The plot dialogs that the plot's commands run.
 enum class PlotDialogKind {
@@ -39,6 +42,8 @@ struct PlotDialogRequest
     int page = 0;
     int plotType = 0;
     bool dateFormat = false;
+    // The plot whose command asks (Save Layout records its layout).
+    Plot *plot = nullptr;
 };
 
 // The records the dialog edits, filled by the command from the plot
@@ -63,6 +68,8 @@ struct PlotDialogAnswer
     int arrowStyle = 0;
     QVector<QColor> palette;
     ImageExportOptions imageExport;
+    // Save Layout: the layout recorded, or the type's built-in defaults.
+    PlotFrameGeometry frameGeometry;
 };
 
 // The one seam every plot dialog command goes through. The dialogs are

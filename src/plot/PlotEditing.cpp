@@ -447,7 +447,7 @@ void Plot::showLayoutPlotWindows()
     collectLayoutItems(*this, kRoot, layoutItems, 0);
     for (int item : qAsConst(layoutItems)) {
         const auto *layout = static_cast<const LayoutObject *>(objectAt(*this, item));
-        const int id = shell->plotWindowIdFromTop(layout->plotWindowNumber);
+        const int id = layout->plotWindowId;
         if (WindowBase *w = id >= 0 ? shell->windowById(WindowKind::Plot, id) : nullptr)
             shell->raiseDocumentWindow(w);
     }

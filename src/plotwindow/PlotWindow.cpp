@@ -685,9 +685,8 @@ void PlotWindow::extractDataClicked()
     AppShell *app = appShell();
     if (layoutMode) {
         // The plot windows that the layout's items show.
-        for (const qint32 number : m_plot->layoutPlotNumbers) {
-            const int id = app && number >= 0 ? app->plotWindowIdFromTop(number) : -1;
-            if (WindowBase *w = id == -1 ? nullptr : app->windowById(WindowKind::Plot, id))
+        for (const int id : m_plot->layoutPlotWindowIds()) {
+            if (WindowBase *w = !app || id < 0 ? nullptr : app->windowById(WindowKind::Plot, id))
                 w->showTheWindow();
         }
         return;

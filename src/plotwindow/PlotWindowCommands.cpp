@@ -6,7 +6,10 @@
 #include "core/AppServices.h"
 #include "core/AppShell.h"
 #include "core/ColorPalette.h"
+#include "datawindow/SmallDialogRunner.h"
 #include "plot/Plot.h"
+#include "plotwindow/ArrangeLayout.h"
+#include "plotwindow/LayoutBackground.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -179,6 +182,33 @@ void PlotWindow::doOleObjectSettings()
     setModifiedFlag(true);
 }
 
-void LayoutWindow::addPlotToLayout(int) { showNotImplementedMessage(); }
-void LayoutWindow::arrangePlots() { showNotImplementedMessage(); }
-void LayoutWindow::editLayoutBackground() { showNotImplementedMessage(); }
+// Layout items name their windows by id while the program runs: a place
+// would name another window as soon as one opens or closes.
+void LayoutWindow::addPlotToLayout(int place)
+{
+    const AppShell *shell = appShell();
+    const int id = place >= 0 && shell ? shell->plotWindowIdFromTop(place) : -1;
+    if (place >= 0 && id < 0)
+        return;
+    plot()->addLayoutObject(id);
+}
+
+void LayoutWindow::arrangePlots()
+{
+    PlotArrangment work = m_arrangement;
+    ArrangeLayout dialog(&work, this);
+    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
+        return;
+    m_arrangement = work;
+    plot()->arrangeLayout(m_arrangement);
+}
+
+void LayoutWindow::editLayoutBackground()
+{
+    const ObjectAttributes old = layoutBackground;
+    ObjectAttributes work = old;
+    LayoutBackground dialog(plot()->colorPalette, &work, this);
+    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
+        return;
+    pushSetLayoutBackground(old, work);
+}

@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
 #include "datawindow/DataWindow.h"
+#include "objects/LayoutObject.h"
+#include "objects/PlotObject.h"
 #include "plot/Plot.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
@@ -12,6 +14,16 @@
 #include <memory>
 
 namespace {
+
+// Layout items on the layout page, each showing the plot window with the id
+// (-1 none).
+void showInLayout(LayoutWindow *layout, const QVector<int> &ids)
+{
+    for (int id : ids)
+        layout->plot()->items.addObjectItem(
+            PlotObject(new LayoutObject(QRectF(), id, LayoutGeometry(), ObjectAttributes())), PlotItemList::kRoot, -1,
+            -1, false);
+}
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject
@@ -120,7 +132,11 @@ void CrossWindowUpdatesTest::layoutRefresh()
     if (layout != QLatin1String("none")) {
         layoutWindow = app()->createNewLayoutWin(true);
         QVERIFY(layoutWindow);
-        layoutWindow->plot()->layoutPlotNumbers = QVector<qint32>(items.begin(), items.end());
+        // The items are given by place; they hold the ids.
+        QVector<int> ids;
+        for (int place : qAsConst(items))
+            ids << app()->plotWindowIdFromTop(place);
+        showInLayout(layoutWindow, ids);
         if (layout == QLatin1String("hidden"))
             app()->hideWindow(layoutWindow);
     }
@@ -157,7 +173,7 @@ void CrossWindowUpdatesTest::layoutRefresh()
 
 void CrossWindowUpdatesTest::closingAPlotRefreshesTheLayoutThatShowedIt_data()
 {
-    // P1 and P2 are made in that order; the layout shows P1 (number 1).
+    // P1 and P2 are made in that order; the layout shows P1.
     QTest::addColumn<QString>("close");
     QTest::addColumn<bool>("layoutVisible");
     QTest::addColumn<bool>("refreshed");
@@ -176,7 +192,7 @@ void CrossWindowUpdatesTest::closingAPlotRefreshesTheLayoutThatShowedIt()
     PlotWindow *p1 = makePlot(QStringLiteral("P1"));
     PlotWindow *p2 = makePlot(QStringLiteral("P2"));
     LayoutWindow *layout = app()->createNewLayoutWin(true);
-    layout->plot()->layoutPlotNumbers = {1};
+    showInLayout(layout, {p1->plotWindowId});
     if (!layoutVisible)
         app()->hideWindow(layout);
     QCOMPARE(app()->layoutShowsPlotWindow(p1->plotWindowId), layoutVisible);

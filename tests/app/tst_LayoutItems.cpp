@@ -24,7 +24,8 @@
 #include <memory>
 
 // Real plot windows shown on the layout page: the application's lookup,
-// the printed page against each plot printed alone, and windows that go.
+// the printed page against each plot printed alone, and windows that come
+// and go.
 class LayoutItemsTest : public QObject
 {
     Q_OBJECT
@@ -32,17 +33,18 @@ class LayoutItemsTest : public QObject
 private slots:
     void init();
     void cleanup();
-    void windowsAreFoundByTheirPlace();
+    void windowsAreFoundByTheirId();
     void printedLayoutMatchesEachPlotPrintedAlone();
     void aClosedWindowLeavesItsOutline();
+    void itemsKeepTheirPlotsWhenAWindowOpens();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
     // A Scatter (wave) or a Line (ramp) plot of 120 rows through the Gallery.
     PlotWindow *makePlot(bool scatter);
     // A layout item at the box's top-left whose page is the box's width
-    // wide, showing the window at the place; the item as the page holds it.
-    static LayoutObject *addItem(Plot &page, int place, const QRectF &box);
+    // wide, showing the window with the id; the item as the page holds it.
+    static LayoutObject *addItem(Plot &page, int id, const QRectF &box);
     // The layout page printed as the program prints it, to PDF at the
     // writer's resolution, then rasterised by pdftoppm at another.
     QImage printed(Plot &plot, int writerDpi, int rasterDpi, const QString &name);
@@ -91,16 +93,16 @@ PlotWindow *LayoutItemsTest::makePlot(bool scatter)
     return app()->plotWindowById(app()->currentPlotWindowId());
 }
 
-LayoutObject *LayoutItemsTest::addItem(Plot &page, int place, const QRectF &box)
+LayoutObject *LayoutItemsTest::addItem(Plot &page, int id, const QRectF &box)
 {
     LayoutGeometry g;
     g.naturalSize = false;
     g.anchorIsPage = true;
     g.offset = QSizeF(box.left(), box.top()) * (100.0 / 72);
     g.pageSize = QSizeF(box.width() * 100.0 / 72, 0);
-    auto *item = new LayoutObject(QRectF(), place, g, ObjectAttributes());
+    auto *item = new LayoutObject(QRectF(), id, g, ObjectAttributes());
     item->attributes.penPattern = 0;
-    item->setPlotWindow(page.items, place);
+    item->setPlotWindow(page.items, id);
     const int entry = page.items.addObjectItem(PlotObject(item), PlotItemList::kRoot, -1, -1, false);
     return static_cast<LayoutObject *>(page.items.objects[page.items.order.at(entry).itemIndex].object());
 }
@@ -129,20 +131,22 @@ QImage LayoutItemsTest::printed(Plot &plot, int writerDpi, int rasterDpi, const 
     return QImage(m_dir->filePath(name + QStringLiteral(".png"))).convertToFormat(QImage::Format_RGB32);
 }
 
-void LayoutItemsTest::windowsAreFoundByTheirPlace()
+void LayoutItemsTest::windowsAreFoundByTheirId()
 {
     PlotWindow *older = makePlot(true);
     PlotWindow *newer = makePlot(false);
     QVERIFY(older && newer);
-    QCOMPARE(LayoutPlotWindow::at(0), static_cast<LayoutPlotWindow *>(newer->plot()));
-    QCOMPARE(LayoutPlotWindow::at(1), static_cast<LayoutPlotWindow *>(older->plot()));
-    QCOMPARE(LayoutPlotWindow::at(2), nullptr);
+    const int o = older->plotWindowId;
+    const int n = newer->plotWindowId;
+    QCOMPARE(LayoutPlotWindow::at(n), static_cast<LayoutPlotWindow *>(newer->plot()));
+    QCOMPARE(LayoutPlotWindow::at(o), static_cast<LayoutPlotWindow *>(older->plot()));
+    QCOMPARE(LayoutPlotWindow::at(n + 1000), nullptr);
     QCOMPARE(LayoutPlotWindow::at(-1), nullptr);
-    QCOMPARE(LayoutPlotWindow::at(1)->layoutWindowName(), older->name);
-    QCOMPARE(LayoutPlotWindow::at(1)->layoutPlotType(), 2);
-    QCOMPARE(LayoutPlotWindow::at(0)->layoutPlotType(), 1);
-    QCOMPARE(LayoutPlotWindow::at(1)->layoutPageRect(), older->plot()->settings.dimensions.pageRect);
-    QCOMPARE(LayoutPlotWindow::at(1)->layoutFrameRect(), older->plot()->settings.axisFrameRectOnPage());
+    QCOMPARE(LayoutPlotWindow::at(o)->layoutWindowName(), older->name);
+    QCOMPARE(LayoutPlotWindow::at(o)->layoutPlotType(), 2);
+    QCOMPARE(LayoutPlotWindow::at(n)->layoutPlotType(), 1);
+    QCOMPARE(LayoutPlotWindow::at(o)->layoutPageRect(), older->plot()->settings.dimensions.pageRect);
+    QCOMPARE(LayoutPlotWindow::at(o)->layoutFrameRect(), older->plot()->settings.axisFrameRectOnPage());
 }
 
 // Two plots at half their size side by side on a layout page printed at
@@ -167,9 +171,8 @@ void LayoutItemsTest::printedLayoutMatchesEachPlotPrintedAlone()
     Plot &page = *layout->plot();
     page.settings.dimensions.pageRect = QRectF(0, 0, 2 * half.width() + 20, half.height() + 10);
     const QRectF boxes[2] = {QRectF(QPointF(5, 5), half), QRectF(QPointF(half.width() + 15, 5), half)};
-    // Place 0 is the newest window (the Line), 1 the Scatter.
-    addItem(page, 1, boxes[0]);
-    addItem(page, 0, boxes[1]);
+    addItem(page, scatter->plotWindowId, boxes[0]);
+    addItem(page, line->plotWindowId, boxes[1]);
 
     s_rebuilds = 0;
     Plot::setRecalculator([](Plot &, int, PlotRebuildFlags, int) {
@@ -196,9 +199,9 @@ void LayoutItemsTest::printedLayoutMatchesEachPlotPrintedAlone()
     }
 }
 
-// Items name windows by their place: when the top window closes, the item
-// of place 0 shows the one below and the item of place 1 shows nothing
-// but the outline of a default frame.
+// Items name windows by their id: when a window closes, its item shows
+// nothing but the outline of a default frame, and the other item keeps
+// showing its own window.
 void LayoutItemsTest::aClosedWindowLeavesItsOutline()
 {
     PlotWindow *scatter = makePlot(true);
@@ -206,8 +209,9 @@ void LayoutItemsTest::aClosedWindowLeavesItsOutline()
     QVERIFY(scatter && line);
     Plot page(PlotSettings(), GeneralFitTable(), nullptr);
     page.settings.dimensions.pageRect = QRectF(0, 0, 600, 300);
-    LayoutObject *second = addItem(page, 1, QRectF(10, 10, 270, 200));
-    addItem(page, 0, QRectF(300, 10, 270, 200));
+    LayoutObject *second = addItem(page, line->plotWindowId, QRectF(10, 10, 270, 200));
+    addItem(page, scatter->plotWindowId, QRectF(300, 10, 270, 200));
+    const int lineId = line->plotWindowId;
     const auto draw = [&page] {
         QImage image = whiteImage(QSize(600, 300));
         QPainter p(&image);
@@ -219,7 +223,7 @@ void LayoutItemsTest::aClosedWindowLeavesItsOutline()
     QVERIFY(darkPixels(before, QRect(20, 20, 250, 150)) > 500);
     QVERIFY(line->closeWindow(WinSaveOption::CloseWithoutSaving));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(LayoutPlotWindow::at(1), nullptr);
+    QCOMPARE(LayoutPlotWindow::at(lineId), nullptr);
     const QImage after = draw();
     // The missing window's default frame: 1.5 inches of a 3-inch page,
     // scaled with the page to the item.
@@ -227,8 +231,31 @@ void LayoutItemsTest::aClosedWindowLeavesItsOutline()
     second->computeRects(f, p);
     QVERIFY(darkPixels(after, f.toAlignedRect().adjusted(-1, -1, 1, 1)) > 2 * int(f.width()));
     QCOMPARE(darkPixels(after, f.toAlignedRect().adjusted(3, 3, -3, -3)), 0);
-    // The first window now shows at place 0, in the right-hand item.
-    QVERIFY(darkPixels(after, QRect(310, 20, 250, 150)) > 500);
+    // The Scatter still shows in the right-hand item, as before.
+    QCOMPARE(after.copy(300, 10, 270, 200), before.copy(300, 10, 270, 200));
+}
+
+// Select Plot names a window by its place, which any new window changes;
+// the items keep showing the windows they were given.
+void LayoutItemsTest::itemsKeepTheirPlotsWhenAWindowOpens()
+{
+    PlotWindow *scatter = makePlot(true);
+    PlotWindow *line = makePlot(false);
+    QVERIFY(scatter && line);
+    LayoutWindow *layout = app()->createNewLayoutWin(false);
+    QVERIFY(layout);
+    // Place 0 is the newest window.
+    layout->addPlotToLayout(1);
+    layout->addPlotToLayout(0);
+    const QVector<int> ids{scatter->plotWindowId, line->plotWindowId};
+    QCOMPARE(layout->plot()->layoutPlotWindowIds(), ids);
+    PlotWindow *third = makePlot(true);
+    QVERIFY(third);
+    QCOMPARE(layout->plot()->layoutPlotWindowIds(), ids);
+    QCOMPARE(LayoutPlotWindow::at(ids[0]), static_cast<LayoutPlotWindow *>(scatter->plot()));
+    QCOMPARE(LayoutPlotWindow::at(ids[1]), static_cast<LayoutPlotWindow *>(line->plot()));
+    QVERIFY(layout->plot()->showsPlotWindow(ids[0], false));
+    QVERIFY(!layout->plot()->showsPlotWindow(third->plotWindowId, false));
 }
 
 ZP_TEST_MAIN(LayoutItemsTest)

@@ -141,7 +141,7 @@ QVector<AbstractPObject *> objectsOfEveryKind()
     all << new LegendBoxObject(QRectF(100, 100, 500, 250), a);
     auto *layout = new LayoutObject(a);
     layout->rect = QRectF(0, 0, 3000, 2000);
-    layout->plotWindowNumber = 2;
+    layout->plotWindowId = 2;
     layout->flags = 3;
     layout->geometry.naturalSize = true;
     layout->geometry.offset = QSizeF(12.5, 7);

@@ -240,7 +240,7 @@ void LayoutObjectTest::aspectRatioAndSourceRects()
     QRectF f, p;
     // Without a lookup, without a window at the place, or with none named.
     for (int number : {-1, 0, 5}) {
-        o.setPlotWindowNumber(number);
+        o.setPlotWindowId(number);
         QVERIFY(o.sourceRects(f, p));
         QCOMPARE(p, QRectF(0, 0, 216, 216));
         QCOMPARE(f, QRectF(54, 54, 108, 108));
@@ -249,7 +249,7 @@ void LayoutObjectTest::aspectRatioAndSourceRects()
     WindowList list;
     FakeWindow plot;
     list.windows[0] = &plot;
-    o.setPlotWindowNumber(0);
+    o.setPlotWindowId(0);
     QVERIFY(!o.sourceRects(f, p));
     QCOMPARE(p, plot.page);
     QCOMPARE(f, plot.frame);
@@ -368,7 +368,7 @@ void LayoutObjectTest::recordsOfBothVersionsReadIntoOneGeometry()
         QCOMPARE(in.status(), QDataStream::Ok);
         QVERIFY(in.atEnd());
         QCOMPARE(back.geometry, g);
-        QCOMPARE(back.plotWindowNumber, qint16(4));
+        QCOMPARE(back.plotWindowId, 4);
         QCOMPARE(back.flags, qint16(LayoutObject::Hidden | 0x20));
         QVERIFY(back.isHidden());
         QCOMPARE(back.rect, QRectF(10, 20, 3000, 2000));
@@ -593,7 +593,7 @@ void LayoutObjectTest::showsPieOrPolar()
         plot.type = c.type;
         QCOMPARE(o.showsPieOrPolar(), c.keeps);
     }
-    o.setPlotWindowNumber(1);
+    o.setPlotWindowId(1);
     QVERIFY(!o.showsPieOrPolar());
 }
 

@@ -51,7 +51,7 @@ int addLayoutItem(Plot &plot, const QRectF &pageRect, bool showsPie = false)
 {
     auto *o = new LayoutObject;
     if (showsPie)
-        o->setPlotWindowNumber(0);
+        o->setPlotWindowId(0);
     o->geometry.anchorIsPage = true;
     o->setGeometry(plot.items, pageRect);
     return plot.items.addObjectItem(PlotObject(o), kRoot, -1, -1, false);

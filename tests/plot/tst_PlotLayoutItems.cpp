@@ -1,3 +1,4 @@
+#include "objects/BoxObject.h"
 #include "objects/LayoutObject.h"
 #include "objects/LayoutPlotWindow.h"
 #include "objects/LegacyPictureRenderer.h"
@@ -56,6 +57,52 @@ QImage drawnOnScreen(Plot &plot)
     return image;
 }
 
+// Counts the edits that reach the undo stack; adds are made at once.
+class CountingRecorder : public PlotEditRecorder
+{
+public:
+    using PlotEditRecorder::PlotEditRecorder;
+    void pushEditObject(int item, const PlotObject &oldObject, const PlotObject &newObject) override
+    {
+        edits.append(item);
+        oldNumbers.append(static_cast<const LayoutObject *>(oldObject.object())->plotWindowId);
+        newNumbers.append(static_cast<const LayoutObject *>(newObject.object())->plotWindowId);
+    }
+    QVector<int> edits;
+    QVector<int> oldNumbers;
+    QVector<int> newNumbers;
+};
+
+// A 600 x 400 page with no margins, as the layout window's.
+std::unique_ptr<Plot> layoutPage()
+{
+    auto plot = std::make_unique<Plot>(PlotSettings(), GeneralFitTable(), PlotType::Line, nullptr);
+    PlotDimensions &d = plot->settings.dimensions;
+    d.canvasRect = d.pageRect = d.innerRect = QRectF(0, 0, 600, 400);
+    return plot;
+}
+
+const LayoutObject *layoutAt(const Plot &plot, int item)
+{
+    if (item < 0 || !plot.items.isOrderSlotUsed(item))
+        return nullptr;
+    const AbstractPObject *o = plot.items.objects.at(plot.items.order.at(item).itemIndex).object();
+    return o && o->kind == AbstractPObject::Layout ? static_cast<const LayoutObject *>(o) : nullptr;
+}
+
+int usedEntries(const Plot &plot)
+{
+    int n = 0;
+    for (int i = 0; i < plot.items.order.size(); ++i)
+        n += plot.items.isOrderSlotUsed(i) ? 1 : 0;
+    return n;
+}
+
+bool selected(const Plot &plot, int item)
+{
+    return plot.items.order.at(item).flags & PListObject::Selected;
+}
+
 } // namespace
 
 class PlotLayoutItemsTest : public QObject
@@ -68,6 +115,9 @@ private slots:
     void plotAnswersAsALayoutWindow();
     void plotsWhoseItemsShowEachOtherDrawOnce();
     void legacyPicturesOfPlotsAndObjectsShareOneRenderer();
+    void newLayoutObjectsCentreTheShownPage_data();
+    void newLayoutObjectsCentreTheShownPage();
+    void addLayoutObjectRepointsTheFirstSelectedLayoutObject();
 };
 
 void PlotLayoutItemsTest::init()
@@ -146,6 +196,104 @@ void PlotLayoutItemsTest::legacyPicturesOfPlotsAndObjectsShareOneRenderer()
     g_rendered.clear();
     drawnOnScreen(*plot);
     QVERIFY(g_rendered.isEmpty());
+}
+
+// Window 0 is a 300 x 200 plot; any other number shows no window, and the
+// item is the 3-inch placeholder. The page is centred on the 600 x 400
+// layout page, the frame mapped with it; sizes are hundredths of an inch.
+void PlotLayoutItemsTest::newLayoutObjectsCentreTheShownPage_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("selectedBefore");
+    QTest::addColumn<bool>("expectSelected");
+    QTest::addColumn<QRectF>("expectPage");
+    QTest::addColumn<QRectF>("expectFrame");
+
+    const auto shown = namedPlot("A");
+    const QRectF frame = shown->settings.axisFrameRectOnPage().translated(150, 100);
+    QTest::newRow("placeholder, selected") << -1 << false << true << QRectF(192, 92, 216, 216)
+                                           << QRectF(246, 146, 108, 108);
+    QTest::newRow("placeholder deselects the others") << -1 << true << true << QRectF(192, 92, 216, 216)
+                                                      << QRectF(246, 146, 108, 108);
+    QTest::newRow("window, nothing selected") << 0 << false << false << QRectF(150, 100, 300, 200) << frame;
+    QTest::newRow("missing window") << 7 << false << false << QRectF(192, 92, 216, 216)
+                                    << QRectF(246, 146, 108, 108);
+}
+
+void PlotLayoutItemsTest::newLayoutObjectsCentreTheShownPage()
+{
+    QFETCH(int, number);
+    QFETCH(bool, selectedBefore);
+    QFETCH(bool, expectSelected);
+    QFETCH(QRectF, expectPage);
+    QFETCH(QRectF, expectFrame);
+
+    const auto shown = namedPlot("A");
+    LayoutPlotWindow::setLookup([&](int n) -> LayoutPlotWindow * { return n == 0 ? shown.get() : nullptr; });
+    const auto page = layoutPage();
+    int other = -1;
+    if (selectedBefore) {
+        other = page->items.addObjectItem(PlotObject(new BoxObject(page->mapPageToPlotRect(QRectF(5, 5, 20, 20)),
+                                                                   ObjectAttributes())),
+                                          kRoot, -1, -1, true);
+        QVERIFY(selected(*page, other));
+    }
+
+    const int item = page->addLayoutObject(number);
+    const LayoutObject *layout = layoutAt(*page, item);
+    QVERIFY(layout);
+    QCOMPARE(int(layout->plotWindowId), number);
+    QCOMPARE(selected(*page, item), expectSelected);
+    if (other >= 0)
+        QVERIFY(!selected(*page, other));
+    QCOMPARE(layout->attributes, (ObjectAttributes{0, 1, 7, 0, 1, 8}));
+    QCOMPARE(page->mapPlotToPageRect(layout->rect), expectPage);
+
+    const LayoutGeometry &g = layout->geometry;
+    QVERIFY(g.naturalSize);
+    QVERIFY(g.anchorIsPage);
+    QCOMPARE(g.offset, QSizeF(expectPage.left() * 100 / 72, expectPage.top() * 100 / 72));
+    QCOMPARE(g.pageSize, QSizeF(expectPage.width() * 100 / 72, 0));
+    QCOMPARE(g.frameSize, QSizeF(expectFrame.width() * 100 / 72, 0));
+    QRectF frame, shownPage;
+    QVERIFY(layout->computeRects(frame, shownPage));
+    QCOMPARE(shownPage, expectPage);
+    // The shown plot's frame is taken in whole points.
+    QCOMPARE(frame, QRectF(expectFrame.toRect()));
+}
+
+// Inside a selected group the layout object is found depth first and
+// re-pointed as one recorded edit, keeping its place; a selection without
+// a layout object changes nothing.
+void PlotLayoutItemsTest::addLayoutObjectRepointsTheFirstSelectedLayoutObject()
+{
+    const auto shown = namedPlot("A");
+    LayoutPlotWindow::setLookup([&](int n) -> LayoutPlotWindow * { return n == 0 ? shown.get() : nullptr; });
+    const auto page = layoutPage();
+    CountingRecorder recorder(page.get());
+    page->setEditRecorder(&recorder);
+
+    const int box = page->items.addObjectItem(
+        PlotObject(new BoxObject(page->mapPageToPlotRect(QRectF(5, 5, 20, 20)), ObjectAttributes())), kRoot, -1, -1,
+        true);
+    const int used = usedEntries(*page);
+    QCOMPARE(page->addLayoutObject(0), -1);
+    QCOMPARE(usedEntries(*page), used);
+    QVERIFY(recorder.edits.isEmpty());
+
+    const int placeholder = page->addLayoutObject(-1);
+    const int group = page->groupItems(kRoot, -1, {box, placeholder}, true, true);
+    QVERIFY(group > 0);
+    const int before = usedEntries(*page);
+    QCOMPARE(page->addLayoutObject(0), placeholder);
+    QCOMPARE(usedEntries(*page), before);
+    QCOMPARE(recorder.edits, QVector<int>{placeholder});
+    QCOMPARE(recorder.oldNumbers, QVector<int>{-1});
+    QCOMPARE(recorder.newNumbers, QVector<int>{0});
+    // The geometry stays; the rectangle follows the shown window's page.
+    const LayoutObject *layout = layoutAt(*page, placeholder);
+    QCOMPARE(page->mapPlotToPageRect(layout->rect), QRectF(192, 92, 300, 200));
+    page->setEditRecorder(nullptr);
 }
 
 ZP_CORE_TEST_MAIN(PlotLayoutItemsTest)

@@ -1,3 +1,5 @@
+#include "objects/LayoutObject.h"
+#include "objects/PlotObject.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotHBarControls.h"
 #include "plotwindow/PlotScrollArea.h"
@@ -674,11 +676,12 @@ void PlotWindowShellTest::extractButtonShowsTheSources()
 
     // The layout's button shows the plot windows that its items name.
     LayoutWindow layout;
-    layout.plot()->layoutPlotNumbers = {0, -1};
-    m_shell->fromTop = {shown->plotWindowId};
+    for (const int id : {int(shown->plotWindowId), -1})
+        layout.plot()->items.addObjectItem(
+            PlotObject(new LayoutObject(QRectF(), id, LayoutGeometry(), ObjectAttributes())), PlotItemList::kRoot, -1,
+            -1, false);
     emit layout.extractBar()->extractDataClicked();
     QVERIFY(!plotFrame.isHidden());
-    m_shell->fromTop.clear();
     m_shell->remove(WindowKind::Data, 5);
     m_shell->remove(WindowKind::Plot, shown->plotWindowId);
     shown->setParent(nullptr);

@@ -13,6 +13,8 @@ public:
     ~PlotColorTool2() override;
 
     const QVector<QColor> &colors() const override { return m_colors; }
+    // Another palette (a plot's own), in place of the application's copy.
+    void setColors(const QVector<QColor> &colors) { m_colors = colors; }
 
 private:
     QVector<QColor> m_colors;

@@ -1,0 +1,13 @@
+#pragma once
+
+struct PlotDialogRequest;
+struct PlotDialogAnswer;
+
+// The plot dialogs the program has, behind the plot's dialog seam: Ruler &
+// Grids and Save Layout. The others say they are not implemented and
+// answer false.
+class AppPlotDialogs
+{
+public:
+    static bool run(const PlotDialogRequest &request, PlotDialogAnswer &answer);
+};
