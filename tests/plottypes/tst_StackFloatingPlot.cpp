@@ -586,7 +586,7 @@ void StackFloatingPlotTest::damagedSettingsBuildSafely_data()
     QTest::newRow("stack, X min -infinite") << stack << 0 << 3 << -Inf << 6.0 << 0.0 << 100.0;
     QTest::newRow("stack, NaN limits") << stack << 0 << 3 << NaN << NaN << NaN << NaN;
     QTest::newRow("floating, NaN limits") << floating << 0 << 3 << NaN << NaN << NaN << NaN;
-    QTest::newRow("floating, Y limits reversed") << floatingBar << 0 << 3 << 0.0 << 6.0 << 100.0 << 0.0;
+    QTest::newRow("floating bar, Y limits reversed") << floatingBar << 0 << 3 << 0.0 << 6.0 << 100.0 << 0.0;
 }
 
 // What a damaged document can hold: every position stays inside the
