@@ -4,6 +4,8 @@
 #include "plottypes/ColumnPlotBuilder.h"
 #include "plottypes/FillPlotBuilder.h"
 #include "plottypes/FillPlotData.h"
+#include "plottypes/FloatingPlotBuilder.h"
+#include "plottypes/StackPlotBuilder.h"
 #include "plottypes/BubbleLegendValues.h"
 #include "plottypes/BubblePlotBuilder.h"
 #include "plottypes/HighLowPlotBuilder.h"
@@ -40,6 +42,8 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
     case PlotBuilder::Fill: FillPlotBuilder(ctx).build(); break;
     case PlotBuilder::HighLow: HighLowPlotBuilder(ctx).build(); break;
     case PlotBuilder::Bubble: BubblePlotBuilder(ctx).build(); break;
+    case PlotBuilder::Stack: StackPlotBuilder(ctx).buildStackPlot(); break;
+    case PlotBuilder::Floating: FloatingPlotBuilder(ctx).buildFloatingPlot(); break;
     default:
         // The other types have no builder yet and draw nothing.
         AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);

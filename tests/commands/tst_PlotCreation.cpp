@@ -63,6 +63,8 @@ private slots:
     void fillPlotOfTheSelectedColumns();
     void highLowPlotOfTheSelectedColumns();
     void bubblePlotOfTheSelectedColumns();
+    void stackAndFloatingPlotsOfTheSelectedColumns_data();
+    void stackAndFloatingPlotsOfTheSelectedColumns();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -269,8 +271,6 @@ void PlotCreationTest::typesNotBuiltSayWhatIsMissing_data()
 {
     QTest::addColumn<int>("plotType");
     QTest::newRow("Dot") << 24;
-    QTest::newRow("Stack Column") << 9;
-    QTest::newRow("Floating Column") << 26;
 }
 
 void PlotCreationTest::typesNotBuiltSayWhatIsMissing()
@@ -1070,6 +1070,83 @@ void PlotCreationTest::bubblePlotOfTheSelectedColumns()
             QCOMPARE(legend(), expected({0, 8, 16, 24, 32, 40}));
         }
     }
+}
+
+void PlotCreationTest::stackAndFloatingPlotsOfTheSelectedColumns_data()
+{
+    using Rows = QVector<QVector<double>>;
+    QTest::addColumn<int>("plotType");
+    QTest::addColumn<Rows>("categories");   // the values of the variables, a row a category
+    QTest::addColumn<Rows>("pieces");       // category, variable, from and to value, as recorded
+    // The stack from the last variable: 3 from 0 to 3, -1 from 0 to -1,
+    // then 2 from 3 to 5.
+    const Rows stack{{0, 2, 0, 3}, {0, 1, 0, -1}, {0, 0, 3, 5}};
+    QTest::newRow("Stack Column") << int(PlotType::StackColumn) << Rows{{2, -1, 3}} << stack;
+    QTest::newRow("Stack Bar") << int(PlotType::StackBar) << Rows{{2, -1, 3}} << stack;
+    // 2, 5 and 8 sorted: [2, 5] as the variable valued 2, [5, 8] as the
+    // one valued 5; equal values draw nothing for their category.
+    const Rows floating{{0, 1, 2, 5}, {0, 0, 5, 8}};
+    QTest::newRow("Floating Column") << int(PlotType::FloatingColumn) << Rows{{5, 2, 8}, {3, 3, 3}} << floating;
+    QTest::newRow("Floating Bar") << int(PlotType::FloatingBar) << Rows{{5, 2, 8}, {3, 3, 3}} << floating;
+}
+
+// Gallery > Stack and Floating, Column and Bar: the worked examples as
+// real plots, one column a category, values mapped linearly on the plot's
+// Y axis; the bar types turned, categories up the page.
+void PlotCreationTest::stackAndFloatingPlotsOfTheSelectedColumns()
+{
+    using Rows = QVector<QVector<double>>;
+    QFETCH(int, plotType);
+    QFETCH(Rows, categories);
+    QFETCH(Rows, pieces);
+    Plot::setRecalculator(m_savedRecalculator);
+    const int n = categories.size();
+    const int variables = categories.first().size();
+    QStringList names;
+    for (int i = 0; i < n; ++i)
+        names << QString(QChar('a' + i));
+    DataWindow *d = categoryData(names, variables);
+    for (int r = 0; r < n; ++r)
+        for (int v = 0; v < variables; ++v)
+            d->worksheet()->setCellValue(r, v + 1, categories[r][v]);
+    d->worksheet()->clearUndoStack();
+    tickCategories(variables);
+    app()->Gallery_PlotSelected(plotType, false);
+    QCOMPARE(prompts()->count(), 0);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), plotType);
+    const Plot &plot = *w->plot();
+    const PlotSettings &s = plot.settings;
+    QCOMPARE(xTickTextsByOrder(plot), names);
+
+    const PlotDimensions &dim = s.dimensions;
+    const ALimits &y = s.axes.yAxis.limits;
+    const bool turned = plotType == PlotType::StackBar || plotType == PlotType::FloatingBar;
+    const auto whole = [](double v) { return std::floor(v + 0.5); };
+    const double slot = dim.xAxisLength / n;
+    const double gap = s.generalOptions.columnOffset * slot / 200;
+    const auto along = [&](double v) {
+        return whole((v - y.minimum) * dim.yAxisLength / (y.maximum - y.minimum));
+    };
+    const auto place = [&](double a, double b) {
+        return turned ? QPointF(dim.frameLeft + b, dim.frameTop + dim.xAxisLength - a)
+                      : QPointF(dim.frameLeft + a, dim.frameTop + dim.yAxisLength - b);
+    };
+    const auto describe = [](int variable, const QRectF &r) {
+        return QStringLiteral("v%1 %2,%3 %4,%5").arg(variable).arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+    };
+    QStringList expected;
+    for (const QVector<double> &p : pieces) {
+        const double left = whole(p[0] * slot + gap);
+        const double right = std::min(whole((p[0] + 1) * slot - gap), dim.xAxisLength);
+        expected << describe(int(p[1]), QRectF(place(left, along(p[2])), place(right, along(p[3]))).normalized());
+    }
+    QStringList got;
+    for (const DisplayListTrace::Shape &sh : DisplayListTrace::of(plot.displayList).shapes)
+        if (sh.opcode == int(DisplayOp::VariableFill))
+            got << describe(sh.variable, sh.rect);
+    QCOMPARE(got, expected);
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()
