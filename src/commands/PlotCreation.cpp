@@ -102,6 +102,7 @@ bool PlotCreation::isPlotTypeBuilt(int plotType)
     case Function: case Histogram: case Box: case Percentile: case Probability: case Pie:
     case Column: case HorizontalBar: case DoubleYColumn: case DoubleYBar:
     case Polar: case Fill: case HighLow: case Bubble:
+    case Dot: case SummaryColumn:
         return true;
     default:
         return false;
