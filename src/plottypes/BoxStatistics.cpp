@@ -34,10 +34,10 @@ double medianOf(const double *s, int n)
 
 } // namespace
 
-BoxStatistics::Source BoxStatistics::sourceOf(const PlotDataSelection &sel, const PlotRebuildWork &work, int entry,
-                                              int slot)
+BoxStatistics::Source BoxStatistics::sourceOfSlot(const PlotDataSelection &sel, const PlotRebuildWork &work, int entry,
+                                                  int slot)
 {
-    return ::sourceOf(sel.sheetOf(entry), sel.entries[entry], entry, slot, work);
+    return sourceOf(sel.sheetOf(entry), sel.entries[entry], entry, slot, work);
 }
 
 BoxStatistics::Boxes BoxStatistics::boxesOf(const PlotDataSelection &sel, const PlotRebuildWork &work)

@@ -176,8 +176,8 @@ int DotPlotBuilder::drawDotVariables(const QRectF &frame, int n, bool overlay)
     for (int e = 0; e < sel.count() && drawn < n; ++e) {
         if (!sel.sheetOf(e))
             continue;
-        const int slots = sel.entries[e].usedColumns();
-        for (int k = 0; k < slots && drawn < n; ++k)
+        const int slotCount = sel.entries[e].usedColumns();
+        for (int k = 0; k < slotCount && drawn < n; ++k)
             drawVariable(run, drawn++, e, k);
     }
     list.recordPenSize(1);
@@ -215,7 +215,7 @@ void DotPlotBuilder::drawVariable(Run &run, int i, int entry, int slot)
     run.fit = dotsThatFit(run.halfWidth, run.markerW);
 
     // The valid values; a NaN in a valid cell has no place in the order.
-    const BoxStatistics::Source source = BoxStatistics::sourceOf(m_ctx.selection, m_ctx.work, entry, slot);
+    const BoxStatistics::Source source = BoxStatistics::sourceOfSlot(m_ctx.selection, m_ctx.work, entry, slot);
     QVector<double> values;
     BoxStatistics::appendValidValues(source, values);
     int firstRow = -1;

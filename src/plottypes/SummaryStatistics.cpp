@@ -91,13 +91,13 @@ bool SummaryStatistics::compute(const PlotSettings &s, const PlotDataSelection &
     QVector<double> values;
     for (int e = 0; e < sel.count() && counter < capacity; ++e) {
         const Worksheet *sheet = sel.sheetOf(e);
-        const int slots = sel.entries[e].usedColumns();
+        const int slotCount = sel.entries[e].usedColumns();
         bool skipRest = false;
-        for (int k = 0; k < slots && counter < capacity; ++k) {
+        for (int k = 0; k < slotCount && counter < capacity; ++k) {
             const int variable = counter++;
             if (!sheet || skipRest)
                 continue;
-            const BoxStatistics::Source source = BoxStatistics::sourceOf(sel, work, e, k);
+            const BoxStatistics::Source source = BoxStatistics::sourceOfSlot(sel, work, e, k);
             if (!source.column)
                 continue;
             const AbstractDataColumn &c = *source.column;
