@@ -1221,7 +1221,7 @@ void PlotCreationTest::boxPlotShowsItsDots()
         const double centre =
             p.d.frameLeft + FigurePlace::round((p.right(m.variable) - p.d.frameLeft - left) / 2 + left);
         QCOMPARE(m.x, centre);
-        QCOMPARE(FigurePlace::round(fills[m.variable].center().x()), centre);
+        QVERIFY(std::fabs(fills[m.variable].center().x() - centre) <= 0.5);
     }
     QCOMPARE(perBox, (QVector<int>{5, 5, 2}));
 }
