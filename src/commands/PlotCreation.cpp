@@ -103,6 +103,7 @@ bool PlotCreation::isPlotTypeBuilt(int plotType)
     case Column: case HorizontalBar: case DoubleYColumn: case DoubleYBar:
     case Polar: case Fill: case HighLow: case Bubble:
     case StackColumn: case StackBar: case FloatingColumn: case FloatingBar:
+    case Dot: case SummaryColumn:
         return true;
     default:
         return false;

@@ -16,7 +16,7 @@ constexpr double MinimumGapPoints = 2;
 constexpr double MaximumGapShare = 0.95;
 constexpr double MinimumPartPoints = 5;
 constexpr double NearPlotMargin = 20;
-constexpr int SummaryStatisticStandardDeviation = 7;
+constexpr int SummaryStatisticPoints = 7;
 
 const Axis &axisById(const AxisOptions &o, int axis)
 {
@@ -222,7 +222,7 @@ bool axisAcceptsDates(const PlotSettings &s, int axis)
     if (axis < XAxis || axis > X2Axis)
         return false;
     if (isYLike(axis) && s.plotType == PlotType::SummaryColumn
-        && s.generalOptions.summaryDisplay == SummaryStatisticStandardDeviation)
+        && s.generalOptions.summaryDisplay == SummaryStatisticPoints)
         return false;
     return axisCarriesDataValues(s.plotType, axis);
 }

@@ -2,6 +2,7 @@
 
 #include "data/AbstractDataColumn.h"
 #include "data/Worksheet.h"
+#include "plot/AxisFrame.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTypes.h"
@@ -65,7 +66,7 @@ bool PlotQueries::dateColumnFormatForAxis(const PlotSettings &s, const PlotDataS
 {
     code = 0;
     usesTimeCode = false;
-    if (selection.isEmpty() || axis < XAxis || axis > X2Axis || !axisCarriesDataValues(s.plotType, axis))
+    if (selection.isEmpty() || axis < XAxis || axis > X2Axis || !AxisFrame::axisAcceptsDates(s, axis))
         return false;
 
     if (axis == YAxis || axis == Y2Axis) {

@@ -34,6 +34,12 @@ double medianOf(const double *s, int n)
 
 } // namespace
 
+BoxStatistics::Source BoxStatistics::sourceOfSlot(const PlotDataSelection &sel, const PlotRebuildWork &work, int entry,
+                                                  int slot)
+{
+    return sourceOf(sel.sheetOf(entry), sel.entries[entry], entry, slot, work);
+}
+
 BoxStatistics::Boxes BoxStatistics::boxesOf(const PlotDataSelection &sel, const PlotRebuildWork &work)
 {
     Boxes out;

@@ -49,6 +49,9 @@ public:
         int flagged = 0;
     };
     static Boxes boxesOf(const PlotDataSelection &sel, const PlotRebuildWork &work);
+    // The column of one slot of an entry over that entry's rows to plot;
+    // no column when its window or the column is gone.
+    static Source sourceOfSlot(const PlotDataSelection &sel, const PlotRebuildWork &work, int entry, int slot);
     // The flagged columns in entry and slot order, of entries whose window
     // exists.
     static QVector<Source> flaggedColumnsOf(const PlotDataSelection &sel, const PlotRebuildWork &work);

@@ -3,7 +3,9 @@
 #include "axes/PlotRebuildWork.h"
 #include "plot/PlotSettings.h"
 #include "plottypes/BoxStatistics.h"
+#include "plottypes/DotPlotBuilder.h"
 #include "plottypes/HistogramBinning.h"
+#include "plottypes/SummaryStatistics.h"
 
 void PlotTypeExtents::binHistogramData(PlotSettings &s, const PlotDataSelection &sel, PlotRebuildWork &work)
 {
@@ -24,4 +26,15 @@ void PlotTypeExtents::computePercentileStatistics(const PlotSettings &, const Pl
                                                   PlotRebuildWork &work)
 {
     BoxStatistics::compute(sel, work, BoxStatistics::Kind::Percentile);
+}
+
+void PlotTypeExtents::countDotVariables(const PlotSettings &, const PlotDataSelection &sel, PlotRebuildWork &work)
+{
+    work.variableCounter = DotPlotBuilder::countDotVariables(sel);
+}
+
+bool PlotTypeExtents::computeSummaryStatistics(const PlotSettings &s, const PlotDataSelection &sel,
+                                               PlotRebuildWork &work)
+{
+    return SummaryStatistics::compute(s, sel, work);
 }

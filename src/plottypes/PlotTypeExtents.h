@@ -3,8 +3,8 @@
 #include "axes/AxisScalingDriver.h"
 
 // The data steps of the plot types that the axis scaling asks for while it
-// scales: the bins of a Histogram, the statistics of Box and Percentile
-// plots.
+// scales: the bins of a Histogram, the statistics of Box, Percentile and
+// Summary Column plots, the variables of a Dot plot.
 class PlotTypeExtents : public PlotExtentsRoutines
 {
 public:
@@ -18,4 +18,9 @@ public:
     void computeBoxStatistics(const PlotSettings &s, const PlotDataSelection &sel, PlotRebuildWork &work) override;
     void computePercentileStatistics(const PlotSettings &s, const PlotDataSelection &sel,
                                      PlotRebuildWork &work) override;
+    // The dot variables as the variable counter.
+    void countDotVariables(const PlotSettings &s, const PlotDataSelection &sel, PlotRebuildWork &work) override;
+    // The summary values and error values per variable (SummaryStatistics).
+    bool computeSummaryStatistics(const PlotSettings &s, const PlotDataSelection &sel,
+                                  PlotRebuildWork &work) override;
 };

@@ -2,6 +2,8 @@
 
 #include "plottypes/BoxPlotBuilder.h"
 #include "plottypes/ColumnPlotBuilder.h"
+#include "plottypes/DotPlotBuilder.h"
+#include "plottypes/SummaryColumnPlotBuilder.h"
 #include "plottypes/FillPlotBuilder.h"
 #include "plottypes/FillPlotData.h"
 #include "plottypes/FloatingPlotBuilder.h"
@@ -44,6 +46,8 @@ void PlotTypeSteps::runBuilder(PlotRebuildHost &host, PlotRebuildWork &work, Plo
     case PlotBuilder::Bubble: BubblePlotBuilder(ctx).build(); break;
     case PlotBuilder::Stack: StackPlotBuilder(ctx).buildStackPlot(); break;
     case PlotBuilder::Floating: FloatingPlotBuilder(ctx).buildFloatingPlot(); break;
+    case PlotBuilder::Dot: DotPlotBuilder(ctx).buildDotPlot(overlay); break;
+    case PlotBuilder::SummaryColumn: SummaryColumnPlotBuilder(ctx).buildSummaryColumnPlot(); break;
     default:
         // The other types have no builder yet and draw nothing.
         AxisRebuildSteps::runBuilder(host, work, builder, overlay, mode);

@@ -46,8 +46,7 @@ private slots:
     void doubleYLegendsLieOnThePage();
 
     void withoutDataNothingIsOffered();
-    void typesNotBuiltSayWhatIsMissing_data();
-    void typesNotBuiltSayWhatIsMissing();
+    void everyGalleryTypeHasItsBuilder();
     void scatterFromTheSelectedColumns();
     void replotThroughTheDialog();
     void theProgramsRebuildPlotsTheSelectedRows();
@@ -65,6 +64,11 @@ private slots:
     void bubblePlotOfTheSelectedColumns();
     void stackAndFloatingPlotsOfTheSelectedColumns_data();
     void stackAndFloatingPlotsOfTheSelectedColumns();
+    void dotPlotOfEqualValues();
+    void summaryColumnsRiseAndFallFromTheBase();
+    void summaryFailuresLeaveNoPlot_data();
+    void summaryFailuresLeaveNoPlot();
+    void boxPlotShowsItsDots();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
     void aPlotWithItsOwnDataOffersOnlyThat();
@@ -267,23 +271,16 @@ void PlotCreationTest::withoutDataNothingIsOffered()
     QCOMPARE(prompts()->count(), 0);
 }
 
-void PlotCreationTest::typesNotBuiltSayWhatIsMissing_data()
+// Every type the Gallery offers draws: none answers "not yet implemented".
+// Template and Text are no Gallery types.
+void PlotCreationTest::everyGalleryTypeHasItsBuilder()
 {
-    QTest::addColumn<int>("plotType");
-    QTest::newRow("Dot") << 24;
-}
-
-void PlotCreationTest::typesNotBuiltSayWhatIsMissing()
-{
-    QFETCH(int, plotType);
-    data(2);
-    answerWith(PlotDataSelection(), 0);
-    app()->Gallery_PlotSelected(plotType, false);
-    QCOMPARE(prompts()->count(), 1);
-    QCOMPARE(prompts()->last().text, QStringLiteral("This action is not yet implemented."));
-    QVERIFY(m_requests.isEmpty());
-    QCOMPARE(PlotWindow::liveCount, 0);
-    QCOMPARE(DataWindow::liveCount, 1);
+    for (int type = PlotType::Line; type <= PlotType::Bubble; ++type) {
+        if (type == PlotType::Template || type == PlotType::Text)
+            continue;
+        QVERIFY2(PlotCreation::isPlotTypeBuilt(type), qPrintable(QString::number(type)));
+    }
+    QVERIFY(!PlotCreation::isPlotTypeBuilt(PlotType::Template));
 }
 
 void PlotCreationTest::scatterFromTheSelectedColumns()
@@ -1147,6 +1144,156 @@ void PlotCreationTest::stackAndFloatingPlotsOfTheSelectedColumns()
         if (sh.opcode == int(DisplayOp::VariableFill))
             got << describe(sh.variable, sh.rect);
     QCOMPARE(got, expected);
+}
+
+// Gallery > Dot of 5, 5, 5: with scatter duplicate points three dots at
+// the column's centre and one marker width either side; drawn as a line,
+// one dot at the centre and a line of half-length half width x 3 / 3.
+void PlotCreationTest::dotPlotOfEqualValues()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = namedColumns({{QStringLiteral("A"), {5, 5, 5}}}, 3);
+    PlotWindow *w = galleryPlot(d, &ZPApplication::Gallery_Dot);
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::Dot));
+    Plot &plot = *w->plot();
+    PlotSettings &s = plot.settings;
+    s.generalOptions.dotVariableOffset = 20;
+    s.generalOptions.dotScatterDuplicates = true;
+    s.variables[0].style.markerType = 1;
+    s.variables[0].style.markerSize = 12;
+    emit plot.rebuildThePlot(0);
+
+    const PlotDimensions &dim = s.dimensions;
+    const double slot = std::trunc(dim.xAxisLength);
+    const double gap = 20 * slot / 200;
+    const double left = FigurePlace::round(gap), right = FigurePlace::round(slot - gap);
+    const double centre = FigurePlace::round((right - left) / 2 + left);
+    // Marker size code 12: 9 points across.
+    const double marker = dim.internalLength(9, false);
+    const ALimits &y = s.axes.yAxis.limits;
+    const double at5 = dim.frameTop + dim.yAxisLength
+        - FigurePlace::round((5 - y.minimum) * std::trunc(dim.yAxisLength) / (y.maximum - y.minimum));
+    const auto mark = [&](double x) { return PlotMarkPoint(dim.frameLeft + FigurePlace::round(x), at5, 0); };
+    QCOMPARE(plot.markPoints, QVector<PlotMarkPoint>({mark(centre), mark(centre - marker), mark(centre + marker)}));
+
+    s.generalOptions.dotDuplicatesAsLine = true;
+    emit plot.rebuildThePlot(0);
+    QCOMPARE(plot.markPoints, QVector<PlotMarkPoint>({mark(centre)}));
+    const double half = FigurePlace::round((slot / 2 - gap) * 3 / 3);
+    const QVector<Segment> lines = segmentsOf(DisplayListTrace::of(plot.displayList));
+    QVERIFY(lines.contains(Segment({dim.frameLeft + centre - half, at5}, {dim.frameLeft + centre + half, at5})));
+}
+
+// Gallery > Summary Column of three columns with means 2, 4 and -1, the
+// Y axis fixed at -2..5: three columns of equal width, the third falling
+// below the base line at 0, which runs across the frame.
+void PlotCreationTest::summaryColumnsRiseAndFallFromTheBase()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = namedColumns({{QStringLiteral("A"), {1, 2, 3}},
+                                  {QStringLiteral("B"), {3, 4, 5}},
+                                  {QStringLiteral("C"), {-2, -1, 0}}},
+                                 3);
+    PlotWindow *w = galleryPlot(d, &ZPApplication::Gallery_Summary);
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(w);
+    QCOMPARE(w->plotType(), int(PlotType::SummaryColumn));
+    Plot &plot = *w->plot();
+    PlotSettings &s = plot.settings;
+    QCOMPARE(xTickTexts(plot), QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    Axis &y = s.axes.yAxis;
+    y.limits.minimum = -2;
+    y.limits.maximum = 5;
+    y.limits.setMinMaxFixed();
+    emit plot.rebuildThePlot(0);
+    QCOMPARE(y.limits.minimum, -2.0);
+    QCOMPARE(y.limits.maximum, 5.0);
+
+    const QVector<QRectF> bars = barsOf(plot);
+    QCOMPARE(bars.size(), 3);
+    const PlotDimensions &dim = s.dimensions;
+    const auto at = [&](double v) {
+        return dim.frameTop + dim.yAxisLength - FigurePlace::round((v + 2) * dim.yAxisLength / 7);
+    };
+    const double base = at(0);
+    QCOMPARE(bars[0].top(), at(2));
+    QCOMPARE(bars[1].top(), at(4));
+    QCOMPARE(bars[2].bottom(), at(-1));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(std::fabs(bars[i].width() - bars[0].width()) <= 1, "the columns are equally wide");
+        QCOMPARE(i < 2 ? bars[i].bottom() : bars[i].top(), base);
+    }
+    QVERIFY(bars[0].right() < bars[1].left() && bars[1].right() < bars[2].left());
+    const QVector<Segment> lines = segmentsOf(DisplayListTrace::of(plot.displayList));
+    QVERIFY(lines.contains(Segment({dim.frameLeft, base}, {dim.frameLeft + dim.xAxisLength, base})));
+}
+
+void PlotCreationTest::summaryFailuresLeaveNoPlot_data()
+{
+    QTest::addColumn<int>("statistic");
+    QTest::addColumn<bool>("dates");
+    QTest::addColumn<int>("message");
+    QTest::newRow("a date column") << 0 << true << 116;
+    QTest::newRow("the standard deviation of one value") << 9 << false << 84;
+}
+
+// A Summary Column plot whose statistics fail says why, once, and the new
+// plot goes again.
+void PlotCreationTest::summaryFailuresLeaveNoPlot()
+{
+    QFETCH(int, statistic);
+    QFETCH(bool, dates);
+    QFETCH(int, message);
+    Plot::setRecalculator(m_savedRecalculator);
+    const double none = std::nan("");
+    DataWindow *d = namedColumns({{QStringLiteral("A"), {1, 2, 3}}, {QStringLiteral("B"), {4, none, none}}}, 3);
+    if (dates)
+        QVERIFY(!d->worksheet()->changeColumnTypeRaw(1, AbstractDataColumn::TimeType, false));
+    const qint16 saved = app()->plotSettings.generalOptions.summaryDisplay;
+    app()->plotSettings.generalOptions.summaryDisplay = qint16(statistic);
+    galleryPlot(d, &ZPApplication::Gallery_Summary);
+    app()->plotSettings.generalOptions.summaryDisplay = saved;
+    QCOMPARE(prompts()->numbers(), QVector<int>{message});
+    QCOMPARE(PlotWindow::liveCount, 0);
+    QCOMPARE(DataWindow::liveCount, 1);
+}
+
+// Gallery > Box with overlay markers: every value a dot at its box's
+// centre, and no outlier marks of their own.
+void PlotCreationTest::boxPlotShowsItsDots()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    const double none = std::nan("");
+    DataWindow *d = namedColumns({{QStringLiteral("A"), {1, 2, 3, 4, 5}},
+                                  {QStringLiteral("B"), {1, 2, 3, 4, 100}},
+                                  {QStringLiteral("C"), {7, 8, none, none, none}}},
+                                 5);
+    const bool saved = app()->plotSettings.boxShowsPoints;
+    app()->plotSettings.boxShowsPoints = true;
+    PlotWindow *w = galleryPlot(d, &ZPApplication::Gallery_Box);
+    app()->plotSettings.boxShowsPoints = saved;
+    QVERIFY(w);
+    const Plot &plot = *w->plot();
+    QVERIFY(plot.settings.boxShowsPoints);
+    const FigurePlace p(plot.settings, 3, true);
+    QVector<QRectF> fills;
+    for (const DisplayListTrace::Shape &f : DisplayListTrace::of(plot.displayList).shapes)
+        if (f.opcode == int(DisplayOp::VariableFill))
+            fills.append(f.rect);
+    QCOMPARE(fills.size(), 3);
+    QVector<int> perBox(3);
+    for (const PlotMarkPoint &m : plot.markPoints) {
+        QVERIFY(m.variable >= 0 && m.variable < 3);
+        ++perBox[m.variable];
+        const double left = p.left(m.variable) - p.d.frameLeft;
+        const double centre =
+            p.d.frameLeft + FigurePlace::round((p.right(m.variable) - p.d.frameLeft - left) / 2 + left);
+        QCOMPARE(m.x, centre);
+        QVERIFY(std::fabs(fills[m.variable].center().x() - centre) <= 0.5);
+    }
+    QCOMPARE(perBox, (QVector<int>{5, 5, 2}));
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()
