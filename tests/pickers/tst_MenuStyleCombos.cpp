@@ -94,9 +94,10 @@ QStringList checkedTexts(const QMenu *menu)
 template <class Dialog>
 void answer(Dialog *dialog, const QString &typed, QDialogButtonBox::StandardButton button)
 {
-    QSpinBox *box = dialog->spinBox();
-    box->lineEdit()->selectAll();
-    QTest::keyClicks(box->lineEdit(), typed);
+    auto *edit = dialog->spinBox()->template findChild<QLineEdit *>();
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
     pressStandardButton(dialog, button);
 }
 

@@ -2,7 +2,7 @@
 // style pop-up: real widgets on the offscreen platform, each pop-up shown
 // through the combo's showPopup and chosen from by mouse events.
 #include "core/ColorPalette.h"
-#include "core/FormatNameLists.h"
+#include "core/AppServices.h"
 #include "plot/MarkerSymbols.h"
 #include "plotwindow/pickers/ArrowComboBox.h"
 #include "plotwindow/pickers/ColorCombo.h"
@@ -44,8 +44,9 @@ std::unique_ptr<StyleComboBox> makeCombo(Kind kind)
     case MarkerType: return std::make_unique<MarkerTypeCombo>();
     case Notation: {
         auto combo = std::make_unique<NotationCombo>();
-        for (const QString &name : notationNames())
-            combo->appendNotation(name);
+        // The five samples the dialogs append.
+        for (int text = 455; text <= 459; ++text)
+            combo->appendNotation(appMenuText(text));
         return combo;
     }
     case VarPattern: return std::make_unique<VariablePatternCombo>();
@@ -512,13 +513,13 @@ void StyleCombosTest::whiteSwatchIsOutlined()
             place(*combo);
             const QImage image = grabOf(*combo);
             const QRect f = combo->valueField();
-            const QColor edge = index == white ? QColor(Qt::black) : palette.at(index);
+            const QRgb edge = index == white ? qRgb(0, 0, 0) : palette.at(index).rgb();
             for (const QPoint &p : {f.topLeft(), f.bottomRight(), QPoint(f.center().x(), f.top()),
                                     QPoint(f.left(), f.center().y())})
-                QCOMPARE(image.pixelColor(p), edge);
-            QCOMPARE(image.pixelColor(f.center()), palette.at(index));
+                QCOMPARE(image.pixel(p), edge);
+            QCOMPARE(image.pixel(f.center()), palette.at(index).rgb());
             // Nothing outside the field.
-            QVERIFY(image.pixelColor(f.topLeft() - QPoint(1, 0)) != edge);
+            QVERIFY(image.pixel(f.topLeft() - QPoint(1, 0)) != edge);
         }
     }
 }

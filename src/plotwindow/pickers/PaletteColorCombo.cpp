@@ -43,10 +43,11 @@ void PaletteColorCombo::paintSwatch(QPainter &painter, const QRect &field) const
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(field, paletteColor(m_palette, m_index, BlackColorIndex));
     if (isFirstPaletteColor(m_palette, m_index)) {
+        // Unsmoothed, so that the outline is one whole pixel all round.
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(Qt::NoBrush);
-        // On the pixel centres, so that the smoothed outline stays sharp.
-        painter.drawRect(QRectF(field).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.drawRect(field.adjusted(0, 0, -1, -1));
     }
 }
 
