@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ImageExportOptions.h"
 #include "plot/LabelFormat.h"
 #include "plot/PlotSettings.h"
 
@@ -12,7 +13,9 @@
 // The plot dialogs that the plot's commands run.
 enum class PlotDialogKind {
     AxisOptions, ErrorBars, PlotOptions, VariableSettings, TextOptions, EquationFormat, ValueLabelFormat,
-    PlotSize, PlotView, RulersAndGrids, SaveLayout
+    PlotSize, PlotView, RulersAndGrids, SaveLayout,
+    // The picture settings of a copy of the whole plot.
+    ImageExportSettings
 };
 
 // The fields of the Set Plot Size dialog, in hundredths of an inch.
@@ -53,12 +56,13 @@ struct PlotDialogAnswer
     QVector<int> textMasks;
     int textMode = 0;
     bool resetDefaults = false;
+    ImageExportOptions exportOptions;
 };
 
 // The one seam every plot dialog command goes through. The dialogs are
 // not there yet: the standard step says the command is not implemented
-// and answers false, nothing changed. Tests put a step of their own in
-// place.
+// and answers false, nothing changed; for the picture settings it accepts
+// them as they are. Tests put a step of their own in place.
 class PlotDialogPrompt
 {
 public:

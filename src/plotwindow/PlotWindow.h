@@ -219,6 +219,11 @@ public slots:
     virtual void doDuplicateSelection();
     void doClear(bool withTitles = false) override;
     void doSelectAll() override;
+    // Clipboard (PlotWindowClipboard.cpp): the selected items, or with
+    // nothing selected the whole plot as a picture; then a repaint.
+    void doCut(bool withTitles = false) override;
+    void doCopy(bool withTitles = false) override;
+    void doPaste(bool withTitles = false) override;
     // The embedding commands: no embedding server exists here, so a window
     // is never an embedded item and these do nothing.
     void doCopyOleObject();
