@@ -30,6 +30,8 @@
 #include <limits>
 #include <memory>
 
+Q_DECLARE_METATYPE(ImageExportOptions)
+
 namespace {
 
 constexpr int kRoot = PlotItemList::kRoot;
@@ -413,7 +415,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(ImageExportOptions)
 
 ZP_CORE_TEST_MAIN(PlotClipboardTest)
 #include "tst_PlotClipboard.moc"

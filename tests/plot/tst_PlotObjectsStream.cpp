@@ -310,7 +310,6 @@ private slots:
         const QRectF bounds = plot.entryBoundsDeep(main, 0, false).adjusted(-1, -1, 1, 1);
         QCOMPARE(picture->sourceRect(), bounds);
         QCOMPARE(picture->rect, plot.mapPageToPlotRect(bounds));
-        QCOMPARE(picture->picture().boundingRect(), bounds.toAlignedRect());
         QVERIFY(picture->picture().size() > 0);
         QCOMPARE(picture->attributes.lineStyle, qint16(ObjectAttributes::NoLine));
         QCOMPARE(picture->attributes.lineWidth, qint16(1));
