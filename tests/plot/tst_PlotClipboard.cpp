@@ -250,7 +250,7 @@ private slots:
         out << qint16(0) << qint16(10) << qint16(20) << qint16(60) << qint16(120) << qint16(0x0011);
         QVERIFY(!plot.addPictObject(pict, kRoot, true));
         const QRectF placed = plot.itemBounds(childrenOf(plot, kRoot).last(), 4, false);
-        QVERIFY(near(placed, QRectF(137.5, 167.5, 100, 40)));
+        QVERIFY(near(placed, QRectF(137.5, 162.5, 100, 50)));
 
         // Nothing to place: nothing added.
         const int before = childrenOf(plot, kRoot).size();
