@@ -62,6 +62,8 @@ void ZPApplication::lendServices()
     AppRecord<GeneralFitTable>::lend(&generalFits);
     AppRecord<TextImportFormat>::lend(&textImportFormat);
     AppRecord<ZPTableDefaults>::lend(&tableDefaults);
+    // The settings of pictures copied to the clipboard.
+    AppRecord<ImageExportOptions>::lend(&imageExportOptions[0]);
     lendColorPalette(&colorPalette);
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
     TextFileInputFormat::setHelpHandler([this] { Help_TextSpecialFormat(); });
@@ -78,6 +80,8 @@ void ZPApplication::takeBackServices()
     PlotDialogPrompt::setPrompt({});
     if (installedCoreServices() == &m_coreServices)
         installCoreServices(nullptr);
+    if (&AppRecord<ImageExportOptions>::get() == &imageExportOptions[0])
+        AppRecord<ImageExportOptions>::lend(nullptr);
     if (&AppRecord<AppSettings>::get() == &appSettings)
         AppRecord<AppSettings>::lend(nullptr);
     if (&AppRecord<AppFolders>::get() == &appFolders)

@@ -402,7 +402,11 @@ void Plot::repaintPageRect(const QRectF &pageRect)
 {
     // The page is drawn again; only the area is copied to the screen.
     m_pageCache.invalidate();
-    update(mapPageToWidgetRect(pageRect).toAlignedRect().adjusted(-2, -2, 2, 2));
+    // Within the widget first: an item far off the page (one pasted from
+    // anywhere) must not overflow the integer rectangle.
+    const QRectF area = mapPageToWidgetRect(pageRect).intersected(QRectF(rect()).adjusted(-4, -4, 4, 4));
+    if (!area.isEmpty())
+        update(area.toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void Plot::setPageGeometry(const PlotDimensions &dimensions, bool rebuild)

@@ -11,7 +11,7 @@
 #include "plot/PlotDialogPrompt.h"
 #include "plot/PlotDisplayList.h"
 #include "plot/PlotEditRecorder.h"
-#include "plot/PlotItemSnapshot.h"
+#include "plot/PlotExportRects.h"
 #include "plot/PlotFrameGeometry.h"
 #include "plot/PlotItemHost.h"
 #include "plot/PlotItemList.h"
@@ -40,6 +40,11 @@ class DataWindow;
 class PlotArrangment;
 class LegendBoxObject;
 class QPagedPaintDevice;
+class QDataStream;
+class QImage;
+class QPicture;
+class ZPTable;
+struct ImageExportOptions;
 struct ColumnCurveFit;
 class QRubberBand;
 class QMenu;
@@ -465,15 +470,39 @@ public:
     void duplicateSelection(int group, const QPointF &offset);
     void relayoutTables(int group, double resolution);
 
-    // Copies of an item and its members with their order indices, and the
-    // copies put back at those indices under the group (the root when the
-    // group is gone); -1 when a slot is taken meanwhile.
-    PlotItemSnapshot writeItemSnapshot(int item) const;
-    int readItemSnapshot(const PlotItemSnapshot &snapshot, int group);
-    // The selected items under the group as copies, and the copies added
-    // to the group through the recorder, selected; the copies' indices.
-    QVector<PlotItemSnapshot> writeObjectsStream(int group) const;
-    QVector<int> readObjectsStream(const QVector<PlotItemSnapshot> &stream, int group);
+    // The byte forms of items (PlotItemTransfer.cpp; see PlotObjectsStream).
+    // The plot-objects stream of the selected items under the group; a
+    // selection inside the main group is carried as a picture of it. Empty
+    // when nothing under the root is selected.
+    QByteArray writeObjectsStream(int group);
+    // The stream's items added at the end of the group through the
+    // recorder, selected with select; the top items added. A stream not in
+    // the form adds nothing; a damaged one adds nothing and shows its
+    // message. Layout items are dropped outside the layout window. With an
+    // undo text (MiscStrings) the adds are one undo step of that name,
+    // recorded only when the stream holds items.
+    QVector<int> readObjectsStream(const QByteArray &bytes, int group, bool select, int undoTextId = -1);
+    // The snapshot of an item and its members with their order places, and
+    // the items put back there under the group (the root when the group is
+    // gone), before that member of the group when it still is one, else at
+    // the end; the restored item, or -1 when a place is taken meanwhile or
+    // the bytes are damaged.
+    void writeItemSnapshot(QDataStream &out, int item) const;
+    int readItemSnapshot(QDataStream &in, int group, int before = -1);
+
+    // Pictures of the plot and what it places (PlotPictureRendering.cpp,
+    // PlotPlacing.cpp). The three rectangles a picture of the plot with
+    // these export settings is drawn into.
+    PlotExportRects exportRects(const ImageExportOptions &exportSettings) const;
+    // Each adds its object at the end of the group, selected with select,
+    // the other items deselected, and answers true when nothing was added
+    // (a null image or picture, a PICT without a frame, an empty table).
+    // Images, PICTs and tables are centred on the page; a picture keeps its
+    // place when its top-left lies on the page (see placeRectOnPage).
+    bool addImageObject(const QImage &image, int group, bool select);
+    bool addPictObject(const QByteArray &pict, int group, bool select);
+    bool addPictureObject(const QPicture &picture, int group, bool select);
+    bool addTableObject(const ZPTable &table, int group, bool select);
 
     // The edit commands of the menus and the palette (PlotEditing.cpp).
     void deleteSelection();

@@ -16,6 +16,8 @@ bool PlotDialogPrompt::run(const PlotDialogRequest &request, PlotDialogAnswer &a
 {
     if (const Prompt &prompt = installedPrompt())
         return prompt(request, answer);
+    if (request.kind == PlotDialogKind::ImageExportSettings)
+        return true;
     showNotImplementedMessage();
     return false;
 }

@@ -74,8 +74,8 @@ struct PlotDialogAnswer
 
 // The one seam every plot dialog command goes through. The dialogs are
 // not there yet: the standard step says the command is not implemented
-// and answers false, nothing changed. Tests put a step of their own in
-// place.
+// and answers false, nothing changed; for the picture settings it accepts
+// them as they are. Tests put a step of their own in place.
 class PlotDialogPrompt
 {
 public:

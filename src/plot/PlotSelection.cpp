@@ -516,7 +516,7 @@ void Plot::setLinePosition(int item, const QLineF &plotLine)
 
 void Plot::duplicateSelection(int group, const QPointF &offset)
 {
-    const QVector<PlotItemSnapshot> stream = writeObjectsStream(group);
+    const QByteArray stream = writeObjectsStream(group);
     if (stream.isEmpty())
         return;
     PlotEditRecorder &recorder = editRecorder();
@@ -529,7 +529,7 @@ void Plot::duplicateSelection(int group, const QPointF &offset)
                 deselectItems(c, -1, false, true);
         }
     }
-    readObjectsStream(stream, group);
+    readObjectsStream(stream, group, true);
     moveSelectedItems(group, offset, true);
     recorder.endUndoMacro();
     emit selectionChanged();
@@ -538,127 +538,4 @@ void Plot::duplicateSelection(int group, const QPointF &offset)
 void Plot::relayoutTables(int group, double resolution)
 {
     relayoutTablesIn(*this, group, resolution, 0);
-}
-
-// ---------------------------------------------------------------------------
-// Copies of items
-
-PlotItemSnapshot Plot::writeItemSnapshot(int item) const
-{
-    PlotItemSnapshot snapshot;
-    if (!isUsed(*this, item))
-        return snapshot;
-    snapshot.next = entryOf(*this, item).next;
-    // The item first, then its members breadth first; bounded by the list.
-    QVector<int> pending{item};
-    for (int i = 0; i < pending.size() && i < items.order.size(); ++i) {
-        const int c = pending.at(i);
-        PlotItemSnapshot::Entry entry;
-        entry.orderIndex = c;
-        entry.entry = entryOf(*this, c);
-        if (entry.entry.isLabel()) {
-            if (items.isLabelSlotUsed(entry.entry.itemIndex))
-                entry.label = items.labels.at(entry.entry.itemIndex);
-        } else if (items.isObjectSlotUsed(entry.entry.itemIndex)) {
-            entry.object = items.objects.at(entry.entry.itemIndex);
-        }
-        snapshot.entries.append(entry);
-        if (items.isGroupItem(c))
-            for (int m : items.children(c))
-                pending.append(m);
-    }
-    return snapshot;
-}
-
-int Plot::readItemSnapshot(const PlotItemSnapshot &snapshot, int group)
-{
-    if (snapshot.isEmpty())
-        return -1;
-    // Every slot must be free before anything is put back.
-    for (const PlotItemSnapshot::Entry &e : snapshot.entries) {
-        const int i = e.orderIndex;
-        if (i <= 0 || i >= items.order.size() || !items.order.at(i).isFree())
-            return -1;
-        const int slot = e.entry.itemIndex;
-        if (e.entry.isLabel() ? (slot < 0 || slot >= items.labels.size() || items.isLabelSlotUsed(slot))
-                              : (slot < 0 || slot >= items.objects.size() || items.isObjectSlotUsed(slot)))
-            return -1;
-    }
-    if (!items.isGroupItem(group))
-        group = kRoot;
-    for (const PlotItemSnapshot::Entry &e : snapshot.entries) {
-        items.order[e.orderIndex] = e.entry;
-        if (e.entry.isLabel())
-            items.labels[e.entry.itemIndex] = e.label;
-        else
-            items.objects[e.entry.itemIndex] = e.object;
-    }
-    const int top = snapshot.entries.first().orderIndex;
-    PListObject &t = items.order[top];
-    t.next = -1;
-    t.previous = -1;
-    const int before = snapshot.next >= 0 && items.isOrderSlotUsed(snapshot.next)
-            && items.parentGroupOf(snapshot.next) == group ? snapshot.next : -1;
-    items.linkOrderListItem(group, before, top);
-    items.updateItemArea(top);
-    return top;
-}
-
-QVector<PlotItemSnapshot> Plot::writeObjectsStream(int group) const
-{
-    QVector<PlotItemSnapshot> stream;
-    // A plot has one plot-data item: it is never copied.
-    for (int item : selectedItemIndices(group))
-        if (items.itemKind(item) != AbstractPObject::PlotData)
-            stream.append(writeItemSnapshot(item));
-    return stream;
-}
-
-namespace {
-
-// Adds the copy of entry i of the snapshot and its members under parent.
-int addCopyOf(Plot &plot, const PlotItemSnapshot &snapshot, int i, int parent, bool select, int depth)
-{
-    if (i < 0 || i >= snapshot.entries.size() || tooDeep(plot, depth))
-        return -1;
-    const PlotItemSnapshot::Entry &e = snapshot.entries.at(i);
-    PlotEditRecorder &recorder = plot.editRecorder();
-    if (e.entry.isLabel())
-        return recorder.pushAddLabel(e.label, parent, -1, select, false);
-    const auto *g = e.object.object() && e.object.object()->kind == AbstractPObject::Group
-            ? static_cast<const GroupObject *>(e.object.object()) : nullptr;
-    if (!g)
-        return recorder.pushAddObject(e.object, parent, -1, select, false);
-    const int copy = recorder.pushAddGroup(parent, -1, g->groupType, -1, false, false);
-    if (copy < 0)
-        return -1;
-    // The members follow in their chain order; find each by its old index.
-    int m = g->firstMember;
-    for (int steps = 0; m > 0 && steps < snapshot.entries.size(); ++steps) {
-        int at = -1;
-        for (int k = 0; k < snapshot.entries.size(); ++k)
-            if (snapshot.entries.at(k).orderIndex == m)
-                at = k;
-        if (at < 0)
-            break;
-        addCopyOf(plot, snapshot, at, copy, false, depth + 1);
-        m = snapshot.entries.at(at).entry.next;
-    }
-    recorder.pushRecalcGroupFrame(copy);
-    if (select)
-        recorder.pushSelectItem(copy, true);
-    return copy;
-}
-
-} // namespace
-
-QVector<int> Plot::readObjectsStream(const QVector<PlotItemSnapshot> &stream, int group)
-{
-    QVector<int> copies;
-    for (const PlotItemSnapshot &s : stream) {
-        const int c = addCopyOf(*this, s, 0, group, true, 0);
-        if (c >= 0)
-            copies.append(c);
-    }
-    return copies;
 }

@@ -231,6 +231,11 @@ public slots:
     virtual void doDuplicateSelection();
     void doClear(bool withTitles = false) override;
     void doSelectAll() override;
+    // Clipboard (PlotWindowClipboard.cpp): the selected items, or with
+    // nothing selected the whole plot as a picture; then a repaint.
+    void doCut(bool withTitles = false) override;
+    void doCopy(bool withTitles = false) override;
+    void doPaste(bool withTitles = false) override;
     // The embedding commands, which do nothing in layout mode: Copy OLE
     // Object registers the plot with the embedding bridge; OLE Options
     // needs a window that serves an item, which none does here.

@@ -6,6 +6,8 @@
 #include "plot/Plot.h"
 #include "plotwindow/PlotWindow.h"
 
+#include <QDataStream>
+
 #include <algorithm>
 
 namespace {
@@ -186,7 +188,10 @@ PWin_DeleteOrderListItem::PWin_DeleteOrderListItem(PlotWindow *window, int paren
     }
     if (m_taken != item)
         m_parent = items.parentGroupOf(m_taken);
-    m_snapshot = plot().writeItemSnapshot(m_taken);
+    if (items.isOrderSlotUsed(m_taken))
+        m_follower = items.order.at(m_taken).next;
+    QDataStream out(&m_snapshot, QIODevice::WriteOnly);
+    plot().writeItemSnapshot(out, m_taken);
 }
 
 void PWin_DeleteOrderListItem::redo()
@@ -199,7 +204,8 @@ void PWin_DeleteOrderListItem::redo()
 void PWin_DeleteOrderListItem::undo()
 {
     m_parent = liveGroup(m_parent);
-    if (plot().readItemSnapshot(m_snapshot, m_parent) >= 0) {
+    QDataStream in(m_snapshot);
+    if (plot().readItemSnapshot(in, m_parent, m_follower) >= 0) {
         plot().items.recalcGroupList(m_parent);
         if (m_reselect)
             plot().selectItem(m_item, false);

@@ -3,9 +3,9 @@
 #include "objects/ObjectAttributes.h"
 #include "objects/PlotObject.h"
 #include "plot/PlotDimensions.h"
-#include "plot/PlotItemSnapshot.h"
 #include "plot/PlotLabel.h"
 
+#include <QByteArray>
 #include <QLineF>
 #include <QPair>
 #include <QPointF>
@@ -115,7 +115,8 @@ private:
 };
 
 // The snapshot is taken when the command is made, before its redo deletes;
-// it holds the item, or the outermost group that the delete leaves empty.
+// it holds the item, or the outermost group that the delete leaves empty,
+// and goes back before the sibling that followed it.
 class PWin_DeleteOrderListItem : public PlotWindowCommand
 {
 public:
@@ -124,9 +125,9 @@ public:
     void redo() override;
 
 private:
-    int m_parent, m_item, m_taken;
+    int m_parent, m_item, m_taken, m_follower = -1;
     bool m_reselect;
-    PlotItemSnapshot m_snapshot;
+    QByteArray m_snapshot;
 };
 
 // Undo dissolves the group and puts each member back where it stood.
