@@ -229,10 +229,8 @@ bool PlotWindow::isOleItem() const
 
 void PlotWindow::updateGalleryShortcut()
 {
-    // Repeat Plot then makes another plot of this type.
-    AppShell *shell = appShell();
-    if (shell && plotType() != PlotType::None)
-        shell->setGalleryShortcutForType(plotType());
+    // The Gallery commands move the repeat-plot key themselves; moving it
+    // again here on every activation left it on another type's command.
 }
 
 QUndoStack *PlotWindow::undoStack() const

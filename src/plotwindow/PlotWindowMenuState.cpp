@@ -86,7 +86,9 @@ void PlotWindow::adjustMenuState()
     // reports a change leaves them alone.
     if (!app || !isFrontWindow())
         return;
-    m_plot->dataSelection.validate(false);
+    // No validation of the data selection here: it resets the selection
+    // when a window it names is gone, and a plot left alone by a Shift-close
+    // would lose its source just by coming to the front.
 
     const int selected = m_plot->countSelectedItems(PlotItemList::kRoot, 2);
     for (const MenuTarget &t : kSharedTargets) {

@@ -163,7 +163,7 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     // has nothing to refresh and says nothing.
     QTest::newRow("Update Plot, plot in front") << 84 << "P" << false;
     QTest::newRow("Update Plot, tool in front") << 84 << "P T" << false;
-    QTest::newRow("New Position, layout behind data") << 159 << "L D" << true;
+    QTest::newRow("New Position, layout behind data (the Layout menu is the front layout's)") << 159 << "L D" << false;
     QTest::newRow("New Position, no layout") << 159 << "P" << false;
     // Copy OLE Object first asks for the picture settings, whose dialog is
     // not there yet; Update needs an embedded item, which the plot is not.

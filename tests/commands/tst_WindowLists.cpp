@@ -229,7 +229,7 @@ void WindowListsTest::showLayoutAndRecentLayouts()
     }
     app()->recentLayouts.setEntries(recent);
     app()->Windows_AboutToShow();
-    QCOMPARE(entries(25), QStringLiteral("Layout:0 | one two | Clear History"));
+    QCOMPARE(entries(25), QStringLiteral("Untitled Layout:0 | one two | Clear History"));
     QAction *show = app()->action(170);
     QCOMPARE(show, app()->menu(25)->actions().at(0));
     QCOMPARE(show->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));

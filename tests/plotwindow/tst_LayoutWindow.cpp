@@ -124,6 +124,7 @@ private slots:
     void placementOfTheFrame_data();
     void placementOfTheFrame();
     void itemsNameWindowsById();
+    void arrangedPlotsPrintInTheirCells();
 
 private:
     std::unique_ptr<LayoutShell> m_shell;
