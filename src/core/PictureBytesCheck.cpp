@@ -110,8 +110,8 @@ public:
 
     bool color()
     {
-        const qint8 spec = i8();
-        return require(spec >= QColor::Invalid && spec <= QColor::ExtendedRgb) && skip(10);
+        const qint8 colourModel = i8();
+        return require(colourModel >= QColor::Invalid && colourModel <= QColor::ExtendedRgb) && skip(10);
     }
     // A string in UTF-16 units, or null.
     bool string()

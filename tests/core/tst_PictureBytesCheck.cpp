@@ -388,7 +388,7 @@ void PictureBytesCheckTest::hostileCommandsAreRefused_data()
     QTest::newRow("gradient of 2^30 stops")
         << command(47, params(quint8(15), QColor(Qt::red), qint32(0), qint32(0), qint32(0), qint32(0)) + raw({1u << 30}))
         << false;
-    QTest::newRow("colour spec 9") << command(40, params(qint8(9), quint16(0), quint16(0), quint16(0), quint16(0), quint16(0)))
+    QTest::newRow("colour model 9") << command(40, params(qint8(9), quint16(0), quint16(0), quint16(0), quint16(0), quint16(0)))
                                    << false;
     QPen dashed(Qt::red);
     dashed.setDashPattern({2, 3});
