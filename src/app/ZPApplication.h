@@ -24,6 +24,7 @@
 #include "plot/PlotFrameGeometry.h"
 #include "plot/PlotPaintOptions.h"
 #include "plot/PlotSettings.h"
+#include "stats/TestOptions.h"
 
 #include <QChar>
 #include <QColor>
@@ -874,6 +875,7 @@ public:
     bool showPlotRulers = false;
     bool showPlotGrid = false;
     ZPTableDefaults tableDefaults;
+    TestOptions testOptions;   // shared by the Student t and Wilcoxon dialogs
     ImageExportOptions imageExportOptions[2];   // clipboard pictures, exported files
     ImageExportOptions oleCopyOptions;          // Edit > Copy OLE Object
     bool metricUnits = false;

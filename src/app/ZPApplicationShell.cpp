@@ -62,6 +62,7 @@ void ZPApplication::lendServices()
     AppRecord<GeneralFitTable>::lend(&generalFits);
     AppRecord<TextImportFormat>::lend(&textImportFormat);
     AppRecord<ZPTableDefaults>::lend(&tableDefaults);
+    AppRecord<TestOptions>::lend(&testOptions);
     // The settings of pictures copied to the clipboard.
     AppRecord<ImageExportOptions>::lend(&imageExportOptions[0]);
     lendColorPalette(&colorPalette);
@@ -102,6 +103,8 @@ void ZPApplication::takeBackServices()
         AppRecord<GeneralFitTable>::lend(nullptr);
     if (&AppRecord<ZPTableDefaults>::get() == &tableDefaults)
         AppRecord<ZPTableDefaults>::lend(nullptr);
+    if (&AppRecord<TestOptions>::get() == &testOptions)
+        AppRecord<TestOptions>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
     TextFileInputFormat::setHelpHandler(nullptr);

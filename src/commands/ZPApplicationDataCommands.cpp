@@ -1,6 +1,7 @@
 // The Data and Function menu commands that act on the front data window:
-// rows and columns, Go To Cell, the entry mode, series, masks, Transpose
-// and Summary Statistics. The statistics dialogs are not built yet.
+// rows and columns, Go To Cell, the entry mode, series, masks, Transpose,
+// Summary Statistics and the t and Wilcoxon tests. The other statistics
+// dialogs are not built yet.
 
 #include "app/ZPApplication.h"
 
@@ -104,7 +105,7 @@ void ZPApplication::Function_BinData()
 
 void ZPApplication::Function_StudentT()
 {
-    showNotImplementedMessage();
+    studentTCommand(frontDataWindow(*this));
 }
 
 void ZPApplication::Function_Anova()
@@ -114,7 +115,7 @@ void ZPApplication::Function_Anova()
 
 void ZPApplication::Function_Wilcoxon()
 {
-    showNotImplementedMessage();
+    wilcoxonCommand(frontDataWindow(*this));
 }
 
 void ZPApplication::Function_KW()

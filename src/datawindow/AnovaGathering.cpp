@@ -36,6 +36,9 @@ constexpr int UnequalGroupsMessage = 58;
 // MiscStrings numbers: the default names of the factors.
 constexpr int FactorANameText = 388;
 constexpr int FactorBNameText = 389;
+// And the pieces of a post-test label.
+constexpr int BlankText = 34;
+constexpr int VersusText = 390;
 
 bool stop(AnovaEngine &e, int message)
 {
@@ -223,6 +226,13 @@ void orderRowsInCells(QVector<int> &rows, const LevelWalk &w)
     }
 }
 
+// " vs " in the program's texts, between the names of a post-test row.
+void setComparisonJoin(AnovaEngine &e)
+{
+    const QString blank = appText(BlankText);
+    e.comparisonJoin = blank + appText(VersusText) + blank;
+}
+
 } // namespace
 
 bool anovaByColumns(AnovaEngine &e, const QVector<int> &columns)
@@ -230,6 +240,7 @@ bool anovaByColumns(AnovaEngine &e, const QVector<int> &columns)
     if (!e.sheet || !allValid(*e.sheet, columns))
         return true;
     const Worksheet &sheet = *e.sheet;
+    setComparisonJoin(e);
     if (columns.size() < 2)
         return refuse(e);
     e.factorCount = 1;
@@ -282,6 +293,7 @@ bool anovaByFactors(AnovaEngine &e, const QVector<int> &factorColumns, const QVe
     if (!e.sheet || !allValid(*e.sheet, factorColumns) || !allValid(*e.sheet, dependentColumns))
         return true;
     const Worksheet &sheet = *e.sheet;
+    setComparisonJoin(e);
     switch (e.design) {
     case AnovaDesign::OneWay:
         e.factorCount = 1;

@@ -1,5 +1,6 @@
 #include "datawindow/DataWindowMenuCommands.h"
 
+#include "core/AppRecord.h"
 #include "core/AppServices.h"
 #include "core/AppSettings.h"
 #include "data/DataGridAccess.h"
@@ -13,7 +14,10 @@
 #include "datawindow/GoToCell.h"
 #include "datawindow/RenameDialog.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "datawindow/StudentT.h"
 #include "datawindow/SummaryStats.h"
+#include "datawindow/Wilcoxon.h"
+#include "stats/TestOptions.h"
 
 #include <QAction>
 #include <QStringList>
@@ -444,6 +448,22 @@ void summaryStatsCommand(DataWindow *window)
     for (const ColumnSelectionInfo &info : sheet.columnSelectionInfos(range.startColumn, range.endColumn))
         names << info.name;
     SummaryStats dialog(names, values, window);
+    SmallDialogRunner::run(dialog);
+}
+
+void studentTCommand(DataWindow *window)
+{
+    if (!window)
+        return;
+    StudentT dialog(window, &AppRecord<TestOptions>::get(), window);
+    SmallDialogRunner::run(dialog);
+}
+
+void wilcoxonCommand(DataWindow *window)
+{
+    if (!window)
+        return;
+    Wilcoxon dialog(window, &AppRecord<TestOptions>::get(), window);
     SmallDialogRunner::run(dialog);
 }
 

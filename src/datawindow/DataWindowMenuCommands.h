@@ -26,6 +26,11 @@ void transposeCommand(DataWindow *window);
 // The statistics of the selected columns (all of them for a single cell)
 // in the SummaryStats dialog; changes nothing.
 void summaryStatsCommand(DataWindow *window);
+// The t tests and the rank tests on the window's columns, in the StudentT
+// and Wilcoxon dialogs, which start from the application's TestOptions;
+// they change nothing in the window.
+void studentTCommand(DataWindow *window);
+void wilcoxonCommand(DataWindow *window);
 
 // Overwrite (true) or insert mode for cell entry and paste, with the check
 // marks of the two menu entries to match.

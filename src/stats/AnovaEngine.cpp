@@ -12,6 +12,8 @@ void AnovaEngine::reset()
     AnovaEngine cleared(sheet, testFamily);
     cleared.postTest = postTest;
     cleared.alphaIndex = alphaIndex;
+    cleared.comparisonJoin = std::move(comparisonJoin);
+    cleared.chooseControlGroup = std::move(chooseControlGroup);
     *this = std::move(cleared);
 }
 

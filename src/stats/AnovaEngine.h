@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class Worksheet;
@@ -93,7 +94,8 @@ struct AnovaEngine
 
     AnovaEngine(const Worksheet *sheet, AnovaTestFamily family);
 
-    // Clears everything but sheet, testFamily, postTest and alphaIndex.
+    // Clears everything but sheet, testFamily, postTest, alphaIndex,
+    // comparisonJoin and chooseControlGroup.
     void reset();
 
     // Whether a table of the given size stays within MaxTableSlots.
@@ -143,4 +145,11 @@ struct AnovaEngine
     QStringList levelNamesB;
     QVector<PostTestComparison> comparisons;
     qint32 comparisonCount = 0;
+
+    // What stands between the two group names of a comparison label.
+    QString comparisonJoin = QStringLiteral(" vs ");
+    // Dunnett's choice of the control group, made in the middle of a run:
+    // sets controlGroup and answers true, or false when the user cancelled.
+    // Without one Dunnett's test is refused.
+    std::function<bool(AnovaEngine &engine)> chooseControlGroup;
 };

@@ -1,6 +1,7 @@
 #include "stats/AnovaTests.h"
 
 #include "stats/AnovaEngine.h"
+#include "stats/PostTests.h"
 #include "stats/SpecialFunctions.h"
 #include "stats/StatsConstants.h"
 
@@ -176,8 +177,10 @@ bool oneWayAnova(AnovaEngine &e)
     e.sources[SourceB] = AnovaSource();
     e.sources[SourceInteraction] = AnovaSource();
     e.hasResults = true;
-    // The post tests, which read the group means (origin + means) and the
-    // error row, follow here once they exist; postTest 0 runs none.
+    // The post test reads the error row; the means shifted by the origin
+    // give the same differences with more of their digits.
+    if (!means.empty() && error.df != 0)
+        runPostTest(e, means);
     return false;
 }
 

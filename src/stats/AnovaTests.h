@@ -16,7 +16,8 @@ struct AnovaSource;
 
 // One factor, without or with repeated measures (subject s is point s of
 // every group). Rows: total, between groups (SourceA), error; with
-// repeated measures also subjects, and the error is the residual.
+// repeated measures also subjects, and the error is the residual. Then
+// the post test of postTest (PostTests.h), unless dfE is 0.
 bool oneWayAnova(AnovaEngine &engine);
 
 // Two factors with r points in every cell: without replication (r = 1),
