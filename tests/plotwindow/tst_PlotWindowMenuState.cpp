@@ -754,7 +754,6 @@ void PlotWindowMenuStateTest::extractData()
 
 void PlotWindowMenuStateTest::galleryShortcutFollowsThePlotType()
 {
-    QSKIP("Known fault: moving the repeat-plot key on activation left it off the Gallery's own choice; the move is off for now.");
     auto w = frontPlot(13);
     (*w)->updateGalleryShortcut();
     QCOMPARE(m_shell->galleryTypes, QVector<int>{13});
