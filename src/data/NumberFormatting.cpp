@@ -350,10 +350,38 @@ QString autoText()
     return appText(479);
 }
 
+// A length rounded half up to the digits it is shown with, decided on its
+// shortest decimal text rather than on its binary value: 0.25 in is
+// 0.635 cm, which no double holds exactly, and the digit loop's steps of
+// ten would otherwise show it as 0.63.
+double roundLengthHalfUp(double x, int digits, int notation)
+{
+    if (!std::isfinite(x) || x == 0 || digits < 0 || digits > 15)
+        return x;
+    int decimals = digits;
+    if (notation != Fixed) {
+        const int magnitude = int(std::floor(std::log10(std::fabs(x))));
+        decimals = std::max(digits, 1) - 1 - magnitude;
+    }
+    if (decimals < -15 || decimals > 15)
+        return x;
+    const double scale = std::pow(10.0, std::abs(decimals));
+    double scaled = decimals >= 0 ? x * scale : x / scale;
+    if (!(std::fabs(scaled) < 1e15))
+        return x;
+    // Fifteen significant digits drop the noise of the unit conversion.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, scaled, std::chars_format::scientific, 14);
+    std::from_chars(text, written.ptr, scaled);
+    const double whole = std::copysign(std::floor(std::fabs(scaled) + 0.5), scaled);
+    return decimals >= 0 ? whole / scale : whole * scale;
+}
+
 QString formatLength(double inchesOrCm, int digits, int notation, bool keepTrailingZeros)
 {
     const NumberChars c = numberChars();
-    return formatFinished(inchesOrCm, digits, notation, false, !keepTrailingZeros, c);
+    return formatFinished(roundLengthHalfUp(inchesOrCm, digits, notation), digits, notation, false,
+                          !keepTrailingZeros, c);
 }
 
 double lengthFromHundredths(double hundredths, bool metric)

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -76,8 +77,27 @@ qint16 pastedGroupType(const AbstractPObject *object)
     return t == GroupObject::FitEquations ? t : qint16(GroupObject::UserGroup);
 }
 
+// Layout items belong to the layout page; a plot-data item is a part of
+// the plot that made it and is never written. A group is pasted when one
+// of its members is, so that a stream of dropped items adds nothing, not
+// even an empty group.
+bool isPastable(const Plot &plot, const PlotObjectsStream::Item &item, int depth = 0)
+{
+    if (item.kind == PObjectHost::LabelItemKind)
+        return true;
+    if (item.kind == AbstractPObject::Group) {
+        if (depth > PlotObjectsStream::MaxDepth)
+            return false;
+        return std::any_of(item.members.cbegin(), item.members.cend(),
+                           [&](const PlotObjectsStream::Item &m) { return isPastable(plot, m, depth + 1); });
+    }
+    return !((item.kind == AbstractPObject::Layout && !plot.isLayoutPlot()) || item.kind == AbstractPObject::PlotData);
+}
+
 int addStreamItem(Plot &plot, const PlotObjectsStream::Item &item, int group, bool select)
 {
+    if (!isPastable(plot, item))
+        return -1;
     PlotEditRecorder &recorder = plot.editRecorder();
     if (item.kind == PObjectHost::LabelItemKind)
         return recorder.pushAddLabel(item.label, group, -1, select, false);
@@ -95,10 +115,6 @@ int addStreamItem(Plot &plot, const PlotObjectsStream::Item &item, int group, bo
             recorder.pushSelectItem(copy, true);
         return copy;
     }
-    // Layout items belong to the layout page; a plot-data item is a part of
-    // the plot that made it and is never written.
-    if ((item.kind == AbstractPObject::Layout && !plot.isLayoutPlot()) || item.kind == AbstractPObject::PlotData)
-        return -1;
     return recorder.pushAddObject(item.object, group, -1, select, false);
 }
 
@@ -217,7 +233,9 @@ QVector<int> Plot::readObjectsStream(const QByteArray &bytes, int group, bool se
         showErrorMessage(4);
         return added;
     }
-    if (read.isEmpty())
+    // Nothing to add opens no undo step.
+    if (std::none_of(read.cbegin(), read.cend(),
+                     [this](const PlotObjectsStream::Item &item) { return isPastable(*this, item); }))
         return added;
     if (!items.isGroupItem(group))
         group = kRoot;

@@ -229,8 +229,11 @@ bool PlotWindow::isOleItem() const
 
 void PlotWindow::updateGalleryShortcut()
 {
-    // The Gallery commands move the repeat-plot key themselves; moving it
-    // again here on every activation left it on another type's command.
+    // Repeat Plot then makes another plot of this type. A plot of no type
+    // (a layout) leaves the key where it is.
+    AppShell *shell = appShell();
+    if (shell && plotType() != PlotType::None)
+        shell->setGalleryShortcutForType(plotType());
 }
 
 QUndoStack *PlotWindow::undoStack() const

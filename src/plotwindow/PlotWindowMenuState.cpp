@@ -12,8 +12,32 @@
 
 #include <QAction>
 #include <QUndoStack>
+#include <QVarLengthArray>
 
 namespace {
+
+// The menus' check of the data selection: rows are brought inside their
+// windows and columns checked as ever, but the entry of a window that is
+// gone stays, without a beep. A plot left alone by a Shift-close keeps
+// naming its source by coming to the front, and its next rebuild says
+// what became of it.
+void validateLiveEntries(PlotDataSelection &selection)
+{
+    PlotDataSelection live;
+    QVarLengthArray<int, PlotDataSelection::MaxEntries> places;
+    for (int i = 0; i < selection.count(); ++i) {
+        if (selection.sheetOf(i)) {
+            live.entries.append(selection.entries[i]);
+            places.append(i);
+        }
+    }
+    if (live.validate(false)) {
+        selection.reset();
+        return;
+    }
+    for (int k = 0; k < places.size(); ++k)
+        selection.entries[places[k]] = live.entries[k];
+}
 
 // When an entry of the table below is enabled.
 enum class When { Always, Never, WithOne, WithTwo, Modified };
@@ -86,9 +110,10 @@ void PlotWindow::adjustMenuState()
     // reports a change leaves them alone.
     if (!app || !isFrontWindow())
         return;
-    // No validation of the data selection here: it resets the selection
-    // when a window it names is gone, and a plot left alone by a Shift-close
-    // would lose its source just by coming to the front.
+    // Rows are brought inside their windows and columns checked; a window
+    // that is gone is left for the next rebuild to report, so a plot left
+    // alone by a Shift-close keeps its source by coming to the front.
+    validateLiveEntries(m_plot->dataSelection);
 
     const int selected = m_plot->countSelectedItems(PlotItemList::kRoot, 2);
     for (const MenuTarget &t : kSharedTargets) {

@@ -271,6 +271,9 @@ void CommandTargetsTest::templateNeedsAPlotOfData()
 
 void CommandTargetsTest::textPlotIsMadeAtOnce()
 {
+    // The plot windows of the tests before moved the repeat-gallery key as
+    // they came to the front; it starts from Line here.
+    app()->moveGalleryShortcut(1);
     QCOMPARE(app()->action(47), app()->action(49));
     app()->action(78)->trigger();
     QCOMPARE(PlotWindow::liveCount, 1);

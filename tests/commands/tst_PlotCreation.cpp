@@ -24,6 +24,8 @@
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -68,6 +70,7 @@ private slots:
     void summaryColumnsRiseAndFallFromTheBase();
     void summaryFailuresLeaveNoPlot_data();
     void summaryFailuresLeaveNoPlot();
+    void boxPlotShowsItsDots_data();
     void boxPlotShowsItsDots();
     void textColumnsAreChecked_data();
     void textColumnsAreChecked();
@@ -320,7 +323,9 @@ void PlotCreationTest::scatterFromTheSelectedColumns()
     QCOMPARE(s_recalcs.first().fits, false);
     QCOMPARE(s_recalcs.first().type, 2);
     // The repeat-gallery command is the Scatter plot now.
-    QCOMPARE(app()->action(47), app()->action(49));
+    QCOMPARE(app()->action(47), app()->action(50));
+    QCOMPARE(app()->action(50)->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+    QVERIFY(app()->action(49)->shortcut().isEmpty());
 }
 
 // Gallery > Scatter with a Scatter plot in front: the dialog opens on the
@@ -1260,21 +1265,32 @@ void PlotCreationTest::summaryFailuresLeaveNoPlot()
     QCOMPARE(DataWindow::liveCount, 1);
 }
 
-// Gallery > Box with overlay markers: every value a dot at its box's
-// centre, and no outlier marks of their own.
+void PlotCreationTest::boxPlotShowsItsDots_data()
+{
+    QTest::addColumn<bool>("scatter");
+    QTest::newRow("close values side by side") << true;
+    QTest::newRow("every value at the centre") << false;
+}
+
+// Gallery > Box with overlay markers: every value a dot in its box's
+// column, and no outlier marks of their own. Each cluster starts at the
+// box's centre; values close on the axis (1 to 5 on an axis to 100) stand
+// side by side a marker apart, unless overlapping points are not
+// scattered.
 void PlotCreationTest::boxPlotShowsItsDots()
 {
-    QSKIP("Known fault: the dot overlay is not yet centred on its box.");
+    QFETCH(bool, scatter);
     Plot::setRecalculator(m_savedRecalculator);
     const double none = std::nan("");
     DataWindow *d = namedColumns({{QStringLiteral("A"), {1, 2, 3, 4, 5}},
                                   {QStringLiteral("B"), {1, 2, 3, 4, 100}},
                                   {QStringLiteral("C"), {7, 8, none, none, none}}},
                                  5);
-    const bool saved = app()->plotSettings.boxShowsPoints;
+    const PlotSettings saved = app()->plotSettings;
     app()->plotSettings.boxShowsPoints = true;
+    app()->plotSettings.generalOptions.dotScatterOverlapping = scatter;
     PlotWindow *w = galleryPlot(d, &ZPApplication::Gallery_Box);
-    app()->plotSettings.boxShowsPoints = saved;
+    app()->plotSettings = saved;
     QVERIFY(w);
     const Plot &plot = *w->plot();
     QVERIFY(plot.settings.boxShowsPoints);
@@ -1285,16 +1301,31 @@ void PlotCreationTest::boxPlotShowsItsDots()
             fills.append(f.rect);
     QCOMPARE(fills.size(), 3);
     QVector<int> perBox(3);
+    QVector<QVector<double>> offsets(3);
     for (const PlotMarkPoint &m : plot.markPoints) {
         QVERIFY(m.variable >= 0 && m.variable < 3);
         ++perBox[m.variable];
         const double left = p.left(m.variable) - p.d.frameLeft;
         const double centre =
             p.d.frameLeft + FigurePlace::round((p.right(m.variable) - p.d.frameLeft - left) / 2 + left);
-        QCOMPARE(m.x, centre);
         QVERIFY(std::fabs(fills[m.variable].center().x() - centre) <= 0.5);
+        QVERIFY(m.x >= p.left(m.variable) && m.x <= p.right(m.variable));
+        offsets[m.variable].append(m.x - centre);
     }
     QCOMPARE(perBox, (QVector<int>{5, 5, 2}));
+    bool spread = false;
+    for (const QVector<double> &o : qAsConst(offsets)) {
+        QVERIFY(o.contains(0.0));
+        // Whole spacings to either side of the centre.
+        double spacing = 0;
+        for (double x : o)
+            if (x != 0 && (spacing == 0 || std::fabs(x) < spacing))
+                spacing = std::fabs(x);
+        spread = spread || spacing > 0;
+        for (double x : o)
+            QVERIFY(spacing == 0 || std::fabs(x - std::round(x / spacing) * spacing) <= 1);
+    }
+    QCOMPARE(spread, scatter);
 }
 
 void PlotCreationTest::textColumnsAreChecked_data()

@@ -291,6 +291,14 @@ void NumberFormattingTest::hundredths_data()
     QTest::newRow("int") << 2 << 250.0 << false << false << true << "2.50";
     QTest::newRow("int auto") << 2 << 0.0 << false << true << false << "auto";
     QTest::newRow("int metric") << 2 << 50.0 << true << false << false << "1.27";
+    // Halves of the last digit shown round up, though the double of
+    // 0.635 cm or 1.0000005 in lies a hair either side of the half.
+    QTest::newRow("int metric, a half") << 2 << 25.0 << true << false << false << "0.64";
+    QTest::newRow("int metric, a negative half") << 2 << -25.0 << true << false << false << "-0.64";
+    QTest::newRow("fixed metric, a half") << 1 << 12.5 << true << false << false << "0.318";
+    QTest::newRow("fixed, a half") << 1 << 100.05 << false << false << false << "1.001";
+    QTest::newRow("general, a half") << 0 << 100.00005 << false << false << false << "1.000001";
+    QTest::newRow("fixed, below a half") << 1 << 100.0499 << false << false << false << "1";
 }
 
 void NumberFormattingTest::hundredths()

@@ -193,7 +193,6 @@ private slots:
 // factor 3 is not applied.
 void SummaryColumnPlotTest::statisticsMatchR()
 {
-    QSKIP("Known fault: skewness over a large offset keeps only 8 digits.");
     const QVector<RCase> cases = rCases();
     QVERIFY(cases.size() >= 15);
     for (const RCase &c : cases) {

@@ -114,7 +114,6 @@ void LayoutDialogsTest::cleanup()
 // and the unit is the application's from then on.
 void LayoutDialogsTest::arrangeLayoutShowsAndStoresMarginsInTheUnit()
 {
-    QSKIP("Known fault: 0.25 inch shows as 0.63 cm, not 0.64.");
     PlotArrangment record;
     ArrangeLayout dialog(&record);
     QCOMPARE(text(&dialog, "numRowsEdit"), QStringLiteral("2"));
@@ -371,7 +370,6 @@ void LayoutDialogsTest::saveLayoutCapturesOrResets()
 
 void LayoutDialogsTest::eachDialogReopensWhereItWasAccepted()
 {
-    QSKIP("Known fault: a dialog reopens wider than it was accepted.");
     PlotArrangment arrangement;
     checkGeometryKeptOnAccept<ArrangeLayout>(
         [&] { return std::make_unique<ArrangeLayout>(&arrangement); }, [](ArrangeLayout *d) { d->accept(); },

@@ -276,7 +276,6 @@ private slots:
     // group counting as one.
     void selection()
     {
-        QSKIP("Known fault: a band over the main group's member is not yet taken as the member.");
         Rig r;
         Plot &plot = r.plot();
         QSignalSpy changed(&plot, &Plot::selectionChanged);
@@ -310,8 +309,15 @@ private slots:
         QCOMPARE(selected(plot), (QVector<int>{r.mainBox, r.group}));
         QVERIFY(!isSelected(plot, r.main) && !isSelected(plot, r.g1) && !isSelected(plot, r.g2));
 
-        // A click on a member of a user group selects the group; one on the
-        // main group's member selects the member.
+        // A click on an item already selected keeps the whole selection, so
+        // that it can be dragged.
+        click(plot, r.centre(r.g2));
+        QCOMPARE(selected(plot), (QVector<int>{r.mainBox, r.group}));
+
+        // From nothing selected, a click on a member of a user group selects
+        // the group; one on the main group's member selects the member.
+        click(plot, QPointF(20, 340));
+        QVERIFY(selected(plot).isEmpty());
         click(plot, r.centre(r.g2));
         QCOMPARE(selected(plot), QVector<int>{r.group});
         click(plot, r.centre(r.mainBox));

@@ -206,26 +206,46 @@ private slots:
         QCOMPARE(w.stack().count(), steps);
     }
 
-    // A layout item is dropped by a plot window and kept by the layout.
+    // A layout item is dropped by a plot window and kept by the layout; a
+    // paste that drops everything records no step, not even for a group
+    // left empty.
+    void layoutItemsStayOnTheLayout_data()
+    {
+        QTest::addColumn<bool>("inGroup");
+        QTest::newRow("alone") << false;
+        QTest::newRow("in a user group") << true;
+    }
     void layoutItemsStayOnTheLayout()
     {
+        QFETCH(bool, inGroup);
         Plot source(PlotSettings(), GeneralFitTable(), nullptr);
         setPage(source);
+        const int group = inGroup ? source.items.addGroupItem(kRoot, -1, GroupObject::UserGroup, -1) : kRoot;
         const int item = source.items.addObjectItem(
-            PlotObject(new LayoutObject(QRectF(0, 0, 800, 800), -1, LayoutGeometry(), ObjectAttributes())), kRoot, -1,
-            -1, true);
+            PlotObject(new LayoutObject(QRectF(0, 0, 800, 800), -1, LayoutGeometry(), ObjectAttributes())), group, -1,
+            -1, !inGroup);
         QVERIFY(item > 0);
+        if (inGroup) {
+            source.items.recalcGroupFrame(group);
+            source.selectItem(group, false);
+        }
         putOnClipboard(PlotObjectsStream::mimeType(), source.writeObjectsStream(kRoot));
 
         Window w;
+        const int steps = w.stack().count();
         w.window->doPaste();
         QVERIFY(childrenOf(w.plot(), kRoot).isEmpty());
+        QCOMPARE(w.stack().count(), steps);
+        QVERIFY(RecordingPromptService::installed()->numbers().isEmpty());
 
         LayoutWindow layout;
+        const int layoutSteps = layout.undoStack()->count();
         layout.doPaste();
         const QVector<int> added = childrenOf(*layout.plot(), kRoot);
         QCOMPARE(added.size(), 1);
-        QCOMPARE(layout.plot()->items.itemKind(added[0]), int(AbstractPObject::Layout));
+        const int pasted = inGroup ? childrenOf(*layout.plot(), added[0]).value(0, -1) : added[0];
+        QCOMPARE(layout.plot()->items.itemKind(pasted), int(AbstractPObject::Layout));
+        QCOMPARE(layout.undoStack()->count(), layoutSteps + 1);
     }
 
     // Damaged streams on the clipboard: the plot and its history as they were.

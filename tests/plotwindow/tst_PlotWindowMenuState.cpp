@@ -155,6 +155,7 @@ private slots:
     void editArrowHeads();
     void extractData();
     void galleryShortcutFollowsThePlotType();
+    void dataSelectionIsCheckedFirst();
     void optionCommandsUpdateTheMenus();
 
 private:
@@ -753,13 +754,41 @@ void PlotWindowMenuStateTest::extractData()
 
 void PlotWindowMenuStateTest::galleryShortcutFollowsThePlotType()
 {
-    QSKIP("Known fault: moving the repeat-plot key on activation left it off the Gallery's own choice; the move is off for now.");
     auto w = frontPlot(13);
     (*w)->updateGalleryShortcut();
     QCOMPARE(m_shell->galleryTypes, QVector<int>{13});
     Closing<LayoutWindow> layout;   // a plot of no type
     layout->updateGalleryShortcut();
     QCOMPARE(m_shell->galleryTypes, QVector<int>{13});
+}
+
+// Coming to the front checks the plot's data selection: rows into their
+// window, columns within it; the entry of a window that is gone (a
+// Shift-close left the plot alone) stays, without a beep.
+void PlotWindowMenuStateTest::dataSelectionIsCheckedFirst()
+{
+    int beeps = 0;
+    setAppBeepHook([&] { ++beeps; });
+    auto w = frontPlot(2);
+    PlotDataSelection &s = (*w)->plot()->dataSelection;
+    const qint32 gone = m_data->windowId() + 1000;
+    PlotDataSelectionEntry e(gone);
+    e.appendColumn(0);
+    e.appendColumn(1);
+    QVERIFY(s.entries.append(e));
+    s.entries[0].lastRow = 900;
+    (*w)->adjustMenuState();
+    QCOMPARE(s.count(), 2);
+    QCOMPARE(s.entries[0].lastRow, 9);
+    QCOMPARE(s.entriesNaming(gone), 1);
+    QCOMPARE(beeps, 0);
+
+    // A column beyond a live window empties the selection, with a beep.
+    s.entries[0].columns[1] = 7;
+    (*w)->adjustMenuState();
+    QCOMPARE(s.count(), 0);
+    QCOMPARE(beeps, 1);
+    QVERIFY(RecordingPromptService::installed()->numbers().isEmpty());
 }
 
 void PlotWindowMenuStateTest::optionCommandsUpdateTheMenus()

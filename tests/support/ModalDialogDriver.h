@@ -57,21 +57,25 @@ inline void pressStandardButton(QWidget *dialog, QDialogButtonBox::StandardButto
 // The geometry a dialog class keeps: a first dialog, moved and sized while
 // it runs, is closed by `accept`; a second must come up where the first was
 // left, is moved again and closed by `leave`, which must keep nothing; a
-// third must come up where the first was left. make() builds each dialog;
-// the saved geometries are forgotten first.
+// third must come up where the first was left. A dialog whose layout needs
+// more room than the size asked keeps its minimum size, so "where it was
+// left" is the geometry it really had. make() builds each dialog; the saved
+// geometries are forgotten first.
 template <class Dialog>
 void checkGeometryKeptOnAccept(const std::function<std::unique_ptr<Dialog>()> &make,
                                const std::function<void(Dialog *)> &accept,
                                const std::function<void(Dialog *)> &leave)
 {
     DialogGeometry::clear();
-    const QRect placed(130, 70, 440, 400);
+    QRect placed(130, 70, 440, 400);
     const QRect elsewhere(20, 30, 480, 440);
     QRect seen;
     {
         const std::unique_ptr<Dialog> first = make();
         QCOMPARE(execWith<Dialog>(*first, [&](Dialog *d) {
                      d->setGeometry(placed);
+                     QCOMPARE(d->geometry().topLeft(), placed.topLeft());
+                     placed = d->geometry();
                      accept(d);
                  }),
                  int(QDialog::Accepted));

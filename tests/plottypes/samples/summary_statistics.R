@@ -13,7 +13,10 @@
 # sample variance (divisor n - 1); skewness and kurtosis are the moment
 # ratios with divisor n:
 #   skewness = sum(d^3) sqrt(n) / sum(d^2)^1.5, kurtosis = n sum(d^4) / sum(d^2)^2 - 3
-# with d the deviations from the mean.
+# with d the deviations from the mean. The mean of values far from 0 is
+# rounded (1e9 + 2.85 is not a double), so the deviations from it are
+# centred once more by their own mean: without that the shape of the
+# "large offset" pair is off in its eighth digit.
 set.seed(20260092)
 
 num <- function(v) if (is.na(v)) "fail" else sprintf("%.17g", v)
@@ -27,6 +30,7 @@ stats <- function(x) {
   n <- length(x)
   if (n == 0) return(rep(NA, 14))
   d <- x - mean(x)
+  d <- d - mean(d)
   s2 <- sum(d^2)
   spread <- n >= 2
   shape <- spread && s2 > 0
