@@ -80,7 +80,9 @@ QMimeData *wholePlotMimeData(Plot &plot, const LayoutBackgroundPainter &backgrou
     stored = answer.imageExport;
     QPicture picture;
     renderPlotToPicture(plot, picture, stored, background);
-    if (pictureToClipboardBytes(picture).isEmpty())
+    // A null picture is the one whose record is empty; asking the record
+    // would write a million-point picture once more only to drop it.
+    if (picture.isNull())
         return nullptr;
     auto *data = new QMimeData;
     PlotClipboard::addPictureFormats(*data, picture, stored.scalePercent * 72.0 / 100, PlotClipboard::pictureOffer());

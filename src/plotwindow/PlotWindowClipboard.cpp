@@ -25,7 +25,8 @@ void PlotWindow::doCut(bool)
 void PlotWindow::doCopy(bool)
 {
     PlotClipboard::copy(*m_plot, backgroundOf(*this));
-    m_plot->redrawPage();
+    // A copy changes nothing on the page: the kept page image repaints it.
+    m_plot->update();
 }
 
 void PlotWindow::doPaste(bool)
