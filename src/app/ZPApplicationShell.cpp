@@ -25,6 +25,7 @@
 #include "plot/PlotDialogPrompt.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
+#include "plotwindow/tools/PlotZoom.h"
 #include "plottypes/PlotWidgetRecalculation.h"
 
 void ZPApplication::lendServices()
@@ -43,6 +44,8 @@ void ZPApplication::lendServices()
     installCoreServices(&m_coreServices);
     // Plots rebuild with the program's own steps.
     installPlotRecalculation();
+    // The zoom tool rounds limits by the axis scaling.
+    PlotZoom::install();
     // Layout items find the plot windows they show by their id.
     LayoutPlotWindow::setLookup([this](int id) -> LayoutPlotWindow * {
         PlotWindow *w = plotWindowById(id);

@@ -6,7 +6,14 @@
 
 #include <QDataStream>
 
+#include <cmath>
+
 ALink::~ALink() = default;
+
+double ALink::apply(double value, bool logarithmic) const
+{
+    return logarithmic ? powerA * std::pow(value, powerB) : linearA + linearB * value;
+}
 
 bool ALink::operator==(const ALink &o) const
 {

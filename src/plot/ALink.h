@@ -18,6 +18,10 @@ public:
     ALink &operator=(const ALink &) = default;
     virtual ~ALink();
 
+    // The second axis's value of a primary value: the power form when the
+    // primary axis is logarithmic, the linear form otherwise.
+    double apply(double value, bool logarithmic) const;
+
     bool operator==(const ALink &o) const;
     bool operator!=(const ALink &o) const { return !(*this == o); }
 

@@ -6,13 +6,16 @@
 #include "objects/LegacyPictureRenderer.h"
 #include "objects/ObjectAttributes.h"
 #include "objects/PlotAreaHost.h"
+#include "plot/DataValueRequest.h"
 #include "plot/PlotCoordinateMapper.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotDialogPrompt.h"
 #include "plot/PlotDisplayList.h"
 #include "plot/PlotEditRecorder.h"
+#include "plot/PlotDragGeometry.h"
 #include "plot/PlotExportRects.h"
 #include "plot/PlotFrameGeometry.h"
+#include "plot/PlotIdentifyReadout.h"
 #include "plot/PlotItemHost.h"
 #include "plot/PlotItemList.h"
 #include "plot/PlotRebuildFlags.h"
@@ -48,6 +51,7 @@ struct ImageExportOptions;
 struct ColumnCurveFit;
 class QRubberBand;
 class QMenu;
+class QMimeData;
 
 // A drawn item of a plot that shows one curve-fit result.
 struct PlotFitItem
@@ -291,6 +295,16 @@ public:
     {
         PlotTransforms::frameToRelative(s, point, y, useX2, useY2);
     }
+    // The data values under a page point on the plot drawn with settings s
+    // (DataValueKind). Text plots and plots never calculated have none.
+    int pageToDataValues(const PlotSettings &s, const QPointF &pagePoint, double &x, double &y,
+                         DataValueFlags flags) const;
+    // The request's point in the part of a broken axis that holds it (the
+    // whole axes frame without breaks), inverted; s is put back as it was.
+    static int breakPartToDataValues(PlotSettings &s, const DataValueRequest &request);
+    // A frame-relative point (Polar: internal) inverted by the axes of s
+    // over the frame its frame values hold.
+    static int frameToDataValues(const PlotSettings &s, const DataValueRequest &request);
     bool takesXVariables() const;
     bool addValuesApplies() const;
     bool errorBarsApply() const;
@@ -635,12 +649,12 @@ public:
     using MenuRunner = std::function<void(QMenu *menu, const QPoint &globalPos)>;
     static void setMenuRunner(MenuRunner runner);
 
-    // Steps of the drawing tools, identify and zoom that other parts of the
-    // program supply; until then each tells the step hook and changes
-    // nothing but the mouse state (PlotToolStandIns.cpp).
+    // Steps of the drawing tools that other parts of the program supply;
+    // until then each tells the step hook and changes nothing but the
+    // mouse state (PlotToolStandIns.cpp).
     enum class ToolStep { StartShape, StepShape, FinishShape, TrackShape, CommitShape, ClickPolygonVertex,
                           RemoveShapePoint, CancelShape, PlaceLabel, PlaceTable, EraseLabel, EditLabel,
-                          DragArcHandle, Identify, ZoomAtPoint, ZoomToRect, SizeBar };
+                          DragArcHandle, SizeBar };
     using ToolStepHook = std::function<void(ToolStep step, int code, const QRectF &where)>;
     static void setToolStepHook(ToolStepHook hook);
     void startNewShape(int shapeCode, const QPointF &widgetPoint);
@@ -659,13 +673,56 @@ public:
     void eraseLabel(int item);
     void editLabel(int item);
     void dragArcHandle(int item, const QRectF &pageRect);
-    void identifyToolMouse(const QPointF &pagePoint, int phase);
-    void zoomAtPoint(const QPointF &pagePoint);
-    void zoomToRect(const QRectF &pageRect);
     void plotViewCommand();
     // The window's size bar: the sizes of a page rectangle, or hidden.
     void showSizeBar(const QRectF &pageRect);
     void hideSizeBar();
+
+    // The identify tool (PlotIdentify.cpp) ----------------------------
+
+    // The read-out the values go to; the plot window gives its own.
+    void setIdentifyReadout(PlotIdentifyReadout *readout) { identifyReadout = readout; }
+    // One step of the identify tool at a page point: with configure the
+    // read-out's rows are chosen first; with act (the release) an Alt adds
+    // an identify point and a Shift copies the values.
+    void identifyToolMouse(const QPointF &pagePoint, const PlotDragGeometry::Keys &keys, bool configure, bool act);
+    // The rows the read-out shows for the plot as it stands.
+    PlotIdentifyReadout::Fields identifyFields() const;
+    // The values under the point into the read-out; blank outside the axes
+    // frame or where they map to nothing.
+    void showIdentifyValues(const QPointF &pagePoint);
+    // The values under the point as an identify label's text, or as a line
+    // of the clipboard's table; empty where they map to nothing.
+    QString identifyText(const QPointF &pagePoint, bool labelForm) const;
+    // The text of the category at an x value of a data-selection group
+    // (0 or 1); empty without one.
+    QString categoryTextAt(double x, int group) const;
+    // One undo step of a leader line (none on a pie) and a label with the
+    // values; false when there are none.
+    bool addIdentifyPoint(const QPointF &pagePoint);
+    // The header line of a new clipboard table.
+    QString identifyClipboardHeader() const;
+    // What an identify copy puts on the clipboard, given what it holds;
+    // null when the values map to nothing. With control, or when the
+    // clipboard's table came from this window, the table is extended.
+    QMimeData *identifyCopyMimeData(const QPointF &pagePoint, bool control, const QMimeData *current) const;
+    void copyIdentifyValues(const QPointF &pagePoint, bool control);
+
+    // The zoom tool ----------------------------------------------------
+
+    // The zoom rounds limits by the axis scaling, which lies above the
+    // plot; the steps are installed from there. Each answers true when it
+    // did nothing.
+    struct ZoomSteps
+    {
+        bool (*atPoint)(Plot &plot, const QPointF &pagePoint, const PlotDragGeometry::Keys &keys) = nullptr;
+        bool (*toRect)(Plot &plot, const QRectF &pageRect, const PlotDragGeometry::Keys &keys) = nullptr;
+    };
+    static void setZoomSteps(const ZoomSteps &steps);
+    static ZoomSteps zoomSteps();
+    // Without installed steps nothing changes (true).
+    bool zoomAtPoint(const QPointF &pagePoint, const PlotDragGeometry::Keys &keys);
+    bool zoomToRect(const QRectF &pageRect, const PlotDragGeometry::Keys &keys);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -828,6 +885,7 @@ public:
     qint32 arcQuadrant = -1;
     // The id the owner window has among the plot windows, -1 none.
     qint32 ownerPlotWindowId = -1;
+    QPointer<PlotIdentifyReadout> identifyReadout;
 
 private:
     void connectSignals();

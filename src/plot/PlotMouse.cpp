@@ -275,7 +275,9 @@ void Plot::mousePressEvent(QMouseEvent *event)
         break;
     }
     case Tool::Identify:
-        identifyToolMouse(p, 0);
+        identifyToolMouse(p, k, true, false);
+        if (identifyReadout)
+            identifyReadout->receiveSetVisible(true);
         mouseState = State::Identify;
         break;
     case Tool::DataSelection:
@@ -283,11 +285,11 @@ void Plot::mousePressEvent(QMouseEvent *event)
             startClickPolygon(pressPoint);
         break;
     case Tool::Zoom:
-        if (mouseState != State::Idle)
+        if (mouseState != State::Idle || !zoomToolApplies())
             break;
         if (k.alt) {
             mouseState = State::ZoomAtPoint;
-            zoomAtPoint(p);
+            zoomAtPoint(p, k);
         } else {
             mouseState = State::ZoomBand;
             showBand(*this, QRect(pressPoint.toPoint(), QSize(0, 0)));
@@ -491,7 +493,7 @@ void Plot::mouseMoveEvent(QMouseEvent *event)
         break;
     case Tool::Identify:
         if (mouseState == State::Identify)
-            identifyToolMouse(mapWidgetToPagePoint(at), 1);
+            identifyToolMouse(mapWidgetToPagePoint(at), k, false, false);
         break;
     case Tool::Zoom:
         if (mouseState == State::ZoomBand && rubberBand)
@@ -659,15 +661,19 @@ void Plot::mouseReleaseEvent(QMouseEvent *event)
         }
         break;
     case Tool::Identify:
-        identifyToolMouse(mapWidgetToPagePoint(at), 2);
+        if (mouseState != State::Identify)
+            break;
         mouseState = State::Idle;
+        identifyToolMouse(mapWidgetToPagePoint(at), k, false, true);
+        if (identifyReadout)
+            identifyReadout->receiveSetVisible(false);
         break;
     case Tool::Zoom:
         if (mouseState == State::ZoomBand) {
             removeBand(*this);
             const QRectF r = QRectF(pressPoint, at).normalized();
             if (r.width() > kZoomBandMinimum && r.height() > kZoomBandMinimum)
-                zoomToRect(mapWidgetToPageRect(r));
+                zoomToRect(mapWidgetToPageRect(r), k);
         }
         if (mouseState == State::ZoomBand || mouseState == State::ZoomAtPoint)
             mouseState = State::Idle;

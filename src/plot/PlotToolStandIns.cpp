@@ -1,6 +1,6 @@
-// The steps of the drawing tools, identify, zoom, the size bar and the
-// variable fits that the mouse handling calls and that other parts of the
-// program supply. Until they exist each tells the step hook what it was
+// The steps of the drawing tools, the size bar and the variable fits that
+// the mouse handling calls and that other parts of the program supply, and
+// the seam the zoom tool's steps are installed through. Until they exist each tells the step hook what it was
 // asked and keeps the mouse state as the real step would leave it, so that
 // the interactions around them run.
 
@@ -130,19 +130,32 @@ void Plot::dragArcHandle(int item, const QRectF &pageRect)
     tell(ToolStep::DragArcHandle, item, pageRect);
 }
 
-void Plot::identifyToolMouse(const QPointF &pagePoint, int phase)
+static Plot::ZoomSteps &installedZoomSteps()
 {
-    tell(ToolStep::Identify, phase, pagePoint);
+    static Plot::ZoomSteps steps;
+    return steps;
 }
 
-void Plot::zoomAtPoint(const QPointF &pagePoint)
+void Plot::setZoomSteps(const ZoomSteps &steps)
 {
-    tell(ToolStep::ZoomAtPoint, 0, pagePoint);
+    installedZoomSteps() = steps;
 }
 
-void Plot::zoomToRect(const QRectF &pageRect)
+Plot::ZoomSteps Plot::zoomSteps()
 {
-    tell(ToolStep::ZoomToRect, 0, pageRect);
+    return installedZoomSteps();
+}
+
+bool Plot::zoomAtPoint(const QPointF &pagePoint, const PlotDragGeometry::Keys &keys)
+{
+    const ZoomSteps steps = installedZoomSteps();
+    return steps.atPoint ? steps.atPoint(*this, pagePoint, keys) : true;
+}
+
+bool Plot::zoomToRect(const QRectF &pageRect, const PlotDragGeometry::Keys &keys)
+{
+    const ZoomSteps steps = installedZoomSteps();
+    return steps.toRect ? steps.toRect(*this, pageRect, keys) : true;
 }
 
 void Plot::plotViewCommand()

@@ -14,6 +14,7 @@
 #include "plotwindow/PlotVBarControls.h"
 #include "plotwindow/PlotWindowPlacement.h"
 #include "plotwindow/RulerWidget.h"
+#include "plotwindow/tools/PlotIdentWidget.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -123,6 +124,9 @@ void PlotWindow::build(Plot *plot, bool layout)
     m_plot->ownerPlotWindowId = kind == WindowKind::Plot ? plotWindowId : -1;
 
     scrollArea = new PlotScrollArea(this);
+    // The identify tool's read-out, hidden at the scroll area's top-left.
+    identifyBar = new PlotIdentWidget(scrollArea);
+    m_plot->setIdentifyReadout(identifyBar);
     layoutMode = layout;
     if (layoutMode)
         initLayoutObjectAttributes(layoutBackground);

@@ -12,6 +12,7 @@
 #include <functional>
 
 class PlotHBarControls;
+class PlotIdentWidget;
 class PlotScrollArea;
 class PlotToolScrollArea;
 class PlotVBarControls;
@@ -161,6 +162,7 @@ public:
     PlotHBarControls *scaleBar() const { return hBar; }
     PlotVBarControls *extractBar() const { return vBar; }
     PlotScrollArea *plotScrollArea() const { return scrollArea; }
+    PlotIdentWidget *identifyWidget() const { return identifyBar; }
     PlotToolScrollArea *toolArea() const { return toolScrollArea; }
     RulerWidget *rulerCorner() const { return cornerRuler; }
     RulerWidget *rulerLeft() const { return leftRuler; }
@@ -284,6 +286,7 @@ private:
     bool firstShowPending = true;
     Plot *m_plot = nullptr;   // child of the scroll area
     PlotScrollArea *scrollArea = nullptr;
+    PlotIdentWidget *identifyBar = nullptr;   // child of the scroll area
     PlotToolScrollArea *toolScrollArea = nullptr;
     bool toolsVisible = true;
     bool layoutMode = false;

@@ -543,14 +543,26 @@ private slots:
         Rig r;
         Plot &plot = r.plot();
         ToolSteps steps;
+        static QVector<QRectF> zoomRects;
+        zoomRects.clear();
+        Plot::ZoomSteps zoom;
+        zoom.toRect = [](Plot &, const QRectF &pageRect, const PlotDragGeometry::Keys &) {
+            zoomRects.append(pageRect);
+            return false;
+        };
+        Plot::setZoomSteps(zoom);
+        // The zoom applies to a plot with data.
+        plot.dataSelection.appendEntry(1);
         plot.currentTool = PlotTool::Zoom;
         drag(plot, QPointF(50, 300), QPointF(54, 304));
-        QCOMPARE(steps.count(Plot::ToolStep::ZoomToRect), 0);
+        QCOMPARE(zoomRects.size(), 0);
         QCOMPARE(plot.mouseState, PlotMouseState::Idle);
         drag(plot, QPointF(50, 300), QPointF(55, 305));
-        QCOMPARE(steps.count(Plot::ToolStep::ZoomToRect), 1);
-        QCOMPARE(steps.places.last(), QRectF(50, 300, 5, 5));
+        QCOMPARE(zoomRects.size(), 1);
+        QCOMPARE(zoomRects.last(), QRectF(50, 300, 5, 5));
         QCOMPARE(plot.mouseState, PlotMouseState::Idle);
+        Plot::setZoomSteps(Plot::ZoomSteps());
+        plot.dataSelection.reset();
 
         plot.currentTool = PlotTool::Polygon;
         click(plot, QPointF(60, 300));

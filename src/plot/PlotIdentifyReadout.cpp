@@ -1,0 +1,3 @@
+#include "plot/PlotIdentifyReadout.h"
+
+PlotIdentifyReadout::~PlotIdentifyReadout() = default;
