@@ -7,6 +7,7 @@
 #include "objects/ObjectAttributes.h"
 #include "objects/PlotAreaHost.h"
 #include "plot/DataValueRequest.h"
+#include "plot/DefaultLabelAttributes.h"
 #include "plot/PlotCoordinateMapper.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotDialogPrompt.h"
@@ -518,6 +519,45 @@ public:
     bool addPictureObject(const QPicture &picture, int group, bool select);
     bool addTableObject(const ZPTable &table, int group, bool select);
 
+    // Attribute changes of the selection (PlotAttributeChanges.cpp) ------
+    //
+    // Each change of selected items is one undo step, "Edit Selected
+    // Objects"; with nothing selected it goes to the defaults for new items
+    // and records nothing. Groups are order indices (the root 1), first the
+    // first item of a chain. Drawing attribute codes are those of
+    // DrawingAttribute (PlotTools.h) for objects and those of
+    // VariableSettings::setAttribute for legend entries and pie segments;
+    // text codes those of PlotLabel::setAttribute.
+
+    // With nothing selected the defaults take the value and are stored as
+    // the application's.
+    void applyDrawingAttribute(int attribute, int value);
+    // True when the settings of a variable changed (a part-selected legend
+    // entry or pie segment).
+    bool applyAttributeToItems(int group, int attribute, int value);
+    void applyAttributeToChain(int first, int attribute, int value);
+    // Styles 0-10 take the plot's arrowhead of that style, 11 reverses the
+    // lines; with nothing selected 0-10 become the default style.
+    void applyArrowStyle(int style);
+    void applyArrowStyleToItems(int group, int style);
+    void applyArrowStyleToChain(int first, int style);
+    void applyTextAttributes(int code, const LAttributes &attributes);
+    // How many selected items, and unselected groups with selected
+    // members, took the change.
+    int applyTextAttributesToItems(int group, int code, const LAttributes &attributes);
+    void applyTextAttributesToChain(int first, int code, const LAttributes &attributes);
+    // Every label under the group, at any depth, in PlotLabel::applyAttributes'
+    // mode.
+    void applyTextAttributesToLabels(int group, int mode, const LAttributes &attributes);
+    // What the palette shows for the selection: the value, or
+    // DrawingAttribute::NoSingleValue.
+    int selectionDrawingAttribute(int attribute) const;
+    int attributeOfFirstLeaf(int item, int attribute) const;
+    // The defaults, the first selected label's, or with items but no label
+    // selected the mixed record (mixedTextAttributes).
+    LAttributes selectionTextAttributes() const;
+    // Style flags 0x1000, the others -1 and empty, the kind of the defaults.
+    LAttributes mixedTextAttributes() const;
     // The edit commands of the menus and the palette (PlotEditing.cpp).
     void deleteSelection();
     void duplicateSelectionCommand();
@@ -594,7 +634,6 @@ public:
 
     // Operations of other parts of the program that these call; until
     // they exist they change nothing (PlotEditStandIns.cpp).
-    bool applyAttributeToItems(int group, int attribute, int value);
     void editItemOnDoubleClick(int item, const QPointF &pagePoint);
     // The Alt key as the palette's part-3 query reads it; a seam.
     static void setAltKeyQuery(bool (*query)());
@@ -753,10 +792,6 @@ public:
     bool commitBezierInProgress();
     void cancelShapeInProgress();
     void clearDataSelection();
-    // Attribute n (DrawingAttribute, PlotTools.h) or the arrow style for the
-    // selection, or for the drawing defaults when nothing is selected.
-    void applyDrawingAttribute(int attribute, int value);
-    void applyArrowStyle(int style);
     // The curve fits of a plotted variable's column.
     bool variableHasFits(int variable) const;
     bool removeVariableFits(int variable, bool removeItems);
@@ -838,6 +873,8 @@ public:
     PlotSettings settings;
     GeneralFitTable generalFits;
     ObjectAttributes drawingAttributes;
+    // The text attributes of new labels; the first entry is used.
+    QVector<LAttributes> textAttributes{defaultLabelAttributes(PlotLabel::FreeText)};
     PlotDataSelection dataSelection;
     // The plot's own 72 colours; the settings' colour indexes index it.
     QVector<QColor> colorPalette;

@@ -4,11 +4,6 @@
 
 #include "plot/Plot.h"
 
-bool Plot::applyAttributeToItems(int, int, int)
-{
-    return false;
-}
-
 void Plot::editItemOnDoubleClick(int, const QPointF &) {}
 
 bool Plot::commitPolygonInProgress()
@@ -24,10 +19,6 @@ bool Plot::commitBezierInProgress()
 void Plot::cancelShapeInProgress() {}
 
 void Plot::clearDataSelection() {}
-
-void Plot::applyDrawingAttribute(int, int) {}
-
-void Plot::applyArrowStyle(int) {}
 
 bool Plot::variableHasFits(int) const
 {

@@ -30,6 +30,7 @@ constexpr int kBringToFrontText = 519;
 constexpr int kSendToBackText = 520;
 constexpr int kMoveUpText = 521;
 constexpr int kSendDownText = 522;
+constexpr int kEditSelectedObjectsText = 551;
 constexpr int kArrangeLayoutText = 556;
 
 bool altKeyHeld()
@@ -368,7 +369,14 @@ void Plot::applyAttributeToSelection(int attribute, int value)
     if (!hasSelectedItems(1))
         return;
     markWindowModified(true);
+    // One undo step for every item the value reaches.
+    PlotEditRecorder &recorder = editRecorder();
+    recorder.beginUndoMacro(kEditSelectedObjectsText);
+    recorder.pushUndoRecalcGroupFrames(kRoot);
+    recorder.pushUndoToolRefresh();
     const bool settingsChanged = applyAttributeToItems(kRoot, attribute, value);
+    recorder.pushRedoToolRefresh();
+    recorder.endUndoMacro();
     rememberSettingsAsDefaults();
     emit rebuildThePlot(settingsChanged ? 2 : 0);
 }

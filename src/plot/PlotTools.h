@@ -34,6 +34,10 @@ constexpr int ForeColor = 3;
 constexpr int BackColor = 4;
 constexpr int LineWidth = 5;
 constexpr int LineStyle = 6;
+// What the palette is told when the selection has no single value (a label,
+// several items, a legend entry without a variable). The palette keeps only
+// answers that are not negative.
+constexpr int NoSingleValue = -1;
 } // namespace DrawingAttribute
 
 namespace PlotMouseState {
