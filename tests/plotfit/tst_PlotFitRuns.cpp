@@ -1,6 +1,10 @@
+#include "calc/CalcEqnList.h"
+#include "calc/Calculator.h"
+#include "calc/FormulaServices.h"
 #include "data/ColumnCurveFit.h"
 #include "data/Worksheet.h"
 #include "fit/FitKinds.h"
+#include "fit/GeneralFit.h"
 #include "plot/PlotLabel.h"
 #include "plotfit/PlotFitRuns.h"
 
@@ -23,6 +27,7 @@ class PlotFitRunsTest : public QObject
 
 private slots:
     void passRunsTheKindsInOrder();
+    void generalFitWeightsStayFinite();
     void failingVariableLosesOnlyItsRecord();
     void pointCountIsTheCacheKey();
     void axisCheckRemovesNothing();
@@ -53,6 +58,36 @@ void PlotFitRunsTest::passRunsTheKindsInOrder()
     QVERIFY(!rig.fit(2, FitKind::Exponential));
     QVERIFY(rig.fit(2, FitKind::Linear));
     QCOMPARE(rig.fit(2, FitKind::Linear)->resultsStamp, 100);
+}
+
+// Weights (1/s)^2 are capped at 1e150, which s = 0 gets as well: the fit
+// stays finite and follows the points of tiny s.
+void PlotFitRunsTest::generalFitWeightsStayFinite()
+{
+    Calculator calculator;
+    CalcEqnList macros;
+    setFormulaServices(&calculator, &macros);
+    PlotFitRig rig(PlotType::Scatter);
+    rig.fill(0, kX);
+    rig.fill(1, {3, 5, 7.5, 9, 11, 13.5, 15, 17});
+    rig.fill(2, {0, 1e-200, 1, 0, 1e-300, 1, 0, 0});
+    rig.select({1});
+    GeneralFit entry(QStringLiteral("line"));
+    entry.equation = QStringLiteral("m1 + m2*M0; m1 = 1; m2 = 1");
+    entry.weightData = true;
+    rig.library.appendFit(entry, 0);
+    rig.addFit(1, FitKind::FirstGeneral);
+    rig.sheet().columnFitResults(1)->last().weightColumn = 2;
+    const bool failed = rig.runs().recalculate();
+    setFormulaServices(nullptr, nullptr);
+    QVERIFY(!failed);
+    const ColumnCurveFit *fit = rig.fit(1, FitKind::FirstGeneral);
+    QVERIFY(fit);
+    QCOMPARE(fit->resultsStamp, 100);
+    QVERIFY(std::fabs(fit->coefficients.at(0) - 1) < 1e-6);
+    QVERIFY(std::fabs(fit->coefficients.at(1) - 2) < 1e-6);
+    for (double v : fit->coefficients)
+        QVERIFY(std::isfinite(v) && std::fabs(v) < 1e300);
 }
 
 void PlotFitRunsTest::failingVariableLosesOnlyItsRecord()
