@@ -2,6 +2,7 @@
 
 #include "core/AppShell.h"
 #include "plot/Plot.h"
+#include "plotfit/PlotFitRuns.h"
 
 #include <QUndoStack>
 
@@ -23,6 +24,11 @@ PlotItemList &PlotWidgetRebuildHost::items()
 PlotRebuildState &PlotWidgetRebuildHost::state()
 {
     return m_plot.rebuildState;
+}
+
+void PlotWidgetRebuildHost::recalculateCurveFits(bool)
+{
+    PlotFitRuns(*this, m_plot.generalFits, &m_plot).recalculate();
 }
 
 void PlotWidgetRebuildHost::markWindowModified(bool modified)

@@ -6,7 +6,6 @@ class Plot;
 
 // The recalculation's view of a live plot widget: its records, its owning
 // window and the application as far as the application is running.
-// Curve-fit recalculation is left alone until curve fitting exists.
 class PlotWidgetRebuildHost : public PlotRebuildHost
 {
 public:
@@ -23,7 +22,9 @@ public:
     void markWindowModified(bool modified) override;
     void setUpdatesEnabled(bool on) override;
     void clearLinkedColumnFits(bool removeDrawnItems) override;
-    void recalculateCurveFits(bool) override {}
+    // The fit pass over the plot's variables (the records are always
+    // cleared first).
+    void recalculateCurveFits(bool clear) override;
     void setFitTablesVisible(bool show, int chainStart) override;
 
     int windowId() const override;

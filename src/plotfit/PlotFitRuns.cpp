@@ -1,0 +1,673 @@
+#include "plotfit/PlotFitRuns.h"
+
+#include "axes/CategoryScaling.h"
+#include "axes/GeneratedLabels.h"
+#include "axes/PlotRebuildHost.h"
+#include "calc/GeneralFitRun.h"
+#include "core/AppServices.h"
+#include "core/WaitingSpinner.h"
+#include "data/AbstractDataColumn.h"
+#include "data/ColumnCurveFit.h"
+#include "data/Worksheet.h"
+#include "datawindow/DataWindow.h"
+#include "fit/CubicSpline.h"
+#include "fit/CurveFromPoints.h"
+#include "fit/FitKinds.h"
+#include "fit/FitRecordBounds.h"
+#include "fit/GeneralFit.h"
+#include "fit/GeneralFitTable.h"
+#include "fit/RegressionFitRun.h"
+#include "fit/RegressionFits.h"
+#include "fit/StinemanInterpolation.h"
+#include "fit/WeightedSmooth.h"
+#include "fit/WeightedSmoothSettings.h"
+#include "objects/GroupObject.h"
+#include "plot/AxisFrame.h"
+#include "plotfit/CategoryFitData.h"
+#include "plot/FitEquationText.h"
+#include "plot/PlotDataSelection.h"
+#include "plot/PlotItemList.h"
+#include "plot/PlotLabel.h"
+#include "plot/PlotSettings.h"
+#include "plot/PlotTypes.h"
+#include "stats/NormalDistribution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// ErrorStrings numbers of the runs.
+enum : int {
+    XAxisLogFromZero = 108,
+    YAxisLogFromZero = 109,
+    X2AxisLogFromZero = 110,
+    Y2AxisLogFromZero = 111,
+    NeedsAscendingX = 138
+};
+
+// Where new equation labels go, in plot units, and their spacing.
+const QRectF kEquationPlace(1200, 0, 4000, 1200);
+constexpr double kEquationStep = 320;
+// Page units between the group's frame and the labels added to it.
+constexpr double kEquationIndent = 36;
+// The largest weight (1/s)^2 a general fit gives a point (s = 0 included).
+constexpr double kMaxWeight = 1e150;
+
+bool isCategoryType(int t) { return CategoryFitData::isCategoryType(t); }
+
+bool isProbabilityType(int t) { return t == PlotType::Probability || t == PlotType::XYProbability; }
+
+// A spinner over the window for the lifetime of the object.
+class BusyIndicator
+{
+public:
+    explicit BusyIndicator(QWidget *window)
+    {
+        if (window) {
+            m_spinner = new WaitingSpinner(window);
+            m_spinner->start();
+        }
+    }
+    ~BusyIndicator() { stop(); }
+    void stop()
+    {
+        if (m_spinner) {
+            m_spinner->stop();
+            delete m_spinner;
+            m_spinner = nullptr;
+        }
+    }
+
+private:
+    WaitingSpinner *m_spinner = nullptr;
+};
+
+} // namespace
+
+bool PlotFitRuns::refresh(Variable &v, int kind) const
+{
+    v.record = v.sheet->findColumnFitResult(v.yColumn, kind, false);
+    return v.record >= 0;
+}
+
+ColumnCurveFit &PlotFitRuns::Variable::fit() const
+{
+    return (*sheet->columnFitResults(yColumn))[record];
+}
+
+PlotFitRuns::PlotFitRuns(PlotRebuildHost &host, GeneralFitTable &library, QWidget *window)
+    : m_host(host), m_library(library), m_window(window)
+{
+}
+
+int PlotFitRuns::curvePointCount() const
+{
+    return FitRecordBounds::curvePointCount(m_host.settings().fitPointCount);
+}
+
+void PlotFitRuns::showOnce(int message)
+{
+    if (m_messageSet.contains(message))
+        return;
+    m_messageSet.insert(message);
+    m_shown.append(message);
+    showMessage(message);
+}
+
+bool PlotFitRuns::axisCheckFails()
+{
+    const PlotSettings &s = m_host.settings();
+    const int t = s.plotType;
+    const auto fromZero = [](const Axis &a) { return a.isLogarithmic() && a.limits.minimum <= 0; };
+    int message = 0;
+    if (fromZero(s.axes.xAxis))
+        message = XAxisLogFromZero;
+    else if ((t == PlotType::DoubleX || t == PlotType::DoubleXY) && fromZero(s.axes.x2Axis))
+        message = X2AxisLogFromZero;
+    else if (fromZero(s.axes.yAxis))
+        message = YAxisLogFromZero;
+    else if ((t == PlotType::DoubleY || t == PlotType::DoubleXY) && fromZero(s.axes.y2Axis))
+        message = Y2AxisLogFromZero;
+    if (message)
+        showOnce(message);
+    return message != 0;
+}
+
+QVector<PlotFitRuns::Variable> PlotFitRuns::variablesOf(int kind, bool &missingWindow) const
+{
+    missingWindow = false;
+    QVector<Variable> out;
+    const PlotSettings &s = m_host.settings();
+    const PlotDataSelection &sel = m_host.selection();
+    const bool secondXType = s.plotType == PlotType::DoubleX || s.plotType == PlotType::DoubleXY;
+    const QVector<PlotVariableSlot> plotted = sel.plottedVariables(s.plotType);
+    for (int number = 0; number < plotted.size() && number < PlotDataSelection::MaxVariables; ++number) {
+        const PlotVariableSlot &slot = plotted.at(number);
+        DataWindow *w = sel.windowOf(slot.entry);
+        if (!w || !w->worksheet()) {
+            missingWindow = true;
+            continue;
+        }
+        Worksheet *sheet = w->worksheet();
+        const PlotDataSelectionEntry &e = sel.entries[slot.entry];
+        Variable v;
+        v.number = number;
+        v.entry = slot.entry;
+        v.sheet = sheet;
+        v.xColumn = e.columns[0];
+        v.yColumn = e.columns[size_t(slot.slot)];
+        v.secondX = secondXType && sel.isSecondXGroup(slot.entry);
+        v.record = sheet->findColumnFitResult(v.yColumn, kind, false);
+        if (v.record >= 0)
+            out.append(v);
+    }
+    return out;
+}
+
+int PlotFitRuns::rowCountOf(int entry, bool probability) const
+{
+    const PlotSettings &s = m_host.settings();
+    if (isCategoryType(s.plotType))
+        return std::max(0, int(s.categories.categoryCount));
+    const PlotDataSelection &sel = m_host.selection();
+    const Worksheet *w = sel.sheetOf(entry);
+    if (!w)
+        return 0;
+    const PlotDataSelectionEntry &e = sel.entries[entry];
+    const auto lastValid = [&](int column) {
+        const DataColumnPtr c = w->column(column);
+        if (!c)
+            return e.firstRow - 1;
+        int r = e.lastRow;
+        while (r >= e.firstRow && !c->isValidValue(r))
+            --r;
+        return r;
+    };
+    int last = e.firstRow - 1;
+    if (probability) {
+        for (int i = 0; i < e.usedColumns(); ++i)
+            last = std::max(last, lastValid(e.columns[size_t(i)]));
+    } else if (e.usedColumns() > 0) {
+        last = lastValid(e.columns[0]);
+    }
+    return std::max(0, last - e.firstRow + 1);
+}
+
+QVector<QPointF> PlotFitRuns::gather(const Variable &v, bool probability, QVector<int> *rows) const
+{
+    QVector<QPointF> points;
+    const PlotSettings &s = m_host.settings();
+    const int n = rowCountOf(v.entry, probability);
+    const int first = m_host.selection().entries[v.entry].firstRow;
+    const bool category = isCategoryType(s.plotType);
+    const DataColumnPtr xc = v.sheet->column(v.xColumn);
+    const DataColumnPtr yc = v.sheet->column(v.yColumn);
+    if (!category && (!yc || (!probability && !xc)))
+        return points;
+    const bool normalX = s.plotType == PlotType::XYProbability && AxisFrame::usesNormalProbabilityScale(s);
+    points.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        double x = 0, y = 0;
+        int row = first + i;
+        if (category) {
+            if (CategoryScaling::getCategoryPoint(s, v.number, i, x, y))
+                continue;
+            row = CategoryScaling::categoryRowOf(s, i);
+        } else if (probability) {
+            if (!yc->isValidValue(row))
+                continue;
+            x = i;
+            y = yc->value(row);
+        } else {
+            if (!xc->isValidValue(row) || !yc->isValidValue(row))
+                continue;
+            x = xc->value(row);
+            y = yc->value(row);
+        }
+        // A valid cell can hold a NaN or an infinity: left out like an
+        // empty one, or every sum of the fit turns into one.
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        if (normalX)
+            x = normalQuantile(x / 100);
+        if (!std::isfinite(x))
+            continue;
+        points.append(QPointF(x, y));
+        if (rows)
+            rows->append(row);
+    }
+    return points;
+}
+
+void PlotFitRuns::removeRecord(const Variable &v)
+{
+    v.sheet->removeColumnFitResult(v.yColumn, v.record, true);
+}
+
+int PlotFitRuns::adjustRange(const Variable &v, double &start, double &end) const
+{
+    const PlotSettings &s = m_host.settings();
+    const bool extrapolate = s.fitOptionExtrapolate();
+    if (isCategoryType(s.plotType)) {
+        if (extrapolate) {
+            start = s.axes.xAxis.limits.minimum;
+            end = s.axes.xAxis.limits.maximum + 1;
+        }
+        return CurveScale::Linear;
+    }
+    const Axis &axis = v.secondX ? s.axes.x2Axis : s.axes.xAxis;
+    const int scale = isProbabilityType(s.plotType) ? int(CurveScale::Linear) : int(axis.position.scaleType);
+    if (extrapolate) {
+        start = axis.limits.minimum;
+        end = axis.limits.maximum;
+    } else if (start <= 0 && axis.isLogarithmic()) {
+        start = axis.limits.minimum;
+    }
+    return scale;
+}
+
+int PlotFitRuns::equationGroup(QRectF &place)
+{
+    PlotItemList &items = m_host.items();
+    place = kEquationPlace;
+    int group = GeneratedLabels::findGroup(items, PlotItemList::kRoot, GroupObject::FitEquations);
+    if (group < 0) {
+        const int main = items.ensurePlotDataObject();
+        if (main < 0)
+            return -1;
+        group = items.addGroupItem(main, -1, GroupObject::FitEquations, -1);
+        return group;
+    }
+    if (GeneratedLabels::firstLabelItem(items, group) >= 0) {
+        items.recalcGroupFrame(group);
+        QRectF frame = items.itemPageBounds(group, PlotLabel::NoMargin);
+        if (frame.isValid()) {
+            frame.setLeft(frame.left() + kEquationIndent);
+            place = QRectF(items.mapPageToPlotPoint(frame.topLeft()), items.mapPageToPlotPoint(frame.bottomRight()))
+                        .normalized();
+        }
+    }
+    return group;
+}
+
+void PlotFitRuns::placeEquationLabel(const Variable &v, const QString &text, int group, const QRectF &place, int &made)
+{
+    PlotItemList &items = m_host.items();
+    const PlotSettings &s = m_host.settings();
+    ColumnCurveFit &fit = v.fit();
+    int slot = fit.itemId;
+    if (slot >= 0 && items.isLabelSlotUsed(slot)) {
+        items.labels[slot].setText(text);
+        items.labels[slot].flags &= ~PlotLabel::RebuildMark;
+    } else {
+        slot = -1;
+        if (group >= 0) {
+            ++made;
+            const QPointF at(place.center().x(), place.bottom() + kEquationStep * made);
+            slot = GeneratedLabels::addPlotLabel(m_host, text, at, -1, PlotLabel::FitEquation, PlotLabel::FitEquation);
+            if (slot >= 0 && items.insertOrderListItem(group, -1, slot, PListObject::LabelItem, -1) < 0) {
+                items.labels[slot].clear();
+                slot = -1;
+            }
+        }
+        fit.itemId = slot;
+    }
+    if (slot < 0)
+        return;
+    PlotLabel &label = items.labels[slot];
+    label.variable = qint16(v.number);
+    if (s.labelOptions.linkTextColor && v.number < s.variables.size())
+        label.setTextColor(s.variables.at(v.number).style.lineColor);
+}
+
+bool PlotFitRuns::computeRegressionFits(int kind)
+{
+    if (axisCheckFails())
+        return true;
+    PlotSettings &s = m_host.settings();
+    bool missing = false;
+    const QVector<Variable> variables = variablesOf(kind, missing);
+    if (missing)
+        return true;
+    QRectF place;
+    const int group = equationGroup(place);
+    if (group < 0)
+        return true;
+    const int count = curvePointCount();
+    const int type = s.plotType;
+    const bool probabilityPlot = type == PlotType::Probability;
+    const bool probability = isProbabilityType(type);
+    const bool normal = AxisFrame::usesNormalProbabilityScale(s);
+    const bool throughZero = kind == FitKind::Linear && s.fitOptionForceZero() && !probability;
+    bool failed = false;
+    int made = 0;
+    for (Variable v : variables) {
+        if (!refresh(v, kind))
+            continue;
+        if (v.fit().resultsStamp == count)
+            continue;
+        QVector<QPointF> points = gather(v, probabilityPlot);
+        if (points.size() < 2 && !checkRegressionValues(points, kind))
+            continue;
+        if (probabilityPlot) {
+            std::stable_sort(points.begin(), points.end(),
+                             [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+            const int m = points.size();
+            for (int j = 0; j < m; ++j) {
+                const double p = (j + 0.5) / m;
+                points[j].setX(normal ? normalQuantile(p) : AxisFrame::usesPercentProbabilityScale(s) ? p * 100 : p);
+            }
+        }
+        double start = points.isEmpty() ? 0 : points.first().x(), end = start;
+        for (const QPointF &p : points) {
+            start = std::min(start, p.x());
+            end = std::max(end, p.x());
+        }
+        RegressionFitRequest request;
+        request.curvePointCount = count;
+        request.scaleType = adjustRange(v, start, end);
+        request.curveStart = start;
+        request.curveEnd = end;
+        request.flags.setFlag(RegressionFitFlag::ForceThroughZero, throughZero);
+        request.flags.setFlag(RegressionFitFlag::ShowRSquared, s.fitOptionShowsRSquared());
+        request.flags.setFlag(RegressionFitFlag::ShiftGrid, probability);
+        request.flags.setFlag(RegressionFitFlag::NormalQuantileX, type == PlotType::XYProbability && normal);
+        int message = 0;
+        const RegressionFitStatus status = runRegressionFit(v.fit(), points, request, &message);
+        if (status == RegressionFitStatus::TooFewPoints)
+            continue;
+        if (status != RegressionFitStatus::Computed) {
+            if (message)
+                showOnce(message);
+            removeRecord(v);
+            failed = true;
+            continue;
+        }
+        if (kind == FitKind::Polynomial)
+            continue;   // shown in a results table, not a label
+        FitTextFlags flags;
+        flags.setFlag(FitTextFlag::ShowRSquared, s.fitOptionShowsRSquared());
+        flags.setFlag(FitTextFlag::ThroughZero, throughZero);
+        flags.setFlag(FitTextFlag::NormalQuantileX, probability && normal);
+        placeEquationLabel(v, regressionEquationLabel(v.fit(), s.fitResultFormat, flags), group, place, made);
+    }
+    return failed;
+}
+
+bool PlotFitRuns::ascendingPoints(const QVector<QPointF> &points, QVector<double> &x, QVector<double> &y,
+                                  bool merge) const
+{
+    x.clear();
+    y.clear();
+    x.reserve(points.size());
+    y.reserve(points.size());
+    int merged = 1;
+    for (const QPointF &p : points) {
+        if (!x.isEmpty() && p.x() < x.last())
+            return false;
+        if (merge && !x.isEmpty() && p.x() == x.last()) {
+            ++merged;
+            y.last() += (p.y() - y.last()) / merged;
+            continue;
+        }
+        merged = 1;
+        x.append(p.x());
+        y.append(p.y());
+    }
+    return true;
+}
+
+bool PlotFitRuns::computeWeightedFits()
+{
+    if (axisCheckFails())
+        return true;
+    bool missing = false;
+    const QVector<Variable> variables = variablesOf(FitKind::Weighted, missing);
+    if (missing)
+        return true;
+    BusyIndicator busy(m_window);
+    const bool probability = m_host.settings().plotType == PlotType::Probability;
+    bool failed = false;
+    for (Variable v : variables) {
+        if (!refresh(v, FitKind::Weighted))
+            continue;
+        ColumnCurveFit &fit = v.fit();
+        if (fit.resultsStamp != 0)
+            continue;
+        QVector<double> x, y;
+        if (!ascendingPoints(gather(v, probability), x, y, false)) {
+            showOnce(NeedsAscendingX);
+            removeRecord(v);
+            failed = true;
+            continue;
+        }
+        const int n = x.size();
+        if (n < 2)
+            continue;
+        QVector<double> fitted(n), residuals(n);
+        if (weightedSmooth(x.constData(), y.constData(), n, fitted.data(), residuals.data(),
+                           WeightedSmoothSettings::fromRecord(fit))) {
+            removeRecord(v);
+            appBeep();
+            return true;
+        }
+        QVector<double> keptX, keptY;
+        for (int i = 0; i < n; ++i) {
+            if (i > 0 && x.at(i) == x.at(i - 1))
+                continue;
+            keptX.append(x.at(i));
+            keptY.append(finiteOrErrorValue(fitted.at(i)));
+        }
+        if (keptX.size() < 2)
+            continue;
+        fit.resultsStamp = keptX.size();
+        fit.coefficients = QVector<double>(CurveFitSettings::CoefficientCount, 0.0);
+        fit.resultX = keptX;
+        fit.resultY = keptY;
+    }
+    return failed;
+}
+
+bool PlotFitRuns::computeCurveFits(int kind)
+{
+    if (axisCheckFails())
+        return true;
+    const PlotSettings &s = m_host.settings();
+    bool missing = false;
+    const QVector<Variable> variables = variablesOf(kind, missing);
+    if (missing)
+        return true;
+    const int count = curvePointCount();
+    const int window = smoothWindowFor(count);
+    const bool probability = s.plotType == PlotType::Probability;
+    bool failed = false;
+    for (Variable v : variables) {
+        if (!refresh(v, kind))
+            continue;
+        ColumnCurveFit &fit = v.fit();
+        if (fit.resultsStamp == count)
+            continue;
+        QVector<double> x, y;
+        if (!ascendingPoints(gather(v, probability), x, y, true)) {
+            showOnce(NeedsAscendingX);
+            removeRecord(v);
+            failed = true;
+            continue;
+        }
+        const int n = x.size();
+        if (n < 3)
+            continue;
+        QVector<double> derivatives(n);
+        if (kind == FitKind::CubicSpline)
+            splineSecondDerivatives(x.constData(), y.constData(), n, kFitErrorValue, kFitErrorValue, derivatives.data());
+        else
+            stinemanSlopes(x.constData(), y.constData(), n, derivatives.data());
+        fit.resultsStamp = count;
+        fit.coefficients = QVector<double>(CurveFitSettings::CoefficientCount, 0.0);
+        const Axis &axis = v.secondX ? s.axes.x2Axis : s.axes.xAxis;
+        const int scale = isCategoryType(s.plotType) || isProbabilityType(s.plotType) ? int(CurveScale::Linear)
+                                                                                       : int(axis.position.scaleType);
+        computeCurveFromPoints(fit, scale, x.constData(), y.constData(), derivatives.constData(), n, window);
+    }
+    return failed;
+}
+
+bool PlotFitRuns::computeGeneralFits(GeneralFit &entry, int kind)
+{
+    if (axisCheckFails())
+        return true;
+    const PlotSettings &s = m_host.settings();
+    bool missing = false;
+    const QVector<Variable> variables = variablesOf(kind, missing);
+    if (missing)
+        return true;
+    const int count = curvePointCount();
+    const bool probability = s.plotType == PlotType::Probability;
+    bool failed = false;
+    for (Variable v : variables) {
+        if (!refresh(v, kind))
+            continue;
+        if (v.fit().resultsStamp == count)
+            continue;
+        QVector<int> rows;
+        const QVector<QPointF> data = gather(v, probability, &rows);
+        if (data.size() < 3)
+            continue;
+        DataColumnPtr weights;
+        if (entry.weightData) {
+            const int c = PlotDataSelection::clampColumn(v.fit().weightColumn, v.sheet->columnCount());
+            weights = v.sheet->column(c);
+        }
+        QVector<FitPoint> points;
+        points.reserve(data.size());
+        double start = data.first().x(), end = start;
+        for (int i = 0; i < data.size(); ++i) {
+            const QPointF &p = data.at(i);
+            double w = 1.0;
+            if (weights && weights->isValidValue(rows.at(i))) {
+                const double sd = weights->value(rows.at(i));
+                const double inverse = sd == 0 ? kFitErrorValue : finiteOrErrorValue(1.0 / sd);
+                // (1/s)^2 stays finite, so chi-square and S do.
+                w = std::min(inverse * inverse, kMaxWeight);
+                if (!std::isfinite(w))
+                    w = kMaxWeight;
+            }
+            points.append(FitPoint(p.x(), p.y(), w));
+            start = std::min(start, p.x());
+            end = std::max(end, p.x());
+        }
+        GeneralFitRequest request;
+        request.curvePointCount = count;
+        request.scaleType = adjustRange(v, start, end);
+        request.curveStart = start;
+        request.curveEnd = end;
+        request.flags = GeneralFitFlag::ShowMessages;
+        request.flags.setFlag(GeneralFitFlag::ShowRSquared, s.fitOptionShowsRSquared());
+        DataWindow *window = m_host.selection().windowOf(v.entry);
+        bool solved = false;
+        {
+            BusyIndicator busy(m_window);
+            solved = !runGeneralFit(window, v.fit(), entry, points, request);
+        }
+        if (!solved) {
+            removeRecord(v);
+            failed = true;
+        }
+    }
+    return failed;
+}
+
+bool PlotFitRuns::recalculate()
+{
+    const PlotSettings &s = m_host.settings();
+    const PlotDataSelection &sel = m_host.selection();
+    bool kinds[FitKind::LastGeneral + 1] = {};
+    for (const PlotVariableSlot &slot : sel.plottedVariables(s.plotType)) {
+        DataWindow *w = sel.windowOf(slot.entry);
+        Worksheet *sheet = w ? w->worksheet() : nullptr;
+        if (!sheet)
+            continue;
+        QVector<ColumnCurveFit> *fits = sheet->columnFitResults(sel.entries[slot.entry].columns[size_t(slot.slot)]);
+        if (!fits)
+            continue;
+        for (ColumnCurveFit &fit : *fits) {
+            fit.clearResults();
+            if (fit.kind >= 0 && fit.kind <= FitKind::LastGeneral)
+                kinds[fit.kind] = true;
+        }
+    }
+    bool failed = false;
+    for (int kind : {FitKind::Linear, FitKind::Polynomial, FitKind::Power, FitKind::Exponential, FitKind::Logarithmic})
+        if (kinds[kind])
+            failed = computeRegressionFits(kind) || failed;
+    if (kinds[FitKind::Weighted])
+        failed = computeWeightedFits() || failed;
+    for (int kind : {FitKind::CubicSpline, FitKind::Smooth, FitKind::Interpolate})
+        if (kinds[kind])
+            failed = computeCurveFits(kind) || failed;
+    for (int kind = FitKind::FirstGeneral; kind <= FitKind::LastGeneral; ++kind) {
+        const int slot = kind - FitKind::FirstGeneral;
+        if (kinds[kind] && m_library.isSlotUsed(slot))
+            failed = computeGeneralFits(m_library.entryOfSlot(slot), kind) || failed;
+    }
+    return failed;
+}
+
+bool PlotFitRuns::prepareCategoryFitData()
+{
+    return CategoryFitData::prepare(m_host.settings(), m_host.selection());
+}
+
+void PlotFitRuns::clearCategoryFitData()
+{
+    CategoryFitData::clear(m_host.settings());
+}
+
+bool PlotFitRuns::fitRegressionKind(int kind)
+{
+    const bool category = isCategoryType(m_host.settings().plotType);
+    if (category && prepareCategoryFitData())
+        return true;
+    const bool failed = computeRegressionFits(kind);
+    if (category)
+        clearCategoryFitData();
+    return failed;
+}
+
+bool PlotFitRuns::fitWeightedKind()
+{
+    const bool category = isCategoryType(m_host.settings().plotType);
+    if (category && prepareCategoryFitData())
+        return true;
+    const bool failed = computeWeightedFits();
+    if (category)
+        clearCategoryFitData();
+    return failed;
+}
+
+bool PlotFitRuns::fitCurveKind(int kind)
+{
+    const bool category = isCategoryType(m_host.settings().plotType);
+    if (category && prepareCategoryFitData())
+        return true;
+    const bool failed = computeCurveFits(kind);
+    if (category)
+        clearCategoryFitData();
+    return failed;
+}
+
+bool PlotFitRuns::fitGeneralKind(int kind)
+{
+    const int slot = kind - FitKind::FirstGeneral;
+    if (!m_library.isSlotUsed(slot))
+        return false;
+    const bool category = isCategoryType(m_host.settings().plotType);
+    if (category && prepareCategoryFitData())
+        return true;
+    const bool failed = computeGeneralFits(m_library.entryOfSlot(slot), kind);
+    if (category)
+        clearCategoryFitData();
+    return failed;
+}
