@@ -6,6 +6,7 @@
 #include "datawindow/SmallDialogRunner.h"
 #include "dialogs/PlotSize.h"
 #include "dialogs/PlotViewDialog.h"
+#include "dialogs/TextOptionsDialog.h"
 #include "plot/Plot.h"
 #include "plot/PlotDialogPrompt.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
@@ -85,6 +86,21 @@ bool runPlotView(PlotDialogAnswer &answer)
     return SmallDialogRunner::run(dialog) == QDialog::Accepted;
 }
 
+// The dialog edits the copy of the settings the command hands over, with
+// the plot's own palette; its result is the command's mode.
+bool runTextOptions(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    AppShell *shell = appShell();
+    const QVector<QColor> palette = request.plot ? request.plot->colorPalette : QVector<QColor>();
+    int result = 0;
+    TextOptionsDialog dialog(&answer.settings, palette, &answer.textMasks, &result,
+                             shell ? shell->mainWindowWidget() : nullptr);
+    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
+        return false;
+    answer.textMode = result;
+    return true;
+}
+
 } // namespace
 
 bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &answer)
@@ -98,6 +114,8 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
         return runPlotSize(request, answer);
     case PlotDialogKind::PlotView:
         return runPlotView(answer);
+    case PlotDialogKind::TextOptions:
+        return runTextOptions(request, answer);
     default:
         showNotImplementedMessage();
         return false;

@@ -1,9 +1,11 @@
 // The plot dialog commands of a plot window through the real dialogs: Set
-// Plot Size and Set Plot View to the plot's geometry.
+// Plot Size and Set Plot View to the plot's geometry, Text Label Options
+// to its labels.
 #include "app/ZPApplication.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "dialogs/PlotSize.h"
 #include "dialogs/PlotViewDialog.h"
+#include "dialogs/TextOptionsDialog.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
@@ -71,6 +73,8 @@ private slots:
     void orientationAndUnitOnceEach();
     void cancelledDialogChangesNothing();
     void viewSetsTheResolution();
+    void textOptionsRestyleTwoKinds_data();
+    void textOptionsRestyleTwoKinds();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -306,6 +310,84 @@ void PlotDialogCommandsTest::viewSetsTheResolution()
     QCOMPARE(shown, 100);
     QCOMPARE(w->plot()->resolution(), 108.0);
     QCOMPARE(w->plotScalePercent(), 150);
+}
+
+namespace {
+
+PlotLabel labelOfKind(qint16 kind)
+{
+    PlotLabel label;
+    label.reset();
+    label.text = ZPLabel(QStringLiteral("text"), ZPStyleRun(QFont(QStringLiteral("DejaVu Sans"), 10), 3, 0));
+    label.position = QPointF(100, 100);
+    label.kind = kind;
+    return label;
+}
+
+const PlotLabel &labelAt(Plot &plot, int item)
+{
+    return plot.items.labels.at(plot.items.order.at(item).itemIndex);
+}
+
+} // namespace
+
+void PlotDialogCommandsTest::textOptionsRestyleTwoKinds_data()
+{
+    QTest::addColumn<int>("plotType");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("legendTakesColour");
+    QTest::addColumn<bool>("valueTakesColour");
+    QTest::newRow("line, linked") << int(PlotType::Line) << true << false << false;
+    QTest::newRow("line, not linked") << int(PlotType::Line) << false << true << true;
+    QTest::newRow("pie, linked") << int(PlotType::Pie) << true << false << true;
+}
+
+// Legends, titles and value labels ticked, a size and a colour chosen: each
+// label of those kinds takes the size in its style run; the colour follows
+// the link rule; a standard label, not ticked, keeps its style.
+void PlotDialogCommandsTest::textOptionsRestyleTwoKinds()
+{
+    QFETCH(int, plotType);
+    QFETCH(bool, linked);
+    QFETCH(bool, legendTakesColour);
+    QFETCH(bool, valueTakesColour);
+    PlotWindow *w = makePlot(plotType);
+    QVERIFY(w);
+    Plot &plot = *w->plot();
+    plot.settings.labelOptions.linkTextColor = linked;
+    constexpr int root = PlotItemList::kRoot;
+    const int legend = plot.items.addNewLabelItem(labelOfKind(PlotLabel::LegendEntry), root, -1, -1, false);
+    const int title = plot.items.addNewLabelItem(labelOfKind(PlotLabel::Title), root, -1, -1, false);
+    const int value = plot.items.addNewLabelItem(labelOfKind(PlotLabel::ValueLabel), root, -1, -1, false);
+    const int free = plot.items.addNewLabelItem(labelOfKind(PlotLabel::FreeText), root, -1, -1, false);
+    QVERIFY(legend > 0 && title > 0 && value > 0 && free > 0);
+    const PlotLabel freeBefore = labelAt(plot, free);
+
+    TextOptionsDialog::forgetRememberedKinds();
+    SmallDialogRunner::setRunner([](QDialog &dialog) {
+        auto *d = qobject_cast<TextOptionsDialog *>(&dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        for (const char *name : {"legendCheckBox", "titlesCheckBox", "valueCheckBox"})
+            dialog.findChild<QCheckBox *>(QLatin1String(name))->setChecked(true);
+        dialog.findChild<QCheckBox *>(QStringLiteral("standardCheckBox"))->setChecked(false);
+        d->doSizeComboChanged(20);
+        d->doColorComboChanged(30);
+        dialog.accept();
+        return dialog.result();
+    });
+    w->doTextOptions();
+    SmallDialogRunner::setRunner({});
+
+    for (const int item : {legend, title, value}) {
+        const ZPStyleRun &run = labelAt(plot, item).text.styleRunAt(0);
+        QCOMPARE(run.font.pointSize(), 20);
+        const bool takes = item == legend ? legendTakesColour : item == value ? valueTakesColour : true;
+        QCOMPARE(int(run.color), takes ? 30 : 3);
+    }
+    QCOMPARE(labelAt(plot, free).text.styleRunAt(0), freeBefore.text.styleRunAt(0));
+    QCOMPARE(plot.settings.labelKindAttributes.at(PlotLabel::Title).pointSize, qint16(20));
+    QCOMPARE(app()->plotSettings.labelKindAttributes.at(PlotLabel::Title).pointSize, qint16(20));
 }
 
 ZP_TEST_MAIN(PlotDialogCommandsTest)

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -90,6 +91,35 @@ PageSettings letterPrintable()
     PageSettings p(QPageSize::Custom, QPageLayout::Portrait, QMargins());
     p.setSizePoints(QSize(612 + 54, 792 + 54));
     return p;
+}
+
+// A dialog accepted at a place and size comes back there; one left by
+// Cancel keeps nothing.
+template <class Dialog>
+void checkReopensWhereAccepted(const std::function<std::unique_ptr<Dialog>()> &make)
+{
+    DialogGeometry::clear();
+    QRect placed;
+    {
+        const std::unique_ptr<Dialog> first = make();
+        execWith<Dialog>(*first, [&](Dialog *d) {
+            d->setGeometry(QRect(QPoint(140, 90), d->size() + QSize(60, 40)));
+            placed = d->geometry();
+            d->accept();
+        });
+    }
+    for (const bool moveAndCancel : {true, false}) {
+        const std::unique_ptr<Dialog> next = make();
+        QRect seen;
+        execWith<Dialog>(*next, [&](Dialog *d) {
+            seen = d->geometry();
+            if (moveAndCancel) {
+                d->setGeometry(seen.translated(30, 20));
+                d->reject();
+            }
+        });
+        QCOMPARE(seen, placed);
+    }
 }
 
 QStringList checkedEntries(const QMenu *menu)
@@ -343,7 +373,7 @@ void PlotSizeDialogsTest::okWritesRecordOrientationAndUnit()
     const PlotSettings s = ofType(PlotType::Line);
     PlotSize dialog(&record, &s);
     QCOMPARE(execWith<PlotSize>(dialog, [](PlotSize *d) {
-                 QCOMPARE(QApplication::focusWidget(), field(d, "xFrameSizeEdit"));
+                 QCOMPARE(d->focusWidget(), field(d, "xFrameSizeEdit"));
                  click(d, "landscapeButton");
                  click(d, "cmButton");
                  type(d, "yOriginEdit", QStringLiteral("1.27"));
@@ -445,12 +475,9 @@ void PlotSizeDialogsTest::bothReopenWhereAccepted()
 {
     PlotSizeValues record = opening();
     const PlotSettings s = ofType(PlotType::Line);
-    checkGeometryKeptOnAccept<PlotSize>([&] { return std::make_unique<PlotSize>(&record, &s); },
-                                        [](PlotSize *d) { d->accept(); }, [](PlotSize *d) { d->reject(); });
+    checkReopensWhereAccepted<PlotSize>([&] { return std::make_unique<PlotSize>(&record, &s); });
     int percent = 100;
-    checkGeometryKeptOnAccept<PlotViewDialog>([&] { return std::make_unique<PlotViewDialog>(&percent); },
-                                              [](PlotViewDialog *d) { d->accept(); },
-                                              [](PlotViewDialog *d) { d->reject(); });
+    checkReopensWhereAccepted<PlotViewDialog>([&] { return std::make_unique<PlotViewDialog>(&percent); });
 }
 
 ZP_CORE_TEST_MAIN(PlotSizeDialogsTest)
