@@ -4,6 +4,9 @@
 #include "core/AppShell.h"
 #include "core/WindowBase.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "dialogs/PlotSize.h"
+#include "dialogs/PlotViewDialog.h"
+#include "dialogs/TextOptionsDialog.h"
 #include "plot/Plot.h"
 #include "plot/PlotDialogPrompt.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
@@ -46,6 +49,58 @@ bool runSaveLayout(const PlotDialogRequest &request, PlotDialogAnswer &answer)
     return true;
 }
 
+// The command's fields in and out of the dialog's record; the orientation
+// the dialog leaves in the application's page set-up goes back with them.
+bool runPlotSize(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    PlotSizeFields &f = answer.sizes;
+    PlotSizeValues values;
+    values.originOn = f.changeOrigin;
+    values.axisSizeOn = f.changeAxisSize;
+    values.frameSizeOn = f.changeFrameSize;
+    values.origin = QSizeF(f.origin.x(), f.origin.y());
+    values.axisSize = f.axisSize;
+    values.frameSize = f.frameSize;
+    PlotSettings typeOnly;
+    typeOnly.plotType = request.plotType;
+    AppShell *shell = appShell();
+    PlotSize dialog(&values, request.plot ? &request.plot->settings : &typeOnly,
+                    shell ? shell->mainWindowWidget() : nullptr);
+    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
+        return false;
+    f.changeOrigin = values.originOn;
+    f.changeAxisSize = values.axisSizeOn;
+    f.changeFrameSize = values.frameSizeOn;
+    f.origin = QPointF(values.origin.width(), values.origin.height());
+    f.axisSize = values.axisSize;
+    f.frameSize = values.frameSize;
+    if (shell)
+        f.orientation = shell->plotPageSetup().orientation();
+    return true;
+}
+
+bool runPlotView(PlotDialogAnswer &answer)
+{
+    AppShell *shell = appShell();
+    PlotViewDialog dialog(&answer.percent, shell ? shell->mainWindowWidget() : nullptr);
+    return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+}
+
+// The dialog edits the copy of the settings the command hands over, with
+// the plot's own palette; its result is the command's mode.
+bool runTextOptions(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    AppShell *shell = appShell();
+    const QVector<QColor> palette = request.plot ? request.plot->colorPalette : QVector<QColor>();
+    int result = 0;
+    TextOptionsDialog dialog(&answer.settings, palette, &answer.textMasks, &result,
+                             shell ? shell->mainWindowWidget() : nullptr);
+    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
+        return false;
+    answer.textMode = result;
+    return true;
+}
+
 } // namespace
 
 bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &answer)
@@ -55,6 +110,12 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
         return runRulersAndGrids(answer);
     case PlotDialogKind::SaveLayout:
         return runSaveLayout(request, answer);
+    case PlotDialogKind::PlotSize:
+        return runPlotSize(request, answer);
+    case PlotDialogKind::PlotView:
+        return runPlotView(answer);
+    case PlotDialogKind::TextOptions:
+        return runTextOptions(request, answer);
     default:
         showNotImplementedMessage();
         return false;

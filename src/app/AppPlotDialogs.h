@@ -4,8 +4,8 @@ struct PlotDialogRequest;
 struct PlotDialogAnswer;
 
 // The plot dialogs the program has, behind the plot's dialog seam: Ruler &
-// Grids and Save Layout. The others say they are not implemented and
-// answer false.
+// Grids, Save Layout, Set Plot Size, Set Plot View and Text Label Options.
+// The others say they are not implemented and answer false.
 class AppPlotDialogs
 {
 public:

@@ -5,6 +5,7 @@
 
 #include "plot/Plot.h"
 
+#include "core/AppShell.h"
 #include "plot/PlotPageGeometry.h"
 #include "plot/PlotTypes.h"
 
@@ -49,6 +50,21 @@ bool runSettingsDialog(PlotDialogKind kind, Plot &plot, PlotDialogAnswer &answer
 bool finitePositive(double v)
 {
     return std::isfinite(v) && v > 0;
+}
+
+// A side of 0 ("auto") follows the other side in the current proportion;
+// without a proportion to follow (a side of the current size 0 or not
+// finite) it keeps the current size rather than dividing by zero.
+QSizeF autoSized(const QSizeF &asked, const QSizeF &current)
+{
+    double w = asked.width(), h = asked.height();
+    const double wide = current.height() != 0 ? current.width() / current.height() : 0.0;
+    const bool proportion = std::isfinite(wide) && wide != 0;
+    if (w == 0)
+        w = proportion ? h * wide : current.width();
+    if (h == 0)
+        h = proportion ? w / wide : current.height();
+    return QSizeF(w, h);
 }
 
 // The label takes the colour of its kind's attributes: while the text
@@ -196,23 +212,17 @@ PlotDimensions Plot::plotSizeDimensions(const PlotSettings &source, const PlotSi
     PlotDimensions &d = s.dimensions;
     const bool square = s.plotType == PlotType::Pie || s.plotType == PlotType::Polar;
     if (f.changeFrameSize) {
-        double w = f.frameSize.width(), h = f.frameSize.height();
         const QRectF page = d.pageRect;
-        if (w == 0 && finitePositive(page.height()))
-            w = h * page.width() / page.height();
-        if (h == 0 && finitePositive(page.width()))
-            h = w * page.height() / page.width();
+        const QSizeF size = autoSized(f.frameSize, page.size());
+        const double w = size.width(), h = size.height();
         if (finitePositive(w) && finitePositive(h))
             d = PlotPageGeometry::resizedDimensions(d, s.plotType, QRectF(0, 0, w, h), page);
     }
     if (f.changeAxisSize) {
         const QRectF frame = s.axisFrameRectOnPage();
         const QRectF inner = d.innerRect;
-        double w = f.axisSize.width(), h = f.axisSize.height();
-        if (w == 0 && finitePositive(inner.height()))
-            w = h * inner.width() / inner.height();
-        if (h == 0 && finitePositive(inner.width()))
-            h = w * inner.height() / inner.width();
+        const QSizeF size = autoSized(f.axisSize, inner.size());
+        double w = size.width(), h = size.height();
         if (finitePositive(w) && finitePositive(h) && finitePositive(frame.width()) && finitePositive(frame.height())) {
             w = std::max(w, 30.0);
             h = std::max(h, 30.0);
@@ -252,8 +262,13 @@ void Plot::plotSizeCommand()
     answer.sizes.origin = (frame.topLeft() - page.topLeft()) * kHundredthsPerPoint;
     answer.sizes.axisSize = frame.size() * kHundredthsPerPoint;
     answer.sizes.frameSize = page.size() * kHundredthsPerPoint;
+    AppShell *shell = appShell();
+    const int orientation = shell ? shell->plotPageSetup().orientation() : 0;
+    answer.sizes.orientation = orientation;
     if (!runDialog(PlotDialogKind::PlotSize, *this, answer))
         return;
+    // The dialog may have turned the page every plot is printed on.
+    const bool turned = answer.sizes.orientation != orientation;
     s_sizeSwitches.changeOrigin = answer.sizes.changeOrigin;
     s_sizeSwitches.changeAxisSize = answer.sizes.changeAxisSize;
     s_sizeSwitches.changeFrameSize = answer.sizes.changeFrameSize;
@@ -262,12 +277,14 @@ void Plot::plotSizeCommand()
     points.axisSize /= kHundredthsPerPoint;
     points.frameSize /= kHundredthsPerPoint;
     const PlotDimensions sized = plotSizeDimensions(settings, points);
-    if (sized == settings.dimensions)
-        return;
-    // One undo step from the old sizes to the new.
-    editRecorder().pushSetPlotSize(settings.dimensions, sized);
-    markWindowModified(true);
-    emit rebuildThePlot(0);
+    if (sized != settings.dimensions) {
+        // One undo step from the old sizes to the new.
+        editRecorder().pushSetPlotSize(settings.dimensions, sized);
+        markWindowModified(true);
+        emit rebuildThePlot(0);
+    }
+    if (turned && shell)
+        shell->announcePlotUpdate();
 }
 
 void Plot::rulersAndGridsCommand()
