@@ -61,10 +61,6 @@ public:
     static QString copyName(const DataWindow &source);
     static QString copyName(const QString &sourceName, const QDateTime &when);
 
-    // The window's name with the time stamp of now (copyName): the title
-    // a plot document gives the copy of a source window it stores.
-    QString snapshotName() const { return copyName(*this); }
-
     int windowId() const { return dataWindowId; }
     // The sheet the window shows.
     Worksheet *worksheet() const override { return m_sheet; }

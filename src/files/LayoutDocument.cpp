@@ -9,6 +9,7 @@
 #include "files/PlotDocument.h"
 #include "objects/LayoutObject.h"
 #include "plot/LayoutPlotReference.h"
+#include "plot/PlotDocumentRecord.h"
 #include "plotwindow/LayoutWindow.h"
 
 #include <QDataStream>
@@ -130,7 +131,7 @@ bool readCurrentLayoutDocument(QDataStream &in, LayoutWindow *window, bool messa
     AppShell *shell = appShell();
     page->mapLayoutPlotWindows([shell](int place) { return shell ? shell->plotWindowIdFromTop(place) : -1; });
     for (const LayoutPlotReference &entry : qAsConst(entries)) {
-        if (LayoutObject *item = page->layoutObjectAt(entry.layoutItem))
+        if (LayoutObject *item = layoutObjectAt(*page, entry.layoutItem))
             item->setPlotWindowId(entry.plotWindow);
     }
     window->savePlotsWithLayout = true;
@@ -202,9 +203,9 @@ int writeLayoutDocument(QDataStream &out, LayoutWindow *window, int version, boo
         QVector<LayoutPlotReference> entries;
         QVector<PlotWindow *> windows;
         if (includePlotWindows) {
-            const int n = page->countLayoutObjects();
+            const int n = countLayoutObjects(*page);
             for (int i = 1; i <= n; ++i) {
-                const LayoutObject *item = page->layoutObjectAt(i);
+                const LayoutObject *item = layoutObjectAt(*page, i);
                 PlotWindow *shown = item ? plotWindowById(item->plotWindowId) : nullptr;
                 if (!shown)
                     continue;

@@ -5,6 +5,7 @@
 #include "core/DocumentHeader.h"
 #include "core/UpdatesHeld.h"
 #include "core/ZPException.h"
+#include "plot/PlotDocumentRecord.h"
 #include "plotwindow/PlotWindow.h"
 
 #include <QDataStream>
@@ -66,7 +67,7 @@ bool readCurrentPlotDocument(QDataStream &in, PlotWindow *window, int version)
     window->setPlotToolVisible(tools != 0, false);
 
     Plot *plot = window->plot();
-    plot->readDocumentRecord(in, version);
+    readPlotRecord(*plot, in, version);
     if (header.hasToolAttributes) {
         ObjectAttributes attributes;
         qint32 arrowStyle = 0;
@@ -92,13 +93,19 @@ bool readPlotBody(QDataStream &in, PlotWindow *window, int version, bool message
     // this program yet.
     if (!isCurrentVersion(version))
         return true;
+    bool failed = true;
     try {
-        return readCurrentPlotDocument(in, window, version);
+        failed = readCurrentPlotDocument(in, window, version);
     } catch (const ZPException &) {
-        return true;
+        failed = true;
     } catch (const std::exception &) {
-        return true;
+        failed = true;
     }
+    // The data windows of a document that broke off after its data part
+    // belong to nothing the user will see.
+    if (failed)
+        window->plot()->releaseOwnDataWindows();
+    return failed;
 }
 
 int readPlotFromStream(QDataStream &in, PlotWindow *window, bool message, int &version)
@@ -144,7 +151,7 @@ int writePlotDocument(QDataStream &out, PlotWindow *window, int version, bool in
         if (writeDocumentHeader(out, header) != DocumentResult::Ok)
             return DocumentResult::WriteFailed;
         out << qint8(window->toolsShown() ? 1 : 0);
-        plot->writeDocumentRecord(out, version, includeData);
+        writePlotRecord(*plot, out, version, includeData);
         out << plot->drawingAttributes << qint32(plot->arrowStyle);
     } catch (const ZPException &) {
         return DocumentResult::WriteFailed;

@@ -38,7 +38,6 @@
 
 class DataWindow;
 class PlotArrangment;
-class LayoutObject;
 class LegendBoxObject;
 class QPagedPaintDevice;
 class QDataStream;
@@ -152,7 +151,6 @@ public:
     void addOwnDataWindow(DataWindow *window);
     // Forgets the copies without closing them (the readers start afresh).
     void clearOwnDataList();
-    void clearOwnDataWindows() { clearOwnDataList(); }
     QVector<int> ownDataWindowIds() const;
     // Some private copy is still open.
     bool hasOwnDataWindows() const;
@@ -549,35 +547,6 @@ public:
     // the layout document writer maps ids to places on a copy of the plot,
     // the reader places to ids once the plot windows are open.
     void mapLayoutPlotWindows(const std::function<int(int)> &map);
-    // The layout objects of the top item chain, members of groups where
-    // their group stands (depth first), and the n-th of them counted from
-    // 1 in that order (null outside 1 .. countLayoutObjects).
-    int countLayoutObjects() const;
-    LayoutObject *layoutObjectAt(int n) const;
-
-    // The stored form (PlotDocumentRecord.cpp) ----------------------------
-
-    // The plot record of the current plot documents: the head, the plot's
-    // flags, settings, items, palette, recorded drawing, marker lists and
-    // fit library, then, with includeData and a plot that has data, its
-    // data selection and copies of the data windows it draws from (its
-    // private copies, else each source window of the selection once).
-    void writeDocumentRecord(QDataStream &out, int documentVersion, bool includeData) const;
-    // Checks the head (another tag throws ZPException(9, 14), another
-    // version (10, 15)) and reads the record into the plot, replacing its
-    // contents; documentVersion 21 reads the fits as a bare list (the
-    // first 30 kept). The stored data windows become new private copies
-    // with new ids and the selection is rewritten to them (an id of no
-    // stored window becomes 0). A record that breaks off before its data
-    // part throws and leaves the plot as it was; a damaged data part
-    // closes the windows it made, leaves the plot without data and throws
-    // ZPException(8, 11).
-    void readDocumentRecord(QDataStream &in, int documentVersion);
-    // The families the plot's texts use, each once: the label options',
-    // the label kinds', those of the labels in use, then those of the
-    // tables in use.
-    QStringList collectPlotFontFamilies() const;
-
     // Which palette tools the selection edits (see PlotEditing.cpp).
     int selectionToolContext() const;
 
@@ -861,10 +830,6 @@ public:
     qint32 ownerPlotWindowId = -1;
 
 private:
-    void readPlotRecord(QDataStream &in, int documentVersion);
-    void readDataWindows(QDataStream &in);
-    // The fonts the plot uses go to the recent-font list, announced once.
-    void addPlotFontsToRecentList() const;
     void connectSignals();
     void applyApplicationDrawingDefaults();
     // The picture bytes played into the target (narrowed to the inner

@@ -252,15 +252,6 @@ bool PlotDataSelection::containsWindow(int windowId) const
     return entriesNaming(windowId) > 0;
 }
 
-int PlotDataSelection::indexOfWindow(qint32 windowId) const
-{
-    for (int i = 0; i < count(); ++i) {
-        if (entries[i].dataWindowId == windowId)
-            return i;
-    }
-    return -1;
-}
-
 int PlotDataSelection::entriesNaming(qint32 windowId) const
 {
     return int(std::count_if(entries.begin(), entries.end(),

@@ -105,8 +105,6 @@ public:
     bool hasTextXColumn(int group, int &entryCount) const;
     bool columnFlag(int entry, int slot) const;
     bool containsWindow(int windowId) const;
-    // The first used entry that draws from that window, -1 for none.
-    int indexOfWindow(qint32 windowId) const;
     // How many used entries draw from that window.
     int entriesNaming(qint32 windowId) const;
     // The window id of a used entry, -1 outside the used ones.

@@ -1,6 +1,8 @@
 // The plot record of plot and layout documents: everything a plot is made
 // of, with private copies of its data windows when asked.
 
+#include "plot/PlotDocumentRecord.h"
+
 #include "plot/Plot.h"
 
 #include "core/AppShell.h"
@@ -13,6 +15,7 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
+#include "objects/LayoutObject.h"
 #include "objects/TableObject.h"
 #include "plot/PlotRecordHeader.h"
 
@@ -144,29 +147,65 @@ void selectStoredRange(DataWindow *window, const WindowRange &range)
                              DataTableCell(r0, c0), false);
 }
 
+// The first used entry that draws from the window, -1 for none.
+int indexOfWindow(const PlotDataSelection &selection, qint32 windowId)
+{
+    for (int i = 0; i < selection.count(); ++i) {
+        if (selection.entries[i].dataWindowId == windowId)
+            return i;
+    }
+    return -1;
+}
+
+// The layout items under the group, depth first in item order.
+void collectLayoutObjects(const Plot &plot, int group, QVector<LayoutObject *> &out, int depth)
+{
+    if (depth > plot.items.order.size())
+        return;
+    for (int c : plot.items.children(group)) {
+        const int kind = plot.items.itemKind(c);
+        if (kind == AbstractPObject::Layout) {
+            const int slot = plot.items.order.at(c).itemIndex;
+            out.append(static_cast<LayoutObject *>(plot.items.objects.at(slot).object()));
+        } else if (kind == AbstractPObject::Group) {
+            collectLayoutObjects(plot, c, out, depth + 1);
+        }
+    }
+}
+
+void readDataWindows(Plot &plot, QDataStream &in);
+
+void addPlotFontsToRecentList(const Plot &plot)
+{
+    QStringList families = collectPlotFontFamilies(plot);
+    families.removeAll(QString());
+    RecentFonts::instance()->addFamilies(families);
+}
+
 } // namespace
 
 // Writing ---------------------------------------------------------------------
 
-void Plot::writeDocumentRecord(QDataStream &out, int documentVersion, bool includeData) const
+void writePlotRecord(const Plot &plot, QDataStream &out, int documentVersion, bool includeData)
 {
     Q_UNUSED(documentVersion);
+    const PlotDataSelection &dataSelection = plot.dataSelection;
     PlotRecordHeader::write(out);
-    out << fresh << showRulers << showGrid;
-    writePoint(out, m_viewOrigin);
-    settings.write(out);
-    items.write(out, 0);
-    writePalette(out, colorPalette);
-    frameGeometry.write(out);
-    displayList.write(out);
-    pointList.write(out);
-    out << qint32(markPoints.size());
-    for (const PlotMarkPoint &p : markPoints)
+    out << plot.fresh << plot.showRulers << plot.showGrid;
+    writePoint(out, plot.viewOrigin());
+    plot.settings.write(out);
+    plot.items.write(out, 0);
+    writePalette(out, plot.colorPalette);
+    plot.frameGeometry.write(out);
+    plot.displayList.write(out);
+    plot.pointList.write(out);
+    out << qint32(plot.markPoints.size());
+    for (const PlotMarkPoint &p : plot.markPoints)
         p.write(out);
-    out << selfContained;
-    writeGeneralFitTable(out, generalFits);
+    out << plot.selfContained;
+    writeGeneralFitTable(out, plot.generalFits);
 
-    const bool ownMode = hasOwnDataWindows();
+    const bool ownMode = plot.hasOwnDataWindows();
     if (dataSelection.isEmpty() && !ownMode) {
         out << false;
         return;
@@ -179,7 +218,7 @@ void Plot::writeDocumentRecord(QDataStream &out, int documentVersion, bool inclu
     // The windows: the private copies, or each source of the selection once.
     QVector<DataWindow *> windows;
     if (ownMode) {
-        for (const QPointer<DataWindow> &w : privateDataWindows) {
+        for (const QPointer<DataWindow> &w : plot.privateDataWindows) {
             if (w && !windows.contains(w.data()))
                 windows.append(w.data());
         }
@@ -210,8 +249,8 @@ void Plot::writeDocumentRecord(QDataStream &out, int documentVersion, bool inclu
                 range.lastColumn = r.endColumn;
             }
         } else {
-            title = w->snapshotName();
-            const int i = dataSelection.indexOfWindow(w->windowId());
+            title = DataWindow::copyName(*w);
+            const int i = indexOfWindow(dataSelection, w->windowId());
             if (i >= 0) {
                 const PlotDataSelectionEntry &e = dataSelection.entries[i];
                 range.has = e.rangeFromSelection != 0;
@@ -227,25 +266,20 @@ void Plot::writeDocumentRecord(QDataStream &out, int documentVersion, bool inclu
 
 // Reading ---------------------------------------------------------------------
 
-void Plot::readDocumentRecord(QDataStream &in, int documentVersion)
+void readPlotRecord(Plot &plot, QDataStream &in, int documentVersion)
 {
     PlotRecordHeader::read(in);
-    readPlotRecord(in, documentVersion);
-}
-
-void Plot::readPlotRecord(QDataStream &in, int documentVersion)
-{
     // Fields 3 to 21 are read whole before the plot takes them, so that a
     // record that breaks off leaves the plot as it was.
     bool notCalculated = false, rulers = false, grid = false;
     in >> notCalculated >> rulers >> grid;
     checkStream(in);
     const QPointF origin = readPoint(in);
-    PlotSettings readSettings = settings;
+    PlotSettings readSettings = plot.settings;
     readSettings.read(in);
     checkStream(in);
 
-    PlotItemList readItems(this);
+    PlotItemList readItems(&plot);
     readItems.read(in);
     const QVector<QColor> palette = readPalette(in);
     PlotFrameGeometry geometry;
@@ -276,36 +310,39 @@ void Plot::readPlotRecord(QDataStream &in, int documentVersion)
     }
     checkStream(in);
 
-    fresh = notCalculated;
-    showRulers = rulers;
-    showGrid = grid;
-    m_viewOrigin = origin;
-    settings = readSettings;
-    items.order.swap(readItems.order);
-    items.objects.swap(readItems.objects);
-    items.labels.swap(readItems.labels);
-    items.objectsFull = false;
-    items.labelsFull = false;
-    colorPalette = palette;
-    frameGeometry = geometry;
-    displayList = list;
-    pointList = points;
-    markPoints = marks;
-    selfContained = privateData;
-    generalFits = fits;
-    setPageGeometry(settings.dimensions, false);
+    plot.fresh = notCalculated;
+    plot.showRulers = rulers;
+    plot.showGrid = grid;
+    plot.setViewOrigin(origin);
+    plot.settings = readSettings;
+    plot.items.order.swap(readItems.order);
+    plot.items.objects.swap(readItems.objects);
+    plot.items.labels.swap(readItems.labels);
+    plot.items.objectsFull = false;
+    plot.items.labelsFull = false;
+    plot.colorPalette = palette;
+    plot.frameGeometry = geometry;
+    plot.displayList = list;
+    plot.pointList = points;
+    plot.markPoints = marks;
+    plot.selfContained = privateData;
+    plot.generalFits = fits;
+    plot.setPageGeometry(plot.settings.dimensions, false);
 
     bool hasData = false;
     in >> hasData;
     checkStream(in);
-    dataSelection.reset();
-    clearOwnDataWindows();
+    // Copies of an earlier document are no one's data any more.
+    plot.releaseOwnDataWindows();
+    plot.dataSelection.reset();
     if (hasData)
-        readDataWindows(in);
-    addPlotFontsToRecentList();
+        readDataWindows(plot, in);
+    addPlotFontsToRecentList(plot);
 }
 
-void Plot::readDataWindows(QDataStream &in)
+namespace {
+
+void readDataWindows(Plot &plot, QDataStream &in)
 {
     PlotDataSelection readSelection;
     QVector<QPointer<DataWindow>> made;
@@ -363,20 +400,24 @@ void Plot::readDataWindows(QDataStream &in)
             if (w)
                 w->closeWindow(WinSaveOption::CloseWithoutSaving);
         }
-        clearOwnDataWindows();
+        plot.clearOwnDataList();
         throw ZPException(8, 11);
     }
     for (const QPointer<DataWindow> &w : qAsConst(made))
-        addOwnDataWindow(w);
+        plot.addOwnDataWindow(w);
     for (PlotDataSelectionEntry &e : readSelection.entries)
         e.setWindow(newIdOf.value(e.dataWindowId, 0));
-    dataSelection = readSelection;
+    plot.dataSelection = readSelection;
 }
+
+} // namespace
 
 // Fonts -----------------------------------------------------------------------
 
-QStringList Plot::collectPlotFontFamilies() const
+QStringList collectPlotFontFamilies(const Plot &plot)
 {
+    const PlotSettings &settings = plot.settings;
+    const PlotItemList &items = plot.items;
     QStringList families;
     const auto add = [&families](const QString &family) {
         if (!families.contains(family))
@@ -400,9 +441,16 @@ QStringList Plot::collectPlotFontFamilies() const
     return families;
 }
 
-void Plot::addPlotFontsToRecentList() const
+int countLayoutObjects(const Plot &plot)
 {
-    QStringList families = collectPlotFontFamilies();
-    families.removeAll(QString());
-    RecentFonts::instance()->addFamilies(families);
+    QVector<LayoutObject *> layouts;
+    collectLayoutObjects(plot, PlotItemList::kRoot, layouts, 0);
+    return layouts.size();
+}
+
+LayoutObject *layoutObjectAt(const Plot &plot, int n)
+{
+    QVector<LayoutObject *> layouts;
+    collectLayoutObjects(plot, PlotItemList::kRoot, layouts, 0);
+    return n >= 1 && n <= layouts.size() ? layouts.at(n - 1) : nullptr;
 }

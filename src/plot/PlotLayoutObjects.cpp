@@ -104,20 +104,6 @@ QVector<int> Plot::layoutPlotWindowIds() const
     return ids;
 }
 
-int Plot::countLayoutObjects() const
-{
-    QVector<LayoutObject *> layouts;
-    collectLayoutObjects(*this, kRoot, layouts, 0);
-    return layouts.size();
-}
-
-LayoutObject *Plot::layoutObjectAt(int n) const
-{
-    QVector<LayoutObject *> layouts;
-    collectLayoutObjects(*this, kRoot, layouts, 0);
-    return n >= 1 && n <= layouts.size() ? layouts.at(n - 1) : nullptr;
-}
-
 void Plot::mapLayoutPlotWindows(const std::function<int(int)> &map)
 {
     QVector<LayoutObject *> layouts;

@@ -14,6 +14,7 @@
 #include "objects/LayoutObject.h"
 #include "objects/PlotObject.h"
 #include "plot/Plot.h"
+#include "plot/PlotDocumentRecord.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/PlotSelectionDriver.h"
@@ -588,9 +589,9 @@ void PlotDocumentsTest::layoutReopensWithItsPlotWindows()
     QVERIFY(group > 0);
     page->makeLayoutObject(plot->plotWindowId, group, false);
     page->items.recalcGroupFrame(group);
-    QCOMPARE(page->countLayoutObjects(), 2);
-    QVERIFY(page->layoutObjectAt(2));
-    QVERIFY(!page->layoutObjectAt(3));
+    QCOMPARE(countLayoutObjects(*page), 2);
+    QVERIFY(layoutObjectAt(*page, 2));
+    QVERIFY(!layoutObjectAt(*page, 3));
     const QImage before = paintPage(layout, 72);
 
     const QString file = path(QStringLiteral("page.ypl"));
