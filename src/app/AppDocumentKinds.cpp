@@ -1,8 +1,14 @@
 #include "app/AppDocumentKinds.h"
 
+#include "app/ZPApplication.h"
+#include "core/DocumentHeader.h"
+
 #include "core/FileTypes.h"
 #include "exchange/XlsxImport.h"
 #include "files/DelimitedTextImport.h"
+#include "files/LayoutDocument.h"
+#include "files/PlotDocument.h"
+#include "plotwindow/LayoutWindow.h"
 
 bool AppDocumentKinds::importTextFile(int kind, const QString &path, OpenFlags flags, bool &report)
 {
@@ -14,4 +20,42 @@ bool AppDocumentKinds::importWorkbook(int kind, const QString &path, bool merge,
     if (kind == FileTypes::XlsxKind)
         return importXlsxWorkbook(path);
     return DocumentKindHandlers::importWorkbook(kind, path, merge, report);
+}
+
+bool AppDocumentKinds::openPlotFile(const QString &path, bool &report, int &result, bool print)
+{
+    return openPlotDocument(path, report, result, print);
+}
+
+bool AppDocumentKinds::openLayoutFile(const QString &path, bool &report, int &result, bool show)
+{
+    ZPApplication *app = ZPApplication::instance();
+    LayoutWindow *layout = app ? app->layoutWindow() : nullptr;
+    if (!layout && app)
+        layout = app->createNewLayoutWin(false);
+    if (!layout) {
+        result = DocumentResult::CannotOpen;
+        return true;
+    }
+    return openLayoutDocument(layout, path, report, result, show);
+}
+
+bool AppDocumentKinds::savePlotFile(WindowBase *window, const QString &path, int version, bool includeData)
+{
+    auto *plot = qobject_cast<PlotWindow *>(window);
+    if (version != PlotDocument::CurrentVersion) {
+        showNotImplementedMessage();
+        return true;
+    }
+    return ::savePlotFile(plot, path, version, includeData, true) != DocumentResult::Ok;
+}
+
+bool AppDocumentKinds::saveLayoutFile(WindowBase *window, const QString &path, int version, bool group)
+{
+    auto *layout = qobject_cast<LayoutWindow *>(window);
+    if (version != LayoutDocument::CurrentVersion) {
+        showNotImplementedMessage();
+        return true;
+    }
+    return ::saveLayoutFile(layout, path, version, group, true) != DocumentResult::Ok;
 }

@@ -10,4 +10,8 @@ class AppDocumentKinds : public DocumentKindHandlers
 public:
     bool importTextFile(int kind, const QString &path, OpenFlags flags, bool &report) override;
     bool importWorkbook(int kind, const QString &path, bool merge, bool &report) override;
+    bool openPlotFile(const QString &path, bool &report, int &result, bool print) override;
+    bool openLayoutFile(const QString &path, bool &report, int &result, bool show) override;
+    bool savePlotFile(WindowBase *window, const QString &path, int version, bool includeData) override;
+    bool saveLayoutFile(WindowBase *window, const QString &path, int version, bool group) override;
 };

@@ -88,6 +88,7 @@ ZPApplication::~ZPApplication()
         setProgramServices(nullptr);
     RecentFonts::instance()->source = nullptr;
     RecentFonts::instance()->adder = nullptr;
+    RecentFonts::instance()->listAdder = nullptr;
     delete menuBar.data();
     delete icons;
     icons = nullptr;
@@ -153,6 +154,7 @@ void ZPApplication::initApplication()
     RecentFonts *hub = RecentFonts::instance();
     hub->source = [this] { return recentFonts; };
     hub->adder = [this](const QString &family) { addRecentFont(family, true); };
+    hub->listAdder = [this](const QStringList &families) { addRecentFonts(families.toVector(), true); };
     connect(this, &ZPApplication::recentFontListModified, hub, &RecentFonts::modified);
     initRecentFonts();
     fileMenuShiftHeld = false;

@@ -4,6 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "app/AppDocumentKinds.h"
+#include "files/PlotDocument.h"
 #include "app/AppPlotDialogs.h"
 #include "app/MainWindow.h"
 #include "core/AppRecord.h"
@@ -70,6 +71,12 @@ void ZPApplication::lendServices()
     AppRecord<ImageExportOptions>::lend(&imageExportOptions[0]);
     lendColorPalette(&colorPalette);
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
+    setPlotWindowFactory(
+        [this](bool reportLimit) {
+            return createPlotWindow(plotSettings, generalFits, plotSettings.plotType,
+                                    reportLimit ? NewWindowFlags(NewWindowFlag::ReportLimit) : NewWindowFlags());
+        },
+        [this](int plotWindowId) { return plotWindowNumber(plotWindowId); });
     TextFileInputFormat::setHelpHandler([this] { Help_TextSpecialFormat(); });
     PlotSelectionDialog::setHelpHandler([this] { Help_VariableSelection(); });
     lendTextPageSettings(&textPageSettings);
@@ -110,6 +117,7 @@ void ZPApplication::takeBackServices()
         AppRecord<TestOptions>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
+    setPlotWindowFactory(nullptr, nullptr);
     TextFileInputFormat::setHelpHandler(nullptr);
     PlotSelectionDialog::setHelpHandler(nullptr);
     if (AppRecord<TextImportFormat>::isLent() && &AppRecord<TextImportFormat>::get() == &textImportFormat)

@@ -4,6 +4,7 @@
 #include "core/StreamPrimitives.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 namespace {
 
@@ -14,6 +15,7 @@ const StreamFormatInfo &formats()
 }
 
 constexpr int ExportOptionsBytes = 59;
+constexpr int ExportOptionsVersion1Bytes = 43;
 constexpr int ExportOptionsVersion = 2;
 
 QByteArray leadingText(const QByteArray &bytes)
@@ -174,6 +176,9 @@ bool checkDocumentHeader(QDataStream &in, DocumentHeader &header)
         in.setVersion(streamVersion);
 
     qint8 b = 0;
+    // The export options are taken by their own record's length: version 1
+    // is 16 bytes shorter than the version 2 that the field count assumes.
+    int exportLengthChange = 0;
     switch (header.kind) {
     case DocumentKind::Data:
         in >> header.platformCode >> header.noteLength >> b;
@@ -189,8 +194,13 @@ bool checkDocumentHeader(QDataStream &in, DocumentHeader &header)
         header.hasToolAttributes = b == 1;
         in >> b;
         header.hasExportOptions = b == 1;
-        if (header.hasExportOptions)
+        if (header.hasExportOptions) {
+            const QByteArray head = in.device() ? in.device()->peek(2) : QByteArray();
+            const int recordVersion = head.size() == 2 ? (quint8(head[0]) << 8 | quint8(head[1])) : 0;
+            if (recordVersion == 1)
+                exportLengthChange = ExportOptionsVersion1Bytes - ExportOptionsBytes;
             readImageExportOptions(header.exportOptions, in, ExportOptionsVersion);
+        }
         break;
     case DocumentKind::Layout:
         break;
@@ -214,7 +224,7 @@ bool checkDocumentHeader(QDataStream &in, DocumentHeader &header)
         in >> header.platformCode;
         break;
     }
-    const int pad = 510 - length - 12 - header.kindFieldBytes();
+    const int pad = 510 - length - 12 - header.kindFieldBytes() - exportLengthChange;
     if (pad > 0)
         skipBytes(in, pad);
     return in.status() == QDataStream::Ok;

@@ -29,3 +29,25 @@ void RecentFonts::addFamily(const QString &family)
         m_own.removeLast();
     emit modified();
 }
+
+void RecentFonts::addFamilies(const QStringList &families)
+{
+    if (families.isEmpty())
+        return;
+    if (listAdder) {
+        listAdder(families);
+        return;
+    }
+    if (adder) {
+        for (const QString &family : families)
+            adder(family);
+        return;
+    }
+    for (const QString &family : families) {
+        m_own.removeAll(family);
+        m_own.prepend(family);
+    }
+    while (m_own.size() > MaxOwnFamilies)
+        m_own.removeLast();
+    emit modified();
+}

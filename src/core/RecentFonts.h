@@ -19,10 +19,14 @@ public:
     QStringList families() const;
     // Puts a family at the front and announces the change.
     void addFamily(const QString &family);
+    // Puts each family at the front, in order, and announces the change
+    // once; an empty list changes nothing.
+    void addFamilies(const QStringList &families);
 
     // Set by the application while it lives; empty functions fall back.
     std::function<QStringList()> source;
     std::function<void(const QString &)> adder;
+    std::function<void(const QStringList &)> listAdder;
 
 signals:
     void modified();

@@ -168,6 +168,8 @@ bool saveWindowAs(WindowBase *window, const QStringList &filters)
         return false;
     window->setFileName(choice.path);
     window->canSaveInPlace = plan.isCurrentVersion();
+    if (auto *layout = qobject_cast<LayoutWindow *>(window))
+        layout->savePlotsWithLayout = plan.group;
     if (window->kind != WindowKind::Layout)
         addRecent(choice.path);
     return false;
@@ -245,7 +247,13 @@ bool savePlotWindow(WindowBase *window)
         return !window;
     if (!savesInPlace(window))
         return savePlotWindowAs(window);
-    return documentKindHandlers()->savePlotFile(window, window->filePath, CurrentPlotVersion, true);
+    if (documentKindHandlers()->savePlotFile(window, window->filePath, CurrentPlotVersion, true)) {
+        // The next Save asks where to write.
+        window->canSaveInPlace = false;
+        return true;
+    }
+    addRecent(window->filePath);
+    return false;
 }
 
 bool savePlotWindowAs(WindowBase *window)
@@ -259,7 +267,8 @@ bool saveLayoutWindow(LayoutWindow *window)
         return !window;
     if (!savesInPlace(window))
         return saveLayoutWindowAs(window);
-    if (documentKindHandlers()->saveLayoutFile(window, window->filePath, CurrentLayoutVersion, false)) {
+    if (documentKindHandlers()->saveLayoutFile(window, window->filePath, CurrentLayoutVersion,
+                                               window->savePlotsWithLayout)) {
         // The next Save asks where to write.
         window->canSaveInPlace = false;
         return true;

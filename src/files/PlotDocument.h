@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class PlotWindow;
+class QDataStream;
+class QIODevice;
+
+// Plot documents ("ypc"): the current versions 21 to 23, a 512-byte header
+// and the plot record; 23 is written. Versions 7 to 20 have readers and
+// writers of their own elsewhere; until they exist these routines treat
+// them as not handled. Results are DocumentResult codes
+// (core/DocumentHeader.h). While a document is read into a window, the
+// window records no undo steps and draws nothing; both come back at the
+// end, on failure too.
+
+namespace PlotDocument {
+constexpr int FirstVersion = 7;
+constexpr int FirstCurrentVersion = 21;
+constexpr int CurrentVersion = 23;
+} // namespace PlotDocument
+
+// Reads a plot document from the device (or the stream) into an existing
+// plot window; the version read is passed back. 0, 12 (unreadable) or 16
+// (version outside 7 to 23). message: whether windows made on the way may
+// report the window limit.
+int readPlotFile(QIODevice *device, PlotWindow *window, bool message, int &version);
+int readPlotFromStream(QDataStream &in, PlotWindow *window, bool message, int &version);
+// The body after the int16 version; true on failure (any exception
+// inside is a failure).
+bool readPlotBody(QDataStream &in, PlotWindow *window, int version, bool message);
+
+// The current document from its int16 version on; 0 or 13.
+int writePlotDocument(QDataStream &out, PlotWindow *window, int version, bool includeData);
+// Writes the document to path through a save file, so that a failed write
+// keeps the old file: 0, 13 (write failed), 14 (cannot open) or 16 (a
+// version not written here). A version-23 save leaves the window
+// unmodified with an empty undo history and no deferred warnings. On
+// failure, with showMessage, ErrorStrings 19 names the file.
+int savePlotFile(PlotWindow *window, const QString &path, int version, bool includeData, bool showMessage);
+
+// The application's way of making a new registered plot window from its
+// default plot settings and fit library (reportLimit: the window limit is
+// reported to the user), and of telling the place of a plot window among
+// the plot windows, counted from the newest (0; -1 for none). Without them
+// (the tests of the libraries below the shell) no window is made and every
+// place is -1.
+using PlotWindowFactory = std::function<PlotWindow *(bool reportLimit)>;
+using PlotWindowPlace = std::function<int(int plotWindowId)>;
+void setPlotWindowFactory(PlotWindowFactory factory, PlotWindowPlace place);
+PlotWindow *newDocumentPlotWindow(bool reportLimit);
+int plotWindowPlace(int plotWindowId);
+
+// File > Open of a plot document: a new plot window (newDocumentPlotWindow)
+// reads the file; a failed read closes it again without a question. True
+// on failure; report is cleared once a message was shown.
+bool openPlotDocument(const QString &path, bool &report, int &result, bool printAfterOpen);
+
+// Tests put a step here that runs on the file's stream after the document
+// was written and before the file is committed (to make the write fail as
+// a full disk would); an empty function removes it.
+void setPlotFileWriteFault(std::function<void(QDataStream &)> fault);
