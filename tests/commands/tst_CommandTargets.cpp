@@ -154,9 +154,9 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     QTest::newRow("Add Values, plot behind data") << 92 << "P D" << false;
     // A plot without private copies has nothing to extract and says nothing.
     QTest::newRow("Extract Data, plot in front") << 93 << "P" << false;
-    QTest::newRow("Set Plot Size, plot behind data") << 95 << "P D" << true;
-    QTest::newRow("Text Options, layout in front, no plot") << 88 << "L" << true;
-    QTest::newRow("Text Options, plot behind data") << 88 << "P D" << true;
+    QTest::newRow("Equation Label Format, plot behind data") << 90 << "P D" << true;
+    QTest::newRow("Edit Colors, layout in front, no plot") << 143 << "L" << true;
+    QTest::newRow("Edit Colors, plot behind data") << 143 << "P D" << true;
     QTest::newRow("Bring To Front, nothing") << 137 << "D" << false;
     QTest::newRow("Duplicate, plot behind data") << 44 << "P D" << false;
     // Update Plot is carried out by the plot window: a plot without data

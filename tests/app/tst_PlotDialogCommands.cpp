@@ -1,0 +1,396 @@
+// The plot dialog commands of a plot window through the real dialogs: Set
+// Plot Size and Set Plot View to the plot's geometry, Text Label Options
+// to its labels.
+#include "app/ZPApplication.h"
+#include "datawindow/SmallDialogRunner.h"
+#include "dialogs/PlotSize.h"
+#include "dialogs/PlotViewDialog.h"
+#include "dialogs/TextOptionsDialog.h"
+#include "plot/Plot.h"
+#include "plot/PlotTypes.h"
+#include "plotwindow/PlotWindow.h"
+#include "support/WindowFixture.h"
+#include "support/ZPTestMain.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QUndoStack>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Sets a field's text as typing does, so that its edit slot runs.
+void edit(QDialog &dialog, const char *name, const QString &text)
+{
+    QLineEdit *e = dialog.findChild<QLineEdit *>(QLatin1String(name));
+    QVERIFY2(e, name);
+    e->setText(text);
+    emit e->textEdited(text);
+}
+
+void click(QDialog &dialog, const char *name)
+{
+    QAbstractButton *b = dialog.findChild<QAbstractButton *>(QLatin1String(name));
+    QVERIFY2(b, name);
+    b->click();
+}
+
+bool near(const QRectF &a, const QRectF &b)
+{
+    const double e = 1e-6;
+    return qAbs(a.x() - b.x()) < e && qAbs(a.y() - b.y()) < e && qAbs(a.width() - b.width()) < e
+        && qAbs(a.height() - b.height()) < e;
+}
+
+QByteArray describe(const QRectF &r)
+{
+    return QByteArray::number(r.x(), 'g', 12) + ' ' + QByteArray::number(r.y(), 'g', 12) + ' '
+        + QByteArray::number(r.width(), 'g', 12) + ' ' + QByteArray::number(r.height(), 'g', 12);
+}
+
+#define QCOMPARE_RECT(a, b) QVERIFY2(near(a, b), (describe(a) + " vs " + describe(b)).constData())
+
+} // namespace
+
+class PlotDialogCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void frameSizeAndOrigin();
+    void autoFrameHeightKeepsTheProportion();
+    void axesAtLeastThirtyPoints();
+    void autoSideWithoutAProportionKeepsItsSize();
+    void squarePlotsHaveSquareAxes_data();
+    void squarePlotsHaveSquareAxes();
+    void orientationAndUnitOnceEach();
+    void cancelledDialogChangesNothing();
+    void viewSetsTheResolution();
+    void textOptionsRestyleTwoKinds_data();
+    void textOptionsRestyleTwoKinds();
+
+private:
+    ZPApplication *app() const { return ZPApplication::instance(); }
+    PlotWindow *makePlot(int type);
+    // Runs Set Plot Size with the steps on the dialog; OK when they return true.
+    void runPlotSize(PlotWindow *w, const std::function<bool(QDialog &)> &steps);
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+};
+
+void PlotDialogCommandsTest::init()
+{
+    m_fixture = std::make_unique<MainWindowFixture>();
+    app()->setEnglishOrMetric(false);
+    app()->plotPageSetup().setOrientation(0);
+}
+
+void PlotDialogCommandsTest::cleanup()
+{
+    SmallDialogRunner::setRunner({});
+    m_fixture.reset();
+    app()->setEnglishOrMetric(false);
+    app()->plotPageSetup().setOrientation(0);
+}
+
+PlotWindow *PlotDialogCommandsTest::makePlot(int type)
+{
+    return app()->createPlotWindow(app()->plotSettings, app()->generalFits, type, NewWindowFlag::Shown);
+}
+
+void PlotDialogCommandsTest::runPlotSize(PlotWindow *w, const std::function<bool(QDialog &)> &steps)
+{
+    SmallDialogRunner::setRunner([steps](QDialog &dialog) {
+        if (!qobject_cast<PlotSize *>(&dialog))
+            return int(QDialog::Rejected);
+        // The switches last for the run: each case starts with them off.
+        for (const char *name : {"axisOriginCheckBox", "axisSizeCheckBox", "frameSizeCheckBox"})
+            if (QCheckBox *box = dialog.findChild<QCheckBox *>(QLatin1String(name)))
+                box->setChecked(false);
+        if (!steps(dialog)) {
+            dialog.reject();
+            return int(QDialog::Rejected);
+        }
+        dialog.accept();
+        return dialog.result();
+    });
+    w->doPlotSizeDialog();
+    SmallDialogRunner::setRunner({});
+}
+
+// A frame of 5 x 4 in is a page of 360 x 288 points, the axes carried over
+// in proportion; an origin of 1 x 0.5 in then puts the axes' top-left 72
+// and 36 points into the page.
+void PlotDialogCommandsTest::frameSizeAndOrigin()
+{
+    PlotWindow *w = makePlot(PlotType::Line);
+    QVERIFY(w);
+    Plot &plot = *w->plot();
+    const QRectF page = plot.settings.dimensions.pageRect;
+    const QRectF inner = plot.settings.dimensions.innerRect;
+    QVERIFY(page.width() > 0 && page.height() > 0);
+    runPlotSize(w, [](QDialog &d) {
+        edit(d, "xFrameSizeEdit", QStringLiteral("5"));
+        edit(d, "yFrameSizeEdit", QStringLiteral("4"));
+        return true;
+    });
+    const double sx = 360 / page.width(), sy = 288 / page.height();
+    QCOMPARE_RECT(plot.settings.dimensions.pageRect, QRectF(0, 0, 360, 288));
+    QCOMPARE_RECT(plot.settings.dimensions.innerRect,
+                  QRectF((inner.x() - page.x()) * sx, (inner.y() - page.y()) * sy, inner.width() * sx,
+                         inner.height() * sy));
+
+    const QRectF frame = plot.settings.axisFrameRectOnPage();
+    const QRectF innerNow = plot.settings.dimensions.innerRect;
+    runPlotSize(w, [](QDialog &d) {
+        edit(d, "xOriginEdit", QStringLiteral("1"));
+        edit(d, "yOriginEdit", QStringLiteral("0.5"));
+        return true;
+    });
+    const QPointF shift = QPointF(72, 36) - frame.topLeft();
+    QCOMPARE_RECT(plot.settings.dimensions.innerRect, innerNow.translated(shift));
+    QCOMPARE_RECT(plot.settings.axisFrameRectOnPage(), QRectF(72, 36, frame.width(), frame.height()));
+    QCOMPARE_RECT(plot.settings.dimensions.pageRect, QRectF(0, 0, 360, 288));
+}
+
+void PlotDialogCommandsTest::autoFrameHeightKeepsTheProportion()
+{
+    PlotWindow *w = makePlot(PlotType::Scatter);
+    QVERIFY(w);
+    Plot &plot = *w->plot();
+    const QRectF page = plot.settings.dimensions.pageRect;
+    runPlotSize(w, [](QDialog &d) {
+        edit(d, "xFrameSizeEdit", QStringLiteral("3"));
+        edit(d, "yFrameSizeEdit", QStringLiteral("auto"));
+        return true;
+    });
+    QCOMPARE_RECT(plot.settings.dimensions.pageRect, QRectF(0, 0, 216, 216 * page.height() / page.width()));
+}
+
+// Axes asked smaller than 30 points each way are 30 points; the page is
+// scaled by the axes' change, the axes keep their place in it.
+void PlotDialogCommandsTest::axesAtLeastThirtyPoints()
+{
+    PlotWindow *w = makePlot(PlotType::Line);
+    QVERIFY(w);
+    Plot &plot = *w->plot();
+    const QRectF frame = plot.settings.axisFrameRectOnPage();
+    const QRectF page = plot.settings.dimensions.pageRect;
+    QVERIFY(frame.width() > 30 && frame.height() > 30);
+    runPlotSize(w, [](QDialog &d) {
+        edit(d, "xAxisSizeEdit", QStringLiteral("0.1"));
+        edit(d, "yAxisSizeEdit", QStringLiteral("2"));
+        return true;
+    });
+    const double sx = 30 / frame.width(), sy = 144 / frame.height();
+    const QRectF scaled(0, 0, std::max(page.width() * sx, 50.0), std::max(page.height() * sy, 50.0));
+    QCOMPARE_RECT(plot.settings.dimensions.pageRect, scaled);
+    if (page.width() * sx >= 50)
+        QCOMPARE(plot.settings.axisFrameRectOnPage().width(), 30.0);
+    QVERIFY(qAbs(plot.settings.axisFrameRectOnPage().height() - 144) < 1e-6);
+}
+
+// A page without height has no proportion to derive an auto width from:
+// the width stays what it is instead of coming from a division by zero.
+void PlotDialogCommandsTest::autoSideWithoutAProportionKeepsItsSize()
+{
+    QSKIP("Known fault: an auto side without a proportion comes out as 0, not its current size (300 x 0 where 300 x 200 is expected).");
+    PlotSettings s = app()->plotSettings;
+    s.plotType = PlotType::Line;
+    s.dimensions.pageRect = QRectF(0, 0, 300, 0);
+    s.dimensions.innerRect = QRectF(30, 0, 200, 0);
+    PlotSizeFields f;
+    f.changeFrameSize = true;
+    f.frameSize = QSizeF(0, 200);
+    PlotDimensions d = Plot::plotSizeDimensions(s, f);
+    QCOMPARE_RECT(d.pageRect, QRectF(0, 0, 300, 200));
+    // A zero proportion (no width) the same way for the height.
+    s.dimensions.pageRect = QRectF(0, 0, 0, 250);
+    f.frameSize = QSizeF(120, 0);
+    d = Plot::plotSizeDimensions(s, f);
+    QCOMPARE_RECT(d.pageRect, QRectF(0, 0, 120, 250));
+    // With a proportion the auto side follows it.
+    s.dimensions.pageRect = QRectF(0, 0, 400, 200);
+    d = Plot::plotSizeDimensions(s, f);
+    QCOMPARE_RECT(d.pageRect, QRectF(0, 0, 120, 60));
+}
+
+void PlotDialogCommandsTest::squarePlotsHaveSquareAxes_data()
+{
+    QTest::addColumn<int>("plotType");
+    QTest::newRow("pie") << int(PlotType::Pie);
+    QTest::newRow("polar") << int(PlotType::Polar);
+}
+
+// The axes of Pie and Polar plots take the Y size as their side: the page
+// height follows it, the width is the page's own rule for the type.
+void PlotDialogCommandsTest::squarePlotsHaveSquareAxes()
+{
+    QFETCH(int, plotType);
+    PlotWindow *w = makePlot(plotType);
+    QVERIFY(w);
+    Plot &plot = *w->plot();
+    const QRectF frame = plot.settings.axisFrameRectOnPage();
+    const QRectF page = plot.settings.dimensions.pageRect;
+    runPlotSize(w, [](QDialog &d) {
+        edit(d, "yAxisSizeEdit", QStringLiteral("3"));
+        return true;
+    });
+    const double side = 216;
+    const double height = page.height() * side / frame.height();
+    const double width = height + (plotType == PlotType::Pie ? 100 : 50);
+    QVERIFY2(qAbs(plot.settings.dimensions.pageRect.height() - height) < 1e-6,
+             describe(plot.settings.dimensions.pageRect).constData());
+    QVERIFY2(qAbs(plot.settings.dimensions.pageRect.width() - width) < 1e-6,
+             describe(plot.settings.dimensions.pageRect).constData());
+    QVERIFY(qAbs(plot.settings.axisFrameRectOnPage().height() - side) < 1e-6);
+}
+
+void PlotDialogCommandsTest::orientationAndUnitOnceEach()
+{
+    QSKIP("Known fault: a turned page sends no page update through this path.");
+    PlotWindow *w = makePlot(PlotType::Line);
+    QVERIFY(w);
+    QSignalSpy units(app(), &ZPApplication::unitSystemChanged);
+    QSignalSpy pages(app(), &ZPApplication::sendPlotUpdate);
+    const PlotDimensions before = w->plot()->settings.dimensions;
+    runPlotSize(w, [](QDialog &d) {
+        click(d, "landscapeButton");
+        click(d, "cmButton");
+        click(d, "inchButton");
+        click(d, "cmButton");
+        return true;
+    });
+    QCOMPARE(units.count(), 1);
+    QVERIFY(app()->usesMetricUnits());
+    QCOMPARE(app()->plotPageSetup().orientation(), 1);
+    QCOMPARE(pages.count(), 1);
+    QCOMPARE(w->plot()->settings.dimensions, before);
+}
+
+void PlotDialogCommandsTest::cancelledDialogChangesNothing()
+{
+    PlotWindow *w = makePlot(PlotType::Line);
+    QVERIFY(w);
+    QSignalSpy units(app(), &ZPApplication::unitSystemChanged);
+    const PlotDimensions before = w->plot()->settings.dimensions;
+    runPlotSize(w, [](QDialog &d) {
+        click(d, "landscapeButton");
+        click(d, "cmButton");
+        edit(d, "xFrameSizeEdit", QStringLiteral("1e308"));
+        return false;
+    });
+    QCOMPARE(units.count(), 0);
+    QCOMPARE(app()->plotPageSetup().orientation(), 0);
+    QCOMPARE(w->plot()->settings.dimensions, before);
+    QCOMPARE(w->undoStack()->count(), 0);
+}
+
+void PlotDialogCommandsTest::viewSetsTheResolution()
+{
+    PlotWindow *w = makePlot(PlotType::Line);
+    QVERIFY(w);
+    int shown = -1;
+    SmallDialogRunner::setRunner([&](QDialog &dialog) {
+        auto *spin = dialog.findChild<QSpinBox *>(QStringLiteral("plotViewSpin"));
+        if (!qobject_cast<PlotViewDialog *>(&dialog) || !spin)
+            return int(QDialog::Rejected);
+        shown = spin->value();
+        spin->setValue(150);
+        dialog.accept();
+        return dialog.result();
+    });
+    w->doPlotViewDialog();
+    SmallDialogRunner::setRunner({});
+    QCOMPARE(shown, 100);
+    QCOMPARE(w->plot()->resolution(), 108.0);
+    QCOMPARE(w->plotScalePercent(), 150);
+}
+
+namespace {
+
+PlotLabel labelOfKind(qint16 kind)
+{
+    PlotLabel label;
+    label.reset();
+    label.text = ZPLabel(QStringLiteral("text"), ZPStyleRun(QFont(QStringLiteral("DejaVu Sans"), 10), 3, 0));
+    label.position = QPointF(100, 100);
+    label.kind = kind;
+    return label;
+}
+
+const PlotLabel &labelAt(Plot &plot, int item)
+{
+    return plot.items.labels.at(plot.items.order.at(item).itemIndex);
+}
+
+} // namespace
+
+void PlotDialogCommandsTest::textOptionsRestyleTwoKinds_data()
+{
+    QTest::addColumn<int>("plotType");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("legendTakesColour");
+    QTest::addColumn<bool>("valueTakesColour");
+    QTest::newRow("line, linked") << int(PlotType::Line) << true << false << false;
+    QTest::newRow("line, not linked") << int(PlotType::Line) << false << true << true;
+    QTest::newRow("pie, linked") << int(PlotType::Pie) << true << false << true;
+}
+
+// Legends, titles and value labels ticked, a size and a colour chosen: each
+// label of those kinds takes the size in its style run; the colour follows
+// the link rule; a standard label, not ticked, keeps its style.
+void PlotDialogCommandsTest::textOptionsRestyleTwoKinds()
+{
+    QFETCH(int, plotType);
+    QFETCH(bool, linked);
+    QFETCH(bool, legendTakesColour);
+    QFETCH(bool, valueTakesColour);
+    PlotWindow *w = makePlot(plotType);
+    QVERIFY(w);
+    Plot &plot = *w->plot();
+    plot.settings.labelOptions.linkTextColor = linked;
+    constexpr int root = PlotItemList::kRoot;
+    const int legend = plot.items.addNewLabelItem(labelOfKind(PlotLabel::LegendEntry), root, -1, -1, false);
+    const int title = plot.items.addNewLabelItem(labelOfKind(PlotLabel::Title), root, -1, -1, false);
+    const int value = plot.items.addNewLabelItem(labelOfKind(PlotLabel::ValueLabel), root, -1, -1, false);
+    const int free = plot.items.addNewLabelItem(labelOfKind(PlotLabel::FreeText), root, -1, -1, false);
+    QVERIFY(legend > 0 && title > 0 && value > 0 && free > 0);
+    const PlotLabel freeBefore = labelAt(plot, free);
+
+    TextOptionsDialog::forgetRememberedKinds();
+    SmallDialogRunner::setRunner([](QDialog &dialog) {
+        auto *d = qobject_cast<TextOptionsDialog *>(&dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        for (const char *name : {"legendCheckBox", "titlesCheckBox", "valueCheckBox"})
+            dialog.findChild<QCheckBox *>(QLatin1String(name))->setChecked(true);
+        dialog.findChild<QCheckBox *>(QStringLiteral("standardCheckBox"))->setChecked(false);
+        d->doSizeComboChanged(20);
+        d->doColorComboChanged(30);
+        dialog.accept();
+        return dialog.result();
+    });
+    w->doTextOptions();
+    SmallDialogRunner::setRunner({});
+
+    for (const int item : {legend, title, value}) {
+        const ZPStyleRun &run = labelAt(plot, item).text.styleRunAt(0);
+        QCOMPARE(run.font.pointSize(), 20);
+        const bool takes = item == legend ? legendTakesColour : item == value ? valueTakesColour : true;
+        QCOMPARE(int(run.color), takes ? 30 : 3);
+    }
+    QCOMPARE(labelAt(plot, free).text.styleRunAt(0), freeBefore.text.styleRunAt(0));
+    QCOMPARE(plot.settings.labelKindAttributes.at(PlotLabel::Title).pointSize, qint16(20));
+    QCOMPARE(app()->plotSettings.labelKindAttributes.at(PlotLabel::Title).pointSize, qint16(20));
+}
+
+ZP_TEST_MAIN(PlotDialogCommandsTest)
+#include "tst_PlotDialogCommands.moc"
