@@ -33,7 +33,7 @@ constexpr int MaxFitsPerColumn = 10000;
 // A mark point is a tag, a version, two doubles and a word.
 constexpr qint64 MarkPointBytes = 4 + 2 + 16 + 2;
 constexpr qint64 MaxMarkPoints = qint64(1) << 28;
-// Qt streams a colour as a spec byte and five words.
+// Qt streams a colour as a colour-model byte and five words.
 constexpr qint64 ColorBytes = 1 + 5 * 2;
 // A window entry holds at least its title's length, id, flag, four rows
 // and columns and its fitted-column count.

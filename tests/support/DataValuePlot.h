@@ -33,9 +33,9 @@ inline std::unique_ptr<Plot> make(int type)
 }
 
 // "scale:min:max:reversed"
-inline void setAxis(Axis &axis, const QString &spec)
+inline void setAxis(Axis &axis, const QString &axisText)
 {
-    const QStringList p = spec.split(QLatin1Char(':'));
+    const QStringList p = axisText.split(QLatin1Char(':'));
     axis.position.scaleType = qint16(p.value(0).toInt());
     axis.limits.minimum = p.value(1).toDouble();
     axis.limits.maximum = p.value(2).toDouble();
@@ -43,9 +43,9 @@ inline void setAxis(Axis &axis, const QString &spec)
 }
 
 // "mode:linearA:linearB:powerA:powerB"
-inline void setLink(ALink &link, const QString &spec)
+inline void setLink(ALink &link, const QString &linkText)
 {
-    const QStringList p = spec.split(QLatin1Char(':'));
+    const QStringList p = linkText.split(QLatin1Char(':'));
     link.linkMode = qint16(p.value(0).toInt());
     link.linearA = p.value(1).toDouble();
     link.linearB = p.value(2).toDouble();
