@@ -529,6 +529,10 @@ bool PlotWindow::okToClose()
 
 void PlotWindow::closeEvent(QCloseEvent *event)
 {
+    if (closed) {
+        event->accept();
+        return;
+    }
     if (!okToClose()) {
         event->ignore();
         return;
@@ -536,6 +540,7 @@ void PlotWindow::closeEvent(QCloseEvent *event)
     AppShell *app = appShell();
     // Asked before unregistering, which renumbers the plot windows.
     const bool shownInLayout = app && app->layoutShowsPlotWindow(plotWindowId);
+    closed = true;
     --liveCount;
     if (app)
         app->unregisterPlotWindow(plotWindowId);

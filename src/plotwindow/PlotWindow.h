@@ -284,6 +284,9 @@ private:
     static bool s_placeAtFirstPosition;
 
     bool firstShowPending = true;
+    // A window closed twice before it is deleted (a failed read closes what
+    // it made, and so may its caller) is counted and unregistered once.
+    bool closed = false;
     Plot *m_plot = nullptr;   // child of the scroll area
     PlotScrollArea *scrollArea = nullptr;
     PlotIdentWidget *identifyBar = nullptr;   // child of the scroll area

@@ -201,7 +201,6 @@ void PlotDialogCommandsTest::axesAtLeastThirtyPoints()
 // the width stays what it is instead of coming from a division by zero.
 void PlotDialogCommandsTest::autoSideWithoutAProportionKeepsItsSize()
 {
-    QSKIP("Known fault: an auto side without a proportion comes out as 0, not its current size (300 x 0 where 300 x 200 is expected).");
     PlotSettings s = app()->plotSettings;
     s.plotType = PlotType::Line;
     s.dimensions.pageRect = QRectF(0, 0, 300, 0);
@@ -255,7 +254,6 @@ void PlotDialogCommandsTest::squarePlotsHaveSquareAxes()
 
 void PlotDialogCommandsTest::orientationAndUnitOnceEach()
 {
-    QSKIP("Known fault: a turned page sends no page update through this path.");
     PlotWindow *w = makePlot(PlotType::Line);
     QVERIFY(w);
     QSignalSpy units(app(), &ZPApplication::unitSystemChanged);
