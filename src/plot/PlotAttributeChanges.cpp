@@ -226,8 +226,15 @@ bool attributeToItemsIn(Plot &plot, int group, int code, int value, int depth)
         if (!isUsed(plot, c))
             continue;
         if (!isSelected(plot, c)) {
-            if (plot.items.isGroupItem(c) && attributeToItemsIn(plot, c, code, value, depth + 1))
+            if (!plot.items.isGroupItem(c) || plot.countSelectedItems(c, 1) == 0)
+                continue;
+            if (attributeToItemsIn(plot, c, code, value, depth + 1))
                 variablesChanged = true;
+            // A member's new width can change the group's frame; inner
+            // groups are framed first, as the walk returns.
+            const GroupObject *g = groupAt(plot, c);
+            if (g && !g->isLegendGroup())
+                plot.editRecorder().pushRecalcGroupFrame(c);
             continue;
         }
         AbstractPObject *o = objectAt(plot, c);
@@ -307,8 +314,11 @@ void arrowStyleToItemsIn(Plot &plot, int group, int style, int depth)
                 arrowStyleToGroupMembers(plot, c, style, depth);
             else if (isLine(o))
                 setArrowStyle(plot, c, style);
-        } else if (isGroup) {
+        } else if (isGroup && plot.countSelectedItems(c, 1) > 0) {
             arrowStyleToItemsIn(plot, c, style, depth + 1);
+            // Arrowheads change the lines' frames, so the group's too.
+            if (!static_cast<const GroupObject *>(o)->isLegendGroup())
+                plot.editRecorder().pushRecalcGroupFrame(c);
         }
     }
 }

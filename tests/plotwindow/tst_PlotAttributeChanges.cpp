@@ -534,8 +534,6 @@ private slots:
     // is undone and redone and the item bytes compared both ways.
     void randomChangesUndoAndRedo()
     {
-        QSKIP("Known fault: after some random selections (groups with selected members) an undone change does "
-              "not give the item bytes back; found by this run, not yet traced");
         TestWindow w;
         Plot &plot = w.plot();
         std::mt19937 rng(20261217);
@@ -601,6 +599,10 @@ private slots:
             }
             const QByteArray after = itemBytes(plot);
             const QByteArray where = QStringLiteral("step %1: %2").arg(step).arg(name).toUtf8();
+            // Every group's frame already fits its changed members: framing
+            // them again changes nothing (Undo frames them again).
+            plot.items.recalcGroupFrames(kRoot);
+            QVERIFY2(itemBytes(plot) == after, where.constData());
             if (w.stack().index() == index) {
                 QVERIFY2(after == before, where.constData());   // nothing selected
                 continue;
