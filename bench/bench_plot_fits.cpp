@@ -6,7 +6,8 @@
 // recalculating rebuild, the one a fit or fit-option change asks for (mode
 // 0 with the fits computed again: every record cleared, the points
 // gathered from the columns, the fit, its curve and equation label, the
-// markers); RebuildNoFit is the same rebuild with no record on the column.
+// markers; the paint that follows is not timed); RebuildNoFit is the same
+// rebuild with no record on the column.
 // *Kernel: the fit alone on points gathered once, with the request the
 // rebuild makes. Beside them, R's lm and nls on the same columns in the
 // same run (with a 100-point prediction, timed inside R: its start-up is
@@ -194,9 +195,8 @@ double rMs(FitCase c)
     return times.value(QLatin1String(c == LinearCase ? "lm" : "nls"));
 }
 
-// Mean seconds of this run: the plain rebuild, the kernels, the plain loops
-// (linear values, general values, general residuals).
-double g_plainRebuild = 0;
+// Mean seconds of this run: the kernels, the plain loops (linear values,
+// general values, general residuals).
 double g_kernel[CaseCount] = {};
 double g_loop[CaseCount][2] = {};
 
@@ -211,10 +211,19 @@ double timeEach(benchmark::State &state, Body &&body)
         const double seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         total += seconds;
-        // The paint the rebuild asked for, outside the time.
-        QCoreApplication::processEvents();
     }
     return total / double(state.iterations());
+}
+
+// The rebuild alone; the paint it asks for follows outside the time.
+double timedRebuild(Plot &plot)
+{
+    QElapsedTimer clock;
+    clock.start();
+    emit plot.rebuildThePlot(0, PlotRebuildFlag::RecalcFits);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    QCoreApplication::processEvents();
+    return seconds;
 }
 
 void BM_RebuildNoFit(benchmark::State &state)
@@ -223,9 +232,12 @@ void BM_RebuildNoFit(benchmark::State &state)
     if (!plot)
         return;
     keepOnlyFit(-1);
-    g_plainRebuild = timeEach(state, [plot] { emit plot->rebuildThePlot(0, PlotRebuildFlag::RecalcFits); });
+    for (auto _ : state)
+        state.SetIterationTime(timedRebuild(*plot));
 }
 
+// Each round rebuilds once without the record, untimed as the iteration,
+// so that fitMs compares rebuilds made side by side.
 void BM_Rebuild(benchmark::State &state, FitCase c)
 {
     Plot *plot = plotOf(state);
@@ -233,18 +245,26 @@ void BM_Rebuild(benchmark::State &state, FitCase c)
         return;
     const int kind = kindOf(c);
     keepOnlyFit(kind);
-    const double seconds = timeEach(state, [plot] { emit plot->rebuildThePlot(0, PlotRebuildFlag::RecalcFits); });
-    reportAgainstR(state, 1000 * seconds, rMs(c));
+    double withFit = 0, without = 0;
+    for (auto _ : state) {
+        const ColumnCurveFit record = records().first();
+        records().clear();
+        without += timedRebuild(*plot);
+        records().append(record);
+        const double seconds = timedRebuild(*plot);
+        state.SetIterationTime(seconds);
+        withFit += seconds;
+    }
+    const double rounds = double(state.iterations());
+    reportAgainstR(state, 1000 * withFit / rounds, rMs(c));
     if (!storedFit(kind)) {
         state.SkipWithError("the rebuild stored no fit");
         return;
     }
-    if (g_plainRebuild > 0) {
-        const double fit = seconds - g_plainRebuild;
-        state.counters["fitMs"] = 1000 * fit;
-        if (g_kernel[c] > 0)
-            state.counters["vsKernel"] = fit / g_kernel[c];
-    }
+    const double fit = (withFit - without) / rounds;
+    state.counters["fitMs"] = 1000 * fit;
+    if (g_kernel[c] > 0)
+        state.counters["vsKernel"] = fit / g_kernel[c];
 }
 
 // The points and request the plot's pass hands the kernel: rows with both
@@ -473,7 +493,7 @@ void registerAll()
     add("BM_R_lm", BM_R_lm)->Iterations(1);
     add("BM_RebuildNoFit", BM_RebuildNoFit)->Iterations(5);
     add("BM_LinearKernel", BM_LinearKernel)->Iterations(10);
-    add("BM_Linear_RebuildWithFit", BM_Linear_RebuildWithFit)->Iterations(5);
+    add("BM_Linear_RebuildWithFit", BM_Linear_RebuildWithFit)->Iterations(10);
     add("BM_R_nls", BM_R_nls)->Iterations(1);
     add("BM_GeneralKernel", BM_GeneralKernel)->Iterations(3);
     add("BM_General_RebuildWithFit", BM_General_RebuildWithFit)->Iterations(3);
