@@ -78,13 +78,20 @@ inline QHash<QString, double> rScriptTimes(const char *script, const QStringList
 }
 
 // Beside R's milliseconds for the same work (none when R was not run), the
-// counters R_ms and ratio_to_R of the loop that started at start.
-inline void reportAgainstR(benchmark::State &state, std::chrono::steady_clock::time_point start, double rMs)
+// counters R_ms and ratio_to_R of a mean time of ms per iteration.
+inline void reportAgainstR(benchmark::State &state, double ms, double rMs)
 {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
-                    / double(state.iterations());
     if (rMs > 0) {
         state.counters["R_ms"] = rMs;
         state.counters["ratio_to_R"] = ms / rMs;
     }
+}
+
+// The same for the loop that started at start.
+inline void reportAgainstR(benchmark::State &state, std::chrono::steady_clock::time_point start, double rMs)
+{
+    reportAgainstR(state,
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
+                       / double(state.iterations()),
+                   rMs);
 }
