@@ -235,7 +235,9 @@ void CommandRoutingTest::analysesOfVarianceOpenOverTheFrontDataWindow()
     SmallDialogRunner::setRunner([&](QDialog &d) {
         auto *anova = qobject_cast<Anova *>(&d);
         seen << (anova ? anova->windowTitle() : d.objectName());
-        if (d.parentWidget() != front || !anova || anova->findChild<QListWidget *>(QStringLiteral("varGroupList"))->count() != 4)
+        // The front window's four columns, not the two behind.
+        auto *columns = d.findChild<QListWidget *>(QStringLiteral("varGroupList"));
+        if (d.parentWidget() != front || !columns || columns->count() != 4)
             seen << QStringLiteral("not over the front window");
         d.reject();
         return d.result();
