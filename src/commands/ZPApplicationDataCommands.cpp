@@ -1,7 +1,7 @@
 // The Data and Function menu commands that act on the front data window:
 // rows and columns, Go To Cell, the entry mode, series, masks, Transpose,
-// Summary Statistics and the t and Wilcoxon tests. The other statistics
-// dialogs are not built yet.
+// Summary Statistics, the t and Wilcoxon tests and the analyses of
+// variance. Bin Data is not built yet.
 
 #include "app/ZPApplication.h"
 
@@ -110,7 +110,7 @@ void ZPApplication::Function_StudentT()
 
 void ZPApplication::Function_Anova()
 {
-    showNotImplementedMessage();
+    anovaCommand(frontDataWindow(*this));
 }
 
 void ZPApplication::Function_Wilcoxon()
@@ -120,10 +120,10 @@ void ZPApplication::Function_Wilcoxon()
 
 void ZPApplication::Function_KW()
 {
-    showNotImplementedMessage();
+    kruskalWallisCommand(frontDataWindow(*this));
 }
 
 void ZPApplication::Function_Friedman()
 {
-    showNotImplementedMessage();
+    friedmanCommand(frontDataWindow(*this));
 }

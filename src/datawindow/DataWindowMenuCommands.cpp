@@ -6,6 +6,7 @@
 #include "data/DataGridAccess.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/AddColumns.h"
+#include "datawindow/Anova.h"
 #include "datawindow/AddRows.h"
 #include "datawindow/ColumnBlockStatistics.h"
 #include "datawindow/CreateSeries.h"
@@ -465,6 +466,33 @@ void wilcoxonCommand(DataWindow *window)
         return;
     Wilcoxon dialog(window, &AppRecord<TestOptions>::get(), window);
     SmallDialogRunner::run(dialog);
+}
+
+namespace {
+
+void runAnovaDialog(DataWindow *window, AnovaTestFamily family)
+{
+    if (!window)
+        return;
+    Anova dialog(window, family, window);
+    SmallDialogRunner::run(dialog);
+}
+
+} // namespace
+
+void anovaCommand(DataWindow *window)
+{
+    runAnovaDialog(window, AnovaTestFamily::Variance);
+}
+
+void kruskalWallisCommand(DataWindow *window)
+{
+    runAnovaDialog(window, AnovaTestFamily::KruskalWallis);
+}
+
+void friedmanCommand(DataWindow *window)
+{
+    runAnovaDialog(window, AnovaTestFamily::Friedman);
 }
 
 void setDataOverwriteMode(bool overwrite)

@@ -31,6 +31,12 @@ void summaryStatsCommand(DataWindow *window);
 // they change nothing in the window.
 void studentTCommand(DataWindow *window);
 void wilcoxonCommand(DataWindow *window);
+// The analysis of variance, Kruskal-Wallis and Friedman tests on the
+// window's columns, each in the Anova dialog of its family; they change
+// nothing in the window.
+void anovaCommand(DataWindow *window);
+void kruskalWallisCommand(DataWindow *window);
+void friedmanCommand(DataWindow *window);
 
 // Overwrite (true) or insert mode for cell entry and paste, with the check
 // marks of the two menu entries to match.

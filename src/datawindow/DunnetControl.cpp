@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,10 +56,10 @@ QByteArray &DunnetControl::savedGeometry()
     return geometry;
 }
 
-std::function<bool(AnovaEngine &)> DunnetControl::chooser()
+std::function<bool(AnovaEngine &)> DunnetControl::chooser(QWidget *parent)
 {
-    return [](AnovaEngine &engine) {
-        DunnetControl dialog(engine);
+    return [over = QPointer<QWidget>(parent)](AnovaEngine &engine) {
+        DunnetControl dialog(engine, over.data());
         return SmallDialogRunner::run(dialog) == QDialog::Accepted;
     };
 }

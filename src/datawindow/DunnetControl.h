@@ -21,8 +21,9 @@ public:
     QListWidget *variableList() const { return m_list; }
     // The place of the dialog last closed with OK, for this run.
     static QByteArray &savedGeometry();
-    // The engine's chooser that runs this dialog through SmallDialogRunner.
-    static std::function<bool(AnovaEngine &)> chooser();
+    // The engine's chooser that runs this dialog through SmallDialogRunner,
+    // over parent while it is there.
+    static std::function<bool(AnovaEngine &)> chooser(QWidget *parent = nullptr);
 
 public slots:
     void accept() override;

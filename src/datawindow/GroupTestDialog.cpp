@@ -187,14 +187,7 @@ void GroupTestDialog::doCalculate()
     if (failed || !m_record.hasResults)
         return;
     QTextCursor cursor = m_results->textCursor();
-    QTextCharFormat format = cursor.charFormat();
-    QFont font = appFont(0);
-    font.setPointSize(ReportPointSize);
-    format.setFont(font);
-    cursor.setCharFormat(format);
-    cursor.beginEditBlock();
-    writeResults(cursor, Qt::AlignHCenter);
-    cursor.endEditBlock();
+    writeResultReport(cursor, [this](QTextCursor &at) { writeResults(at, Qt::AlignHCenter); });
 }
 
 void GroupTestDialog::writeResults(QTextCursor &cursor, Qt::Alignment tableAlignment) const

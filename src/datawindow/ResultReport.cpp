@@ -43,11 +43,8 @@ bool copyResultText(QString text)
     return true;
 }
 
-void printResultReport(const std::function<void(QTextCursor &)> &write, QWidget *parent)
+void writeResultReport(QTextCursor &cursor, const std::function<void(QTextCursor &)> &write)
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    QTextEdit scratch;
-    QTextCursor cursor = scratch.textCursor();
     QTextCharFormat format = cursor.charFormat();
     QFont font = appFont(0);
     font.setPointSize(ReportPointSize);
@@ -56,6 +53,14 @@ void printResultReport(const std::function<void(QTextCursor &)> &write, QWidget 
     cursor.beginEditBlock();
     write(cursor);
     cursor.endEditBlock();
+}
+
+void printResultReport(const std::function<void(QTextCursor &)> &write, QWidget *parent)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    QTextEdit scratch;
+    QTextCursor cursor = scratch.textCursor();
+    writeResultReport(cursor, write);
     if (ResultPrintDialog::run(printer, parent))
         scratch.document()->print(&printer);
 }

@@ -18,6 +18,10 @@ class QWidget;
 // put anything there.
 bool copyResultText(QString text);
 
+// Writes a report at the cursor in one edit block, in the default font at
+// 10 points: as the results views and the printed page show it.
+void writeResultReport(QTextCursor &cursor, const std::function<void(QTextCursor &)> &write);
+
 // Writes the report into an unseen text edit in the default font at 10
 // points and prints it when the print dialog (titled "Print Results") is
 // accepted.

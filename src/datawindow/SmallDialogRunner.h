@@ -5,8 +5,9 @@
 class QDialog;
 
 // Runs the modal dialogs of the data commands (Add Rows, Add Columns, Go To
-// Cell, Create Series, Rename, Summary Statistics, the t and Wilcoxon tests). A test puts a runner in
-// place of exec() that edits the dialog's fields and accepts or rejects it,
+// Cell, Create Series, Rename, Summary Statistics, the t and Wilcoxon
+// tests, ANOVA and Dunnett's control group). A test puts a runner in place
+// of exec() that edits the dialog's fields and accepts or rejects it,
 // so the real dialogs run inside the commands without blocking.
 class SmallDialogRunner
 {

@@ -375,11 +375,11 @@ void ActionTableTest::commandsNotBuiltYetSaySoAndKeepNoCheckMark()
     app()->action(184)->trigger();   // Plot Update of the context menu
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().text, QStringLiteral("This menu item is not yet implemented."));
-    app()->action(119)->trigger();   // ANOVA...
-    QCOMPARE(prompts()->count(), 2);
-    // Student t... without a data window in front: nothing at all.
+    // Student t... and ANOVA... without a data window in front: nothing
+    // at all.
     app()->action(118)->trigger();
-    QCOMPARE(prompts()->count(), 2);
+    app()->action(119)->trigger();
+    QCOMPARE(prompts()->count(), 1);
 }
 
 void ActionTableTest::binaryModeIsNoCheckMark()

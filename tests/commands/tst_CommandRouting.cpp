@@ -1,11 +1,14 @@
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
+#include "datawindow/Anova.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/SmallDialogRunner.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -74,6 +77,7 @@ private slots:
     void keysReachTheFrontWindow_data();
     void keysReachTheFrontWindow();
     void undoKeysReachTheActiveUndoStack();
+    void analysesOfVarianceOpenOverTheFrontDataWindow();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -219,6 +223,29 @@ void CommandRoutingTest::newMakesADataWindow()
     QCOMPARE(front->worksheet()->columnCount(), 10);
     QCOMPARE(front->worksheet()->rowCount(), 100);
     QVERIFY(front->isVisible());
+    QCOMPARE(prompts()->count(), 0);
+}
+
+void CommandRoutingTest::analysesOfVarianceOpenOverTheFrontDataWindow()
+{
+    DataWindow *behind = app()->createDataWindow(2, 5, NewWindowFlag::Shown);
+    DataWindow *front = app()->createDataWindow(4, 5, NewWindowFlag::Shown);
+    QVERIFY(behind && front);
+    QStringList seen;
+    SmallDialogRunner::setRunner([&](QDialog &d) {
+        auto *anova = qobject_cast<Anova *>(&d);
+        seen << (anova ? anova->windowTitle() : d.objectName());
+        // The front window's four columns, not the two behind.
+        auto *columns = d.findChild<QListWidget *>(QStringLiteral("varGroupList"));
+        if (d.parentWidget() != front || !columns || columns->count() != 4)
+            seen << QStringLiteral("not over the front window");
+        d.reject();
+        return d.result();
+    });
+    for (int id : {119, 121, 122})
+        app()->action(id)->trigger();
+    SmallDialogRunner::setRunner({});
+    QCOMPARE(seen, QStringList({"ANOVA", "Kruskal-Wallis", "Friedman Test"}));
     QCOMPARE(prompts()->count(), 0);
 }
 
