@@ -1,10 +1,11 @@
 // The Data and Function menu commands that act on the front data window:
 // rows and columns, Go To Cell, the entry mode, series, masks, Transpose,
-// Summary Statistics and the t and Wilcoxon tests. The other statistics
-// dialogs are not built yet.
+// Summary Statistics, Bin Data and the t and Wilcoxon tests. The other
+// statistics dialogs are not built yet.
 
 #include "app/ZPApplication.h"
 
+#include "binning/BinDataCommand.h"
 #include "core/WindowBase.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowMenuCommands.h"
@@ -100,7 +101,7 @@ void ZPApplication::Function_InvertMask()
 
 void ZPApplication::Function_BinData()
 {
-    showNotImplementedMessage();
+    binDataCommand(frontDataWindow(*this));
 }
 
 void ZPApplication::Function_StudentT()
