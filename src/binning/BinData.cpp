@@ -108,9 +108,10 @@ void BinData::initialize()
 
     installCornerLabel();
 
+    computeBins();
+    // After the fields show the first range, so typing replaces it.
     m_form->MinValueEdit->selectAll();
     m_form->MinValueEdit->setFocus();
-    computeBins();
 }
 
 void BinData::installCornerLabel()

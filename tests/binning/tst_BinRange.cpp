@@ -213,7 +213,10 @@ void BinRangeTest::equalEnds()
     BinRange::widenEqualEnds(minimum, maximum);
     QCOMPARE(minimum, low);
     QCOMPARE(maximum, high);
-    QVERIFY(minimum <= value && value < maximum);
+    QVERIFY(minimum < maximum);
+    // Only the largest value has no room above it.
+    if (value < std::numeric_limits<double>::max())
+        QVERIFY(minimum <= value && value < maximum);
 
     // Ends that differ stay.
     double a = value - 1, b = value + 1;
