@@ -134,14 +134,11 @@ bool readPreferences(QDataStream &in, qint16 fileVersion)
     in >> settings.seriesUseFinalValue;
     for (bool &flag : settings.optionFlags)
         in >> flag;
-    for (qint32 &value : settings.furtherValues)
-        in >> value;
+    in >> settings.binSettings;
     // Held to what the dialogs offer.
     clampValue(settings.customFontSize, 1, 999);
     clampValue(settings.customMarkerSize, 1, 999);
-    clampValue(settings.furtherValues[0], 0, 2);
-    clampValue(settings.furtherValues[1], 0, 2);
-    clampValue(settings.furtherValues[2], 0, 1);
+    settings.binSettings.clamp();
 
     readTextImportFormat(in, app->textImportFormat);
     readRecentFileList(in, app->recentFiles);
@@ -256,8 +253,7 @@ bool writePreferences(QDataStream &out)
     out << settings.seriesUseFinalValue;
     for (bool flag : settings.optionFlags)
         out << flag;
-    for (qint32 value : settings.furtherValues)
-        out << value;
+    out << settings.binSettings;
     writeTextImportFormat(out, app->textImportFormat);
     writeRecentFileList(out, app->recentFiles);
     writeRecentFileList(out, app->recentLayouts);

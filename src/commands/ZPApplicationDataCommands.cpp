@@ -1,10 +1,11 @@
 // The Data and Function menu commands that act on the front data window:
 // rows and columns, Go To Cell, the entry mode, series, masks, Transpose,
-// Summary Statistics, the t and Wilcoxon tests and the analyses of
-// variance. Bin Data is not built yet.
+// Summary Statistics, Bin Data, the t and Wilcoxon tests and the analyses
+// of variance.
 
 #include "app/ZPApplication.h"
 
+#include "binning/BinDataCommand.h"
 #include "core/WindowBase.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowMenuCommands.h"
@@ -100,7 +101,7 @@ void ZPApplication::Function_InvertMask()
 
 void ZPApplication::Function_BinData()
 {
-    showNotImplementedMessage();
+    binDataCommand(frontDataWindow(*this));
 }
 
 void ZPApplication::Function_StudentT()

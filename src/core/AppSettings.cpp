@@ -22,8 +22,7 @@ void AppSettings::resetOptionFlags()
 
 void AppSettings::resetFurtherValues()
 {
-    for (qint32 &v : furtherValues)
-        v = 0;
+    binSettings = BinSettings();
     furtherFlag = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BinSettings.h"
 #include "core/StreamFormatInfo.h"
 
 #include <QString>
@@ -28,7 +29,8 @@ struct AppSettings
     qint32 spareValue = 0;
     bool storedFlags[3] = {true, true, true};
     qint64 furtherValue64 = 0;
-    qint32 furtherValues[3] = {0, 0, 0};
+    // The Bin Data dialog's choices.
+    BinSettings binSettings;
     bool furtherFlag = false;
     // Find commands of editors and data windows
     QString findText;
@@ -49,7 +51,7 @@ struct AppSettings
     bool macroResultsDataOnly = false;
 
     // The two resets of the preferences: the four option flags back to true,
-    // and the three int32 and the bool of the further values back to 0.
+    // and the Bin Data choices and the further flag back to 0.
     void resetOptionFlags();
     void resetFurtherValues();
 };

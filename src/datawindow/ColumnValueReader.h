@@ -34,15 +34,16 @@ inline bool isUsableStatus(qint16 status)
         == AbstractDataColumn::HasValueBit;
 }
 
-// Calls f(value) for each usable value of rows 0 .. lastRow, in row order.
+// Calls f(value) for each usable value of rows firstRow .. lastRow (held
+// to the column), in row order.
 template <typename F>
-void forEachUsableValue(const AbstractDataColumn &column, int lastRow, F f)
+void forEachUsableValue(const AbstractDataColumn &column, int firstRow, int lastRow, F f)
 {
     const ColumnValueReader reader(column);
     const qint16 *status = column.statusWords().constData();
     lastRow = std::min(lastRow, column.rowCount() - 1);
     double block[ColumnValueReader::Block];
-    for (int start = 0; start <= lastRow; start += ColumnValueReader::Block) {
+    for (int start = std::max(firstRow, 0); start <= lastRow; start += ColumnValueReader::Block) {
         const int count = std::min(ColumnValueReader::Block, lastRow - start + 1);
         const double *values = reader.read(start, count, block);
         for (int i = 0; i < count; ++i) {
@@ -50,6 +51,13 @@ void forEachUsableValue(const AbstractDataColumn &column, int lastRow, F f)
                 f(values[i]);
         }
     }
+}
+
+// Calls f(value) for each usable value of rows 0 .. lastRow, in row order.
+template <typename F>
+void forEachUsableValue(const AbstractDataColumn &column, int lastRow, F f)
+{
+    forEachUsableValue(column, 0, lastRow, std::move(f));
 }
 
 // Calls f(x, y) for each row of 0 .. lastRow where both columns hold a

@@ -204,13 +204,13 @@ void AppDefaultsTest::appSettings()
     QCOMPARE(s.seriesUseFinalValue, qint16(0));
 
     s.optionFlags[2] = false;
-    s.furtherValues[1] = 7;
+    s.binSettings.exportFormat = 2;
     s.furtherFlag = true;
     s.furtherValue64 = 9;
     s.resetOptionFlags();
     s.resetFurtherValues();
     QVERIFY(s.optionFlags[2]);
-    QCOMPARE(s.furtherValues[1], 0);
+    QCOMPARE(s.binSettings, BinSettings());
     QVERIFY(!s.furtherFlag);
     QCOMPARE(s.furtherValue64, qint64(9));   // not among the reset values
 }

@@ -414,7 +414,9 @@ void PreferencesTest::goldenFileRoundTrip()
     QCOMPARE(s.seriesFinalValue, 99.75);
     QCOMPARE(s.seriesUseFinalValue, qint16(1));
     QCOMPARE(QVector<bool>(s.optionFlags, s.optionFlags + 4), (QVector<bool>{true, false, true, false}));
-    QCOMPARE(QVector<qint32>(s.furtherValues, s.furtherValues + 3), (QVector<qint32>{2, 1, 1}));
+    QCOMPARE(s.binSettings.samplePosition, 2);
+    QCOMPARE(s.binSettings.exportFormat, 1);
+    QCOMPARE(s.binSettings.yUnits, 1);
     // 19 to 21.
     QVERIFY(!a.textImportFormat.readTitles);
     QCOMPARE(a.textImportFormat.linesSkipped, 3);
@@ -592,7 +594,7 @@ void PreferencesTest::damagedValuesAreClamped()
     QCOMPARE(d.columnType, 1);   // the last type entry, Text
     QCOMPARE(app()->appSettings.editorFontSize, 999);
     QCOMPARE(app()->appSettings.customFontSize, 1);
-    QCOMPARE(app()->appSettings.furtherValues[2], 1);
+    QCOMPARE(app()->appSettings.binSettings.yUnits, 1);
     QCOMPARE(app()->appFolders.exitSaveChoices[0], qint16(2));
     QCOMPARE(app()->appFolders.exitSaveChoices[5], qint16(0));
 }
