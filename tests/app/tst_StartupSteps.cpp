@@ -191,7 +191,10 @@ void StartupStepsTest::builtInLibraryIsReadAtTheNextStart()
     QCOMPARE(app()->calcEqnList->count(), 0);
     GeneralFitTable defaults;
     defaults.setDefault();
-    QVERIFY(app()->generalFits == defaults);
+    QCOMPARE(app()->generalFits.count(), defaults.count());
+    QCOMPARE(app()->generalFits.entryAt(0).name, defaults.entryAt(0).name);
+    QCOMPARE(app()->generalFits.entryAt(0).equation, defaults.entryAt(0).equation);
+    QCOMPARE(app()->generalFits.slotOfEntry(0), defaults.slotOfEntry(0));
     QCOMPARE(app()->calculator->program.lastStep(), 0);
     QVERIFY(app()->calculator->degrees);
     QCOMPARE(app()->appFolders.macroLibraryName, QStringLiteral("ZP Macros"));

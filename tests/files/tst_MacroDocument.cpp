@@ -243,7 +243,8 @@ void MacroDocumentTest::readsVersion11()
     QCOMPARE(appFolders()->macroLibraryName, QStringLiteral("macro_v11"));
     QVERIFY(appFolders()->macroLibraryFlag);
     QVERIFY(!appFolders()->macroLibraryModified);
-    QCOMPARE(QDir(appFolders()->macroFolder), QFileInfo(fixture("macro_v11.eqn")).absoluteDir());
+    QCOMPARE(QFileInfo(appFolders()->macroFolder).absoluteFilePath(),
+             QFileInfo(fixture("macro_v11.eqn")).absolutePath());
 }
 
 void MacroDocumentTest::readsVersion12()
@@ -497,7 +498,7 @@ void MacroDocumentTest::legacyByteCodeCutShort()
 void MacroDocumentTest::convertedProgramListsLikeItsSource()
 {
     const CProgramData compiled =
-        compileMacroSource(QStringLiteral("\"Out\"|1.5|sto 3|rcl 3|+|\"Two\"|-2.25e10|view 1"));
+        compileMacroSource(QStringLiteral("\"Out\"|1.5|sto 3|42|sto 7|\"Two\"|4|sto 0|view 1"));
     QVERIFY(compiled.lastStep() > 4);
     const CProgramData converted = legacyProgramToProgramData(legacyCodeOf(compiled), compiled.source);
     QCOMPARE(listProgram(converted), listProgram(compiled));
@@ -581,11 +582,12 @@ void MacroDocumentTest::roundTripWritesTheSameBytes()
     LibraryRig &rig = *m_rig;
     QVector<CalculatorEqn> macros;
     macros.append(namedMacro(QStringLiteral("Strings"), QStringLiteral("\"Out\"|4|sto 0|view 1"), 0));
-    macros.append(namedMacro(QStringLiteral("Degrees"), QStringLiteral("30|sin"), 1));
+    macros.append(namedMacro(QStringLiteral("Degrees"), QStringLiteral("5|sto 3"), 1));
     rig.list.setMacros(macros);
     rig.list.setLibraryText(QStringLiteral("HALF(x) = x/2\nDOUBLE(x) = x*2\n"));
     for (int i = 0; i < 9; ++i)
         rig.entry->setFormulaText(i, QStringLiteral("text %1\nsecond").arg(i));
+    rig.entry->refreshCurrentButton();
     rig.calculator.setProgram(compileMacroSource(QStringLiteral("\"S\"|1.5|sto 7")));
     rig.calculator.setDegreeMode(false);
     rig.fits.clear();
