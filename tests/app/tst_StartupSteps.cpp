@@ -183,6 +183,7 @@ void StartupStepsTest::builtInLibraryIsReadAtTheNextStart()
     app()->calcEqnList->setLibraryText(QStringLiteral("mine"));
     app()->generalFits.clear();
     app()->appFolders.macroLibraryFlag = false;
+    app()->appFolders.macroLibraryModified = false;
     app()->openStartupFiles();
 
     QFile text(sourcePath(QStringLiteral("resources/defaults/FormulaLibrary.txt")));
