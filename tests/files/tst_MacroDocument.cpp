@@ -622,11 +622,13 @@ void MacroDocumentTest::failedWriteKeepsTheOldFile()
     const QString path = m_dir.filePath(QStringLiteral("kept.eqn"));
     QCOMPARE(writeMacroFile(path, rig.host()), 0);
     const QByteArray before = fileBytes(path);
+    const QStringList files = QDir(m_dir.path()).entryList(QDir::Files);
     rig.list.setMacros(numberedMacros(QStringLiteral("Lost"), 5));
     setMacroFileWriteFault([](QDataStream &out) { out.setStatus(QDataStream::WriteFailed); });
     QCOMPARE(writeMacroFile(path, rig.host()), 1);
     QCOMPARE(fileBytes(path), before);
-    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.eqn")});
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), files);
 }
 
 void MacroDocumentTest::everyCutFails_data()
