@@ -5,6 +5,7 @@
 
 #include "app/AppDocumentKinds.h"
 #include "files/PlotDocument.h"
+#include "files/MacroLibraryHost.h"
 #include "app/AppPlotDialogs.h"
 #include "app/MainWindow.h"
 #include "core/AppRecord.h"
@@ -18,6 +19,7 @@
 #include "core/ZPCursors.h"
 #include "core/ZPIcons.h"
 #include "calc/CalcEqnList.h"
+#include "calc/FormulaEntry.h"
 #include "datawindow/DataWindow.h"
 #include "dialogs/PlotSelectionDialog.h"
 #include "files/TextFileInputFormat.h"
@@ -71,6 +73,21 @@ void ZPApplication::lendServices()
     AppRecord<ImageExportOptions>::lend(&imageExportOptions[0]);
     lendColorPalette(&colorPalette);
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
+    // The formula entry window may come and go; the host is made afresh
+    // for every read and write.
+    setMacroLibraryHostSource([this] {
+        MacroLibraryHost host;
+        host.calculator = calculator;
+        host.macroList = calcEqnList;
+        host.formulaEntry = formulaEntry();
+        host.fits = &generalFits;
+        // A plot in front shows its own fits in the menu.
+        host.fitsChanged = [this] {
+            if (!qobject_cast<PlotWindow *>(frontWindow(WindowKind::Plot, WindowFilter::VisibleOnly)))
+                rebuildGeneralFitMenu(generalFits);
+        };
+        return host;
+    });
     setPlotWindowFactory(
         [this](bool reportLimit) {
             return createPlotWindow(plotSettings, generalFits, plotSettings.plotType,
@@ -117,6 +134,7 @@ void ZPApplication::takeBackServices()
         AppRecord<TestOptions>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
+    setMacroLibraryHostSource(nullptr);
     setPlotWindowFactory(nullptr, nullptr);
     TextFileInputFormat::setHelpHandler(nullptr);
     PlotSelectionDialog::setHelpHandler(nullptr);

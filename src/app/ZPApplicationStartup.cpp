@@ -36,6 +36,18 @@ constexpr QFileDevice::Permissions DefaultFilePermissions =
 
 } // namespace
 
+// The built-in macro library is a resource of this library, written at
+// build time; registered before the first copy. (Outside any namespace, as
+// the registration asks.)
+static void registerDefaultFiles()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(DefaultMacros);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 // Constructor steps -----------------------------------------------------------
 
 void ZPApplication::runStartup()
@@ -130,7 +142,8 @@ void ZPApplication::readPreferencesAtStartup()
         return;
     }
     // A first start: give the user the built-in macro library, unless a
-    // library is there already. A failed copy is silent.
+    // library is there already; openStartupFiles then reads the copy. A
+    // failed copy is silent: the built-in library text stays in use.
     QString macroPath;
     if (appFolders.preferencesFilePath(appendKindExtension(miscString(15), 5), macroPath) || macroPath.isEmpty())
         return;
@@ -139,6 +152,7 @@ void ZPApplication::readPreferencesAtStartup()
 
 bool ZPApplication::copyDefaultFile(const QString &resource, const QString &target)
 {
+    registerDefaultFiles();
     if (!QFile::exists(resource) || !QFile::copy(resource, target))
         return false;
     // Copies of built-in files come out read-only.

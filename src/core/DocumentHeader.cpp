@@ -123,9 +123,10 @@ int writeDocumentHeader(QDataStream &out, const DocumentHeader &header)
     case DocumentKind::Layout:
         break;
     case DocumentKind::MacroLibrary:
-        out << header.platformCode << qint8(0);
-        for (int i = 0; i < 5; ++i)
-            out << qint8(1);
+        out << header.platformCode;
+        for (bool flag : {header.hasTextFormat, header.hasProgram, header.hasMacros, header.hasLibraryText,
+                          header.hasFormulaLines, header.hasFitLibrary})
+            out << qint8(flag ? 1 : 0);
         out << qint8(0);
         break;
     case DocumentKind::PlotScript:
@@ -206,7 +207,12 @@ bool checkDocumentHeader(QDataStream &in, DocumentHeader &header)
         break;
     case DocumentKind::MacroLibrary:
         in >> header.platformCode;
-        skipBytes(in, 7);
+        for (bool *flag : {&header.hasTextFormat, &header.hasProgram, &header.hasMacros, &header.hasLibraryText,
+                           &header.hasFormulaLines, &header.hasFitLibrary}) {
+            in >> b;
+            *flag = b != 0;
+        }
+        skipBytes(in, 1);
         break;
     case DocumentKind::PlotScript:
         in >> b;

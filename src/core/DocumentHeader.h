@@ -64,6 +64,15 @@ struct DocumentHeader
     ImageExportOptions exportOptions;
     // Plot script: a plot document follows the script record.
     bool hasPlot = false;
+    // Macro library: which parts follow the header, in this order (a text
+    // import format that is read and dropped, the calculator's program, the
+    // macros, the formula library text, the Formula Entry lines, the fits).
+    bool hasTextFormat = false;
+    bool hasProgram = true;
+    bool hasMacros = true;
+    bool hasLibraryText = true;
+    bool hasFormulaLines = true;
+    bool hasFitLibrary = true;
     // Preferences: the "Data Only" setting of the macro results view.
     bool dataOnly = false;
     // What a reader found; not written.

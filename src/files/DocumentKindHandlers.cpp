@@ -1,6 +1,7 @@
 #include "files/DocumentKindHandlers.h"
 
 #include "core/WindowBase.h"
+#include "files/MacroLibraryFile.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ bool DocumentKindHandlers::notYetImplemented(bool *report)
     return true;
 }
 
-bool DocumentKindHandlers::openMacroFile(const QString &, bool, bool)
+bool DocumentKindHandlers::openMacroFile(const QString &path, bool append, bool showError)
 {
-    return notYetImplemented();
+    return openMacroLibrary(path, append, showError);
 }
 
 bool DocumentKindHandlers::openStyleFile(const QString &, bool, bool)
@@ -84,9 +85,9 @@ bool DocumentKindHandlers::savePlotScript(WindowBase *, const QString &)
     return notYetImplemented();
 }
 
-bool DocumentKindHandlers::saveMacroFile(bool)
+bool DocumentKindHandlers::saveMacroFile(bool forceDialog)
 {
-    return notYetImplemented();
+    return saveMacroLibrary(forceDialog);
 }
 
 bool DocumentKindHandlers::saveStyleFile(bool)

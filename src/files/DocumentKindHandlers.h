@@ -14,7 +14,7 @@ class WindowBase;
 // answers true on failure or cancellation and clears report once it has
 // said something itself. The handlers in place until those readers and
 // writers exist say that the action is not yet implemented, and change
-// nothing.
+// nothing. The macro library's are the real ones (MacroLibraryFile.h).
 class DocumentKindHandlers
 {
 public:

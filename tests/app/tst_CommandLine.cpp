@@ -346,12 +346,15 @@ void CommandLineTest::fileOpenEvent()
 void CommandLineTest::defaultMacroLibraryCopy()
 {
     const QString target = m_dir.filePath(QStringLiteral("ZP Macros.eqn"));
-    // The built-in library is not among the resources yet: nothing is
-    // copied, and nothing is said.
-    QVERIFY(!ZPApplication::copyDefaultFile(app()->miscString(893), target));
+    // A resource that is missing copies nothing, and nothing is said.
+    QVERIFY(!ZPApplication::copyDefaultFile(QStringLiteral(":/default_files/missing.eqn"), target));
     QVERIFY(!QFile::exists(target));
 
-    // A resource that is there comes out writable for its owner only.
+    // The built-in library is there, and its copy is the user's to change:
+    // writable for its owner only.
+    QVERIFY(ZPApplication::copyDefaultFile(app()->miscString(893), target));
+    QCOMPARE(QFileInfo(target).size(), QFileInfo(app()->miscString(893)).size());
+    QVERIFY(QFile::remove(target));
     QVERIFY(ZPApplication::copyDefaultFile(QStringLiteral(":/app/resources/app/ZPIcon_16x16.png"), target));
     const QFile::Permissions p = QFileInfo(target).permissions();
     QVERIFY(p & QFile::ReadOwner);

@@ -128,10 +128,15 @@ void ProgramStartupTest::firstStartCreatesThePreferencesFolder()
     QDir().mkpath(m_config.path());
     startPrimary();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(folder).isDir(), 20000);
-    // Nothing is written before the first quit, and no built-in library is
-    // there to copy yet.
+    // Nothing is written before the first quit but the user's copy of the
+    // built-in macro library, which the user may change.
+    const QString library = folder + QStringLiteral("/ZP Macros.eqn");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(library), 20000);
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/ZP Prefs.yprf")));
-    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/ZP Macros.eqn")));
+    QVERIFY(QFileInfo(library).permissions() & QFile::WriteOwner);
+    QFile copy(library);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.read(2), QByteArray::fromHex("0010"));
     QCOMPARE(m_primary->state(), QProcess::Running);
 }
 

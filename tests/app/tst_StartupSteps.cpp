@@ -1,6 +1,9 @@
 #include "app/ZPApplication.h"
 #include "app/UndoView.h"
+#include "calc/CalcEqnList.h"
+#include "calc/Calculator.h"
 #include "calc/FormulaEntry.h"
+#include "support/Fixtures.h"
 #include "calc/MacroCalculator.h"
 #include "datawindow/DataWindow.h"
 #include "exchange/ClipboardWindow.h"
@@ -60,6 +63,7 @@ private slots:
     void missingStartupDocumentsNameTheirWindows();
     void toolWindowsOpenByTheirFlags();
     void startWithoutPreferencesFolder();
+    void builtInLibraryIsReadAtTheNextStart();
 
     void firstDataWindow_data();
     void firstDataWindow();
@@ -163,6 +167,40 @@ void StartupStepsTest::startWithoutPreferencesFolder()
     QVERIFY(app()->formulaEntry() && app()->formulaEntry()->isVisible());
     QVERIFY(app()->macroCalculator() && app()->macroCalculator()->isVisible());
     QVERIFY(!app()->layoutWindow()->isVisible());
+}
+
+void StartupStepsTest::builtInLibraryIsReadAtTheNextStart()
+{
+    // What a first start leaves in the preferences folder, read by the
+    // real macro library reader at the next start.
+    QVERIFY(QDir().mkpath(app()->appFolders.preferencesFolder));
+    const QString copy = startupFile("ZP Macros.eqn");
+    QVERIFY(ZPApplication::copyDefaultFile(app()->miscString(893), copy));
+    QVERIFY(QFileInfo(copy).permissions() & QFile::WriteOwner);
+
+    setDocumentKindHandlers(nullptr);
+    app()->calcEqnList->setMacros({CalculatorEqn(QStringLiteral("Mine"))});
+    app()->calcEqnList->setLibraryText(QStringLiteral("mine"));
+    app()->generalFits.clear();
+    app()->appFolders.macroLibraryFlag = false;
+    app()->appFolders.macroLibraryModified = false;
+    app()->openStartupFiles();
+
+    QFile text(sourcePath(QStringLiteral("resources/defaults/FormulaLibrary.txt")));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QCOMPARE(app()->calcEqnList->libraryText(), QString::fromUtf8(text.readAll()));
+    QCOMPARE(app()->calcEqnList->count(), 0);
+    GeneralFitTable defaults;
+    defaults.setDefault();
+    QCOMPARE(app()->generalFits.count(), defaults.count());
+    QCOMPARE(app()->generalFits.entryAt(0).name, defaults.entryAt(0).name);
+    QCOMPARE(app()->generalFits.entryAt(0).equation, defaults.entryAt(0).equation);
+    QCOMPARE(app()->generalFits.slotOfEntry(0), defaults.slotOfEntry(0));
+    QCOMPARE(app()->calculator->program.lastStep(), 0);
+    QVERIFY(app()->calculator->degrees);
+    QCOMPARE(app()->appFolders.macroLibraryName, QStringLiteral("ZP Macros"));
+    QVERIFY(app()->appFolders.macroLibraryFlag);
+    QVERIFY(!app()->appFolders.macroLibraryModified);
 }
 
 void StartupStepsTest::firstDataWindow_data()

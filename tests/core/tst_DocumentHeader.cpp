@@ -139,6 +139,20 @@ void DocumentHeaderTest::writtenBytesReadBack()
         QVERIFY(h.dataOnly);
     if (kind == DocumentKind::PlotScript)
         QVERIFY(h.hasPlot);
+    if (kind == DocumentKind::MacroLibrary) {
+        QVERIFY(!h.hasTextFormat);
+        QVERIFY(h.hasProgram && h.hasMacros && h.hasLibraryText && h.hasFormulaLines && h.hasFitLibrary);
+        // Each flag is read for itself: clear one, and only that one reads back
+        // clear.
+        QByteArray bytes = fixtureBytes("core", file);
+        const int flags = 2 + 4 + 4 + 30 + 4 + 1;
+        bytes[flags + 2] = 0;
+        bytes[flags] = 1;
+        DocumentHeader back(kind);
+        QVERIFY(checkBytes(bytes, back, &bodyAt));
+        QVERIFY(back.hasTextFormat);
+        QVERIFY(back.hasProgram && !back.hasMacros && back.hasLibraryText);
+    }
 }
 
 void DocumentHeaderTest::paddedMimeMatches()

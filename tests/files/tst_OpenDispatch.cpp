@@ -1,4 +1,5 @@
 #include "app/ZPApplication.h"
+#include "calc/CalcEqnList.h"
 #include "core/DocumentHeader.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
@@ -225,10 +226,10 @@ void OpenDispatchTest::dataDocumentOpensIntoANamedWindow()
 
 void OpenDispatchTest::kindsWithoutReadersSayOnceAndChangeNothing()
 {
-    // The readers in place until plot, layout, script, macro and style
-    // documents can be read: one "not yet" and nothing else, no window.
+    // The readers in place until plot, layout, script and style documents
+    // can be read: one "not yet" and nothing else, no window.
     setDocumentKindHandlers(nullptr);
-    for (const char *name : {"plot.ypc", "layout.ypl", "script.ysc", "macros.eqn", "style.yst", "table.foo"}) {
+    for (const char *name : {"plot.ypc", "layout.ypl", "script.ysc", "style.yst", "table.foo"}) {
         prompts()->clear();
         const int plots = PlotWindow::liveCount;
         const int data = DataWindow::liveCount;
@@ -239,6 +240,15 @@ void OpenDispatchTest::kindsWithoutReadersSayOnceAndChangeNothing()
         QCOMPARE(DataWindow::liveCount, data);
     }
     QCOMPARE(app()->recentFiles.count(), 0);
+
+    // The macro library has its reader: a file that is no library says so
+    // once, with its path, and the macros stay.
+    prompts()->clear();
+    app()->appFolders.macroLibraryModified = false;
+    const int macros = app()->calcEqnList->count();
+    QVERIFY(openDocumentFile(path("macros.eqn"), OpenFlag::AskIfNoSuffix));
+    QCOMPARE(prompts()->numbers(), QVector<int>{18});
+    QCOMPARE(app()->calcEqnList->count(), macros);
 }
 
 void OpenDispatchTest::fileWithoutSuffixAsksFirst()

@@ -1,0 +1,146 @@
+#include "files/MacroLibraryFile.h"
+
+#include "core/AppFolders.h"
+#include "core/AppServices.h"
+#include "core/DocumentDialogs.h"
+#include "files/FileDialogFilters.h"
+#include "files/MacroDocument.h"
+#include "files/MacroLibraryHost.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int ReadFailedMessage = 18;
+constexpr int SaveFailedMessage = 19;
+// MiscStrings: "Save changes in "%1" before closing?"
+constexpr int SaveChangesQuestion = 153;
+// MiscStrings: "Save"
+constexpr int SaveTitleText = 159;
+constexpr int MacroFileKind = 5;
+// askSaveDiscardCancel answers
+constexpr int AnswerSave = 0;
+constexpr int AnswerDiscard = 2;
+
+QString withMacroSuffix(const QString &path)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + appFileTypeExtension(MacroFileKind);
+}
+
+std::function<void(QDataStream &)> &writeFault()
+{
+    static std::function<void(QDataStream &)> fault;
+    return fault;
+}
+
+void makeLibraryFile(const QString &path)
+{
+    AppFolders &folders = *appFolders();
+    const QFileInfo info(path);
+    folders.macroLibraryFlag = true;
+    folders.macroLibraryName = info.completeBaseName();
+    folders.setMacroFolder(info.absolutePath());
+    folders.macroLibraryModified = false;
+}
+
+} // namespace
+
+int readMacroFile(const QString &path, bool append, const MacroLibraryHost &host)
+{
+    if (!host.isComplete())
+        return 1;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return 1;
+    MacroLibraryContents contents;
+    if (MacroDocument::readMacroStream(&file, contents))
+        return 1;
+    host.apply(contents, append);
+    if (!append)
+        makeLibraryFile(path);
+    return 0;
+}
+
+int writeMacroFile(const QString &path, const MacroLibraryHost &host)
+{
+    if (!host.isComplete() || path.isEmpty())
+        return 1;
+    const MacroLibraryContents contents = host.currentContents();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    QDataStream out(&file);
+    bool failed = MacroDocument::writeMacroDocument(out, contents);
+    if (writeFault()) {
+        writeFault()(out);
+        failed = failed || out.status() != QDataStream::Ok;
+    }
+    if (failed) {
+        file.cancelWriting();
+        return 1;
+    }
+    return file.commit() ? 0 : 1;
+}
+
+void setMacroFileWriteFault(std::function<void(QDataStream &)> fault)
+{
+    writeFault() = std::move(fault);
+}
+
+bool openMacroLibrary(const QString &path, bool append, bool showError)
+{
+    if (path.isEmpty())
+        return true;
+    if (!append && confirmSaveMacroLibrary())
+        return true;
+    if (readMacroFile(path, append, macroLibraryHost()) != 0) {
+        if (showError)
+            showErrorMessageArg(ReadFailedMessage, path);
+        return true;
+    }
+    if (append)
+        appFolders()->macroLibraryModified = true;
+    return false;
+}
+
+bool saveMacroLibrary(bool forceDialog)
+{
+    const AppFolders &folders = *appFolders();
+    const QString proposed = QDir(folders.macroFolder).filePath(folders.macroLibraryName);
+    QString path;
+    if (forceDialog || folders.macroLibraryName.isEmpty() || !QFileInfo(folders.macroFolder).isDir()) {
+        QString selected;
+        path = documentDialogs()->saveFileName(nullptr, appText(SaveTitleText), proposed,
+                                               fileDialogFilter(DialogFilterKind::MacroReplace), selected);
+        if (path.isEmpty())
+            return true;
+        path = withMacroSuffix(path);
+    } else {
+        path = proposed + QLatin1Char('.') + appFileTypeExtension(MacroFileKind);
+    }
+    if (writeMacroFile(path, macroLibraryHost()) != 0) {
+        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+        return true;
+    }
+    makeLibraryFile(path);
+    return false;
+}
+
+bool confirmSaveMacroLibrary()
+{
+    const AppFolders &folders = *appFolders();
+    if (!folders.macroLibraryModified)
+        return false;
+    const int answer = askSaveDiscardCancel(SaveChangesQuestion, folders.macroLibraryName);
+    if (answer == AnswerDiscard)
+        return false;
+    if (answer == AnswerSave)
+        return saveMacroLibrary(!folders.macroLibraryFlag);
+    return true;
+}
