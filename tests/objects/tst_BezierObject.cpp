@@ -1,4 +1,4 @@
-#include "ShapeTestHost.h"
+#include "PointListTestPage.h"
 
 #include "core/ZPException.h"
 #include "objects/BezierObject.h"
@@ -18,29 +18,7 @@
 
 namespace {
 
-// The host's page is 200 x 150 points over 6000 x 6000 plot units.
-QPointF plot(double x, double y)
-{
-    return ShapeTestHost().mapPageToPlotPoint(QPointF(x, y));
-}
-
-QPointF plot(const QPointF &page)
-{
-    return plot(page.x(), page.y());
-}
-
-QRectF closingSquare()
-{
-    return ShapeTestHost().mapPageToPlotRect(QRectF(0, 0, 10, 10));
-}
-
-QByteArray recordOf(const AbstractPObject &o)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    o.write(out, 0);
-    return bytes;
-}
+using namespace PointListTestPage;
 
 // Anchors with their outgoing control points in page points, each incoming
 // one mirrored through its anchor; drawn as the mouse would.
@@ -63,19 +41,6 @@ BezierObject drawnCurve(const std::vector<std::pair<QPointF, QPointF>> &anchorsA
 BezierObject threeAnchors(const ObjectAttributes &a = {})
 {
     return drawnCurve({{{30, 110}, {60, 30}}, {{100, 90}, {130, 50}}, {{170, 40}, {180, 20}}}, a);
-}
-
-QImage drawn(BezierObject &c, ShapeTestHost &host, int selectionMode = 0)
-{
-    QImage image = whiteImage(host.devicePage().size().toSize());
-    QPainter painter(&image);
-    c.draw(painter, host, host.dpi, 1, host.devicePage(), selectionMode, true, AbstractPObject::Widget, false);
-    return image;
-}
-
-QRect squareAt(const QPointF &p, int half)
-{
-    return QRect(int(std::lround(p.x())) - half, int(std::lround(p.y())) - half, 2 * half, 2 * half);
 }
 
 struct Step

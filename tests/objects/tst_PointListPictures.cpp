@@ -1,4 +1,4 @@
-#include "ShapeTestHost.h"
+#include "PointListTestPage.h"
 
 #include "objects/BezierObject.h"
 #include "objects/PolygonObject.h"
@@ -14,15 +14,7 @@
 
 namespace {
 
-QPointF plot(double x, double y)
-{
-    return ShapeTestHost().mapPageToPlotPoint(QPointF(x, y));
-}
-
-QRectF closingSquare()
-{
-    return ShapeTestHost().mapPageToPlotRect(QRectF(0, 0, 10, 10));
-}
+using namespace PointListTestPage;
 
 ObjectAttributes filled(int lineWidth)
 {

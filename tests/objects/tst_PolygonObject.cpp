@@ -1,4 +1,4 @@
-#include "ShapeTestHost.h"
+#include "PointListTestPage.h"
 
 #include "core/ZPException.h"
 #include "objects/PointListGeometry.h"
@@ -16,11 +16,7 @@
 
 namespace {
 
-// The host's page is 200 x 150 points over 6000 x 6000 plot units.
-QPointF plot(double x, double y)
-{
-    return ShapeTestHost().mapPageToPlotPoint(QPointF(x, y));
-}
+using namespace PointListTestPage;
 
 QVector<QPointF> plotPoints(std::initializer_list<QPointF> page)
 {
@@ -30,20 +26,6 @@ QVector<QPointF> plotPoints(std::initializer_list<QPointF> page)
     return out;
 }
 
-// The closing square the plot computes: 10 x 10 page points in plot units.
-QRectF closingSquare()
-{
-    return ShapeTestHost().mapPageToPlotRect(QRectF(0, 0, 10, 10));
-}
-
-QByteArray recordOf(const AbstractPObject &o)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    o.write(out, 0);
-    return bytes;
-}
-
 PolygonObject finished(std::initializer_list<QPointF> page, bool closed, const ObjectAttributes &a = {})
 {
     PolygonObject p(a);
@@ -51,19 +33,6 @@ PolygonObject finished(std::initializer_list<QPointF> page, bool closed, const O
     p.setClosed(closed);
     p.setRect(PointListGeometry::boundingRectOfPoints(p.points));
     return p;
-}
-
-QImage drawn(PolygonObject &p, ShapeTestHost &host, int selectionMode = 0)
-{
-    QImage image = whiteImage(host.devicePage().size().toSize());
-    QPainter painter(&image);
-    p.draw(painter, host, host.dpi, 1, host.devicePage(), selectionMode, true, AbstractPObject::Widget, false);
-    return image;
-}
-
-QRect squareAt(const QPointF &p, int half)
-{
-    return QRect(int(std::lround(p.x())) - half, int(std::lround(p.y())) - half, 2 * half, 2 * half);
 }
 
 // One step of a click sequence, with points in page points.
