@@ -1,6 +1,7 @@
 #include "objects/AbstractPObject.h"
 
 #include "core/StyleValues.h"
+#include "objects/DrawableGeometry.h"
 #include "objects/PObjectHost.h"
 
 #include <QDataStream>
@@ -49,6 +50,19 @@ void AbstractPObject::drawHandles(QPainter &painter, const QRectF &deviceRect) c
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Difference);
     fillCornerSquares(painter, deviceRect);
+    painter.restore();
+}
+
+void AbstractPObject::drawVertexMark(QPainter &painter, const QPointF &p)
+{
+    if (!DrawableGeometry::isDrawable(p))
+        return;
+    painter.save();
+    QPen pen(QBrush(Qt::white), 0, Qt::DashLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    painter.fillRect(QRectF(p.x() - 3, p.y() - 3, 6, 6), Qt::white);
     painter.restore();
 }
 

@@ -45,6 +45,10 @@ public:
     virtual void drawSelectionFrame(QPainter &painter, const QRectF &deviceRect) const;
     // The corner squares alone.
     virtual void drawHandles(QPainter &painter, const QRectF &deviceRect) const;
+    // A 6-pixel white square centred on a device point (a vertex, anchor or
+    // control point), in Difference composition; nothing for a point no
+    // painter can take.
+    static void drawVertexMark(QPainter &painter, const QPointF &devicePoint);
     virtual QRectF bounds(const PObjectHost &plot, int mode) const;
     virtual bool contains(const PObjectHost &plot, const QPointF &pagePoint) const;
     // The handle under the point, -1 for none.

@@ -26,6 +26,29 @@ BoxShape rectangleBoxShape(const QRectF &d)
     return s;
 }
 
+BoxShape polylineBoxShape(const QVector<QPointF> &d, bool closedOutline)
+{
+    BoxShape s;
+    if (d.isEmpty())
+        return s;
+    s.outline.moveTo(d.first());
+    for (int i = 1; i < d.size(); ++i)
+        s.outline.lineTo(d.at(i));
+    s.area = s.outline;
+    s.area.closeSubpath();
+    if (closedOutline)
+        s.outline = s.area;
+    return s;
+}
+
+void setSketchPen(QPainter &painter)
+{
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black));
+    painter.setBrush(Qt::NoBrush);
+}
+
 void paintBoxShape(QPainter &painter, const BoxShape &shape, const QRectF &d, const ObjectAttributes &a,
                    const QColor &fore, const QColor &back, double resolution, bool beingDrawn)
 {

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QRectF>
+#include <QVector>
 
 class QColor;
 class QPainter;
@@ -26,6 +27,13 @@ struct BoxShape
 
 // A rectangle: the box and the legend box.
 BoxShape rectangleBoxShape(const QRectF &d);
+// A polyline through device points (polygons, sampled curves): filled as a
+// closed polygon by the odd-even rule, outlined closed only when asked.
+BoxShape polylineBoxShape(const QVector<QPointF> &d, bool closedOutline);
+
+// The plain pen of shapes still being drawn by the mouse: solid black,
+// aliased, no fill. The caller saves and restores the painter.
+void setSketchPen(QPainter &painter);
 
 // Fills and outlines the shape drawn in the device rectangle (the one the
 // fill brushes are laid over): the fill, then the outline by line width:

@@ -122,7 +122,7 @@ QVector<AbstractPObject *> objectsOfEveryKind()
     bezier->rect = QRectF(0, 0, 10, 10);
     bezier->anchors = {QPointF(0, 0), QPointF(10, 10)};
     bezier->incoming = {QPointF(1, 1), QPointF(9, 9)};
-    bezier->outgoing = {QPointF(2, 2)};
+    bezier->outgoing = {QPointF(2, 2), QPointF(11, 11)};
     all << bezier;
     ZPTable table;
     table.bounds = QRectF(0, 0, 80, 40);
@@ -489,7 +489,8 @@ void DrawingObjectsTest::rectangleMoveAndResize()
     QCOMPARE(polygon.points, (QVector<QPointF>{QPointF(0, 0), QPointF(200, 200)}));
     polygon.moveTo(host, QPointF(1, 1), true);
     QCOMPARE(polygon.points.at(1), QPointF(210, 210));
-    QCOMPARE(polygon.rect, QRectF(10, 10, 200, 400));
+    // The rectangle is the one around the vertices.
+    QCOMPARE(polygon.rect, QRectF(10, 10, 200, 200));
     // A line resized with its bare bounds scales its ends.
     LineObject line(ArrowHeadSpec(), QLineF(1000, 1000, 2000, 3000), ObjectAttributes());
     line.setGeometry(host, QRectF(100, 100, 200, 400));
