@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+class QIODevice;
+
 // One record of a binary workbook as read: its type and the body bytes
 // that were really there. Every field is read through the checks below,
 // so a record shorter than a handler's offsets is told apart before any
@@ -30,3 +32,10 @@ struct BiffRecord
     // Bytes left in the body from at (0 past its end).
     int bytesFrom(int at) const { return at < length ? length - at : 0; }
 };
+
+// One record of a stand-alone worksheet file: a 16-bit type, a 16-bit
+// length and the body, into buffer (bufferSize bytes, the header's four
+// included). True on failure: the file ends before a header, a body does
+// not fit, or the device fails. A body cut short by the end of the file is
+// kept as far as it goes; record.length is what was read.
+bool readLegacyBiffRecord(QIODevice *device, uchar *buffer, int bufferSize, BiffRecord &record);

@@ -1,5 +1,6 @@
 #include "exchange/BiffWorkbookReader.h"
 
+#include "datawindow/DataWindow.h"
 #include "exchange/BiffRecord.h"
 #include "exchange/BiffSheetCells.h"
 #include "exchange/BiffStreamReader.h"

@@ -13,13 +13,6 @@ class DataWindow;
 class ExcelImportWindow;
 class QIODevice;
 
-// One record of a stand-alone worksheet file: a 16-bit type, a 16-bit
-// length and the body, into buffer (bufferSize bytes, the header's four
-// included). True on failure: the file ends before a header, a body does
-// not fit, or the device fails. A body cut short by the end of the file is
-// kept as far as it goes; record.length is what was read.
-bool readLegacyBiffRecord(QIODevice *device, uchar *buffer, int bufferSize, BiffRecord &record);
-
 // A stand-alone BIFF2, BIFF3 or BIFF4 worksheet file: the records of one
 // sheet as a plain stream on disk, into one data window. A first pass
 // looks for a title row; the file is then read again from its start. Its
