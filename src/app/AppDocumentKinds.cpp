@@ -4,7 +4,10 @@
 #include "core/DocumentHeader.h"
 
 #include "core/FileTypes.h"
+#include "exchange/BiffWorkbookReader.h"
+#include "exchange/LegacyBiffReader.h"
 #include "exchange/XlsxImport.h"
+#include "files/CompoundFileSignature.h"
 #include "files/DelimitedTextImport.h"
 #include "files/LayoutDocument.h"
 #include "files/PlotDocument.h"
@@ -19,7 +22,12 @@ bool AppDocumentKinds::importWorkbook(int kind, const QString &path, bool merge,
 {
     if (kind == FileTypes::XlsxKind)
         return importXlsxWorkbook(path);
-    return DocumentKindHandlers::importWorkbook(kind, path, merge, report);
+    if (kind < 10 || kind > 14)
+        return DocumentKindHandlers::importWorkbook(kind, path, merge, report);
+    // A compound file holds a whole workbook, which is never merged.
+    if (isCompoundFile(path))
+        return merge || importExcelWorkbook(path);
+    return openLegacyExcelFile(path, merge);
 }
 
 bool AppDocumentKinds::openPlotFile(const QString &path, bool &report, int &result, bool print)

@@ -16,9 +16,13 @@ ExcelImportWindow::ExcelImportWindow()
     m_window->setModifiedFlag(true);
 }
 
+ExcelImportWindow::ExcelImportWindow(DataWindow *handed) : m_window(handed), m_handed(true) {}
+
 ExcelImportWindow::~ExcelImportWindow()
 {
-    if (m_window && !m_completed)
+    if (m_handed)
+        dropSpareRows();
+    else if (m_window && !m_completed)
         m_window->closeWindow(WinSaveOption::CloseWithoutSaving);
 }
 
@@ -84,7 +88,7 @@ void ExcelImportWindow::dropSpareRows()
 
 void ExcelImportWindow::complete()
 {
-    if (!m_window || m_completed)
+    if (!m_window || m_completed || m_handed)
         return;
     dropSpareRows();
     m_completed = true;

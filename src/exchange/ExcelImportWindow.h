@@ -12,12 +12,17 @@ class DataWindow;
 // cells; complete() turns recording back on, announces every title and
 // cell to the grid and shows the window. A window left incomplete (the
 // reader failed) is closed without a question when this goes.
+//
+// A window handed in (a new window its caller owns, or the front window a
+// worksheet is merged into) only grows here: it is never closed or
+// completed, and the rows made ahead go when this does.
 class ExcelImportWindow
 {
 public:
     // window() is null when the shell made none (at the window limit, after
     // ErrorStrings 2).
     ExcelImportWindow();
+    explicit ExcelImportWindow(DataWindow *handed);
     ~ExcelImportWindow();
     ExcelImportWindow(const ExcelImportWindow &) = delete;
     ExcelImportWindow &operator=(const ExcelImportWindow &) = delete;
@@ -46,6 +51,7 @@ private:
 
     QPointer<DataWindow> m_window;
     bool m_completed = false;
+    bool m_handed = false;
     // Rows made ahead by growAheadTo, past those growTo would have made.
     int m_spareRows = 0;
 };

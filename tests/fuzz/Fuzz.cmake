@@ -55,3 +55,14 @@ zp_fuzz_target(xlsx_archive SEED 133 RUNS 20000
   QT Qt5::Gui Qt5::Core
   LIBS -lminizip -lexpat -lz
   SEEDS ${ZP_FIXTURE_DIR}/exchange ${CMAKE_CURRENT_SOURCE_DIR}/exchange/samples)
+
+# The framing of both binary workbook readers over any bytes, seeded with
+# the workbooks of other programs and the hand-built damaged ones.
+zp_fuzz_target(biff_records SEED 137 RUNS 30000
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_biff_records.cpp
+    ${_exchange}/BiffRecord.cpp ${_exchange}/BiffStreamReader.cpp ${_exchange}/BiffValues.cpp
+    ${_exchange}/CompoundFile.cpp ${_exchange}/CompoundStream.cpp
+  DEPENDS ${_exchange}/BiffRecord.h ${_exchange}/BiffStreamReader.h ${_exchange}/BiffValues.h
+    ${_exchange}/CompoundFile.h ${_exchange}/CompoundStream.h
+  QT Qt5::Core
+  SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/exchange/samples ${ZP_FIXTURE_DIR}/exchange)
