@@ -116,6 +116,10 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
         return runPlotView(answer);
     case PlotDialogKind::TextOptions:
         return runTextOptions(request, answer);
+    case PlotDialogKind::ImageExportSettings:
+        // Until its dialog exists the copy settings are taken as they
+        // stand, so that Copy and the embedded copy still work.
+        return true;
     default:
         showNotImplementedMessage();
         return false;

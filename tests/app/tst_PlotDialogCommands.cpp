@@ -9,10 +9,14 @@
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/RecordingPromptService.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QUndoStack>
 #include <QRadioButton>
@@ -71,6 +75,7 @@ private slots:
     void squarePlotsHaveSquareAxes_data();
     void squarePlotsHaveSquareAxes();
     void orientationAndUnitOnceEach();
+    void copyOfTheWholePlotAsksNothing();
     void cancelledDialogChangesNothing();
     void viewSetsTheResolution();
     void textOptionsRestyleTwoKinds_data();
@@ -388,6 +393,22 @@ void PlotDialogCommandsTest::textOptionsRestyleTwoKinds()
     QCOMPARE(labelAt(plot, free).text.styleRunAt(0), freeBefore.text.styleRunAt(0));
     QCOMPARE(plot.settings.labelKindAttributes.at(PlotLabel::Title).pointSize, qint16(20));
     QCOMPARE(app()->plotSettings.labelKindAttributes.at(PlotLabel::Title).pointSize, qint16(20));
+}
+
+// Edit > Copy of a whole plot goes through the copy settings' seam of the
+// running program: it takes the settings as they stand and puts the
+// picture on the clipboard, with nothing said.
+void PlotDialogCommandsTest::copyOfTheWholePlotAsksNothing()
+{
+    PlotWindow *w = makePlot(PlotType::Line);
+    QVERIFY(w);
+    RecordingPromptService::installed()->clear();
+    QGuiApplication::clipboard()->clear();
+    w->doCopy(false);
+    QCOMPARE(RecordingPromptService::installed()->count(), 0);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasImage());
+    QVERIFY(!qvariant_cast<QImage>(data->imageData()).isNull());
 }
 
 ZP_TEST_MAIN(PlotDialogCommandsTest)

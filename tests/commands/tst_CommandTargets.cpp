@@ -165,9 +165,9 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     QTest::newRow("Update Plot, tool in front") << 84 << "P T" << false;
     QTest::newRow("New Position, layout behind data (the Layout menu is the front layout's)") << 159 << "L D" << false;
     QTest::newRow("New Position, no layout") << 159 << "P" << false;
-    // Copy OLE Object first asks for the picture settings, whose dialog is
-    // not there yet; Update needs an embedded item, which the plot is not.
-    QTest::newRow("Copy OLE Object, plot in front") << 190 << "P" << true;
+    // Copy OLE Object takes the picture settings as they stand and copies
+    // without a word; Update needs an embedded item, which the plot is not.
+    QTest::newRow("Copy OLE Object, plot in front") << 190 << "P" << false;
     QTest::newRow("Update, plot in front") << 193 << "P" << false;
 }
 
