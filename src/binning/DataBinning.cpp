@@ -4,7 +4,7 @@
 #include "core/AppServices.h"
 #include "data/NumberFormatting.h"
 #include "data/Worksheet.h"
-#include "datawindow/ColumnValueReader.h"
+#include "data/ColumnValueReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +57,7 @@ void DataBinning::gather(const Worksheet &sheet)
 
 void DataBinning::scanDataRange()
 {
+    m_countsCurrent = false;
     double low = BinFields::NoMinimum;
     double high = BinFields::NoMaximum;
     int most = 0;
@@ -84,6 +85,10 @@ void DataBinning::scanDataRange()
 void DataBinning::compute()
 {
     const BinRange range = BinRange::choose(m_fields, m_dataMinimum, m_dataMaximum, m_valueCount, m_count);
+    if (m_countsCurrent && range.minimum == m_minimum && range.maximum == m_maximum && range.count == m_count) {
+        computeSamplePositions();
+        return;
+    }
     m_minimum = range.minimum;
     m_maximum = range.maximum;
     m_count = range.count;
@@ -96,6 +101,7 @@ void DataBinning::compute()
     for (int i = 0; i < m_columns.size(); ++i)
         countColumn(i);
     computeSamplePositions();
+    m_countsCurrent = true;
 }
 
 void DataBinning::countColumn(int index)

@@ -97,4 +97,7 @@ private:
     double m_minimum = BinFields::NoMinimum;
     double m_maximum = BinFields::NoMaximum;
     BinResults m_results;
+    // The counts are those of the range they were made for: a Recalculate
+    // that chooses the same range again leaves them as they are.
+    bool m_countsCurrent = false;
 };

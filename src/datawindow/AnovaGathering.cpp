@@ -7,7 +7,7 @@
 #include "data/SortKey.h"
 #include "data/SortRowComparator.h"
 #include "data/Worksheet.h"
-#include "datawindow/ColumnValueReader.h"
+#include "data/ColumnValueReader.h"
 #include "stats/AnovaEngine.h"
 #include "stats/AnovaRankTests.h"
 #include "stats/AnovaTests.h"

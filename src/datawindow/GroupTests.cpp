@@ -4,7 +4,7 @@
 #include "core/TextSyntaxChars.h"
 #include "data/SortComparators.h"
 #include "data/Worksheet.h"
-#include "datawindow/ColumnValueReader.h"
+#include "data/ColumnValueReader.h"
 #include "stats/GroupTestRecord.h"
 #include "stats/RankTests.h"
 #include "stats/TTests.h"

@@ -1,5 +1,7 @@
 #include "plotfit/PlotFitRuns.h"
 
+#include "data/ColumnValueReader.h"
+
 #include "axes/CategoryScaling.h"
 #include "axes/GeneratedLabels.h"
 #include "axes/PlotRebuildHost.h"
@@ -8,6 +10,7 @@
 #include "core/WaitingSpinner.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnCurveFit.h"
+#include "data/ColumnValueReader.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "fit/CubicSpline.h"
@@ -208,35 +211,52 @@ QVector<QPointF> PlotFitRuns::gather(const Variable &v, bool probability, QVecto
         return points;
     const bool normalX = s.plotType == PlotType::XYProbability && AxisFrame::usesNormalProbabilityScale(s);
     points.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        double x = 0, y = 0;
-        int row = first + i;
-        if (category) {
-            if (CategoryScaling::getCategoryPoint(s, v.number, i, x, y))
-                continue;
-            row = CategoryScaling::categoryRowOf(s, i);
-        } else if (probability) {
-            if (!yc->isValidValue(row))
-                continue;
-            x = i;
-            y = yc->value(row);
-        } else {
-            if (!xc->isValidValue(row) || !yc->isValidValue(row))
-                continue;
-            x = xc->value(row);
-            y = yc->value(row);
-        }
+    const auto take = [&](double x, double y, int row) {
         // A valid cell can hold a NaN or an infinity: left out like an
         // empty one, or every sum of the fit turns into one.
         if (!std::isfinite(x) || !std::isfinite(y))
-            continue;
+            return;
         if (normalX)
             x = normalQuantile(x / 100);
         if (!std::isfinite(x))
-            continue;
+            return;
         points.append(QPointF(x, y));
         if (rows)
             rows->append(row);
+    };
+    if (category) {
+        for (int i = 0; i < n; ++i) {
+            double x = 0, y = 0;
+            if (CategoryScaling::getCategoryPoint(s, v.number, i, x, y))
+                continue;
+            take(x, y, CategoryScaling::categoryRowOf(s, i));
+        }
+        return points;
+    }
+    // Read in blocks straight from the columns' arrays: a million rows would
+    // otherwise cost two virtual calls and two status checks each.
+    const int last = std::min({first + n, yc->rowCount(), probability ? yc->rowCount() : xc->rowCount()}) - 1;
+    const AbstractDataColumn &xs = probability ? *yc : *xc;
+    const ColumnValueReader readX(xs), readY(*yc);
+    const qint16 *statusX = xs.statusWords().constData();
+    const qint16 *statusY = yc->statusWords().constData();
+    double blockY[ColumnValueReader::Block];
+    double blockX[ColumnValueReader::Block];
+    for (int start = std::max(first, 0); start <= last; start += ColumnValueReader::Block) {
+        const int count = std::min(ColumnValueReader::Block, last - start + 1);
+        const double *y = readY.read(start, count, blockY);
+        if (probability) {
+            for (int i = 0; i < count; ++i) {
+                if (isUsableStatus(statusY[start + i]))
+                    take(start + i - first, y[i], start + i);
+            }
+            continue;
+        }
+        const double *x = readX.read(start, count, blockX);
+        for (int i = 0; i < count; ++i) {
+            if (isUsableStatus(statusX[start + i]) && isUsableStatus(statusY[start + i]))
+                take(x[i], y[i], start + i);
+        }
     }
     return points;
 }

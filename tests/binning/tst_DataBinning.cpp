@@ -80,6 +80,7 @@ private slots:
     void cleanup() { QCOMPARE(prompts()->count(), 0); }
 
     void typedExample();
+    void recountsForANewRangeOrNewData();
     void gathering_data();
     void gathering();
     void noValues();
@@ -120,6 +121,25 @@ void DataBinningTest::typedExample()
                                             "4.0000\t0\t0\n"
                                             "6.0000\t0\t0\n"
                                             "8.0000\t1\t0\n"));
+}
+
+// A Recalculate that chooses the same range keeps its counts; a new range,
+// or the data gathered again, counts afresh.
+void DataBinningTest::recountsForANewRangeOrNewData()
+{
+    Sheet s(1, 10, {QStringLiteral("0 1.99 2 9.99 10")});
+    DataBinning b = binned(s, typed(QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("10")));
+    b.compute();
+    QCOMPARE(b.results().counts.at(0), (QVector<qint32>{2, 1, 0, 0, 1}));
+    QCOMPARE(b.results().positions, (QVector<double>{0, 2, 4, 6, 8}));
+    b.setFields(typed(QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("10")));
+    b.compute();
+    QCOMPARE(b.results().counts.at(0), (QVector<qint32>{3, 1}));
+    QCOMPARE(b.results().outside.at(0), 1);
+    s.sheet().setCellValue(1, 0, 7);
+    b.gather(s.sheet());
+    b.compute();
+    QCOMPARE(b.results().counts.at(0), (QVector<qint32>{2, 2}));
 }
 
 void DataBinningTest::gathering_data()

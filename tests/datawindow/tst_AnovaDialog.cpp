@@ -9,8 +9,10 @@
 #include "datawindow/DunnetControl.h"
 #include "datawindow/ResultReport.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "support/BeepCounter.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
+#include "support/DocumentTables.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -145,38 +147,6 @@ QTextEdit *resultsView(QDialog &d)
 {
     return child<QTextEdit>(d, "results");
 }
-
-QVector<QStringList> documentTables(QTextDocument *doc)
-{
-    QVector<QStringList> tables;
-    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table)
-            continue;
-        QStringList rows;
-        for (int r = 0; r < table->rows(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < table->columns(); ++c) {
-                QTextCursor cursor = table->cellAt(r, c).firstCursorPosition();
-                cursor.setPosition(table->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                cells << cursor.selectedText();
-            }
-            rows << cells.join(QLatin1Char('|'));
-        }
-        tables << rows;
-    }
-    return tables;
-}
-
-struct BeepCounter
-{
-    BeepCounter()
-    {
-        setAppBeepHook([this] { ++count; });
-    }
-    ~BeepCounter() { setAppBeepHook({}); }
-    int count = 0;
-};
 
 QString plainClipboardForm(const QString &report)
 {

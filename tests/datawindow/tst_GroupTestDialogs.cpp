@@ -9,8 +9,10 @@
 #include "datawindow/StudentT.h"
 #include "datawindow/Wilcoxon.h"
 #include "stats/TestOptions.h"
+#include "support/BeepCounter.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
+#include "support/DocumentTables.h"
 #include "support/GroupTestCases.h"
 
 #include <QApplication>
@@ -92,39 +94,6 @@ void pickGroups(QDialog &d, int row1, int row2)
     list->setCurrentRow(row2);
     click(d, "G2Button");
 }
-
-// The texts of the tables in the document, one list of rows each.
-QVector<QStringList> documentTables(QTextDocument *doc)
-{
-    QVector<QStringList> tables;
-    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table)
-            continue;
-        QStringList rows;
-        for (int r = 0; r < table->rows(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < table->columns(); ++c) {
-                QTextCursor cursor = table->cellAt(r, c).firstCursorPosition();
-                cursor.setPosition(table->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                cells << cursor.selectedText();
-            }
-            rows << cells.join(QLatin1Char('|'));
-        }
-        tables << rows;
-    }
-    return tables;
-}
-
-struct BeepCounter
-{
-    BeepCounter()
-    {
-        setAppBeepHook([this] { ++count; });
-    }
-    ~BeepCounter() { setAppBeepHook({}); }
-    int count = 0;
-};
 
 QString num(double x)
 {

@@ -36,6 +36,7 @@ private slots:
     void splineNeedsThreeDistinctX();
     void smoothOfFivePointsIsTheInterpolation();
     void nonFiniteValuesAreLeftOut();
+    void gatheringHoldsToTheRowsAcrossBlocks();
     void equationLabels();
     void categoryPlotExtrapolatesOneCategory();
 };
@@ -239,6 +240,39 @@ void PlotFitRunsTest::nonFiniteValuesAreLeftOut()
     QVERIFY(std::fabs(fit->coefficients.at(1) - 2) < 1e-12);
     QCOMPARE(fit->resultX.first(), 1.0);
     QCOMPARE(fit->resultX.last(), 8.0);
+}
+
+// The rows are read a block at a time: masked and empty cells on both
+// sides of a block's edge, and outliers outside the selected rows, must all
+// be left out, whichever of the two columns holds them.
+void PlotFitRunsTest::gatheringHoldsToTheRowsAcrossBlocks()
+{
+    const int rows = 5000;
+    PlotFitRig rig(PlotType::Scatter, rows);
+    for (int r = 0; r < rows; ++r) {
+        rig.set(r, 0, r);
+        const bool outside = r < 3 || r > 4100;
+        rig.set(r, 1, outside ? 1e6 : 2.0 * r + 1);
+    }
+    for (int r : {2047, 2048, 4095, 4096}) {
+        rig.set(r, 1, -1e6);
+        rig.sheet().column(1)->setMasked(r);
+    }
+    for (int r : {2046, 4097}) {
+        rig.set(r, 0, 1e6);
+        rig.sheet().column(0)->clearHasValue(r);
+    }
+    rig.select({1});
+    rig.selection.entries[0].firstRow = 3;
+    rig.selection.entries[0].lastRow = 4100;
+    rig.addFit(1, FitKind::Linear);
+    QVERIFY(!rig.runs().recalculate());
+    const ColumnCurveFit *fit = rig.fit(1, FitKind::Linear);
+    QVERIFY(fit);
+    QVERIFY(std::fabs(fit->coefficients.at(0) - 1) < 1e-9);
+    QVERIFY(std::fabs(fit->coefficients.at(1) - 2) < 1e-12);
+    QCOMPARE(fit->resultX.first(), 3.0);
+    QCOMPARE(fit->resultX.last(), 4100.0);
 }
 
 void PlotFitRunsTest::equationLabels()

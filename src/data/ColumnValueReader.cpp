@@ -1,4 +1,4 @@
-#include "datawindow/ColumnValueReader.h"
+#include "data/ColumnValueReader.h"
 
 #include "data/DoubleDataColumn.h"
 #include "data/FloatDataColumn.h"
