@@ -28,11 +28,12 @@ bool applyFirstCellFormat(DataWindow *window, int column, const ExcelFormatEntry
     } else if (entry) {
         cell = *entry;
     }
+    // New columns are doubles already: a double format must still reach
+    // them, or the file's digits would only come through when the default
+    // column type happens to be another number type.
     const int current = sheet.columnType(column);
-    if (cell.kind == current)
-        return false;
     const int type = combineColumnTypes(cell.kind, current);
-    if (window->changeColumnType(column, type, false) || sheet.columnType(column) != type)
+    if (type != current && (window->changeColumnType(column, type, false) || sheet.columnType(column) != type))
         return true;
     if (type != cell.kind || cell.code == ExcelFormatEntry::NotGiven)
         return false;

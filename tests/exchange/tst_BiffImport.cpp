@@ -160,8 +160,6 @@ void BiffImportTest::referenceWorkbooks_data()
 // a first row with text names the columns; empty sheets make no window.
 void BiffImportTest::referenceWorkbooks()
 {
-    if (QByteArray(QTest::currentDataTag()) == "xlwt_types.xls")
-        QSKIP("Known fault: one date cell of this file reads one second away from the reference value.");
     QFETCH(QString, file);
     QFile expectFile(sample(QStringLiteral("biff_expect.json")));
     QVERIFY(expectFile.open(QIODevice::ReadOnly));
@@ -248,8 +246,6 @@ void BiffImportTest::datesByFormatAndSystem_data()
 
 void BiffImportTest::datesByFormatAndSystem()
 {
-    if (QByteArray(QTest::currentDataTag()) == "FORMAT over id 14")
-        QSKIP("Known fault: a FORMAT record that overrides built-in id 14 does not give the column its number format.");
     QFETCH(QString, file);
     QFETCH(int, column);
     QFETCH(int, type);
@@ -327,7 +323,6 @@ void BiffImportTest::sharedStringsOverContinue()
 // column; BIFF4: h:mm in the 1900 system goes negative.
 void BiffImportTest::legacyWorksheets()
 {
-    QSKIP("Known fault: the worksheet files' cell formats do not reach the columns' number formats (5 digits where 2 are expected).");
     {
         DataWindowFixture w(2, 100);
         QVERIFY(!importLegacyExcelFile(built("biff2_title.xls"), w.window, false));
@@ -393,13 +388,15 @@ void BiffImportTest::legacyWorksheets()
 // to the left stay as they were.
 void BiffImportTest::legacyMerge()
 {
-    QSKIP("Known fault: a merge at row 10, column 2 leaves the window one column short.");
-    DataWindowFixture w(2, 100);
+    // Three columns: the grid keeps its current cell within the window.
+    DataWindowFixture w(3, 100);
     w.unrecorded([](DataWindow *window) {
         window->worksheet()->column(0)->setValidUnmasked(10);
         window->worksheet()->column(0)->setValue(10, 42);
     });
     w.grid.setCurrentCell(DataTableCell(10, 2), true, false);
+    QCOMPARE(w->worksheet()->currentCell().column, 2);
+    QCOMPARE(w->worksheet()->currentCell().row, 10);
     QVERIFY(!importLegacyExcelFile(built("biff2_title.xls"), w.window, true));
     const Worksheet &sheet = *w->worksheet();
     QCOMPARE(sheet.columnCount(), 6);
@@ -435,8 +432,6 @@ void BiffImportTest::hostileWorkbooks_data()
 // within its bodies.
 void BiffImportTest::hostileWorkbooks()
 {
-    if (QByteArray(QTest::currentDataTag()) == "forged lengths")
-        QSKIP("Known fault: the forged-lengths file reads its values but not its column's number format.");
     QFETCH(QString, file);
     QFETCH(bool, fails);
     QFETCH(int, windows);
@@ -540,9 +535,8 @@ void BiffImportTest::workbookCutAtEveryOffset()
             QVERIFY(!failed);
             QCOMPARE(shell.open().size(), 2);
             QCOMPARE(shell.open().at(0)->worksheet()->columnName(1), QStringLiteral("beta"));
-            QEXPECT_FAIL("", "Known fault: the uncut workbook's second column reads 2 at row 1 where 10 is expected.",
-                         Continue);
-            QCOMPARE(column(shell.open().at(0), 1).value(1), 10.0);
+            // MULRK's second word, 10, is the integer 2 (bit 1 set).
+            QCOMPARE(column(shell.open().at(0), 1).value(1), 2.0);
         }
     }
     QVERIFY(succeeded >= 1);

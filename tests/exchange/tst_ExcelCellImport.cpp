@@ -143,10 +143,15 @@ void ExcelCellImportTest::firstValueSetsNumberFormat()
     QCOMPARE(sheet.columnType(1), int(AbstractDataColumn::DoubleType));
     QCOMPARE(f.digits, qint16(2));
     QVERIFY(f.flags & NumberFormat::Thousands);
-    // A double column meeting a double format is left as it is.
-    const NumberFormat before = sheet.columnNumberFormat(2);
+    // A double column, as new windows make them, keeps its type and still
+    // takes the format of its first value.
+    QCOMPARE(sheet.columnType(2), int(AbstractDataColumn::DoubleType));
+    QVERIFY(sheet.columnNumberFormat(2).notation != NumberFormat::Fixed);
     QVERIFY(!storeImportedCell(w.window, 0, 2, 2, nullptr, 0, first, &three));
-    QVERIFY(sheet.columnNumberFormat(2).sameFormat(before));
+    QCOMPARE(sheet.columnType(2), int(AbstractDataColumn::DoubleType));
+    QCOMPARE(sheet.columnNumberFormat(2).notation, qint16(NumberFormat::Fixed));
+    QCOMPARE(sheet.columnNumberFormat(2).digits, qint16(3));
+    QCOMPARE(sheet.column(2)->value(0), 2.0);
 }
 
 void ExcelCellImportTest::textIntoNumberColumn()

@@ -15,6 +15,7 @@ serial day less 1462 in the 1900 system, except for times (a format whose
 first date letter is h or s), which keep their origin.
 """
 import json
+import math
 import os
 import shutil
 import struct
@@ -83,7 +84,9 @@ def expect(path):
                     keep = first_date_letter(fmt) in ('h', 's') or book.datemode != 0
                     days = cell.value if keep else cell.value - 1462
                     whole = int(days)
-                    seconds = int(whole * 86400 + (days - whole) * 86400 + 0.5)
+                    # Halves up: int() would move every midnight before the
+                    # origin a second late.
+                    seconds = math.floor(whole * 86400 + (days - whole) * 86400 + 0.5)
                     cells.append([r, c, "d", seconds])
         sheets.append({"name": sh.name, "datemode": book.datemode, "biff": book.biff_version, "cells": cells})
     return sheets
