@@ -292,8 +292,11 @@ void VariableSettingsDialog::nameRowsAfterColumns()
         for (int slot = 0; slot < used && row < RowCount; ++slot) {
             if (!columnNamesRow(type, entry, slot))
                 continue;
+            // A column index no window holds (a damaged document) keeps the
+            // row's number but still takes its place.
             const int column = entry.columns[size_t(slot)];
-            m_list->item(row)->setText(sheet->isValidColumn(column) ? sheet->columnName(column) : QString());
+            if (sheet->isValidColumn(column))
+                m_list->item(row)->setText(sheet->columnName(column));
             ++row;
         }
     }

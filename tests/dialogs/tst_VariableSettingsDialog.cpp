@@ -225,11 +225,13 @@ void VariableSettingsDialogTest::damagedSelectionNamesNoMoreThanTheRows()
         entry.columns.fill(qint16(e % 4));
     }
     QVERIFY(!plot->dataSelection.appendEntry(SheetId));
+    plot->dataSelection.entries[0].columns[0] = -3;
     int result = 0;
     VariableSettingsDialog dialog(&plot->settings, &result, 0, plot.get());
     const QStringList rows = rowTexts(&dialog);
     QCOMPARE(rows.size(), 99);
-    QCOMPARE(rows.count(QStringLiteral("Time")), 50);
+    QCOMPARE(rows.first(), QStringLiteral("Variable #1"));
+    QCOMPARE(rows.count(QStringLiteral("Time")), 49);
     QCOMPARE(rows.count(QStringLiteral("Alpha")), 49);
     QCOMPARE(rows.at(49), QStringLiteral("Time"));
     QCOMPARE(rows.at(50), QStringLiteral("Alpha"));
