@@ -7,6 +7,7 @@
 #include "dialogs/PlotSize.h"
 #include "dialogs/PlotViewDialog.h"
 #include "dialogs/TextOptionsDialog.h"
+#include "dialogs/VariableSettingsDialog.h"
 #include "plot/Plot.h"
 #include "plot/PlotDialogPrompt.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
@@ -101,6 +102,22 @@ bool runTextOptions(const PlotDialogRequest &request, PlotDialogAnswer &answer)
     return true;
 }
 
+// The dialog edits the plot's own settings, so that Preview shows on the
+// plot; the command gets them back with the dialog's result as its code.
+bool runVariableSettings(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    Plot *plot = request.plot;
+    int result = 0;
+    AppShell *shell = appShell();
+    QWidget *parent = plot ? static_cast<QWidget *>(plot) : shell ? shell->mainWindowWidget() : nullptr;
+    VariableSettingsDialog dialog(plot ? &plot->settings : &answer.settings, &result, request.page, plot, parent);
+    const bool accepted = SmallDialogRunner::run(dialog) == QDialog::Accepted;
+    if (plot)
+        answer.settings = plot->settings;
+    answer.changeCode = result;
+    return accepted;
+}
+
 } // namespace
 
 bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &answer)
@@ -116,6 +133,8 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
         return runPlotView(answer);
     case PlotDialogKind::TextOptions:
         return runTextOptions(request, answer);
+    case PlotDialogKind::VariableSettings:
+        return runVariableSettings(request, answer);
     case PlotDialogKind::ImageExportSettings:
         // Until its dialog exists the copy settings are taken as they
         // stand, so that Copy and the embedded copy still work.

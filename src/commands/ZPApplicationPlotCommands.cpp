@@ -6,6 +6,8 @@
 #include "core/AppServices.h"
 #include "commands/CommandTargets.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/SmallDialogRunner.h"
+#include "dialogs/VariableSettingsDialog.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -25,6 +27,16 @@ void keepCheckMark(const ZPApplication &app, int id, bool checked)
 void editDefaultPlotSettings()
 {
     showNotImplementedMessage();
+}
+
+// Without a plot in front the dialog edits the settings new plots start
+// from, in the application's colours; there is nothing to preview.
+void editDefaultVariableSettings(ZPApplication &app)
+{
+    int result = 0;
+    VariableSettingsDialog dialog(&app.plotSettings, &result, 0, nullptr, app.mainWindowWidget(), app.colorPalette);
+    if (SmallDialogRunner::run(dialog) == QDialog::Accepted)
+        app.setStyleModified(true);
 }
 
 // The Layout menu acts on the layout window only while it is in front.
@@ -59,7 +71,7 @@ void ZPApplication::Plot_VariableSettings()
     if (PlotWindow *w = CommandTargets::frontPlotWindowInFront(*this))
         w->doVariableSettings();
     else
-        editDefaultPlotSettings();
+        editDefaultVariableSettings(*this);
 }
 
 void ZPApplication::Plot_AutoLink(bool checked)

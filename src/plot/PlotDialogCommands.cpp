@@ -143,12 +143,17 @@ void Plot::plotOptionsCommand()
         emit rebuildThePlot(code == 3 ? 4 : 0, fitsIf(code == 2 || code == 3));
 }
 
+// The dialog can preview on the plot, and Cancel after a preview puts the
+// settings back: its change code asks for a rebuild after either button.
 void Plot::variableSettingsCommand(int variable)
 {
     PlotDialogAnswer answer;
-    if (!runSettingsDialog(PlotDialogKind::VariableSettings, *this, answer, variable))
-        return;
-    markWindowModified(true);
+    answer.settings = settings;
+    if (runDialog(PlotDialogKind::VariableSettings, *this, answer, variable)) {
+        settings = answer.settings;
+        rememberSettingsAsDefaults();
+        markWindowModified(true);
+    }
     if (answer.changeCode > 0 && !dataSelection.isEmpty())
         emit rebuildThePlot(2);
 }

@@ -6,6 +6,8 @@
 #include "dialogs/PlotSize.h"
 #include "dialogs/PlotViewDialog.h"
 #include "dialogs/TextOptionsDialog.h"
+#include "dialogs/VariableSettingsDialog.h"
+#include "datawindow/DataWindow.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
@@ -19,6 +21,7 @@
 #include <QMimeData>
 #include <QLineEdit>
 #include <QUndoStack>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -80,6 +83,9 @@ private slots:
     void viewSetsTheResolution();
     void textOptionsRestyleTwoKinds_data();
     void textOptionsRestyleTwoKinds();
+    void variableSettingsRebuildAfterEitherButton_data();
+    void variableSettingsRebuildAfterEitherButton();
+    void variableSettingsWithoutAPlotEditTheDefaults();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -409,6 +415,105 @@ void PlotDialogCommandsTest::copyOfTheWholePlotAsksNothing()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data && data->hasImage());
     QVERIFY(!qvariant_cast<QImage>(data->imageData()).isNull());
+}
+
+// The plot's Variable Settings command through the real dialog: a preview
+// shows on the plot, Cancel then puts the settings back and the plot is
+// drawn again; a plot without data is never rebuilt.
+void PlotDialogCommandsTest::variableSettingsRebuildAfterEitherButton_data()
+{
+    QTest::addColumn<bool>("withData");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("rebuilds");   // by the command
+    QTest::newRow("Preview, Cancel") << true << true << false << 1;
+    QTest::newRow("OK") << true << false << true << 1;
+    QTest::newRow("Cancel") << true << false << false << 0;
+    QTest::newRow("no data: Preview, Cancel") << false << true << false << 0;
+    QTest::newRow("no data: OK") << false << false << true << 0;
+}
+
+void PlotDialogCommandsTest::variableSettingsRebuildAfterEitherButton()
+{
+    QFETCH(bool, withData);
+    QFETCH(bool, preview);
+    QFETCH(bool, ok);
+    QFETCH(int, rebuilds);
+    app()->plotSettings.variables[0].style.fillPattern = 0;
+    PlotWindow *w = makePlot(PlotType::Line);
+    QVERIFY(w);
+    Plot &plot = *w->plot();
+    if (withData) {
+        DataWindow *data = app()->createDataWindow(3, 5, NewWindowFlag::Hidden);
+        QVERIFY(data);
+        plot.dataSelection.appendEntry(data->dataWindowId);
+        plot.dataSelection.entries[0].appendColumn(0);
+        plot.dataSelection.entries[0].appendColumn(1);
+    }
+    w->setModifiedFlag(false);
+    const PlotSettings before = plot.settings;
+    QSignalSpy rebuild(&plot, &Plot::rebuildThePlot);
+    int previews = 0;
+    qint16 chosen = -1;
+    SmallDialogRunner::setRunner([&](QDialog &dialog) {
+        auto *d = qobject_cast<VariableSettingsDialog *>(&dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        d->doFillPatternChanged(7);
+        chosen = d->workingSettings().variables.at(0).style.fillPattern;
+        if (preview) {
+            click(dialog, "previewButton");
+            previews = rebuild.count();
+            if (plot.settings.variables.at(0).style.fillPattern != 7)
+                previews = -1;
+        }
+        if (ok)
+            dialog.accept();
+        else
+            dialog.reject();
+        return dialog.result();
+    });
+    w->doVariableSettings();
+    SmallDialogRunner::setRunner({});
+
+    QCOMPARE(chosen, qint16(7));
+    QCOMPARE(previews, preview ? 1 : 0);
+    QCOMPARE(rebuild.count() - previews, rebuilds);
+    for (int i = previews; i < rebuild.count(); ++i)
+        QCOMPARE(rebuild.at(i).at(0).toInt(), 2);
+    QCOMPARE(plot.settings.variables.at(0).style.fillPattern, ok ? qint16(7) : before.variables.at(0).style.fillPattern);
+    if (!ok)
+        QVERIFY(plot.settings == before);
+    QCOMPARE(w->modified, ok);
+    QCOMPARE(app()->plotSettings.variables.at(0).style.fillPattern == 7, ok);
+}
+
+// From the Plot menu without a plot window in front the dialog edits the
+// settings for new plots; OK marks the style modified.
+void PlotDialogCommandsTest::variableSettingsWithoutAPlotEditTheDefaults()
+{
+    for (const bool ok : {false, true}) {
+        app()->plotSettings.dropLineColorLinked = false;
+        app()->appFolders.styleModified = false;
+        bool previewEnabled = true;
+        SmallDialogRunner::setRunner([&](QDialog &dialog) {
+            if (!qobject_cast<VariableSettingsDialog *>(&dialog))
+                return int(QDialog::Rejected);
+            previewEnabled = dialog.findChild<QPushButton *>(QStringLiteral("previewButton"))->isEnabled();
+            click(dialog, "linkDropToVarColorCheck");
+            if (ok)
+                dialog.accept();
+            else
+                dialog.reject();
+            return dialog.result();
+        });
+        app()->action(82)->trigger();
+        SmallDialogRunner::setRunner({});
+        QVERIFY(!previewEnabled);
+        QCOMPARE(app()->plotSettings.dropLineColorLinked, ok);
+        QCOMPARE(app()->appFolders.styleModified, ok);
+    }
+    app()->plotSettings.dropLineColorLinked = false;
 }
 
 ZP_TEST_MAIN(PlotDialogCommandsTest)
