@@ -26,6 +26,7 @@
 #include "objects/LayoutPlotWindow.h"
 #include "plot/Plot.h"
 #include "plot/PlotDialogPrompt.h"
+#include "plotfit/GeneralFitDialog.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
 #include "plotwindow/tools/PlotZoom.h"
@@ -96,6 +97,7 @@ void ZPApplication::lendServices()
         [this](int plotWindowId) { return plotWindowNumber(plotWindowId); });
     TextFileInputFormat::setHelpHandler([this] { Help_TextSpecialFormat(); });
     PlotSelectionDialog::setHelpHandler([this] { Help_VariableSelection(); });
+    GeneralFitDialog::setHelpHandler([this] { Help_GenFitHelp(); });
     lendTextPageSettings(&textPageSettings);
     setAppShell(this);
 }

@@ -145,6 +145,10 @@ public:
     // Clears the fit results of every column of the plot's private data
     // windows.
     void clearLinkedColumnFits(bool removeDrawnItems);
+    // Clears the results of the fit records with that fit code (every
+    // record for -1) on the columns of the data selection, so that no table
+    // shows numbers a changed or replaced general fit computed.
+    void clearFitResultsOfCode(int fitCode);
     // Closes the plot's private data windows without saving; windows that
     // closed meanwhile are skipped. The data selection is emptied.
     void releaseOwnDataWindows();

@@ -194,23 +194,47 @@ void Plot::removeFitTable(int group, int objectIndex)
     FitResultItems(items).removeFitTable(group, objectIndex);
 }
 
-void Plot::detachFitResultItem(int item, bool isTable)
+namespace {
+
+// Calls f on every fit record of the columns of the selection, until f
+// answers true.
+template <class F>
+void forEachSelectedColumnFit(const PlotDataSelection &selection, F f)
 {
-    for (int e = 0; e < dataSelection.count(); ++e) {
-        const Worksheet *sheet = dataSelection.sheetOf(e);
+    for (int e = 0; e < selection.count(); ++e) {
+        const Worksheet *sheet = selection.sheetOf(e);
         if (!sheet)
             continue;
-        const PlotDataSelectionEntry &entry = dataSelection.entries[e];
+        const PlotDataSelectionEntry &entry = selection.entries[e];
         for (int k = 0; k < entry.usedColumns(); ++k) {
             QVector<ColumnCurveFit> *fits = sheet->columnFitResults(entry.columns[k]);
             if (!fits)
                 continue;
             for (ColumnCurveFit &fit : *fits) {
-                if (fit.itemId == item && showsFitAsTable(fit.kind) == isTable) {
-                    fit.itemId = -1;
+                if (f(fit))
                     return;
-                }
             }
         }
     }
+}
+
+} // namespace
+
+void Plot::clearFitResultsOfCode(int fitCode)
+{
+    forEachSelectedColumnFit(dataSelection, [fitCode](ColumnCurveFit &fit) {
+        if (fitCode == -1 || fit.kind == fitCode)
+            fit.clearResults();
+        return false;
+    });
+}
+
+void Plot::detachFitResultItem(int item, bool isTable)
+{
+    forEachSelectedColumnFit(dataSelection, [item, isTable](ColumnCurveFit &fit) {
+        if (fit.itemId != item || showsFitAsTable(fit.kind) != isTable)
+            return false;
+        fit.itemId = -1;
+        return true;
+    });
 }
