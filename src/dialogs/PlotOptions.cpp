@@ -371,7 +371,7 @@ void PlotOptions::Form::setupUi(QDialog *dialog)
 // ---------------------------------------------------------------------------
 
 PlotOptions::PlotOptions(PlotSettings *settings, int *result, Plot *plot, QWidget *parent)
-    : QDialog(parent), form(new Form), plot(plot), settings(settings), settingsCopy(*settings), result(result),
+    : QDialog(parent), form(new Form), plot(plot), settings(settings), settingsCopy(*settings), resultCode(result),
       hasPlot(plot != nullptr)
 {
     options = settings->generalOptions;
@@ -595,8 +595,8 @@ void PlotOptions::rebuildForCode(Plot *plot, int code)
 void PlotOptions::accept()
 {
     const int code = collectOptions();
-    if (result)
-        *result = code;
+    if (resultCode)
+        *resultCode = code;
     settings->generalOptions = options;
     DialogGeometry::save(this);
     QDialog::accept();
@@ -606,11 +606,11 @@ void PlotOptions::reject()
 {
     if (previewed) {
         const int code = collectOptions();
-        if (result)
-            *result = code;
+        if (resultCode)
+            *resultCode = code;
         settings->generalOptions = savedOptions;
-    } else if (result) {
-        *result = -1;
+    } else if (resultCode) {
+        *resultCode = -1;
     }
     QDialog::reject();
 }

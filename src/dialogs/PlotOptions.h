@@ -66,7 +66,8 @@ private:
     Plot *plot = nullptr;
     PlotSettings *settings = nullptr;
     PlotSettings settingsCopy;
-    int *result = nullptr;
+    // Named apart from QDialog::result(), which it would hide.
+    int *resultCode = nullptr;
     bool hasPlot = false;
     bool previewed = false;
     bool binMethodChanged = false;

@@ -15,6 +15,7 @@
 #include "dialogs/NumberFormatDate.h"
 #include "dialogs/NumberFormatDouble.h"
 #include "dialogs/PlotOptions.h"
+#include "fit/FitKinds.h"
 #include "plot/DisplayBytes.h"
 #include "plot/DisplayCommandCursor.h"
 #include "plot/DisplayOp.h"
@@ -26,6 +27,7 @@
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,12 +139,16 @@ private:
     PlotWindow *histogram();
 
     std::unique_ptr<MainWindowFixture> m_fixture;
+    // OK makes a plot's settings the defaults of new plots: each case starts
+    // from the same ones.
+    PlotSettings m_savedDefaults;
 };
 
 void PlotOptionsCommandsTest::init()
 {
     RecordingPromptService::installed()->clear();
     m_fixture = std::make_unique<MainWindowFixture>();
+    m_savedDefaults = app()->plotSettings;
     s_rebuilds.clear();
     s_realRecalculator = Plot::recalculator();
     Plot::setRecalculator(&recordingRecalculator);
@@ -155,6 +161,8 @@ void PlotOptionsCommandsTest::cleanup()
     PlotSelectionPrompt::setPrompt(nullptr);
     Plot::setRecalculator(s_realRecalculator);
     m_fixture.reset();
+    app()->plotSettings = m_savedDefaults;
+    app()->setStyleModified(false);
 }
 
 PlotWindow *PlotOptionsCommandsTest::histogram()
@@ -185,8 +193,9 @@ PlotWindow *PlotOptionsCommandsTest::histogram()
     return w;
 }
 
-// By bin size, the bins follow the X axis step: ten bins of width 1 leave
-// every value in the first one; back by number, the automatic count again.
+// By number the histogram has 40 bins over the fixed X axis 0 .. 10, four of
+// them filled; by size it is rebuilt in bins of the size kept in the
+// options.
 void PlotOptionsCommandsTest::binMethodChangeRebuildsTheHistogram()
 {
     PlotWindow *w = histogram();
@@ -194,7 +203,8 @@ void PlotOptionsCommandsTest::binMethodChangeRebuildsTheHistogram()
     Plot &plot = *w->plot();
     const int binsByNumber = plot.settings.generalOptions.binsInUse;
     const int barsByNumber = barCount(plot);
-    QVERIFY(barsByNumber > 1);
+    QCOMPARE(binsByNumber, 40);
+    QCOMPARE(barsByNumber, 4);
     plot.settings.generalOptions.optionWord |= GeneralPlotOptions::ExpandXLimits;
     answerNext<PlotOptions>([](PlotOptions &d) {
         field(d, "binSizeButton")->click();
@@ -208,7 +218,9 @@ void PlotOptionsCommandsTest::binMethodChangeRebuildsTheHistogram()
     QVERIFY(g.optionWord & GeneralPlotOptions::BinsBySize);
     QVERIFY(g.optionWord & GeneralPlotOptions::ExpandXLimits);
     QVERIFY(g.binsInUse != binsByNumber);
-    QCOMPARE(barCount(plot), 1);
+    // Bins of 0.2 over values 0 .. 0.999: five of them hold values.
+    QCOMPARE(g.binSize, 0.2);
+    QCOMPARE(barCount(plot), 5);
     // OK made the options the defaults of new plots.
     QVERIFY(app()->plotSettings.generalOptions.optionWord & GeneralPlotOptions::BinsBySize);
 }
@@ -234,7 +246,7 @@ void PlotOptionsCommandsTest::cancelAfterPreviewPutsTheOptionsBack()
     });
     w->doPlotOptions();
     QVERIFY(previewEnabled);
-    QCOMPARE(barsInPreview, 1);
+    QCOMPARE(barsInPreview, 5);
     QCOMPARE(s_rebuilds.size(), 2);
     for (const Rebuild &r : s_rebuilds) {
         QCOMPARE(r.mode, 4);
@@ -360,6 +372,7 @@ void PlotOptionsCommandsTest::equationFormatRelabelsTheFit()
     answerNext<NumberFormatDouble>([](NumberFormatDouble &dialog) {
         field<QComboBox>(dialog, "formatCombo")->setCurrentIndex(1);
         field<QComboBox>(dialog, "digitsCombo")->setCurrentIndex(2);
+        field<QCheckBox>(dialog, "trailingZerosCheckBox")->setChecked(true);
         return true;
     });
     s_rebuilds.clear();
