@@ -2,6 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/DialogGeometry.h"
+#include "dialogs/NamedWidget.h"
 #include "core/FormatNameLists.h"
 
 #include <QCheckBox>
@@ -20,13 +21,6 @@ constexpr int kLastDateFormat = 13;
 // The precision codes of the entries: one part, two parts, the whole date,
 // the date with its time.
 constexpr qint16 kPrecisionOfEntry[] = {1, 3, 5, 6};
-
-template <class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 bool hasTimePart(int dateFormat)
 {

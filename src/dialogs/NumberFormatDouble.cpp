@@ -2,6 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/DialogGeometry.h"
+#include "dialogs/NamedWidget.h"
 #include "core/FormatNameLists.h"
 #include "plotwindow/pickers/NotationCombo.h"
 
@@ -39,13 +40,6 @@ int entryOfExponent(int displayFlags)
         if (displayFlags & kExponentBits[i])
             return i;
     return 0;
-}
-
-template <class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
 }
 
 } // namespace

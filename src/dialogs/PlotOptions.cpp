@@ -1,6 +1,7 @@
 #include "dialogs/PlotOptions.h"
 
 #include "core/DialogGeometry.h"
+#include "dialogs/NamedWidget.h"
 #include "core/PlotTypeCodes.h"
 #include "dialogs/StepPlotStyle.h"
 #include "plot/Plot.h"
@@ -39,13 +40,6 @@ const char *const kGroupNames[kPageCount] = {"General", "Bar", "Histogram", "Pie
 const char *const kSummaryNames[] = {"Mean", "Median", "First",         "Last",      "Minimum",
                                      "Maximum", "Sum", "Count",         "RMS",       "Std Deviation",
                                      "Variance", "Std Error", "Skewness", "Kurtosis"};
-
-template <class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 // A whole number typed into an edit: text that is no number counts as 0;
 // a number too long for the type still counts as very large, not as 0.

@@ -137,6 +137,8 @@ private:
     // A shown histogram of 1000 values 0 .. 0.999 over a fixed X axis of
     // 0 .. 10 in steps of 1.
     PlotWindow *histogram();
+    // A shown Scatter plot of the window's column 1 over its column 0.
+    PlotWindow *scatterOf(DataWindow *d);
 
     std::unique_ptr<MainWindowFixture> m_fixture;
     // OK makes a plot's settings the defaults of new plots: each case starts
@@ -190,6 +192,20 @@ PlotWindow *PlotOptionsCommandsTest::histogram()
     x.majorTics.step = 1;
     emit plot.rebuildThePlot(0);
     s_rebuilds.clear();
+    return w;
+}
+
+PlotWindow *PlotOptionsCommandsTest::scatterOf(DataWindow *d)
+{
+    PlotWindow *w =
+        app()->createPlotWindow(app()->plotSettings, app()->generalFits, PlotType::Scatter, NewWindowFlag::Shown);
+    if (!w)
+        return nullptr;
+    PlotDataSelectionEntry e(d->windowId());
+    e.appendColumn(0);
+    e.appendColumn(1);
+    e.lastRow = d->worksheet()->rowCount() - 1;
+    w->plot()->dataSelection.entries.append(e);
     return w;
 }
 
@@ -355,15 +371,9 @@ void PlotOptionsCommandsTest::equationFormatRelabelsTheFit()
         d->worksheet()->setCellValue(r, 1, 2 * (r + 0.5) + 1.25);
     }
     d->worksheet()->columnFitResults(1)->append(ColumnCurveFit(FitKind::Linear));
-    PlotWindow *w =
-        app()->createPlotWindow(app()->plotSettings, app()->generalFits, PlotType::Scatter, NewWindowFlag::Shown);
+    PlotWindow *w = scatterOf(d);
     QVERIFY(w);
     Plot &plot = *w->plot();
-    PlotDataSelectionEntry e(d->windowId());
-    e.appendColumn(0);
-    e.appendColumn(1);
-    e.lastRow = 5;
-    plot.dataSelection.entries.append(e);
     plot.settings.showFitEquations = true;
     emit plot.rebuildThePlot(0, PlotRebuildFlag::RecalcFits);
     const QStringList before = equationTexts(plot);
@@ -439,15 +449,9 @@ void PlotOptionsCommandsTest::valueLabelFormatOfDates()
         d->worksheet()->setCellValue(r, 0, r);
         d->worksheet()->setCellValue(r, 1, 1000.0 * r);
     }
-    PlotWindow *w =
-        app()->createPlotWindow(app()->plotSettings, app()->generalFits, PlotType::Scatter, NewWindowFlag::Shown);
+    PlotWindow *w = scatterOf(d);
     QVERIFY(w);
     Plot &plot = *w->plot();
-    PlotDataSelectionEntry e(d->windowId());
-    e.appendColumn(0);
-    e.appendColumn(1);
-    e.lastRow = 3;
-    plot.dataSelection.entries.append(e);
     plot.settings.valueLabelFormat.setUsesTimeCode(!elapsed);
     bool timeMode = !elapsed;
     answerNext<NumberFormatDate>([&](NumberFormatDate &dialog) {
