@@ -4,6 +4,9 @@
 #include "core/AppShell.h"
 #include "core/WindowBase.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "dialogs/NumberFormatDate.h"
+#include "dialogs/NumberFormatDouble.h"
+#include "dialogs/PlotOptions.h"
 #include "dialogs/PlotSize.h"
 #include "dialogs/PlotViewDialog.h"
 #include "dialogs/TextOptionsDialog.h"
@@ -118,7 +121,41 @@ bool runVariableSettings(const PlotDialogRequest &request, PlotDialogAnswer &ans
     return accepted;
 }
 
+// Plot Options works on the plot's own settings so that it can preview;
+// the change code goes back whether it was accepted or not.
+bool runPlotOptions(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    Plot *plot = request.plot;
+    if (!plot)
+        return false;
+    int result = -1;
+    PlotOptions dialog(&plot->settings, &result, plot, plot);
+    const bool accepted = SmallDialogRunner::run(dialog) == QDialog::Accepted;
+    answer.changeCode = result;
+    return accepted;
+}
+
+// The equation labels always take plain numbers; value labels take dates
+// or times when the Y axis shows a date column.
+bool runLabelFormat(const PlotDialogRequest &request, PlotDialogAnswer &answer, bool dates)
+{
+    QWidget *parent = request.plot;
+    if (dates) {
+        NumberFormatDate dialog(&answer.format, parent);
+        return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+    }
+    NumberFormatDouble dialog(&answer.format, parent);
+    return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+}
+
 } // namespace
+
+bool AppPlotDialogs::runDefaultPlotOptions(PlotSettings &defaults)
+{
+    int result = -1;
+    PlotOptions dialog(&defaults, &result, nullptr, nullptr);
+    return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+}
 
 bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &answer)
 {
@@ -135,6 +172,12 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
         return runTextOptions(request, answer);
     case PlotDialogKind::VariableSettings:
         return runVariableSettings(request, answer);
+    case PlotDialogKind::PlotOptions:
+        return runPlotOptions(request, answer);
+    case PlotDialogKind::EquationFormat:
+        return runLabelFormat(request, answer, false);
+    case PlotDialogKind::ValueLabelFormat:
+        return runLabelFormat(request, answer, request.dateFormat);
     case PlotDialogKind::ImageExportSettings:
         // Until its dialog exists the copy settings are taken as they
         // stand, so that Copy and the embedded copy still work.

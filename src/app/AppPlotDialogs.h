@@ -2,13 +2,17 @@
 
 struct PlotDialogRequest;
 struct PlotDialogAnswer;
+class PlotSettings;
 
 // The plot dialogs the program has, behind the plot's dialog seam: Ruler &
-// Grids, Save Layout, Set Plot Size, Set Plot View, Text Label Options and
-// Variable Settings.
+// Grids, Save Layout, Set Plot Size, Set Plot View, Text Label Options,
+// Variable Settings, Plot Options and the two label number formats.
 // The others say they are not implemented and answer false.
 class AppPlotDialogs
 {
 public:
     static bool run(const PlotDialogRequest &request, PlotDialogAnswer &answer);
+    // Plot Options on the defaults of new plots, with no plot to preview on;
+    // true when accepted.
+    static bool runDefaultPlotOptions(PlotSettings &defaults);
 };

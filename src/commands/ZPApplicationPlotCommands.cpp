@@ -3,6 +3,7 @@
 
 #include "app/ZPApplication.h"
 
+#include "app/AppPlotDialogs.h"
 #include "core/AppServices.h"
 #include "commands/CommandTargets.h"
 #include "datawindow/DataWindow.h"
@@ -62,8 +63,8 @@ void ZPApplication::Plot_PlotOptions()
 {
     if (PlotWindow *w = CommandTargets::frontPlotWindowInFront(*this))
         w->doPlotOptions();
-    else
-        editDefaultPlotSettings();
+    else if (AppPlotDialogs::runDefaultPlotOptions(plotSettings))
+        setStyleModified(true);
 }
 
 void ZPApplication::Plot_VariableSettings()

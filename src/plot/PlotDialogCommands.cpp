@@ -133,11 +133,15 @@ void Plot::errorBarsCommand()
     emit rebuildThePlot(0);
 }
 
+// The dialog edits the plot's own settings, so that Preview can rebuild the
+// plot as it goes; a Cancel after a Preview puts the options back and still
+// reports a change code, so the plot is rebuilt accepted or not.
 void Plot::plotOptionsCommand()
 {
     PlotDialogAnswer answer;
-    if (!runSettingsDialog(PlotDialogKind::PlotOptions, *this, answer))
-        return;
+    answer.changeCode = -1;
+    if (runDialog(PlotDialogKind::PlotOptions, *this, answer))
+        rememberSettingsAsDefaults();
     const int code = answer.changeCode;
     if (code > 0 && !dataSelection.isEmpty())
         emit rebuildThePlot(code == 3 ? 4 : 0, fitsIf(code == 2 || code == 3));

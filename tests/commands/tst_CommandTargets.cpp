@@ -154,7 +154,7 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     QTest::newRow("Add Values, plot behind data") << 92 << "P D" << false;
     // A plot without private copies has nothing to extract and says nothing.
     QTest::newRow("Extract Data, plot in front") << 93 << "P" << false;
-    QTest::newRow("Equation Label Format, plot behind data") << 90 << "P D" << true;
+    QTest::newRow("Define Layout, plot behind data") << 94 << "P D" << true;
     QTest::newRow("Edit Colors, layout in front, no plot") << 143 << "L" << true;
     QTest::newRow("Edit Colors, plot behind data") << 143 << "P D" << true;
     QTest::newRow("Bring To Front, nothing") << 137 << "D" << false;
