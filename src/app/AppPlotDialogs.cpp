@@ -182,6 +182,9 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
         // Until its dialog exists the copy settings are taken as they
         // stand, so that Copy and the embedded copy still work.
         return true;
+    case PlotDialogKind::FontSelection:
+    case PlotDialogKind::CustomFontSize:
+        return PlotDialogPrompt::runFontDialog(request, answer);
     default:
         showNotImplementedMessage();
         return false;

@@ -1,6 +1,10 @@
 #include "plot/PlotDialogPrompt.h"
 
+#include "core/AppShell.h"
+#include "core/CustomFontSize.h"
+#include "core/FontSelection.h"
 #include "core/WindowBase.h"
+#include "datawindow/SmallDialogRunner.h"
 
 namespace {
 
@@ -18,6 +22,8 @@ bool PlotDialogPrompt::run(const PlotDialogRequest &request, PlotDialogAnswer &a
         return prompt(request, answer);
     if (request.kind == PlotDialogKind::ImageExportSettings)
         return true;
+    if (request.kind == PlotDialogKind::FontSelection || request.kind == PlotDialogKind::CustomFontSize)
+        return runFontDialog(request, answer);
     showNotImplementedMessage();
     return false;
 }
@@ -25,4 +31,24 @@ bool PlotDialogPrompt::run(const PlotDialogRequest &request, PlotDialogAnswer &a
 void PlotDialogPrompt::setPrompt(Prompt prompt)
 {
     installedPrompt() = std::move(prompt);
+}
+
+bool PlotDialogPrompt::runFontDialog(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    AppShell *shell = appShell();
+    QWidget *parent = shell ? shell->mainWindowWidget() : nullptr;
+    if (request.kind == PlotDialogKind::FontSelection) {
+        QString family = answer.fontFamily;
+        FontSelection dialog(&family, parent);
+        if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
+            return false;
+        answer.fontFamily = family;
+        return true;
+    }
+    if (request.kind == PlotDialogKind::CustomFontSize) {
+        // The dialog writes the application's custom font size itself.
+        CustomFontSize dialog(parent);
+        return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+    }
+    return false;
 }

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QSizeF>
+#include <QString>
 #include <QVector>
 
 #include <functional>
@@ -19,7 +20,9 @@ enum class PlotDialogKind {
     AxisOptions, ErrorBars, PlotOptions, VariableSettings, TextOptions, EquationFormat, ValueLabelFormat,
     PlotSize, PlotView, RulersAndGrids, SaveLayout,
     // The style tables and the picture settings of the plot window.
-    ArrowHeads, ColorPalette, ImageExportSettings
+    ArrowHeads, ColorPalette, ImageExportSettings,
+    // The text tool's "More Fonts..." and "More..." sizes.
+    FontSelection, CustomFontSize
 };
 
 // The fields of the Set Plot Size dialog, in hundredths of an inch.
@@ -70,6 +73,9 @@ struct PlotDialogAnswer
     ImageExportOptions imageExport;
     // Save Layout: the layout recorded, or the type's built-in defaults.
     PlotFrameGeometry frameGeometry;
+    // Font Selection: the family it opens at and, accepted, the one chosen.
+    // Set Font Size leaves its size in the application's custom font size.
+    QString fontFamily;
 };
 
 // The one seam every plot dialog command goes through. The dialogs are
@@ -82,6 +88,9 @@ public:
     using Prompt = std::function<bool(const PlotDialogRequest &request, PlotDialogAnswer &answer)>;
 
     static bool run(const PlotDialogRequest &request, PlotDialogAnswer &answer);
+    // The font family and custom font size dialogs of the foundation, run
+    // for those two kinds; false for any other kind.
+    static bool runFontDialog(const PlotDialogRequest &request, PlotDialogAnswer &answer);
     // An empty prompt brings the standard step back.
     static void setPrompt(Prompt prompt);
 };

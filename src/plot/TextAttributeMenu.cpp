@@ -33,7 +33,7 @@ QMenu *addChoiceMenu(QMenu *menu, int textId, int code, const TextAttributeChoic
     QMenu *sub = menu->addMenu(appMenuText(textId));
     QObject::connect(sub, &QMenu::triggered, menu, [code, chosen](QAction *a) {
         if (chosen && a->data().isValid())
-            chosen(code, a->data().toInt());
+            chosen(code, a);
     });
     return sub;
 }
@@ -68,9 +68,9 @@ QMenu *textAttributeMenu(Plot *plot, QAction *colourAction, TextToolMenuState &s
     QAction *erase = menu->addAction(appMenuText(kEraseBackgroundText));
     erase->setCheckable(true);
     erase->setChecked(a.eraseBackground);
-    QObject::connect(erase, &QAction::triggered, menu, [chosen](bool on) {
+    QObject::connect(erase, &QAction::triggered, menu, [chosen, erase]() {
         if (chosen)
-            chosen(kEraseCode, on ? 1 : 0);
+            chosen(kEraseCode, erase);
     });
     return menu;
 }

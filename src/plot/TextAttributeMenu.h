@@ -21,11 +21,12 @@ struct TextToolMenuState
     bool colourDisabled = false;
 };
 
-// The choice made in the menu, with the codes of PlotLabel::setAttribute:
-// 1 rotation, 2 alignment, 3 font (its position in the list), 4 point size,
-// 5 style bit, 7 erase background (1 on, 0 off). The colour goes through
-// the colour action itself.
-using TextAttributeChoice = std::function<void(int code, int value)>;
+// The entry chosen in the menu, with the codes of PlotLabel::setAttribute:
+// 1 rotation, 2 alignment, 3 font (the entry's data is its position in the
+// list), 4 point size, 5 style bit, 7 erase background (the entry checked
+// or not). The data of the other entries is their value. The colour goes
+// through the colour action itself.
+using TextAttributeChoice = std::function<void(int code, QAction *entry)>;
 
 // The text tool's menu: Font, Size, Style, Color (holding colourAction),
 // Rotation and Justification submenus and the Erase Background entry, each

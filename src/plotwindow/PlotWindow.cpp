@@ -15,6 +15,7 @@
 #include "plotwindow/PlotWindowPlacement.h"
 #include "plotwindow/RulerWidget.h"
 #include "plotwindow/tools/PlotIdentWidget.h"
+#include "plotwindow/tools/PlotToolGroup.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -183,10 +184,6 @@ void PlotWindow::build(Plot *plot, bool layout)
     setRecordedPlot(m_plot);
     m_plot->setEditRecorder(this);
     connect(m_plot, &Plot::plotSizeChangeRequested, this, &PlotWindow::pushSetPlotSize);
-    // Until the tool palette takes the plot's tool requests, the plot
-    // answers them itself, so that the tool keys work.
-    connect(m_plot, &Plot::changeCurrentTool, m_plot, &Plot::receiveCurrentToolChanged);
-    connect(m_plot, &Plot::changeObjectTool, m_plot, &Plot::receiveCurrentToolChanged);
     connect(scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, topRuler, &RulerWidget::offsetChanged);
     connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, leftRuler, &RulerWidget::offsetChanged);
     connect(m_plot, &Plot::plotRulersChanged, topRuler, &RulerWidget::rulersChanged);
@@ -261,8 +258,10 @@ void PlotWindow::setActiveUndoStack()
 
 void PlotWindow::setArrowToolStyle(int style)
 {
-    // The palette keeps it once it exists; until then the plot does.
+    // The tool group's line pop-up marks it; the plot draws new lines with it.
     m_plot->arrowStyle = style;
+    if (toolScrollArea)
+        toolScrollArea->toolGroup()->setArrowStyle(style);
 }
 
 void PlotWindow::setModifierQuery(ModifierQuery query)

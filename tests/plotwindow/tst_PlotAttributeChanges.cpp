@@ -11,9 +11,13 @@
 #include "objects/ZPTableDefaults.h"
 #include "plot/Plot.h"
 #include "plot/PlotTools.h"
+#include "plotwindow/PlotToolScrollArea.h"
 #include "plotwindow/PlotWindow.h"
+#include "plotwindow/tools/PlotToolButton.h"
+#include "plotwindow/tools/PlotToolGroup.h"
 #include "support/CoreTestMain.h"
 #include "support/FakeAppShell.h"
+#include "support/StylePopupRecorder.h"
 
 #include <QDataStream>
 #include <QSignalSpy>
@@ -377,6 +381,74 @@ private slots:
 
         QCOMPARE(w.stack().count(), 0);
         QCOMPARE(itemBytes(plot), before);
+    }
+
+    // The text tool's menu, held open on the window's tool group: with
+    // labels selected one undoable step changes them, with nothing
+    // selected the defaults change and nothing is recorded.
+    void textToolMenuOnTheWindow()
+    {
+        PlotToolGroup::setHoldInterval(0);
+        StylePopupRecorder recorder;
+        recorder.choose = [](QMenu &menu, StylePopupWidget *) {
+            for (QAction *a : menu.actions())
+                if (a->text() == appMenuText(318)) {   // "Style"
+                    a->menu()->popup(menu.mapToGlobal(menu.actionGeometry(a).topRight()));
+                    QVERIFY(QTest::qWaitForWindowExposed(a->menu()));
+                    StylePopupRecorder::chooseEntry(*a->menu(), appMenuText(336));   // "Bold"
+                }
+        };
+        TestWindow w;
+        Plot &plot = w.plot();
+        PlotToolGroup *group = w.window->toolArea()->toolGroup();
+        PlotToolButton *text = group->button(PlotTool::Text);
+        const int a = w.addLabel(labelAt("a", 100, 100));
+        const int b = w.addLabel(labelAt("b", 900, 900));
+        const int c = w.addLabel(labelAt("c", 1900, 900));
+        w.stack().clear();
+        const LAttributes defaults = plot.textAttributes.first();
+        auto holdText = [text] {
+            QTest::mousePress(text, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QTest::mouseRelease(text, Qt::LeftButton);
+        };
+
+        plot.selectItem(a, false);
+        plot.selectItem(b, false);
+        holdText();
+        QCOMPARE(recorder.runs.size(), 1);
+        QCOMPARE(w.stack().count(), 1);
+        QCOMPARE(w.stack().text(0), appText(kEditSelectedText));
+        QCOMPARE(w.label(a).attributes().styleFlags, qint16(LAttributes::Bold));
+        QCOMPARE(w.label(b).attributes().styleFlags, qint16(LAttributes::Bold));
+        QCOMPARE(w.label(c).attributes().styleFlags, qint16(0));
+        QCOMPARE(plot.textAttributes.first(), defaults);
+
+        plot.deselectItem(a, false);
+        plot.deselectItem(b, false);
+        holdText();
+        QCOMPARE(recorder.runs.size(), 2);
+        QCOMPARE(w.stack().count(), 1);
+        QCOMPARE(plot.textAttributes.first().styleFlags, qint16(defaults.styleFlags ^ LAttributes::Bold));
+        QCOMPARE(w.label(c).attributes().styleFlags, qint16(0));
+        PlotToolGroup::setHoldInterval(-1);
+    }
+
+    // The window's group is the plot's: its tool requests come back
+    // through it, and the window's arrowhead style reaches its pop-up.
+    void windowToolGroupIsConnected()
+    {
+        TestWindow w;
+        Plot &plot = w.plot();
+        PlotToolGroup *group = w.window->toolArea()->toolGroup();
+        QCOMPARE(group->currentTool(), PlotTool::Select);
+        emit plot.changeCurrentTool(PlotTool::Eraser);
+        QCOMPARE(group->currentTool(), PlotTool::Eraser);
+        QCOMPARE(plot.currentTool, PlotTool::Eraser);
+        emit plot.changeObjectTool(PlotTool::Polygon);
+        QCOMPARE(plot.currentTool, PlotTool::Polygon);
+        w.window->setArrowToolStyle(6);
+        QCOMPARE(group->arrowStyle(), 6);
     }
 
     // Legend entries and pie segments change their variable; one outside

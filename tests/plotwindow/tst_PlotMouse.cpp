@@ -786,7 +786,10 @@ private slots:
         state.linkTextColour = true;
         QVector<QPair<int, int>> choices;
         std::unique_ptr<QMenu> menu(textAttributeMenu(&plot, &colour, state,
-                                                      [&](int code, int value) { choices.append({code, value}); }));
+                                                      [&](int code, QAction *entry) {
+                                                          choices.append({code, code == 7 ? int(entry->isChecked())
+                                                                                          : entry->data().toInt()});
+                                                      }));
         const QList<QAction *> entries = menu->actions();
         QStringList texts;
         for (QAction *a : entries)
