@@ -3,8 +3,8 @@
 #include "binning/BinRange.h"
 #include "core/AppServices.h"
 #include "data/NumberFormatting.h"
-#include "data/Worksheet.h"
 #include "data/ColumnValueReader.h"
+#include "data/Worksheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +55,50 @@ void DataBinning::gather(const Worksheet &sheet)
     scanDataRange();
 }
 
+namespace {
+
+// The smallest and largest usable values of rows first..last and their
+// count, folded into low and high. Four lanes break the chain of
+// comparisons that one running minimum would wait on at every value; a
+// not-a-number compares false and changes nothing, as before.
+void columnRange(const AbstractDataColumn &column, int first, int last, double &low, double &high, int &values)
+{
+    const ColumnValueReader reader(column);
+    const qint16 *status = column.statusWords().constData();
+    last = std::min(last, column.rowCount() - 1);
+    double lo[4] = {low, low, low, low};
+    double hi[4] = {high, high, high, high};
+    int n = 0;
+    double block[ColumnValueReader::Block];
+    for (int start = std::max(first, 0); start <= last; start += ColumnValueReader::Block) {
+        const int count = std::min(ColumnValueReader::Block, last - start + 1);
+        const double *v = reader.read(start, count, block);
+        const qint16 *st = status + start;
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            for (int k = 0; k < 4; ++k) {
+                const bool usable = isUsableStatus(st[i + k]);
+                const double x = v[i + k];
+                n += usable;
+                lo[k] = usable && x < lo[k] ? x : lo[k];
+                hi[k] = usable && hi[k] < x ? x : hi[k];
+            }
+        }
+        for (; i < count; ++i) {
+            if (isUsableStatus(st[i])) {
+                ++n;
+                lo[0] = std::min(lo[0], v[i]);
+                hi[0] = std::max(hi[0], v[i]);
+            }
+        }
+    }
+    low = std::min({lo[0], lo[1], lo[2], lo[3]});
+    high = std::max({hi[0], hi[1], hi[2], hi[3]});
+    values = n;
+}
+
+} // namespace
+
 void DataBinning::scanDataRange()
 {
     m_countsCurrent = false;
@@ -65,11 +109,7 @@ void DataBinning::scanDataRange()
         if (m_text.at(i) || !m_columns.at(i))
             continue;
         int values = 0;
-        forEachUsableValue(*m_columns.at(i), m_range.startRow, m_range.endRow, [&](double v) {
-            ++values;
-            low = std::min(low, v);
-            high = std::max(high, v);
-        });
+        columnRange(*m_columns.at(i), m_range.startRow, m_range.endRow, low, high, values);
         most = std::max(most, values);
     }
     m_valueCount = most;
