@@ -4,6 +4,7 @@
 #include "core/AppShell.h"
 #include "core/WindowBase.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "dialogs/ErrorBarVariableDialog.h"
 #include "dialogs/PlotSize.h"
 #include "dialogs/PlotViewDialog.h"
 #include "dialogs/TextOptionsDialog.h"
@@ -101,6 +102,21 @@ bool runTextOptions(const PlotDialogRequest &request, PlotDialogAnswer &answer)
     return true;
 }
 
+// The dialog writes the plot's error bars itself on OK; the command's copy
+// of the settings takes them, so that storing the copy keeps them.
+bool runErrorBars(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    Plot *plot = request.plot;
+    if (!plot)
+        return false;
+    AppShell *shell = appShell();
+    ErrorBarVariableDialog dialog(plot, shell ? shell->mainWindowWidget() : nullptr);
+    if (!dialog.hasVariables() || SmallDialogRunner::run(dialog) != QDialog::Accepted)
+        return false;
+    answer.settings.errorBars = plot->settings.errorBars;
+    return true;
+}
+
 } // namespace
 
 bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &answer)
@@ -116,6 +132,8 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
         return runPlotView(answer);
     case PlotDialogKind::TextOptions:
         return runTextOptions(request, answer);
+    case PlotDialogKind::ErrorBars:
+        return runErrorBars(request, answer);
     case PlotDialogKind::ImageExportSettings:
         // Until its dialog exists the copy settings are taken as they
         // stand, so that Copy and the embedded copy still work.
