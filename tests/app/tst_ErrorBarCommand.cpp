@@ -56,6 +56,7 @@ private:
 
 void ErrorBarCommandTest::init()
 {
+    qRegisterMetaType<PlotRebuildFlags>();
     m_fixture = std::make_unique<MainWindowFixture>();
 }
 
