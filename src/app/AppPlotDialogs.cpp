@@ -4,6 +4,7 @@
 #include "core/AppShell.h"
 #include "core/WindowBase.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "dialogs/ErrorBarVariableDialog.h"
 #include "dialogs/NumberFormatDate.h"
 #include "dialogs/NumberFormatDouble.h"
 #include "dialogs/PlotOptions.h"
@@ -121,6 +122,21 @@ bool runVariableSettings(const PlotDialogRequest &request, PlotDialogAnswer &ans
     return accepted;
 }
 
+// The dialog writes the plot's error bars itself on OK; the command's copy
+// of the settings takes them, so that storing the copy keeps them.
+bool runErrorBars(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    Plot *plot = request.plot;
+    if (!plot)
+        return false;
+    AppShell *shell = appShell();
+    ErrorBarVariableDialog dialog(plot, shell ? shell->mainWindowWidget() : nullptr);
+    if (!dialog.hasVariables() || SmallDialogRunner::run(dialog) != QDialog::Accepted)
+        return false;
+    answer.settings.errorBars = plot->settings.errorBars;
+    return true;
+}
+
 // Plot Options works on the plot's own settings so that it can preview;
 // the change code goes back whether it was accepted or not.
 bool runPlotOptions(const PlotDialogRequest &request, PlotDialogAnswer &answer)
@@ -172,6 +188,8 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
         return runTextOptions(request, answer);
     case PlotDialogKind::VariableSettings:
         return runVariableSettings(request, answer);
+    case PlotDialogKind::ErrorBars:
+        return runErrorBars(request, answer);
     case PlotDialogKind::PlotOptions:
         return runPlotOptions(request, answer);
     case PlotDialogKind::EquationFormat:

@@ -28,12 +28,15 @@ Qt::CheckState nextState(Qt::CheckState state, bool tristate)
 
 NoFocusCheckBoxDelegate::NoFocusCheckBoxDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
+QRect NoFocusCheckBoxDelegate::insetCellRect(const QStyleOptionViewItem &option)
+{
+    const int margin = styleOf(option)->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget) + 1;
+    return option.rect.adjusted(margin, 0, -margin, 0);
+}
+
 QRect NoFocusCheckBoxDelegate::checkBoxRect(const QStyleOptionViewItem &option)
 {
-    const QStyle *style = styleOf(option);
-    const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget),
-                     style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget));
-    return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
+    return QStyle::alignedRect(option.direction, Qt::AlignCenter, option.decorationSize, insetCellRect(option));
 }
 
 void NoFocusCheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -43,8 +46,8 @@ void NoFocusCheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     initStyleOption(&cell, index);
     cell.state &= ~QStyle::State_HasFocus;
     const QStyle *style = styleOf(cell);
-    // The cell's background (selection, alternate rows) without its own
-    // indicator or text.
+    // The cell's background (selection, alternate rows) over the whole
+    // cell, without its own indicator or text.
     QStyleOptionViewItem background = cell;
     background.features &= ~QStyleOptionViewItem::HasCheckIndicator;
     background.text.clear();
@@ -53,15 +56,15 @@ void NoFocusCheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     if (!(cell.features & QStyleOptionViewItem::HasCheckIndicator))
         return;
 
+    // The item laid out in a box a little wider than its decoration, so
+    // that the style's own indicator margin leaves the box in the middle.
     QStyleOptionViewItem box = cell;
-    box.rect = checkBoxRect(cell);
-    box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
-    switch (cell.checkState) {
-    case Qt::Unchecked: box.state |= QStyle::State_Off; break;
-    case Qt::PartiallyChecked: box.state |= QStyle::State_NoChange; break;
-    case Qt::Checked: box.state |= QStyle::State_On; break;
-    }
-    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, cell.widget);
+    box.rect = QStyle::alignedRect(cell.direction, Qt::AlignCenter, cell.decorationSize + QSize(5, 0),
+                                   insetCellRect(cell));
+    box.backgroundBrush = Qt::NoBrush;
+    box.state &= ~QStyle::State_Selected;
+    box.showDecorationSelected = false;
+    style->drawControl(QStyle::CE_ItemViewItem, &box, painter, cell.widget);
 }
 
 bool NoFocusCheckBoxDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
@@ -79,7 +82,9 @@ bool NoFocusCheckBoxDelegate::editorEvent(QEvent *event, QAbstractItemModel *mod
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton || !checkBoxRect(option).contains(mouse->pos()))
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (mouse->button() != Qt::LeftButton || !checkBoxRect(cell).contains(mouse->pos()))
             return false;
         // The press and the double-click are taken, so that they neither
         // select the cell nor start an edit; the release toggles.

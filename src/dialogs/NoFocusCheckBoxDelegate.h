@@ -13,7 +13,10 @@ public:
     explicit NoFocusCheckBoxDelegate(QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // Where the box of a cell lies: its indicator size centred in the cell.
+    // The cell less the style's focus-frame margin and a pixel on both
+    // sides; the box is centred in it.
+    static QRect insetCellRect(const QStyleOptionViewItem &option);
+    // Where a click toggles: the decoration size centred in the inset cell.
     static QRect checkBoxRect(const QStyleOptionViewItem &option);
 
 protected:

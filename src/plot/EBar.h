@@ -61,5 +61,8 @@ public:
     qint32 trailingWord = 0;   // -1 after a reset
 };
 
+// The settings of one error bar of a variable.
+using ErrorBarSpec = EBar::Bar;
+
 QDataStream &operator<<(QDataStream &out, const EBar &bars);
 QDataStream &operator>>(QDataStream &in, EBar &bars);

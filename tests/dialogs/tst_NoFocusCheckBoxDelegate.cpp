@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -72,6 +73,7 @@ class NoFocusCheckBoxDelegateTest : public QObject
 private slots:
     void togglesOnlyInTheBox();
     void keysAndStates();
+    void hitBoxIsTheDecorationInTheMiddle();
     void paintsTheBoxCentredWithoutFocus();
 };
 
@@ -126,6 +128,30 @@ void NoFocusCheckBoxDelegateTest::keysAndStates()
     t.table.setCurrentCell(0, 2);
     QTest::keyClick(&t.table, Qt::Key_Space);
     QCOMPARE(t.state(0, 2), Qt::Unchecked);
+}
+
+// Only the decoration-sized box in the middle of the cell toggles: a click
+// just beside it, still well inside the cell, does not.
+void NoFocusCheckBoxDelegateTest::hitBoxIsTheDecorationInTheMiddle()
+{
+    Table t;
+    QVERIFY(QTest::qWaitForWindowExposed(&t.table));
+    const int half = t.table.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &t.table) / 2;
+    const QPoint centre = t.cell(0, 0).center();
+    for (int dx : {half + 3, -half - 3}) {
+        t.click(centre + QPoint(dx, 0));
+        QCOMPARE(t.state(0, 0), Qt::Unchecked);
+    }
+    t.click(centre + QPoint(0, half + 3));
+    QCOMPARE(t.state(0, 0), Qt::Unchecked);
+    t.click(centre + QPoint(half - 2, half - 2));
+    QCOMPARE(t.state(0, 0), Qt::Checked);
+    // A press or a double-click on the box alone changes nothing.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+        QMouseEvent e(type, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(t.table.viewport(), &e);
+        QCOMPARE(t.state(0, 0), Qt::Checked);
+    }
 }
 
 void NoFocusCheckBoxDelegateTest::paintsTheBoxCentredWithoutFocus()
