@@ -4,6 +4,7 @@
 #include "core/AppShell.h"
 #include "core/WindowBase.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "dialogs/AxisOptionsDialog.h"
 #include "dialogs/PlotSize.h"
 #include "dialogs/PlotViewDialog.h"
 #include "dialogs/TextOptionsDialog.h"
@@ -101,11 +102,25 @@ bool runTextOptions(const PlotDialogRequest &request, PlotDialogAnswer &answer)
     return true;
 }
 
+// The dialog edits the plot's own settings in place (it previews them), or
+// without a plot the copy of the settings for new plots the command hands
+// over; its result cell is the command's change code.
+bool runAxisOptions(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    Plot *plot = request.plot;
+    PlotSettings *settings = plot ? &plot->settings : &answer.settings;
+    answer.changeCode = 0;
+    AxisOptionsDialog dialog(settings, &answer.changeCode, request.page, plot, plot ? plot->window() : nullptr);
+    return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+}
+
 } // namespace
 
 bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &answer)
 {
     switch (request.kind) {
+    case PlotDialogKind::AxisOptions:
+        return runAxisOptions(request, answer);
     case PlotDialogKind::RulersAndGrids:
         return runRulersAndGrids(answer);
     case PlotDialogKind::SaveLayout:
