@@ -316,34 +316,29 @@ void AxisOptionsDialog::connectControls()
 
 void AxisOptionsDialog::showAxisItems()
 {
-    {
-        const QSignalBlocker b(ui->itemGroupList);
-        if (ui->itemGroupList->count() > 0) {
-            m_allRow = std::max(0, ui->itemGroupList->currentRow());
-            ui->itemGroupList->clear();
-        }
-        for (int i = 0; i < kAxisItemCount; ++i)
-            ui->itemGroupList->addItem(appText(kFirstAxisItemText + i));
-        ui->itemGroupList->setCurrentRow(m_axisRow);
-    }
+    showItems(kFirstAxisItemText, kAxisItemCount, m_allRow, m_axisRow);
     ui->axisStack->setCurrentIndex(m_axisRow);
     ui->itemStack->setCurrentIndex(0);
 }
 
 void AxisOptionsDialog::showAllItems()
 {
-    {
-        const QSignalBlocker b(ui->itemGroupList);
-        if (ui->itemGroupList->count() > 0) {
-            m_axisRow = std::max(0, ui->itemGroupList->currentRow());
-            ui->itemGroupList->clear();
-        }
-        for (int i = 0; i < kAllItemCount; ++i)
-            ui->itemGroupList->addItem(appText(kFirstAllItemText + i));
-        ui->itemGroupList->setCurrentRow(m_allRow);
-    }
+    showItems(kFirstAllItemText, kAllItemCount, m_axisRow, m_allRow);
     ui->allStack->setCurrentIndex(m_allRow);
     ui->itemStack->setCurrentIndex(1);
+}
+
+// The list's row of the mode left is remembered for its return.
+void AxisOptionsDialog::showItems(int firstText, int count, int &rowLeft, int rowShown)
+{
+    const QSignalBlocker b(ui->itemGroupList);
+    if (ui->itemGroupList->count() > 0) {
+        rowLeft = std::max(0, ui->itemGroupList->currentRow());
+        ui->itemGroupList->clear();
+    }
+    for (int i = 0; i < count; ++i)
+        ui->itemGroupList->addItem(appText(firstText + i));
+    ui->itemGroupList->setCurrentRow(rowShown);
 }
 
 void AxisOptionsDialog::doGroupListRowChanged(int row)

@@ -93,6 +93,7 @@ private:
     void connectControls();
     void showAxisItems();
     void showAllItems();
+    void showItems(int firstText, int count, int &rowLeft, int rowShown);
     void loadCurrentAxis();
     void fillAxisPages();
     void fillBasicLimits();

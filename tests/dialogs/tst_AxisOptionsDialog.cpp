@@ -3,6 +3,7 @@
 // result codes, and the limits, histogram-bin and bubble-size pages.
 #include "dialogs/AxisFormula.h"
 #include "dialogs/AxisOptionsDialog.h"
+#include "dialogs/AxisValueText.h"
 #include "fit/GeneralFitTable.h"
 #include "plot/AxisNumbering.h"
 #include "plot/Plot.h"
@@ -136,6 +137,7 @@ private slots:
     void initTestCase() { qRegisterMetaType<PlotRebuildFlags>(); }
     void cleanup();
     void axisNumberings();
+    void valueTexts();
     void formListsItsChoicesInStoredOrder();
     void requestedTabChoosesTheItems_data();
     void requestedTabChoosesTheItems();
@@ -203,6 +205,48 @@ void AxisOptionsDialogTest::axisNumberings()
     }
     QCOMPARE(allValueAxes, (QVector<int>{0, 1, 2, 7, 17, 18, 19, 20, 21, 28, 29}));
     QCOMPARE(onlyY, (QVector<int>{4, 5, 8, 10, 12, 13, 14, 22, 23, 24, 25, 26, 27}));
+}
+
+void AxisOptionsDialogTest::valueTexts()
+{
+    using V = AxisValueText;
+    const int fullCodes[][2] = {{0, 0}, {3, 3}, {4, 0}, {5, 0}, {6, 0}, {7, 1}, {8, 1}, {9, 2}};
+    for (const auto &c : fullCodes)
+        QCOMPARE(V::fullTimeCode(c[0]), c[1]);
+
+    // Numbers show at least 5 digits whatever the label shows.
+    LabelFormat number;
+    number.digits = 2;
+    QCOMPARE(V::valueText(1234.5678, number, V::NumberKind), QStringLiteral("1234.6"));
+    QCOMPARE(V::readValue("1234.5678", number, V::NumberKind), 1234.5678);
+
+    // Dates show their time of day, durations every part: both read back.
+    LabelFormat date;
+    const double noon = 86400.0 * 40000 + 43200;
+    QCOMPARE(V::readValue(V::valueText(noon, date, V::DateKind), date, V::DateKind), noon);
+    LabelFormat elapsed;
+    elapsed.setUsesTimeCode(true);
+    elapsed.timeFormat = 7;
+    const double span = 93784;   // 1 day 2:03:04
+    QCOMPARE(V::readValue(V::valueText(span, elapsed, V::TimeKind), elapsed, V::TimeKind), span);
+
+    // Intervals on a date axis count time units.
+    QCOMPARE(V::intervalText(2, ALimits::Weeks, date, V::DateKind), QStringLiteral("2 weeks"));
+    qint16 unit = ALimits::Seconds;
+    QCOMPARE(V::readInterval("3 weeks", unit, date, V::DateKind), 3.0);
+    QCOMPARE(unit, qint16(ALimits::Weeks));
+    QCOMPARE(V::readInterval("0", unit, date, V::DateKind), 1.0);
+    QCOMPARE(V::intervalText(2.5, 0, number, V::NumberKind), QStringLiteral("2.5"));
+
+    const struct { const char *text; bool count; } counts[] = {
+        {"", true}, {"12", true}, {" 4 ", true}, {"2.5", false}, {"2 weeks", false}, {"-3", false}};
+    for (const auto &c : counts)
+        QVERIFY2(V::isCountText(QString::fromLatin1(c.text)) == c.count, c.text);
+
+    // A normal-probability limit shows as a percentage and reads back.
+    QCOMPARE(V::probabilityText(0), QStringLiteral("50"));
+    QVERIFY(qAbs(V::readProbability("84.1344746") - 1.0) < 1e-6);
+    QVERIFY(std::isfinite(V::readProbability("100")) && std::isfinite(V::readProbability("-20")));
 }
 
 void AxisOptionsDialogTest::formListsItsChoicesInStoredOrder()
