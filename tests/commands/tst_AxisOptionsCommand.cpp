@@ -98,7 +98,7 @@ PlotWindow *AxisOptionsCommandTest::scatterPlot()
 {
     m_data = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     for (int r = 0; r < 10; ++r) {
-        m_data->worksheet()->setCellValue(r, 0, r);
+        m_data->worksheet()->setCellValue(r, 0, r + 1);
         m_data->worksheet()->setCellValue(r, 1, 10 * r);
     }
     PlotDataSelection selection;
