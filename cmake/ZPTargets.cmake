@@ -56,7 +56,7 @@ function(zp_add_library name)
   cmake_parse_arguments(ZP "" "" "DEPENDS;LIBS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
   set(_target zp_${name})
   zp_track_glob(${_target} "${_sources}")

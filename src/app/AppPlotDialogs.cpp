@@ -4,6 +4,7 @@
 #include "core/AppShell.h"
 #include "core/WindowBase.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "dialogs/AxisOptionsDialog.h"
 #include "dialogs/ErrorBarVariableDialog.h"
 #include "dialogs/NumberFormatDate.h"
 #include "dialogs/NumberFormatDouble.h"
@@ -164,6 +165,18 @@ bool runLabelFormat(const PlotDialogRequest &request, PlotDialogAnswer &answer, 
     return SmallDialogRunner::run(dialog) == QDialog::Accepted;
 }
 
+// The dialog edits the plot's own settings in place (it previews them), or
+// without a plot the copy of the settings for new plots the command hands
+// over; its result cell is the command's change code.
+bool runAxisOptions(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    Plot *plot = request.plot;
+    PlotSettings *settings = plot ? &plot->settings : &answer.settings;
+    answer.changeCode = 0;
+    AxisOptionsDialog dialog(settings, &answer.changeCode, request.page, plot, plot ? plot->window() : nullptr);
+    return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+}
+
 } // namespace
 
 bool AppPlotDialogs::runDefaultPlotOptions(PlotSettings &defaults)
@@ -176,6 +189,8 @@ bool AppPlotDialogs::runDefaultPlotOptions(PlotSettings &defaults)
 bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &answer)
 {
     switch (request.kind) {
+    case PlotDialogKind::AxisOptions:
+        return runAxisOptions(request, answer);
     case PlotDialogKind::RulersAndGrids:
         return runRulersAndGrids(answer);
     case PlotDialogKind::SaveLayout:

@@ -4,9 +4,10 @@ struct PlotDialogRequest;
 struct PlotDialogAnswer;
 class PlotSettings;
 
-// The plot dialogs the program has, behind the plot's dialog seam: Ruler &
-// Grids, Save Layout, Set Plot Size, Set Plot View, Text Label Options,
-// Variable Settings, Plot Options and the two label number formats.
+// The plot dialogs the program has, behind the plot's dialog seam: Axis
+// Options, Ruler & Grids, Save Layout, Set Plot Size, Set Plot View, Text
+// Label Options, Variable Settings, Plot Options, the two label number
+// formats and Error Bars.
 // The others say they are not implemented and answer false.
 class AppPlotDialogs
 {

@@ -4,12 +4,14 @@
 #include "app/ZPApplication.h"
 
 #include "app/AppPlotDialogs.h"
+#include "core/AppRecord.h"
 #include "core/AppServices.h"
 #include "commands/CommandTargets.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "dialogs/VariableSettingsDialog.h"
 #include "plotwindow/LayoutWindow.h"
+#include "plot/PlotDialogPrompt.h"
 #include "plotwindow/PlotWindow.h"
 
 #include <QAction>
@@ -22,6 +24,22 @@ void keepCheckMark(const ZPApplication &app, int id, bool checked)
 {
     if (QAction *a = app.action(id))
         a->setChecked(!checked);
+}
+
+// Axis Options with no plot in front edits the settings for new plots; the
+// style then counts as modified.
+void editDefaultAxisOptions(ZPApplication &app)
+{
+    PlotSettings &defaults = AppRecord<PlotSettings>::get();
+    PlotDialogRequest request;
+    request.kind = PlotDialogKind::AxisOptions;
+    request.plotType = defaults.plotType;
+    PlotDialogAnswer answer;
+    answer.settings = defaults;
+    if (!PlotDialogPrompt::run(request, answer))
+        return;
+    defaults = answer.settings;
+    app.setStyleModified(true);
 }
 
 // The default-settings dialogs are not there yet.
@@ -56,7 +74,7 @@ void ZPApplication::Plot_AxisOptions()
     if (PlotWindow *w = CommandTargets::frontPlotWindowInFront(*this))
         w->doAxisOptions();
     else
-        editDefaultPlotSettings();
+        editDefaultAxisOptions(*this);
 }
 
 void ZPApplication::Plot_PlotOptions()

@@ -621,8 +621,13 @@ public:
 
     // The dialog commands (PlotDialogCommands.cpp): each runs its dialog
     // through PlotDialogPrompt on a copy of what it edits and applies the
-    // answer on accept; a rejected dialog changes nothing.
+    // answer on accept; a rejected dialog changes nothing. The axis
+    // options dialog is the exception: it edits the settings in place,
+    // previews them, and after a Preview its Cancel asks for a rebuild too.
     void axisOptionsCommand(int axis);
+    // A dialog's Preview, after it wrote the plot's settings: rebuilds,
+    // recalculating the fits when asked.
+    void previewSettingsRebuild(bool recalcFits);
     void errorBarsCommand();
     void plotOptionsCommand();
     void variableSettingsCommand(int variable);

@@ -6,6 +6,7 @@
 #include "plot/Plot.h"
 
 #include "core/AppShell.h"
+#include "plot/AxisNumbering.h"
 #include "plot/PlotPageGeometry.h"
 #include "plot/PlotTypes.h"
 
@@ -115,14 +116,21 @@ void applyTextOptions(PlotLabel &l, const LAttributes &a, int mask, bool colour)
 
 void Plot::axisOptionsCommand(int axis)
 {
-    // The dialog's pages run X, Y, X2, Y2.
-    static const int pages[] = {0, 1, 3, 2};
     PlotDialogAnswer answer;
-    if (!runSettingsDialog(PlotDialogKind::AxisOptions, *this, answer, axis >= 0 && axis < 4 ? pages[axis] : 0))
-        return;
-    markWindowModified(true);
+    answer.changeCode = 0;
+    // The dialog writes the settings itself (OK, Preview, Cancel after a
+    // Preview) and leaves what the plot must do in the change code.
+    if (runDialog(PlotDialogKind::AxisOptions, *this, answer, AxisNumbering::tabOfAxisId(axis))) {
+        rememberSettingsAsDefaults();
+        markWindowModified(true);
+    }
     if (answer.changeCode > 0 && !dataSelection.isEmpty())
         emit rebuildThePlot(0, fitsIf(answer.changeCode == 2));
+}
+
+void Plot::previewSettingsRebuild(bool recalcFits)
+{
+    emit rebuildThePlot(0, fitsIf(recalcFits));
 }
 
 void Plot::errorBarsCommand()

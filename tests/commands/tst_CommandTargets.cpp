@@ -150,7 +150,7 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     QTest::newRow("Cubic Spline, plot behind a tool") << 155 << "P T" << true;
     QTest::newRow("Curve Fit Options, no plot") << 157 << "D" << false;
     QTest::newRow("Display Legend, plot behind data") << 85 << "P D" << false;
-    QTest::newRow("Axis Options, plot in front") << 80 << "D P" << true;
+    QTest::newRow("Export All Curve Fits, plot in front") << 158 << "D P" << true;
     QTest::newRow("Add Values, plot behind data") << 92 << "P D" << false;
     // A plot without private copies has nothing to extract and says nothing.
     QTest::newRow("Extract Data, plot in front") << 93 << "P" << false;

@@ -634,23 +634,28 @@ private slots:
         QCOMPARE(plot.resolution(), 720.0);
         QCOMPARE(win.plotScalePercent(), 1000);
 
-        // Axis options open at the axis's page; a rejected dialog leaves
-        // the settings; an accepted one stores them.
+        // Axis options open at the axis's page on the plot's own settings,
+        // which the dialog edits in place; the change code decides the
+        // rebuild whether the dialog was accepted or not (a Cancel after a
+        // Preview answers 2).
         int page = -1;
+        QSignalSpy rebuilds(&plot, &Plot::rebuildThePlot);
         PlotDialogPrompt::setPrompt([&](const PlotDialogRequest &request, PlotDialogAnswer &answer) {
             page = request.page;
-            answer.settings.hideLegend = true;
             answer.changeCode = 2;
             return false;
         });
         plot.axisOptionsCommand(2);
         QCOMPARE(page, 3);
-        QVERIFY(!plot.settings.hideLegend);
-        PlotDialogPrompt::setPrompt([&](const PlotDialogRequest &, PlotDialogAnswer &answer) {
-            answer.settings.hideLegend = true;
+        QCOMPARE(rebuilds.count(), plot.dataSelection.isEmpty() ? 0 : 1);
+        PlotDialogPrompt::setPrompt([&](const PlotDialogRequest &request, PlotDialogAnswer &answer) {
+            page = request.page;
+            request.plot->settings.hideLegend = true;
+            answer.changeCode = -1;
             return true;
         });
         plot.axisOptionsCommand(3);
+        QCOMPARE(page, 2);
         QVERIFY(plot.settings.hideLegend);
         PlotDialogPrompt::setPrompt({});
     }
