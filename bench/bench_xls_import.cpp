@@ -92,6 +92,15 @@ void Plain_StreamRecords(benchmark::State &state)
                 double v = 0;
                 decodeRkValue(qFromLittleEndian<quint32>(record + 10), v);
                 columns[size_t(column)].push_back(v);
+            } else if (type == 0x00BD) {
+                // A run of RK cells: xf and value words from the first
+                // column on, the last column in the final two bytes.
+                const int cells = (length - 6) / 6;
+                for (int i = 0; i < cells && column + i < kColumns; ++i) {
+                    double v = 0;
+                    decodeRkValue(qFromLittleEndian<quint32>(record + 10 + 6 * i), v);
+                    columns[size_t(column + i)].push_back(v);
+                }
             }
         }
         if (columns[kColumns - 1].size() != size_t(kRows))

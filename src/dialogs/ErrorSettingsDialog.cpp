@@ -7,6 +7,7 @@
 #include "data/NumberFormatting.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "dialogs/NamedWidget.h"
 #include "plotwindow/pickers/ColorCombo.h"
 #include "plotwindow/pickers/ErrorBarCombo.h"
 #include "plotwindow/pickers/LineWidthCombo.h"
@@ -53,13 +54,6 @@ QStringList columnNamesOf(int dataWindowId)
     for (int c = 0; c < sheet->columnCount(); ++c)
         names << sheet->columnName(c);
     return names;
-}
-
-template <class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/DialogGeometry.h"
 #include "core/RecentFontComboBox.h"
 #include "dialogs/ComboWheelFilter.h"
+#include "dialogs/NamedWidget.h"
 #include "plot/DefaultLabelAttributes.h"
 #include "plot/PlotSettings.h"
 #include "plotwindow/pickers/ColorCombo.h"
@@ -84,13 +85,6 @@ QString percentText(double fraction)
 QLabel *label(const QString &text, QWidget *parent)
 {
     return new QLabel(text, parent);
-}
-
-template <class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/DialogGeometry.h"
 #include "data/Worksheet.h"
 #include "dialogs/ComboWheelFilter.h"
+#include "dialogs/NamedWidget.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/pickers/ColorCombo.h"
@@ -106,13 +107,6 @@ bool columnNamesRow(int type, const PlotDataSelectionEntry &entry, int slot)
     if (slot == 0)
         return type == Histogram || type == Probability || type == Dot || type == SummaryColumn;
     return !(type == Bubble && entry.columnFlag(slot));
-}
-
-template <class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
 }
 
 template <class T>

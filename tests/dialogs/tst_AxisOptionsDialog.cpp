@@ -9,6 +9,7 @@
 #include "plot/Plot.h"
 #include "plot/PlotSettings.h"
 #include "support/CoreTestMain.h"
+#include "support/DialogField.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,15 +29,6 @@
 #include <memory>
 
 namespace {
-
-template <class T>
-T *field(QWidget *dialog, const char *name)
-{
-    T *w = dialog->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qWarning("no %s", name);
-    return w;
-}
 
 QComboBox *combo(QWidget *d, const char *name) { return field<QComboBox>(d, name); }
 QCheckBox *box(QWidget *d, const char *name) { return field<QCheckBox>(d, name); }

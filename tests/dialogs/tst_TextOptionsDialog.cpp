@@ -9,6 +9,7 @@
 #include "plotwindow/pickers/FontSizeCombo.h"
 #include "plotwindow/pickers/FontStyleCombo.h"
 #include "support/CoreTestMain.h"
+#include "support/DialogField.h"
 #include "support/ModalDialogDriver.h"
 #include "support/StylePopupRecorder.h"
 
@@ -22,15 +23,6 @@
 #include <memory>
 
 namespace {
-
-template <class T>
-T *field(QWidget *dialog, const char *name)
-{
-    T *w = dialog->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qWarning("no %s", name);
-    return w;
-}
 
 QCheckBox *box(QWidget *dialog, const char *name)
 {

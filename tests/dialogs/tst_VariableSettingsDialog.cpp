@@ -16,6 +16,7 @@
 #include "plotwindow/pickers/VariablePatternCombo.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
+#include "support/DialogField.h"
 #include "support/FakeAppShell.h"
 #include "support/ModalDialogDriver.h"
 #include "support/RecordingPromptService.h"
@@ -35,15 +36,6 @@
 namespace {
 
 constexpr int SheetId = 21;
-
-template <class T>
-T *field(QWidget *dialog, const char *name)
-{
-    T *w = dialog->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qWarning("no %s", name);
-    return w;
-}
 
 QListWidget *list(QWidget *dialog)
 {
