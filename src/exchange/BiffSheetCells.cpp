@@ -14,12 +14,18 @@ BiffSheetCells::BiffSheetCells(ExcelImportWindow &target, int baseRow, int baseC
 }
 
 void BiffSheetCells::setUsedRange(qint64 firstRow, qint64 rowLimit, qint64 firstColumn, qint64 columnLimit,
-                                  bool titleRow)
+                                  bool titleRow, qint64 bytesLeft)
 {
     m_firstRow = firstRow + (titleRow ? 1 : 0);
     m_firstColumn = firstColumn;
     m_rowBound = qBound<qint64>(0, rowLimit - m_firstRow + m_baseRow, Worksheet::MaxRows);
     m_columnBound = qBound<qint64>(0, columnLimit - m_firstColumn + m_baseColumn, Worksheet::MaxColumns);
+    // A run of RK values takes six bytes a cell; no record stores a value
+    // in fewer.
+    constexpr qint64 BytesPerCell = 6;
+    const qint64 columns = qMax<qint64>(1, columnLimit - firstColumn);
+    const qint64 affordable = bytesLeft > 0 ? bytesLeft / BytesPerCell / columns + m_baseRow : 0;
+    m_reserveRows = int(qMin(m_rowBound, affordable));
 }
 
 bool BiffSheetCells::place(qint64 row, qint64 column, int &windowRow, int &windowColumn)
@@ -43,7 +49,7 @@ bool BiffSheetCells::place(qint64 row, qint64 column, int &windowRow, int &windo
     const bool moreRows = rows > haveRows && !m_rowsFull;
     const bool moreColumns = columns > haveColumns && !m_columnsFull;
     if (moreRows || moreColumns) {
-        m_target.growAheadTo(moreRows ? rows : haveRows, moreColumns ? columns : haveColumns);
+        m_target.growAheadTo(moreRows ? rows : haveRows, moreColumns ? columns : haveColumns, m_reserveRows);
         // A window at its limit has said so: it is not asked again.
         if (moreRows && m_target.rowCount() < rows)
             m_rowsFull = true;

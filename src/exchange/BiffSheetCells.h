@@ -16,7 +16,9 @@ struct ExcelFormatEntry;
 // million rows but holds three cells makes a window for three, and an
 // honest sheet ends the size its range gives. Without a range the window
 // grows to its own limits. Past them cells are passed over; the window says
-// once that it is full.
+// once that it is full. The range's rows are made in one step only as far as
+// the rest of the stream could fill them (six bytes a cell, the densest
+// record), so a false range costs at most about twice the file's size.
 class BiffSheetCells
 {
 public:
@@ -25,8 +27,11 @@ public:
 
     // The sheet's used range, rows and columns from first to before their
     // limit; with a title row the data start one row later, and the first
-    // row names the columns.
-    void setUsedRange(qint64 firstRow, qint64 rowLimit, qint64 firstColumn, qint64 columnLimit, bool titleRow);
+    // row names the columns. bytesLeft, the bytes of the stream after the
+    // range (negative: not known), lets the rows the range claims be made
+    // at once, as far as those bytes could fill them.
+    void setUsedRange(qint64 firstRow, qint64 rowLimit, qint64 firstColumn, qint64 columnLimit, bool titleRow,
+                      qint64 bytesLeft = -1);
 
     // Each answers true when the column's type could not be changed (the
     // reader then stops).
@@ -50,6 +55,9 @@ private:
     // The growth bounds, window rows and columns.
     qint64 m_rowBound;
     qint64 m_columnBound;
+    // The rows made in one step when the window first grows: the range's,
+    // when the rest of the stream could hold that many cells.
+    int m_reserveRows = 0;
     bool m_rowsFull = false;
     bool m_columnsFull = false;
     qint64 m_lastRow = -1;

@@ -231,10 +231,11 @@ bool BiffWorkbookReader::handle(const BiffRecord &r, BiffSheetCells *cells)
         const bool biff8 = !isBiff5();
         if (!r.has(biff8 ? 12 : 8))
             return false;
+        const qint64 left = m_reader.length() - m_reader.position();
         if (biff8)
-            cells->setUsedRange(r.u32(0), r.u32(4), r.u16(8), r.u16(10), m_titleRow);
+            cells->setUsedRange(r.u32(0), r.u32(4), r.u16(8), r.u16(10), m_titleRow, left);
         else
-            cells->setUsedRange(r.u16(0), r.u16(2), r.u16(4), r.u16(6), m_titleRow);
+            cells->setUsedRange(r.u16(0), r.u16(2), r.u16(4), r.u16(6), m_titleRow, left);
         return false;
     }
     case Number:

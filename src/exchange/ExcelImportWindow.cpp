@@ -4,6 +4,8 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 
+#include <algorithm>
+
 ExcelImportWindow::ExcelImportWindow()
 {
     AppShell *shell = appShell();
@@ -43,7 +45,7 @@ void ExcelImportWindow::growTo(int rows, int columns)
         m_window->appendColumns(columns - m_window->worksheet()->columnCount());
 }
 
-void ExcelImportWindow::growAheadTo(int rows, int columns)
+void ExcelImportWindow::growAheadTo(int rows, int columns, int reserve)
 {
     if (!m_window)
         return;
@@ -59,7 +61,7 @@ void ExcelImportWindow::growAheadTo(int rows, int columns)
             return;
         }
         if (wanted > sheet.rowCount()) {
-            const qint64 ahead = qMin<qint64>(qMax<qint64>(wanted, qint64(have) + have / 2), Worksheet::MaxRows);
+            const qint64 ahead = qMin<qint64>(std::max({wanted, qint64(have) + have / 2, qint64(reserve)}), Worksheet::MaxRows);
             sheet.setRowCount(int(ahead));
             if (sheet.rowCount() < wanted) {
                 // Out of memory for the spare rows: the exact count.

@@ -37,8 +37,10 @@ public:
     // As growTo, for a cell past the window's end: the rows are made half
     // again ahead, so that a sheet without a size, met a row at a time,
     // does not copy every column on each step. rowCount() and complete()
-    // keep the window's count what growTo would have made it.
-    void growAheadTo(int rows, int columns);
+    // keep the window's count what growTo would have made it. When rows
+    // must be made, at least reserve rows are (a sheet's known size, so
+    // that it grows once).
+    void growAheadTo(int rows, int columns, int reserve = 0);
     // The rows the window has for the reader (spare rows not counted).
     int rowCount() const;
     void complete();

@@ -92,6 +92,8 @@ bool LegacyBiffReader::readSheet(QIODevice *device, ExcelImportWindow &window, i
     for (;;) {
         if (readRecord(device))
             return true;
+        if (m_record.type == Dimensions || m_record.type == Dimensions2)
+            m_bytesLeft = device->isSequential() ? -1 : device->size() - device->pos();
         bool failed = false;
         if (handle(cells, titleRow == 1, failed))
             return failed;
@@ -140,7 +142,7 @@ bool LegacyBiffReader::handle(BiffSheetCells &cells, bool titleRow, bool &failed
     case Dimensions2:
     case Dimensions:
         if (r.has(8))
-            cells.setUsedRange(r.u16(0), r.u16(2), r.u16(4), r.u16(6), titleRow);
+            cells.setUsedRange(r.u16(0), r.u16(2), r.u16(4), r.u16(6), titleRow, m_bytesLeft);
         break;
     case Blank2:
     case Blank:

@@ -82,6 +82,9 @@ private:
     ExcelFormatTable m_formats;
     QVector<qint16> m_xf;
     int m_ixfe = 0;
+    // The bytes after the sheet's DIMENSIONS record, for the window to grow
+    // once to the rows they could hold; -1 on a device without a size.
+    qint64 m_bytesLeft = -1;
     int m_dateMode = 0;
 };
 

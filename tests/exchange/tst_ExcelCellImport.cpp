@@ -1,6 +1,7 @@
 #include "core/AppServices.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "exchange/BiffSheetCells.h"
 #include "exchange/ExcelCellImport.h"
 #include "exchange/ExcelFormatTable.h"
 #include "exchange/ExcelImportWindow.h"
@@ -46,6 +47,8 @@ private slots:
     void clearingCells();
     void importWindowLife();
     void importWindowLimits();
+    void usedRangeGrowsTheWindowOnce_data();
+    void usedRangeGrowsTheWindowOnce();
 };
 
 // A number in the title row names its column by its format: two decimals.
@@ -292,6 +295,53 @@ void ExcelCellImportTest::importWindowLimits()
     none.setName(QStringLiteral("x"));
     none.growTo(10, 10);
     none.complete();
+}
+
+// A sheet whose range the rest of the stream could fill is made in one step;
+// a range the stream could not fill (or a stream of unknown length) grows
+// as the cells come. Either way the window ends the size its cells give.
+void ExcelCellImportTest::usedRangeGrowsTheWindowOnce_data()
+{
+    QTest::addColumn<int>("claimedRows");
+    QTest::addColumn<int>("cellRows");
+    QTest::addColumn<qint64>("bytesLeft");
+    QTest::addColumn<bool>("once");
+
+    // Four columns of RK records, 14 bytes a cell.
+    QTest::newRow("honest range") << 6000 << 6000 << qint64(6000) * 4 * 14 << true;
+    QTest::newRow("range past what the stream could hold") << 60000 << 6000 << qint64(1000) * 4 * 6 << false;
+    QTest::newRow("stream length not known") << 6000 << 6000 << qint64(-1) << false;
+    QTest::newRow("range claims more rows than given") << 6000 << 450 << qint64(6000) * 4 * 14 << true;
+}
+
+void ExcelCellImportTest::usedRangeGrowsTheWindowOnce()
+{
+    QFETCH(int, claimedRows);
+    QFETCH(int, cellRows);
+    QFETCH(qint64, bytesLeft);
+    QFETCH(bool, once);
+    ImportShell shell;
+    ExcelImportWindow import;
+    QPointer<DataWindow> window = import.window();
+    QVERIFY(window);
+    QSignalSpy inserts(window->worksheet(), &Worksheet::DWinBeginInsertRows);
+    const ExcelFormatEntry general = format("General");
+    {
+        BiffSheetCells cells(import, 0, 0);
+        cells.setUsedRange(0, claimedRows, 0, 4, false, bytesLeft);
+        for (int row = 0; row < cellRows; ++row) {
+            for (int column = 0; column < 4; ++column)
+                QVERIFY(!cells.storeNumber(row, column, row + column * 0.5, &general));
+        }
+    }
+    if (once)
+        QCOMPARE(inserts.count(), 1);
+    else
+        QVERIFY(inserts.count() > 1);
+    import.complete();
+    QCOMPARE(window->worksheet()->rowCount(), (cellRows + 99) / 100 * 100);
+    QCOMPARE(window->worksheet()->columnCount(), 4);
+    QCOMPARE(window->worksheet()->column(3)->value(cellRows - 1), cellRows - 1 + 1.5);
 }
 
 ZP_CORE_TEST_MAIN(ExcelCellImportTest)
