@@ -41,6 +41,15 @@
 
 namespace {
 
+// The points of the variable being fitted. Kept from one fit to the next, so
+// that refitting a million points does not fault in 16 MB of fresh pages
+// each time; it holds at most the largest variable fitted.
+QVector<QPointF> &reusedPoints()
+{
+    static thread_local QVector<QPointF> points;
+    return points;
+}
+
 // ErrorStrings numbers of the runs.
 enum : int {
     XAxisLogFromZero = 108,
@@ -198,9 +207,11 @@ int PlotFitRuns::rowCountOf(int entry, bool probability) const
     return std::max(0, last - e.firstRow + 1);
 }
 
-QVector<QPointF> PlotFitRuns::gather(const Variable &v, bool probability, QVector<int> *rows) const
+void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &points, QVector<int> *rows) const
 {
-    QVector<QPointF> points;
+    points.clear();
+    if (rows)
+        rows->clear();
     const PlotSettings &s = m_host.settings();
     const int n = rowCountOf(v.entry, probability);
     const int first = m_host.selection().entries[v.entry].firstRow;
@@ -208,9 +219,16 @@ QVector<QPointF> PlotFitRuns::gather(const Variable &v, bool probability, QVecto
     const DataColumnPtr xc = v.sheet->column(v.xColumn);
     const DataColumnPtr yc = v.sheet->column(v.yColumn);
     if (!category && (!yc || (!probability && !xc)))
-        return points;
+        return;
     const bool normalX = s.plotType == PlotType::XYProbability && AxisFrame::usesNormalProbabilityScale(s);
-    points.reserve(n);
+    // Written through a pointer and cut to length at the end: appending a
+    // million points one call at a time costs more than the fit.
+    points.resize(std::max(n, 0));
+    if (rows)
+        rows->resize(std::max(n, 0));
+    QPointF *out = points.data();
+    int *outRows = rows ? rows->data() : nullptr;
+    int made = 0;
     const auto take = [&](double x, double y, int row) {
         // A valid cell can hold a NaN or an infinity: left out like an
         // empty one, or every sum of the fit turns into one.
@@ -220,9 +238,17 @@ QVector<QPointF> PlotFitRuns::gather(const Variable &v, bool probability, QVecto
             x = normalQuantile(x / 100);
         if (!std::isfinite(x))
             return;
-        points.append(QPointF(x, y));
+        if (made >= n)
+            return;
+        out[made] = QPointF(x, y);
+        if (outRows)
+            outRows[made] = row;
+        ++made;
+    };
+    const auto cut = [&] {
+        points.resize(made);
         if (rows)
-            rows->append(row);
+            rows->resize(made);
     };
     if (category) {
         for (int i = 0; i < n; ++i) {
@@ -231,7 +257,8 @@ QVector<QPointF> PlotFitRuns::gather(const Variable &v, bool probability, QVecto
                 continue;
             take(x, y, CategoryScaling::categoryRowOf(s, i));
         }
-        return points;
+        cut();
+        return;
     }
     // Read in blocks straight from the columns' arrays: a million rows would
     // otherwise cost two virtual calls and two status checks each.
@@ -258,7 +285,7 @@ QVector<QPointF> PlotFitRuns::gather(const Variable &v, bool probability, QVecto
                 take(x[i], y[i], start + i);
         }
     }
-    return points;
+    cut();
 }
 
 void PlotFitRuns::removeRecord(const Variable &v)
@@ -368,7 +395,8 @@ bool PlotFitRuns::computeRegressionFits(int kind)
             continue;
         if (v.fit().resultsStamp == count)
             continue;
-        QVector<QPointF> points = gather(v, probabilityPlot);
+        QVector<QPointF> &points = reusedPoints();
+        gather(v, probabilityPlot, points);
         if (points.size() < 2 && !checkRegressionValues(points, kind))
             continue;
         if (probabilityPlot) {
@@ -457,7 +485,8 @@ bool PlotFitRuns::computeWeightedFits()
         if (fit.resultsStamp != 0)
             continue;
         QVector<double> x, y;
-        if (!ascendingPoints(gather(v, probability), x, y, false)) {
+        gather(v, probability, reusedPoints());
+        if (!ascendingPoints(reusedPoints(), x, y, false)) {
             showOnce(NeedsAscendingX);
             removeRecord(v);
             failed = true;
@@ -510,7 +539,8 @@ bool PlotFitRuns::computeCurveFits(int kind)
         if (fit.resultsStamp == count)
             continue;
         QVector<double> x, y;
-        if (!ascendingPoints(gather(v, probability), x, y, true)) {
+        gather(v, probability, reusedPoints());
+        if (!ascendingPoints(reusedPoints(), x, y, true)) {
             showOnce(NeedsAscendingX);
             removeRecord(v);
             failed = true;
@@ -552,7 +582,8 @@ bool PlotFitRuns::computeGeneralFits(GeneralFit &entry, int kind)
         if (v.fit().resultsStamp == count)
             continue;
         QVector<int> rows;
-        const QVector<QPointF> data = gather(v, probability, &rows);
+        const QVector<QPointF> &data = reusedPoints();
+        gather(v, probability, reusedPoints(), &rows);
         if (data.size() < 3)
             continue;
         DataColumnPtr weights;

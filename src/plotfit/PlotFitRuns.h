@@ -81,9 +81,9 @@ private:
     // it in the column's list. False when it is gone.
     bool refresh(Variable &v, int kind) const;
     int rowCountOf(int entry, bool probability) const;
-    // The variable's points in row order, rows of each point into rows
-    // when given.
-    QVector<QPointF> gather(const Variable &v, bool probability, QVector<int> *rows = nullptr) const;
+    // The variable's points in row order into points (emptied first), rows
+    // of each point into rows when given.
+    void gather(const Variable &v, bool probability, QVector<QPointF> &points, QVector<int> *rows = nullptr) const;
     bool axisCheckFails();
     void showOnce(int message);
     void removeRecord(const Variable &v);
