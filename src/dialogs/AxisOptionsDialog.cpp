@@ -4,8 +4,11 @@
 
 #include "core/AppServices.h"
 #include "core/ColorPalette.h"
+#include "core/FormatNameLists.h"
+#include "core/StyleValues.h"
 #include "data/NumberFormatting.h"
 #include "dialogs/AxisFormula.h"
+#include "dialogs/AxisPageCodes.h"
 #include "dialogs/AxisValueText.h"
 #include "plot/AxisNumbering.h"
 #include "plot/LabelFormatting.h"
@@ -51,7 +54,35 @@ constexpr int kYZeroInterval = 105;
 constexpr int kX2ZeroInterval = 106;
 constexpr int kY2ZeroInterval = 107;
 
+// MiscStrings of the position buttons and of an automatic break position.
+constexpr int kBottomText = 567;   // "Bottom", "% From Bottom"
+constexpr int kAtYText = 569;
+constexpr int kLeftText = 570;     // "Left", "% From Left"
+constexpr int kAtXText = 572;
+constexpr int kTopText = 573;      // "Top", "% From Top"
+constexpr int kRightText = 575;    // "Right", "% From Right"
+constexpr int kAutoText = 577;
+// MenuStrings of the digits label.
+constexpr int kDigitsText = 460;
+constexpr int kDecimalsText = 461;
+
 constexpr int kGeneralNotation = 2;
+constexpr int kFixedNotation = 1;
+constexpr int kNumberValue = 3;
+constexpr int kMostDigits = 16;
+constexpr int kLastDateCode = 13;
+constexpr int kLastTimeCode = 9;
+constexpr double kMostPositionPercent = 200;
+constexpr double kLowestProbability = 0.0001;
+constexpr double kHighestProbability = 99.9999;
+constexpr double kMostBreakPercent = 100;
+constexpr int kMostGapPoints = 400;
+// More ticks than this, on either level or both together, only blacken
+// the axis and keep the drawing busy.
+constexpr int kMostTicks = 1000;
+constexpr int kLogMinorTicks = 10;
+constexpr int kMostShort = 32767;
+constexpr qint16 kTransparent = -1;
 constexpr int kMinBubbleSize = 3;
 constexpr int kMaxBubbleSize = 300;
 // The bin and the bubble pages of the limits stack.
@@ -209,6 +240,7 @@ void AxisOptionsDialog::initControls()
         showAxisItems();
     else
         showAllItems();
+    updatePositionTexts();
 
     if (m_plot) {
         const int t = plotType();
@@ -268,6 +300,7 @@ void AxisOptionsDialog::initControls()
         setComboItemEnabled(ui->axisTicksMajorGridCombo, 0, false);
         setComboItemEnabled(ui->axisTicksMinorGridCombo, 0, false);
     }
+    fillAllPage();
     fillAxisPages();
     connectControls();
 }
@@ -310,6 +343,67 @@ void AxisOptionsDialog::connectControls()
     connect(ui->bubbleAxisNumLevelsEdit, &QLineEdit::textEdited, this, &D::doBubbleLevelsValueEdited);
     connect(ui->bubbleAxisLevelsCombo, index, this, &D::doBubbleLevelsComboChanged);
     connect(ui->bubbleAxisScaleCombo, index, this, &D::doBubbleScaleComboChanged);
+
+    connect(ui->axisPositionAtBaseButton, &QRadioButton::clicked, this, &D::doPositionAtBaseClicked);
+    connect(ui->axisPositionAtPercentButton, &QRadioButton::clicked, this, &D::doPositionAtPercentClicked);
+    connect(ui->axisPositionAtValueButton, &QRadioButton::clicked, this, &D::doPositionAtValueClicked);
+    connect(ui->axisPositionPercentEdit, &QLineEdit::textEdited, this, &D::doAxisPositionPercentEdited);
+    connect(ui->axisPositionAtValueEdit, &QLineEdit::textEdited, this, &D::doAxisPositionValueEdited);
+    connect(ui->axisPositionNoAxisButton, &QAbstractButton::clicked, this, &D::doNoAxisClicked);
+    connect(ui->axisPositionExchangeXYButton, &QAbstractButton::clicked, this, &D::doSwapXYClicked);
+
+    connect(ui->axisBreakShowBreakCheck, &QCheckBox::clicked, this, &D::doAxisShowBreakClicked);
+    connect(ui->axisBreakOmitFromEdit, &QLineEdit::textEdited, this, &D::doAxisBreakOmitFromEdited);
+    connect(ui->axisBreakOmitToEdit, &QLineEdit::textEdited, this, &D::doAxisBreakOmitToEdited);
+    connect(ui->axisBreakPositionEdit, &QLineEdit::textEdited, this, &D::doAxisBreakPositionEdited);
+    connect(ui->axisBreakGapWidthEdit, &QLineEdit::textEdited, this, &D::doAxisBreakGapWidthEdited);
+    connect(ui->axisBreakCapLenthEdit, &QLineEdit::textEdited, this, &D::doAxisBreakCapLengthEdited);
+    connect(ui->axisBreakGapStyleCombo, index, this, &D::doAxisBreakGapStyleChanged);
+    connect(ui->axisBreakPostBreakIntervalCombo, index, this, &D::doAxisBreakPostIntervalChanged);
+    connect(ui->axisBreakMajorTickCombo, index, this, &D::doAxisBreakMajorTickChanged);
+    connect(ui->axisBreakMinorTickCombo, index, this, &D::doAxisBreakMinorTickChanged);
+    connect(ui->axisBreakMajorTickEdit, &QLineEdit::textEdited, this, &D::doAxisBreakMajorNumEdited);
+    connect(ui->axisBreakMinorTickEdit, &QLineEdit::textEdited, this, &D::doAxisBreakMinorNumEdited);
+
+    connect(ui->axisTicksMajorTickCombo, index, this, &D::doMajorTicDisplayChanged);
+    connect(ui->axisTicksMajorGridCombo, index, this, &D::doMajorGridDisplayChanged);
+    connect(ui->axisTicksMajorNumCombo, index, this, &D::doMajorTicNumberCombo);
+    connect(ui->axisTicksMajorNumEdit, &QLineEdit::textEdited, this, &D::doMajorTicNumberEdited);
+    connect(ui->axisTicksMinorTickCombo, index, this, &D::doMinorTicDisplayChanged);
+    connect(ui->axisTicksMinorGridCombo, index, this, &D::doMinorGridDisplayChanged);
+    connect(ui->axisTicksMinorNumCombo, index, this, &D::doMinorTicNumberCombo);
+    connect(ui->axisTicksMinorNumEdit, &QLineEdit::textEdited, this, &D::doMinorTicNumberEdited);
+
+    connect(ui->axisLabelsPlacementCombo, index, this, &D::doLabelsNumberPlacementChanged);
+    connect(ui->axisLabelsPlacmentEdit, &QLineEdit::textEdited, this, &D::doLabelsNumberPlacementEdited);
+    connect(ui->axisLabelsFormatCombo, index, this, &D::doLabelsNumberFormatChanged);
+    connect(ui->axisLabelsDigitsCombo, index, this, &D::doLabelsNumberDigitsChanged);
+    connect(ui->axisLabelsNotationCombo, index, this, &D::doLabelsNumberNotationChanged);
+    connect(ui->axisLabelsShowZerosCheck, &QCheckBox::clicked, this, &D::doLabelsNumberShowTrailingClicked);
+    connect(ui->axisLabelsShowThousandsCheck, &QCheckBox::clicked, this, &D::doLabelsNumberShowThousandsClicked);
+    connect(ui->axisLabelsPrefixCheck, &QCheckBox::clicked, this, &D::doLabelsNumberShowPrefixClicked);
+    connect(ui->axisLabelsSuffixCheck, &QCheckBox::clicked, this, &D::doLabelsNumberShowSuffixClicked);
+    connect(ui->axisLabelsPrefixEdit, &QLineEdit::textEdited, this, &D::doLabelsNumberPrefixEdited);
+    connect(ui->axisLabelsSuffixEdit, &QLineEdit::textEdited, this, &D::doLabelsNumberSuffixEdited);
+    connect(ui->axisLabelsShortYearCheck, &QCheckBox::clicked, this, &D::doLabelsDateShortYearClicked);
+    connect(ui->dateFormatCombo, index, this, &D::doDateFormatChanged);
+    connect(ui->datePrecisionCombo, index, this, &D::doDateDigitsChanged);
+
+    connect(ui->axisColorsAxisCombo, &ColorCombo::currentColorChanged, this, &D::axisColorChanged);
+    connect(ui->axisColorsMajorTickCombo, &ColorCombo::currentColorChanged, this, &D::majorTickColorChanged);
+    connect(ui->axisColorsMinorTickCombo, &ColorCombo::currentColorChanged, this, &D::minorTickColorChanged);
+    connect(ui->axisColorsMajorGridCombo, &ColorCombo::currentColorChanged, this, &D::majorGridColorChanged);
+    connect(ui->axisColorsMinorGridCombo, &ColorCombo::currentColorChanged, this, &D::minorGridColorChanged);
+    connect(ui->axisColorsLinkTicksCheck, &QCheckBox::clicked, this, &D::linkTickColorsClicked);
+    connect(ui->axisColorsLinkGridsCheck, &QCheckBox::clicked, this, &D::linkGridColorsClicked);
+
+    connect(ui->allColorsInteriorCombo, &ColorCombo2::currentColorChanged, this, &D::interiorColorChanged);
+    connect(ui->allColorsBackgroundCombo, &ColorCombo2::currentColorChanged, this, &D::backgroundColorChanged);
+    connect(ui->allColorsTransparentInteriorCheck, &QCheckBox::clicked, this, &D::transparentInteriorClicked);
+    connect(ui->allColorsTransparentBackgroundCheck, &QCheckBox::clicked, this, &D::transparentBackgroundClicked);
+    connect(ui->allThicknessTicCombo, index, this, &D::tickThicknessChanged);
+    connect(ui->allThicknessGridCombo, index, this, &D::gridThicknessChanged);
+    connect(ui->allThicknessAxisCombo, index, this, &D::axisThicknessChanged);
 }
 
 // ---- Item list and tabs ------------------------------------------------------
@@ -373,6 +467,7 @@ void AxisOptionsDialog::doTabBarChanged(int tab)
         m_axisMode = true;
     }
     m_tab = tab;
+    updatePositionTexts();
     loadCurrentAxis();
     fillAxisPages();
 }
@@ -456,6 +551,11 @@ void AxisOptionsDialog::fillAxisPages()
         fillBubbleSizes();
     else
         fillBasicLimits();
+    fillPosition();
+    fillBreaks();
+    fillTicks();
+    fillLabels();
+    fillColors();
 }
 
 void AxisOptionsDialog::updateAnchorAutoCheck()
@@ -643,6 +743,12 @@ void AxisOptionsDialog::applyCurrentAxis()
         readBubbleSizes();
     else
         readBasicLimits();
+    readPosition();
+    readBreaks();
+    if (!m_bubblePage)
+        readTicks();
+    m_axis.position.everyNth =
+        qint16(AxisPageCodes::boundedInteger(ui->axisLabelsPlacmentEdit->text(), 1, kMostShort, 1));
 
     const int t = plotType();
     AxisOptions &a = m_working.axes;
@@ -755,6 +861,7 @@ void AxisOptionsDialog::writeCaller(const PlotSettings &from)
 
 void AxisOptionsDialog::accept()
 {
+    applyTickLengths();
     applyCurrentAxis();
     const int result = checkSettings();
     *m_result = result;
@@ -781,6 +888,7 @@ void AxisOptionsDialog::reject()
 void AxisOptionsDialog::doPreviewClicked(bool)
 {
     if (m_plot) {
+        applyTickLengths();
         applyCurrentAxis();
         m_previewed = true;
         const int result = checkSettings();
@@ -805,6 +913,7 @@ void AxisOptionsDialog::doSetDefaultsClicked(bool)
     g.bubbleMaximumSize = fresh.generalOptions.bubbleMaximumSize;
     g.bubbleScale = fresh.generalOptions.bubbleScale;
     loadCurrentAxis();
+    fillAllPage();
     fillAxisPages();
     if (QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok))
         ok->setFocus();
@@ -907,11 +1016,7 @@ void AxisOptionsDialog::doAxisScaleChanged(int index)
         ui->axisTicksMinorNumEdit->setReadOnly(false);
     }
     m_axis.position.scaleType = qint16(index);
-    const bool breakTicksFixed = (autoPostBreak && m_axis.isLogarithmic()) || b.hasLogPostBreakScale();
-    ui->axisBreakMajorTickCombo->setEnabled(!breakTicksFixed);
-    ui->axisBreakMinorTickCombo->setEnabled(!breakTicksFixed);
-    ui->axisBreakMajorTickEdit->setReadOnly(breakTicksFixed);
-    ui->axisBreakMinorTickEdit->setReadOnly(breakTicksFixed);
+    updateBreakLocks();
 
     const int t = plotType();
     if (m_tab == XTab && !ownsX2Axis(t))
@@ -926,6 +1031,9 @@ void AxisOptionsDialog::doAxisLinkingChanged(int index)
     if (m_filling || !m_linkedSecond || index < 0 || index == m_link.linkMode)
         return;
     m_link.linkMode = qint16(index);
+    updateTickControls();
+    updateLabelControls();
+    updateColorControls();
 }
 
 void AxisOptionsDialog::doAxisLinkingActivated(int index)
@@ -1042,4 +1150,870 @@ void AxisOptionsDialog::doBubbleScaleComboChanged(int index)
     if (m_filling || index < 0)
         return;
     m_working.generalOptions.bubbleScale = index == 0 ? 1 : 0;
+}
+
+// ---- Position page ---------------------------------------------------------------
+
+void AxisOptionsDialog::updatePositionTexts()
+{
+    if (m_tab == AllTab)
+        return;
+    // Base, percent and value button by tab; bars across turn X and Y.
+    static constexpr int kTexts[4][2][3] = {
+        {{kBottomText, kBottomText + 1, kAtYText}, {kLeftText, kLeftText + 1, kAtYText}},
+        {{kLeftText, kLeftText + 1, kAtXText}, {kBottomText, kBottomText + 1, kAtXText}},
+        {{kTopText, kTopText + 1, kAtYText}, {kRightText, kRightText + 1, kAtYText}},
+        {{kRightText, kRightText + 1, kAtXText}, {kTopText, kTopText + 1, kAtXText}}};
+    const int(&texts)[3] = kTexts[m_tab][isHorizontalBarType(plotType()) ? 1 : 0];
+    ui->axisPositionAtBaseButton->setText(appText(texts[0]));
+    ui->axisPositionAtPercentButton->setText(appText(texts[1]));
+    ui->axisPositionAtValueButton->setText(appText(texts[2]));
+}
+
+// Percentages and values with five decimals; on a normal-probability axis
+// values are percentages and show six digits.
+LabelFormat AxisOptionsDialog::positionFormat(bool value) const
+{
+    LabelFormat f = AxisValueText::displayFormat(m_axis.labelFormat, value ? m_labelKind : AxisValueText::NumberKind);
+    const bool probability = value && normalProbabilityAxis();
+    f.notation = qint16(probability ? kGeneralNotation : kFixedNotation);
+    f.digits = qint16(probability ? 6 : 5);
+    return f;
+}
+
+void AxisOptionsDialog::fillPosition()
+{
+    const int t = plotType();
+    const bool noExchange = m_linkedSecond || isCategoryType(t) || ownsX2Axis(t) || ownsY2Axis(t)
+        || t == PlotType::Pie || t == PlotType::Polar;
+    ui->axisPositionExchangeXYButton->setChecked(!noExchange && m_working.axes.axesSwapped);
+    ui->axisPositionExchangeXYButton->setEnabled(!noExchange);
+    ui->axisPositionNoAxisButton->setChecked(m_axis.isNoAxis());
+
+    const AxisPosition &p = m_axis.position;
+    ui->axisPositionAtBaseButton->setChecked(p.positionMode == AxisPosition::AtCrossingAxis);
+    ui->axisPositionAtPercentButton->setChecked(p.positionMode == AxisPosition::PercentOfFrame);
+    ui->axisPositionAtValueButton->setChecked(p.positionMode == AxisPosition::AtValue);
+    ui->axisPositionPercentEdit->setText(
+        formatWithLabelFormat(p.positionPercent, positionFormat(false), kNumberValue, false, true, true));
+    ui->axisPositionAtValueEdit->setText(formatWithLabelFormat(
+        p.positionValue, positionFormat(true), AxisValueText::valueType(m_labelKind), false, true, true));
+}
+
+// Only retyped values are read: a value shown rounded keeps its digits.
+void AxisOptionsDialog::readPosition()
+{
+    AxisPosition &p = m_axis.position;
+    const LabelFormat reading = AxisValueText::readingFormat(m_axis.labelFormat);
+    if (ui->axisPositionPercentEdit->isModified()) {
+        QString text = ui->axisPositionPercentEdit->text();
+        const double v = parseLabelFormatValue(text, reading, kNumberValue);
+        if (!std::isnan(v))
+            p.positionPercent = std::clamp(v, -kMostPositionPercent, kMostPositionPercent);
+    }
+    if (ui->axisPositionAtValueEdit->isModified()) {
+        double v = readValue(ui->axisPositionAtValueEdit);
+        if (normalProbabilityAxis())
+            v = std::clamp(v, kLowestProbability, kHighestProbability);
+        p.positionValue = v;
+    }
+}
+
+void AxisOptionsDialog::doPositionAtBaseClicked(bool checked)
+{
+    if (m_filling || !checked)
+        return;
+    m_axis.position.positionMode = AxisPosition::AtCrossingAxis;
+}
+
+void AxisOptionsDialog::doPositionAtPercentClicked(bool checked)
+{
+    if (m_filling || !checked)
+        return;
+    m_axis.position.positionMode = AxisPosition::PercentOfFrame;
+}
+
+void AxisOptionsDialog::doPositionAtValueClicked(bool checked)
+{
+    if (m_filling || !checked)
+        return;
+    m_axis.position.positionMode = AxisPosition::AtValue;
+}
+
+void AxisOptionsDialog::doAxisPositionPercentEdited(const QString &)
+{
+    if (m_filling)
+        return;
+    m_axis.position.positionMode = AxisPosition::PercentOfFrame;
+    ui->axisPositionAtPercentButton->setChecked(true);
+}
+
+void AxisOptionsDialog::doAxisPositionValueEdited(const QString &)
+{
+    if (m_filling)
+        return;
+    m_axis.position.positionMode = AxisPosition::AtValue;
+    ui->axisPositionAtValueButton->setChecked(true);
+}
+
+void AxisOptionsDialog::doNoAxisClicked(bool checked)
+{
+    if (m_filling)
+        return;
+    if (checked)
+        m_axis.setNoAxis();
+    else
+        m_axis.clearNoAxis();
+}
+
+void AxisOptionsDialog::doSwapXYClicked(bool checked)
+{
+    if (m_filling)
+        return;
+    m_working.axes.axesSwapped = checked;
+}
+
+// ---- Breaks page -----------------------------------------------------------------
+
+bool AxisOptionsDialog::breakAvailable() const
+{
+    const int t = plotType();
+    if (m_linkedSecond || t == PlotType::Histogram || t == PlotType::Pie || t == PlotType::Polar)
+        return false;
+    if (m_tab == XTab
+        && (t == PlotType::Box || t == PlotType::Percentile || t == PlotType::Dot || t == PlotType::SummaryColumn))
+        return false;
+    return !(m_tab == Y2Tab && t == PlotType::Bubble);
+}
+
+bool AxisOptionsDialog::bubbleSizeAxis() const
+{
+    return m_tab == Y2Tab && plotType() == PlotType::Bubble;
+}
+
+bool AxisOptionsDialog::breakTicksLocked() const
+{
+    const ABreakInfo &b = m_axis.breakInfo;
+    return m_linkedSecond || plotType() == PlotType::Pie || bubbleSizeAxis()
+        || (b.postBreakIntervalChoice == ABreakInfo::AutoScale && m_axis.isLogarithmic()) || b.hasLogPostBreakScale();
+}
+
+void AxisOptionsDialog::switchBreakOn()
+{
+    if (!breakAvailable())
+        return;
+    m_axis.breakInfo.breakOn = true;
+    ui->axisBreakShowBreakCheck->setChecked(true);
+}
+
+void AxisOptionsDialog::updateBreakLocks()
+{
+    const bool locked = breakTicksLocked();
+    ui->axisBreakMajorTickCombo->setEnabled(!locked);
+    ui->axisBreakMinorTickCombo->setEnabled(!locked);
+    ui->axisBreakMajorTickEdit->setReadOnly(locked);
+    ui->axisBreakMinorTickEdit->setReadOnly(locked);
+}
+
+QString AxisOptionsDialog::omitText(double v) const
+{
+    return normalProbabilityAxis() ? AxisValueText::probabilityText(v) : valueText(v);
+}
+
+double AxisOptionsDialog::readOmitValue(const QLineEdit *edit) const
+{
+    return normalProbabilityAxis() ? AxisValueText::readProbability(edit->text()) : readValue(edit);
+}
+
+void AxisOptionsDialog::fillBreaks()
+{
+    const int t = plotType();
+    const ABreakInfo &b = m_axis.breakInfo;
+    const bool available = breakAvailable();
+    ui->axisBreakShowBreakCheck->setChecked(available && b.breakOn);
+    ui->axisBreakShowBreakCheck->setEnabled(available);
+
+    ui->axisBreakOmitFromEdit->setText(omitText(b.omitFrom));
+    ui->axisBreakOmitToEdit->setText(omitText(b.omitTo));
+    if (b.breakPosition == 0) {
+        ui->axisBreakPositionEdit->setText(appText(kAutoText));
+    } else {
+        LabelFormat f;
+        f.notation = kFixedNotation;
+        f.digits = 2;
+        ui->axisBreakPositionEdit->setText(formatWithLabelFormat(b.breakPosition, f, kNumberValue, false, true, true));
+    }
+    ui->axisBreakGapWidthEdit->setText(QString::number(roundToInt(b.gapWidth)));
+    ui->axisBreakCapLenthEdit->setText(QString::number(roundToInt(b.capLength)));
+    const bool fixed = m_linkedSecond || t == PlotType::Pie;
+    for (QLineEdit *e : {ui->axisBreakOmitFromEdit, ui->axisBreakOmitToEdit, ui->axisBreakPositionEdit,
+                         ui->axisBreakGapWidthEdit, ui->axisBreakCapLenthEdit})
+        e->setReadOnly(fixed);
+
+    ui->axisBreakGapStyleCombo->setCurrentIndex(b.gapStyle);
+    ui->axisBreakGapStyleCombo->setEnabled(!(fixed || bubbleSizeAxis()));
+    ui->axisBreakPostBreakIntervalCombo->setCurrentIndex(b.postBreakIntervalChoice);
+    const bool scaleFixed = fixed || bubbleSizeAxis()
+        || (m_tab == XTab && (isCategoryType(t) || isProbabilityType(t)))
+        || (m_tab == YTab && (t == PlotType::StackColumn || t == PlotType::StackBar));
+    ui->axisBreakPostBreakIntervalCombo->setEnabled(!scaleFixed);
+
+    ui->axisBreakMajorTickCombo->setCurrentIndex(AxisPageCodes::tickModeIndex(b.postBreakMajorTickMode));
+    ui->axisBreakMajorTickEdit->setText(
+        b.postBreakMajorTickMode == ATics::FixedInterval
+            ? AxisValueText::intervalText(b.postBreakMajorStep, b.postBreakStepUnit, m_axis.labelFormat, m_labelKind)
+            : QString::number(roundToInt(b.postBreakMajorCount)));
+    ui->axisBreakMinorTickCombo->setCurrentIndex(
+        b.postBreakMinorTickMode == ATics::FixedCount ? 1 : 0);
+    ui->axisBreakMinorTickEdit->setText(QString::number(roundToInt(b.postBreakMinorCount)));
+    updateBreakLocks();
+}
+
+void AxisOptionsDialog::readBreaks()
+{
+    ABreakInfo &b = m_axis.breakInfo;
+    const ABreakInfo &loaded = settingsAxis(m_working, m_tab).breakInfo;
+    if (ui->axisBreakOmitFromEdit->isModified())
+        b.omitFrom = readOmitValue(ui->axisBreakOmitFromEdit);
+    if (ui->axisBreakOmitToEdit->isModified())
+        b.omitTo = readOmitValue(ui->axisBreakOmitToEdit);
+    if (b.omitTo < b.omitFrom)
+        std::swap(b.omitFrom, b.omitTo);
+
+    if (ui->axisBreakPositionEdit->isModified()) {
+        QString text = ui->axisBreakPositionEdit->text().trimmed();
+        if (text.isEmpty() || text.compare(appText(kAutoText), Qt::CaseInsensitive) == 0) {
+            b.breakPosition = 0;
+        } else {
+            LabelFormat f;
+            f.notation = kFixedNotation;
+            f.digits = 2;
+            const double v = parseLabelFormatValue(text, f, kNumberValue);
+            b.breakPosition = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, kMostBreakPercent);
+        }
+    }
+    if (ui->axisBreakGapWidthEdit->isModified())
+        b.gapWidth = AxisPageCodes::boundedInteger(ui->axisBreakGapWidthEdit->text(), 0, kMostGapPoints, 0);
+    if (ui->axisBreakCapLenthEdit->isModified())
+        b.capLength = AxisPageCodes::boundedInteger(ui->axisBreakCapLenthEdit->text(), 0, kMostGapPoints, 0);
+
+    const QString major = ui->axisBreakMajorTickEdit->text();
+    if (b.postBreakMajorTickMode != ATics::FixedInterval) {
+        b.postBreakMajorCount = AxisPageCodes::boundedInteger(major, 1, kMostTicks, 1);
+    } else if (ui->axisBreakMajorTickEdit->isModified() || loaded.postBreakMajorTickMode != ATics::FixedInterval) {
+        b.postBreakMajorStep = AxisValueText::readInterval(major, b.postBreakStepUnit, m_axis.labelFormat, m_labelKind);
+    }
+    const double minor = AxisPageCodes::boundedInteger(ui->axisBreakMinorTickEdit->text(), 1, kMostTicks, 1);
+    b.postBreakMinorCount = AxisPageCodes::limitedMinorCount(minor, b.postBreakMajorCount);
+}
+
+void AxisOptionsDialog::doAxisShowBreakClicked(bool checked)
+{
+    if (m_filling)
+        return;
+    m_axis.breakInfo.breakOn = checked;
+}
+
+void AxisOptionsDialog::doAxisBreakOmitFromEdited(const QString &)
+{
+    if (m_filling || m_linkedSecond)
+        return;
+    switchBreakOn();
+}
+
+void AxisOptionsDialog::doAxisBreakOmitToEdited(const QString &text)
+{
+    doAxisBreakOmitFromEdited(text);
+}
+
+void AxisOptionsDialog::doAxisBreakPositionEdited(const QString &text)
+{
+    doAxisBreakOmitFromEdited(text);
+}
+
+void AxisOptionsDialog::doAxisBreakGapWidthEdited(const QString &text)
+{
+    doAxisBreakOmitFromEdited(text);
+}
+
+void AxisOptionsDialog::doAxisBreakCapLengthEdited(const QString &text)
+{
+    doAxisBreakOmitFromEdited(text);
+}
+
+void AxisOptionsDialog::doAxisBreakGapStyleChanged(int index)
+{
+    if (m_filling || index < 0)
+        return;
+    m_axis.breakInfo.gapStyle = qint16(index);
+    switchBreakOn();
+}
+
+void AxisOptionsDialog::doAxisBreakMajorTickChanged(int index)
+{
+    if (m_filling)
+        return;
+    m_axis.breakInfo.postBreakMajorTickMode = qint16(AxisPageCodes::tickModeForIndex(index));
+    switchBreakOn();
+}
+
+void AxisOptionsDialog::doAxisBreakMinorTickChanged(int index)
+{
+    if (m_filling)
+        return;
+    m_axis.breakInfo.postBreakMinorTickMode = qint16(AxisPageCodes::tickModeForIndex(index));
+    switchBreakOn();
+}
+
+void AxisOptionsDialog::doAxisBreakMajorNumEdited(const QString &text)
+{
+    if (m_filling)
+        return;
+    const QScopedValueRollback<bool> guard(m_filling, true);
+    ABreakInfo &b = m_axis.breakInfo;
+    if (!AxisValueText::isCountText(text)) {
+        b.postBreakMajorTickMode = ATics::FixedInterval;
+        ui->axisBreakMajorTickCombo->setCurrentIndex(2);
+    } else if (b.postBreakMajorTickMode == ATics::AutomaticTicks) {
+        b.postBreakMajorTickMode = ATics::FixedCount;
+        ui->axisBreakMajorTickCombo->setCurrentIndex(1);
+    }
+    switchBreakOn();
+}
+
+void AxisOptionsDialog::doAxisBreakMinorNumEdited(const QString &)
+{
+    if (m_filling)
+        return;
+    const QScopedValueRollback<bool> guard(m_filling, true);
+    ABreakInfo &b = m_axis.breakInfo;
+    if (b.postBreakMinorTickMode == ATics::AutomaticTicks) {
+        b.postBreakMinorTickMode = ATics::FixedCount;
+        ui->axisBreakMinorTickCombo->setCurrentIndex(1);
+    }
+    switchBreakOn();
+}
+
+// Another scale after the break has ticks of its own to find.
+void AxisOptionsDialog::doAxisBreakPostIntervalChanged(int index)
+{
+    ABreakInfo &b = m_axis.breakInfo;
+    if (m_filling || index < 0 || index == b.postBreakIntervalChoice)
+        return;
+    const QScopedValueRollback<bool> guard(m_filling, true);
+    b.postBreakMajorTickMode = ATics::AutomaticTicks;
+    b.postBreakMinorTickMode = ATics::AutomaticTicks;
+    ui->axisBreakMajorTickCombo->setCurrentIndex(0);
+    ui->axisBreakMinorTickCombo->setCurrentIndex(0);
+    b.postBreakIntervalChoice = qint16(index);
+    switchBreakOn();
+    updateBreakLocks();
+}
+
+// ---- Ticks and grids page ----------------------------------------------------------
+
+bool AxisOptionsDialog::circleGrid() const
+{
+    return plotType() == PlotType::Polar
+        && m_working.generalOptions.polarGridType == GeneralPlotOptions::CircularPolarGrid;
+}
+
+// On a linked second axis only a custom link has ticks and labels of its own.
+bool AxisOptionsDialog::axisControlsLocked() const
+{
+    return (m_linkedSecond && m_link.linkMode != ALink::CustomTicksAndLabels) || plotType() == PlotType::Pie;
+}
+
+void AxisOptionsDialog::fillTicks()
+{
+    using namespace AxisPageCodes;
+    const ATics &major = m_axis.majorTics;
+    ATics &minor = m_axis.minorTics;
+    ui->axisTicksMajorTickCombo->setCurrentIndex(tickDisplayIndex(major.insideTicks, major.outsideTicks));
+    ui->axisTicksMinorTickCombo->setCurrentIndex(tickDisplayIndex(minor.insideTicks, minor.outsideTicks));
+    ui->axisTicksMajorGridCombo->setCurrentIndex(gridIndex(major.grid, circleGrid()));
+    ui->axisTicksMinorGridCombo->setCurrentIndex(gridIndex(minor.grid, circleGrid()));
+    ui->axisTicksMajorNumCombo->setCurrentIndex(tickModeIndex(major.tickMode));
+    ui->axisTicksMajorNumEdit->setText(levelText());
+    if (m_axis.isLogarithmic())
+        minor.count = kLogMinorTicks;
+    ui->axisTicksMinorNumCombo->setCurrentIndex(minor.tickMode == ATics::FixedCount ? 1 : 0);
+    ui->axisTicksMinorNumEdit->setText(QString::number(minor.count));
+    updateTickControls();
+}
+
+void AxisOptionsDialog::updateTickControls()
+{
+    const bool none = (m_linkedSecond && m_link.linkMode != ALink::CustomTicksAndLabels) || bubbleSizeAxis()
+        || plotType() == PlotType::Pie;
+    for (QComboBox *c : {ui->axisTicksMajorTickCombo, ui->axisTicksMajorGridCombo, ui->axisTicksMinorTickCombo,
+                         ui->axisTicksMinorGridCombo})
+        c->setEnabled(!none);
+    bool majorFixed = none, minorFixed = none;
+    if (!none) {
+        majorFixed = m_axis.isLogarithmic() || m_histPage;
+        minorFixed = m_axis.isLogarithmic();
+    }
+    ui->axisTicksMajorNumCombo->setEnabled(!majorFixed);
+    ui->axisTicksMajorNumEdit->setReadOnly(majorFixed);
+    ui->axisTicksMinorNumCombo->setEnabled(!minorFixed);
+    ui->axisTicksMinorNumEdit->setReadOnly(minorFixed);
+}
+
+void AxisOptionsDialog::readTicks()
+{
+    ATics &major = m_axis.majorTics;
+    ATics &minor = m_axis.minorTics;
+    const QString majorText = ui->axisTicksMajorNumEdit->text();
+    if (major.tickMode != ATics::FixedInterval) {
+        major.count = AxisPageCodes::boundedInteger(majorText, 1, kMostTicks, 1);
+    } else if (ui->axisTicksMajorNumEdit->isModified()
+               || settingsAxis(m_working, m_tab).majorTics.tickMode != ATics::FixedInterval) {
+        m_axis.limits.majorStep = AxisValueText::readInterval(majorText, m_axis.limits.stepUnit, m_axis.labelFormat,
+                                                              m_labelKind);
+    }
+    const int count = AxisPageCodes::boundedInteger(ui->axisTicksMinorNumEdit->text(), 0, kMostTicks, 0);
+    minor.count = qint32(AxisPageCodes::limitedMinorCount(count, major.count));
+}
+
+void AxisOptionsDialog::doMajorTicDisplayChanged(int index)
+{
+    if (m_filling)
+        return;
+    AxisPageCodes::tickDisplayFlags(index, m_axis.majorTics.insideTicks, m_axis.majorTics.outsideTicks);
+}
+
+void AxisOptionsDialog::doMinorTicDisplayChanged(int index)
+{
+    if (m_filling)
+        return;
+    AxisPageCodes::tickDisplayFlags(index, m_axis.minorTics.insideTicks, m_axis.minorTics.outsideTicks);
+}
+
+void AxisOptionsDialog::doMajorGridDisplayChanged(int index)
+{
+    if (m_filling)
+        return;
+    m_axis.majorTics.grid = qint16(AxisPageCodes::gridStyle(index, circleGrid()));
+}
+
+void AxisOptionsDialog::doMinorGridDisplayChanged(int index)
+{
+    if (m_filling)
+        return;
+    m_axis.minorTics.grid = qint16(AxisPageCodes::gridStyle(index, circleGrid()));
+}
+
+void AxisOptionsDialog::doMajorTicNumberCombo(int index)
+{
+    if (m_filling)
+        return;
+    m_axis.majorTics.tickMode = qint16(AxisPageCodes::tickModeForIndex(index));
+}
+
+void AxisOptionsDialog::doMinorTicNumberCombo(int index)
+{
+    if (m_filling)
+        return;
+    m_axis.minorTics.tickMode = qint16(AxisPageCodes::tickModeForIndex(index));
+}
+
+void AxisOptionsDialog::doMajorTicNumberEdited(const QString &text)
+{
+    if (m_filling)
+        return;
+    const QScopedValueRollback<bool> guard(m_filling, true);
+    ATics &t = m_axis.majorTics;
+    if (!AxisValueText::isCountText(text)) {
+        t.tickMode = ATics::FixedInterval;
+        ui->axisTicksMajorNumCombo->setCurrentIndex(2);
+    } else if (t.tickMode == ATics::AutomaticTicks) {
+        t.tickMode = ATics::FixedCount;
+        ui->axisTicksMajorNumCombo->setCurrentIndex(1);
+    }
+}
+
+void AxisOptionsDialog::doMinorTicNumberEdited(const QString &)
+{
+    if (m_filling)
+        return;
+    const QScopedValueRollback<bool> guard(m_filling, true);
+    if (m_axis.minorTics.tickMode == ATics::AutomaticTicks) {
+        m_axis.minorTics.tickMode = ATics::FixedCount;
+        ui->axisTicksMinorNumCombo->setCurrentIndex(1);
+    }
+}
+
+// ---- Labels page -----------------------------------------------------------------
+
+void AxisOptionsDialog::fillLabels()
+{
+    using namespace AxisPageCodes;
+    const AxisPosition &p = m_axis.position;
+    const LabelFormat &f = m_axis.labelFormat;
+    ui->axisLabelsPlacementCombo->setCurrentIndex(placementIndex(p.labelPlacement));
+    ui->axisLabelsPlacmentEdit->setText(QString::number(p.everyNth));
+    if (m_labelKind == AxisValueText::NumberKind) {
+        const int format = notationIndex(f.notation);
+        ui->axisLabelsFormatCombo->setCurrentIndex(format);
+        ui->axisLabelsDigitsCombo->setCurrentIndex(std::clamp<int>(f.digits, 0, kMostDigits));
+        updateDigitsChoice(format);
+        ui->axisLabelsNotationCombo->setCurrentIndex(exponentStyleIndex(f.optionsB));
+        ui->axisLabelsShowThousandsCheck->setChecked(f.showThousands());
+        ui->axisLabelsPrefixCheck->setChecked(f.showPrefix());
+        ui->axisLabelsSuffixCheck->setChecked(f.showSuffix());
+        ui->axisLabelsPrefixEdit->setText(f.prefix);
+        ui->axisLabelsSuffixEdit->setText(f.suffix);
+    } else if (m_labelKind == AxisValueText::DateKind) {
+        ui->dateFormatCombo->clear();
+        for (const QString &name : dateFormatNames())
+            ui->dateFormatCombo->addItem(name);
+        ui->dateFormatCombo->setCurrentIndex(f.dateFormat);
+        fillDatePrecisionChoices(f.dateFormat);
+    } else {
+        fillTimeFormatChoices();
+    }
+    ui->axisLabelsShortYearCheck->setChecked(f.shortYear());
+    ui->axisLabelsShowZerosCheck->setChecked(f.showTrailingZeros());
+    updateLabelControls();
+}
+
+void AxisOptionsDialog::updateDigitsChoice(int formatIndex)
+{
+    const bool significant = AxisPageCodes::countsSignificantDigits(formatIndex);
+    ui->axisLabelsDigitsLabel->setText(appMenuText(significant ? kDigitsText : kDecimalsText));
+    if (significant && ui->axisLabelsDigitsCombo->currentIndex() == 0)
+        ui->axisLabelsDigitsCombo->setCurrentIndex(1);
+    setComboItemEnabled(ui->axisLabelsDigitsCombo, 0, !significant);
+}
+
+void AxisOptionsDialog::fillDatePrecisionChoices(int dateCode)
+{
+    const QScopedValueRollback<bool> guard(m_filling, true);
+    QComboBox *c = ui->datePrecisionCombo;
+    c->clear();
+    for (int n : AxisPageCodes::datePrecisionTexts(dateCode))
+        c->addItem(appMenuText(n));
+    c->setCurrentIndex(AxisPageCodes::datePrecisionIndex(dateCode, m_axis.labelFormat.digits));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+void AxisOptionsDialog::fillTimeFormatChoices()
+{
+    const QScopedValueRollback<bool> guard(m_filling, true);
+    const LabelFormat &f = m_axis.labelFormat;
+    ui->dateFormatCombo->clear();
+    for (const QString &name : timeFormatNames())
+        ui->dateFormatCombo->addItem(name);
+    ui->dateFormatCombo->setCurrentIndex(f.timeFormat);
+    ui->datePrecisionCombo->clear();
+    for (const QString &digits : digitChoiceList())
+        ui->datePrecisionCombo->addItem(digits);
+    ui->datePrecisionCombo->setCurrentIndex(f.digits);
+}
+
+void AxisOptionsDialog::updateLabelControls()
+{
+    const bool locked = axisControlsLocked();
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->axisLabelsPlacementCombo, ui->axisLabelsFormatCombo, ui->axisLabelsDigitsCombo,
+             ui->axisLabelsNotationCombo, ui->dateFormatCombo, ui->datePrecisionCombo, ui->axisLabelsShowZerosCheck,
+             ui->axisLabelsShowThousandsCheck, ui->axisLabelsPrefixCheck, ui->axisLabelsSuffixCheck,
+             ui->axisLabelsShortYearCheck})
+        w->setEnabled(!locked);
+    for (QLineEdit *e : {ui->axisLabelsPlacmentEdit, ui->axisLabelsPrefixEdit, ui->axisLabelsSuffixEdit})
+        e->setReadOnly(locked);
+}
+
+void AxisOptionsDialog::doLabelsNumberPlacementChanged(int index)
+{
+    if (m_filling)
+        return;
+    m_axis.position.labelPlacement = qint16(AxisPageCodes::placementForIndex(index));
+}
+
+void AxisOptionsDialog::doLabelsNumberPlacementEdited(const QString &)
+{
+    if (m_filling)
+        return;
+    // Stores the placement through the combo's own signal.
+    ui->axisLabelsPlacementCombo->setCurrentIndex(1);
+}
+
+void AxisOptionsDialog::doLabelsNumberFormatChanged(int index)
+{
+    if (m_filling || index < 0)
+        return;
+    m_axis.labelFormat.notation = qint16(AxisPageCodes::notationForIndex(index));
+    updateDigitsChoice(index);
+}
+
+void AxisOptionsDialog::doLabelsNumberDigitsChanged(int index)
+{
+    if (m_filling || index < 0)
+        return;
+    m_axis.labelFormat.digits = qint16(std::clamp(index, 0, kMostDigits));
+}
+
+void AxisOptionsDialog::doLabelsNumberNotationChanged(int index)
+{
+    if (m_filling)
+        return;
+    m_axis.labelFormat.clearOptionBits(LabelFormat::ExponentStyleMask);
+    m_axis.labelFormat.setOptionBits(AxisPageCodes::exponentStyleBit(index));
+}
+
+void AxisOptionsDialog::doLabelsNumberShowTrailingClicked(bool checked)
+{
+    if (!m_filling)
+        m_axis.labelFormat.setShowTrailingZeros(checked);
+}
+
+void AxisOptionsDialog::doLabelsNumberShowThousandsClicked(bool checked)
+{
+    if (!m_filling)
+        m_axis.labelFormat.setShowThousands(checked);
+}
+
+void AxisOptionsDialog::doLabelsNumberShowPrefixClicked(bool checked)
+{
+    if (!m_filling)
+        m_axis.labelFormat.setShowPrefix(checked);
+}
+
+void AxisOptionsDialog::doLabelsNumberShowSuffixClicked(bool checked)
+{
+    if (!m_filling)
+        m_axis.labelFormat.setShowSuffix(checked);
+}
+
+void AxisOptionsDialog::doLabelsDateShortYearClicked(bool checked)
+{
+    if (!m_filling)
+        m_axis.labelFormat.setShortYear(checked);
+}
+
+void AxisOptionsDialog::doLabelsNumberPrefixEdited(const QString &text)
+{
+    if (m_filling)
+        return;
+    m_axis.labelFormat.prefix = text;
+    m_axis.labelFormat.setShowPrefix(true);
+    ui->axisLabelsPrefixCheck->setChecked(true);
+}
+
+void AxisOptionsDialog::doLabelsNumberSuffixEdited(const QString &text)
+{
+    if (m_filling)
+        return;
+    m_axis.labelFormat.suffix = text;
+    m_axis.labelFormat.setShowSuffix(true);
+    ui->axisLabelsSuffixCheck->setChecked(true);
+}
+
+void AxisOptionsDialog::doDateFormatChanged(int index)
+{
+    if (m_filling || index < 0)
+        return;
+    LabelFormat &f = m_axis.labelFormat;
+    if (m_labelKind == AxisValueText::DateKind) {
+        f.dateFormat = qint16(std::clamp(index, 0, kLastDateCode));
+        fillDatePrecisionChoices(f.dateFormat);
+    } else if (m_labelKind == AxisValueText::TimeKind) {
+        f.timeFormat = qint16(std::clamp(index, 0, kLastTimeCode));
+        fillTimeFormatChoices();
+    }
+}
+
+void AxisOptionsDialog::doDateDigitsChanged(int index)
+{
+    if (m_filling)
+        return;
+    LabelFormat &f = m_axis.labelFormat;
+    if (m_labelKind == AxisValueText::DateKind)
+        f.digits = qint16(AxisPageCodes::datePrecisionForIndex(index));
+    else if (m_labelKind == AxisValueText::TimeKind && index >= 0)
+        f.digits = qint16(std::clamp(index, 0, kMostDigits));
+}
+
+// ---- Colours page ----------------------------------------------------------------
+
+void AxisOptionsDialog::fillColors()
+{
+    const AxisPosition &p = m_axis.position;
+    ui->axisColorsAxisCombo->setCurrentColor(p.axisColor, true);
+    ui->axisColorsMajorTickCombo->setCurrentColor(p.majorTickColor, true);
+    ui->axisColorsMajorGridCombo->setCurrentColor(p.majorGridColor, true);
+    ui->axisColorsMinorTickCombo->setCurrentColor(p.minorTickColor, !p.linkTickColors);
+    ui->axisColorsMinorGridCombo->setCurrentColor(p.minorGridColor, !p.linkGridColors);
+    ui->axisColorsLinkTicksCheck->setChecked(p.linkTickColors);
+    ui->axisColorsLinkGridsCheck->setChecked(p.linkGridColors);
+    updateColorControls();
+}
+
+void AxisOptionsDialog::updateColorControls()
+{
+    const bool none = axisControlsLocked() || bubbleSizeAxis();
+    const AxisPosition &p = m_axis.position;
+    auto set = [](ColorCombo *c, bool on) {
+        c->setEnabled(on);
+        c->setShowValue(on);
+    };
+    set(ui->axisColorsAxisCombo, !none);
+    set(ui->axisColorsMajorTickCombo, !none);
+    set(ui->axisColorsMajorGridCombo, !none);
+    set(ui->axisColorsMinorTickCombo, !none && !p.linkTickColors);
+    set(ui->axisColorsMinorGridCombo, !none && !p.linkGridColors);
+    ui->axisColorsLinkTicksCheck->setEnabled(!none);
+    ui->axisColorsLinkGridsCheck->setEnabled(!none);
+}
+
+void AxisOptionsDialog::axisColorChanged(int color)
+{
+    if (!m_filling)
+        m_axis.position.axisColor = qint16(color);
+}
+
+void AxisOptionsDialog::minorTickColorChanged(int color)
+{
+    if (!m_filling)
+        m_axis.position.minorTickColor = qint16(color);
+}
+
+void AxisOptionsDialog::minorGridColorChanged(int color)
+{
+    if (!m_filling)
+        m_axis.position.minorGridColor = qint16(color);
+}
+
+void AxisOptionsDialog::majorTickColorChanged(int color)
+{
+    if (m_filling)
+        return;
+    AxisPosition &p = m_axis.position;
+    p.majorTickColor = qint16(color);
+    if (p.linkTickColors) {
+        p.minorTickColor = qint16(color);
+        ui->axisColorsMinorTickCombo->setCurrentColor(color, false);
+    }
+}
+
+void AxisOptionsDialog::majorGridColorChanged(int color)
+{
+    if (m_filling)
+        return;
+    AxisPosition &p = m_axis.position;
+    p.majorGridColor = qint16(color);
+    if (p.linkGridColors) {
+        p.minorGridColor = qint16(color);
+        ui->axisColorsMinorGridCombo->setCurrentColor(color, false);
+    }
+}
+
+void AxisOptionsDialog::linkTickColorsClicked(bool checked)
+{
+    if (m_filling)
+        return;
+    AxisPosition &p = m_axis.position;
+    p.linkTickColors = checked;
+    if (!checked)
+        p.minorTickColor = p.majorTickColor;
+    ui->axisColorsMinorTickCombo->setCurrentColor(p.minorTickColor, !checked);
+    ui->axisColorsMinorTickCombo->setEnabled(!checked);
+}
+
+void AxisOptionsDialog::linkGridColorsClicked(bool checked)
+{
+    if (m_filling)
+        return;
+    AxisPosition &p = m_axis.position;
+    p.linkGridColors = checked;
+    if (!checked)
+        p.minorGridColor = p.majorGridColor;
+    ui->axisColorsMinorGridCombo->setCurrentColor(p.minorGridColor, !checked);
+    ui->axisColorsMinorGridCombo->setEnabled(!checked);
+}
+
+// ---- All tab ---------------------------------------------------------------------
+
+void AxisOptionsDialog::fillAllPage()
+{
+    const QScopedValueRollback<bool> guard(m_filling, true);
+    const GeneralPlotOptions &g = m_working.generalOptions;
+    const AxisOptions &a = m_working.axes;
+    ui->allColorsInteriorCombo->setCurrentColor(g.interiorColor, true);
+    ui->allColorsTransparentInteriorCheck->setChecked(g.interiorColor == kTransparent);
+    ui->allColorsBackgroundCombo->setCurrentColor(g.backgroundColor, true);
+    ui->allColorsTransparentBackgroundCheck->setChecked(g.backgroundColor == kTransparent);
+    ui->allTicMajorInLenEdit->setText(QString::number(a.majorInsideTickLength));
+    ui->allTicMajorOutLenEdit->setText(QString::number(a.majorOutsideTickLength));
+    ui->allTicMinorInLenEdit->setText(QString::number(a.minorInsideTickLength));
+    ui->allTicMinorOutLenEdit->setText(QString::number(a.minorOutsideTickLength));
+    ui->allThicknessTicCombo->setCurrentIndex(scaleIndexForPercent(a.tickThickness));
+    ui->allThicknessGridCombo->setCurrentIndex(scaleIndexForPercent(a.gridThickness));
+    ui->allThicknessAxisCombo->setCurrentIndex(scaleIndexForPercent(a.axisThickness));
+}
+
+// Lengths in points, at least one; a number too big for the record is held
+// at the largest it stores rather than wrapped.
+void AxisOptionsDialog::applyTickLengths()
+{
+    AxisOptions &a = m_working.axes;
+    auto read = [](const QLineEdit *e) {
+        return qint16(AxisPageCodes::boundedInteger(e->text(), 1, kMostShort, 1));
+    };
+    a.majorInsideTickLength = read(ui->allTicMajorInLenEdit);
+    a.majorOutsideTickLength = read(ui->allTicMajorOutLenEdit);
+    a.minorInsideTickLength = read(ui->allTicMinorInLenEdit);
+    a.minorOutsideTickLength = read(ui->allTicMinorOutLenEdit);
+}
+
+void AxisOptionsDialog::interiorColorChanged(int color)
+{
+    if (m_filling)
+        return;
+    m_working.generalOptions.interiorColor = qint16(color);
+    ui->allColorsTransparentInteriorCheck->setChecked(false);
+}
+
+void AxisOptionsDialog::backgroundColorChanged(int color)
+{
+    if (m_filling)
+        return;
+    m_working.generalOptions.backgroundColor = qint16(color);
+    ui->allColorsTransparentBackgroundCheck->setChecked(false);
+}
+
+void AxisOptionsDialog::transparentInteriorClicked(bool checked)
+{
+    if (m_filling || !checked)
+        return;
+    m_working.generalOptions.interiorColor = kTransparent;
+    ui->allColorsInteriorCombo->setCurrentColor(kTransparent, true);
+}
+
+void AxisOptionsDialog::transparentBackgroundClicked(bool checked)
+{
+    if (m_filling || !checked)
+        return;
+    m_working.generalOptions.backgroundColor = kTransparent;
+    ui->allColorsBackgroundCombo->setCurrentColor(kTransparent, true);
+}
+
+void AxisOptionsDialog::tickThicknessChanged(int index)
+{
+    if (!m_filling)
+        m_working.axes.tickThickness = qint16(scalePercentForIndex(index));
+}
+
+void AxisOptionsDialog::gridThicknessChanged(int index)
+{
+    if (!m_filling)
+        m_working.axes.gridThickness = qint16(scalePercentForIndex(index));
+}
+
+void AxisOptionsDialog::axisThicknessChanged(int index)
+{
+    if (!m_filling)
+        m_working.axes.axisThickness = qint16(scalePercentForIndex(index));
 }

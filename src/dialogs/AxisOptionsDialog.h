@@ -79,6 +79,67 @@ public slots:
     void doBubbleLevelsValueEdited(const QString &text);
     void doBubbleLevelsComboChanged(int index);
     void doBubbleScaleComboChanged(int index);
+    // Position.
+    void doPositionAtBaseClicked(bool checked);
+    void doPositionAtPercentClicked(bool checked);
+    void doPositionAtValueClicked(bool checked);
+    void doAxisPositionPercentEdited(const QString &text);
+    void doAxisPositionValueEdited(const QString &text);
+    void doNoAxisClicked(bool checked);
+    void doSwapXYClicked(bool checked);
+    // Breaks.
+    void doAxisShowBreakClicked(bool checked);
+    void doAxisBreakOmitFromEdited(const QString &text);
+    void doAxisBreakOmitToEdited(const QString &text);
+    void doAxisBreakPositionEdited(const QString &text);
+    void doAxisBreakGapWidthEdited(const QString &text);
+    void doAxisBreakCapLengthEdited(const QString &text);
+    void doAxisBreakGapStyleChanged(int index);
+    void doAxisBreakPostIntervalChanged(int index);
+    void doAxisBreakMajorTickChanged(int index);
+    void doAxisBreakMinorTickChanged(int index);
+    void doAxisBreakMajorNumEdited(const QString &text);
+    void doAxisBreakMinorNumEdited(const QString &text);
+    // Ticks and grids.
+    void doMajorTicDisplayChanged(int index);
+    void doMajorGridDisplayChanged(int index);
+    void doMajorTicNumberCombo(int index);
+    void doMajorTicNumberEdited(const QString &text);
+    void doMinorTicDisplayChanged(int index);
+    void doMinorGridDisplayChanged(int index);
+    void doMinorTicNumberCombo(int index);
+    void doMinorTicNumberEdited(const QString &text);
+    // Tick labels.
+    void doLabelsNumberPlacementChanged(int index);
+    void doLabelsNumberPlacementEdited(const QString &text);
+    void doLabelsNumberFormatChanged(int index);
+    void doLabelsNumberDigitsChanged(int index);
+    void doLabelsNumberNotationChanged(int index);
+    void doLabelsNumberShowTrailingClicked(bool checked);
+    void doLabelsNumberShowThousandsClicked(bool checked);
+    void doLabelsNumberShowPrefixClicked(bool checked);
+    void doLabelsNumberShowSuffixClicked(bool checked);
+    void doLabelsNumberPrefixEdited(const QString &text);
+    void doLabelsNumberSuffixEdited(const QString &text);
+    void doLabelsDateShortYearClicked(bool checked);
+    void doDateFormatChanged(int index);
+    void doDateDigitsChanged(int index);
+    // Colours of the axis.
+    void axisColorChanged(int color);
+    void majorTickColorChanged(int color);
+    void minorTickColorChanged(int color);
+    void majorGridColorChanged(int color);
+    void minorGridColorChanged(int color);
+    void linkTickColorsClicked(bool checked);
+    void linkGridColorsClicked(bool checked);
+    // The All tab.
+    void interiorColorChanged(int color);
+    void backgroundColorChanged(int color);
+    void transparentInteriorClicked(bool checked);
+    void transparentBackgroundClicked(bool checked);
+    void tickThicknessChanged(int index);
+    void gridThicknessChanged(int index);
+    void axisThicknessChanged(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -103,6 +164,35 @@ private:
     void readHistogramBins();
     void readBubbleSizes();
     void updateAnchorAutoCheck();
+    // Position, breaks, ticks and grids.
+    void updatePositionTexts();
+    void fillPosition();
+    void readPosition();
+    LabelFormat positionFormat(bool value) const;
+    bool breakAvailable() const;
+    bool bubbleSizeAxis() const;
+    QString omitText(double v) const;
+    double readOmitValue(const QLineEdit *edit) const;
+    bool breakTicksLocked() const;
+    void switchBreakOn();
+    void updateBreakLocks();
+    void fillBreaks();
+    void readBreaks();
+    void fillTicks();
+    void readTicks();
+    void updateTickControls();
+    bool circleGrid() const;
+    // Labels, colours and the All tab.
+    void fillLabels();
+    void updateDigitsChoice(int formatIndex);
+    void fillDatePrecisionChoices(int dateCode);
+    void fillTimeFormatChoices();
+    void updateLabelControls();
+    void fillColors();
+    void updateColorControls();
+    bool axisControlsLocked() const;
+    void fillAllPage();
+    void applyTickLengths();
     void applyCurrentAxis();
     int checkSettings();
     // The working settings into the caller's, keeping the caller's stored

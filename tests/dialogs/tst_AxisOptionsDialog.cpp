@@ -3,13 +3,19 @@
 // result codes, and the limits, histogram-bin and bubble-size pages.
 #include "dialogs/AxisFormula.h"
 #include "dialogs/AxisOptionsDialog.h"
+#include "dialogs/AxisPageCodes.h"
 #include "dialogs/AxisValueText.h"
 #include "fit/GeneralFitTable.h"
 #include "plot/AxisNumbering.h"
 #include "plot/Plot.h"
+#include "plot/PlotDataSelection.h"
 #include "plot/PlotSettings.h"
+#include "plotwindow/pickers/ColorCombo.h"
+#include "plotwindow/pickers/ColorCombo2.h"
 #include "support/CoreTestMain.h"
+#include "support/DataWindowFixture.h"
 #include "support/DialogField.h"
+#include "support/FakeAppShell.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,6 +26,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -88,7 +96,8 @@ PlotSettings settingsOf(int type)
 // A dialog on its own settings, with or without a plot showing them.
 struct Rig
 {
-    explicit Rig(int type, int tab = 0, bool withPlot = false, std::function<void(PlotSettings &)> prepare = {})
+    explicit Rig(int type, int tab = 0, bool withPlot = false, std::function<void(PlotSettings &)> prepare = {},
+                 const PlotDataSelection &selection = {})
     {
         settings = settingsOf(type);
         if (prepare)
@@ -96,6 +105,7 @@ struct Rig
         if (withPlot) {
             plot = std::make_unique<Plot>(settings, GeneralFitTable(), type, nullptr);
             plot->settings = settings;
+            plot->dataSelection = selection;
             rebuilds = std::make_unique<QSignalSpy>(plot.get(), &Plot::rebuildThePlot);
         }
         target = plot ? &plot->settings : &settings;
@@ -116,10 +126,39 @@ struct Rig
 RecordingPromptService *prompts() { return RecordingPromptService::installed(); }
 
 using Steps = std::function<void(Rig &)>;
+using Prepare = std::function<void(PlotSettings &)>;
+
+void click(QWidget *dialog, const char *name)
+{
+    field<QAbstractButton>(dialog, name)->click();
+}
+
+void showTab(Rig &r, int tab)
+{
+    field<QTabWidget>(r.d(), "axisAllTabs")->setCurrentIndex(tab);
+}
+
+bool itemEnabled(QComboBox *c, int row)
+{
+    auto *model = qobject_cast<QStandardItemModel *>(c->model());
+    return model && model->item(row) && model->item(row)->isEnabled();
+}
+
+const Axis &shownAxis(const Rig &r, int tab)
+{
+    const AxisOptions &a = r.target->axes;
+    switch (tab) {
+    case 1: return a.yAxis;
+    case 2: return a.x2Axis;
+    case 3: return a.y2Axis;
+    default: return a.xAxis;
+    }
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(Prepare)
 
 class AxisOptionsDialogTest : public QObject
 {
@@ -152,6 +191,13 @@ private slots:
     void defaultsKeepTheSecondFlag();
     void formulaCoefficients_data();
     void formulaCoefficients();
+    void positionTexts_data();
+    void positionTexts();
+    void axisPageEdits_data();
+    void axisPageEdits();
+    void pagesLockedOnALinkedSecondAxis();
+    void dateAndTimeLabels();
+    void typedIntegersAreBounded();
 };
 
 void AxisOptionsDialogTest::cleanup()
@@ -857,6 +903,499 @@ void AxisOptionsDialogTest::formulaCoefficients()
     else
         dialog.reject();
     QCOMPARE((QVector<double>{link.linearA, link.powerA, link.linearB, link.powerB}), stored);
+}
+
+void AxisOptionsDialogTest::positionTexts_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("texts");
+    const int bars = PlotType::HorizontalBar;
+    QTest::newRow("line X") << 1 << 0 << QStringList{"Bottom", "% From Bottom", "At Y ="};
+    QTest::newRow("line Y") << 1 << 1 << QStringList{"Left", "% From Left", "At X ="};
+    QTest::newRow("line X2") << 1 << 2 << QStringList{"Top", "% From Top", "At Y ="};
+    QTest::newRow("line Y2") << 1 << 3 << QStringList{"Right", "% From Right", "At X ="};
+    QTest::newRow("bars X") << bars << 0 << QStringList{"Left", "% From Left", "At Y ="};
+    QTest::newRow("bars Y") << bars << 1 << QStringList{"Bottom", "% From Bottom", "At X ="};
+    QTest::newRow("bars X2") << bars << 2 << QStringList{"Right", "% From Right", "At Y ="};
+    QTest::newRow("bars Y2") << int(PlotType::FloatingBar) << 3 << QStringList{"Top", "% From Top", "At X ="};
+}
+
+void AxisOptionsDialogTest::positionTexts()
+{
+    QFETCH(int, type);
+    QFETCH(int, tab);
+    QFETCH(QStringList, texts);
+    Rig r(type, tab);
+    QStringList shown;
+    for (const char *name : {"axisPositionAtBaseButton", "axisPositionAtPercentButton", "axisPositionAtValueButton"})
+        shown << field<QRadioButton>(r.d(), name)->text();
+    QCOMPARE(shown, texts);
+    // The All tab leaves them as they were.
+    showTab(r, 4);
+    QCOMPARE(field<QRadioButton>(r.d(), "axisPositionAtBaseButton")->text(), texts.first());
+}
+
+// Each row: a plot type and tab, the stored settings, the user's steps,
+// then OK and the checks on the caller's settings.
+void AxisOptionsDialogTest::axisPageEdits_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<Prepare>("prepare");
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<Steps>("check");
+    const Prepare none = [](PlotSettings &) {};
+    auto axis = [](Rig &r) -> const Axis & { return shownAxis(r, r.dialog->currentTab()); };
+
+    // Position.
+    QTest::newRow("percent 350 stores 200") << 1 << 0 << none << Steps([](Rig &r) {
+        type(r.d(), "axisPositionPercentEdit", "350");
+        QVERIFY(field<QRadioButton>(r.d(), "axisPositionAtPercentButton")->isChecked());
+    }) << Steps([=](Rig &r) {
+        QCOMPARE(axis(r).position.positionMode, qint16(AxisPosition::PercentOfFrame));
+        QCOMPARE(axis(r).position.positionPercent, 200.0);
+    });
+    QTest::newRow("percent -999 stores -200") << 1 << 1 << none << Steps([](Rig &r) {
+        type(r.d(), "axisPositionPercentEdit", "-999");
+    }) << Steps([=](Rig &r) { QCOMPARE(axis(r).position.positionPercent, -200.0); });
+    QTest::newRow("value, then no axis and back to the base") << 1 << 1 << none << Steps([](Rig &r) {
+        type(r.d(), "axisPositionAtValueEdit", "2.5");
+        click(r.d(), "axisPositionNoAxisButton");
+        click(r.d(), "axisPositionAtBaseButton");
+    }) << Steps([=](Rig &r) {
+        QCOMPARE(axis(r).position.positionValue, 2.5);
+        QCOMPARE(axis(r).position.positionMode, qint16(AxisPosition::AtCrossingAxis));
+        QVERIFY(axis(r).isNoAxis());
+    });
+    QTest::newRow("exchange X and Y") << 1 << 0 << none << Steps([](Rig &r) {
+        click(r.d(), "axisPositionExchangeXYButton");
+    }) << Steps([](Rig &r) { QVERIFY(r.target->axes.axesSwapped); });
+    QTest::newRow("no exchange for columns") << int(PlotType::Column) << 1
+                                             << Prepare([](PlotSettings &s) { s.axes.axesSwapped = true; })
+                                             << Steps([](Rig &r) {
+        auto *b = field<QAbstractButton>(r.d(), "axisPositionExchangeXYButton");
+        QVERIFY(!b->isEnabled());
+        QVERIFY(!b->isChecked());
+    }) << Steps([](Rig &r) { QVERIFY(r.target->axes.axesSwapped); });
+
+    // Ticks and grids.
+    QTest::newRow("digits alone on Auto make Fixed #") << 1 << 1 << none << Steps([](Rig &r) {
+        type(r.d(), "axisTicksMajorNumEdit", "8");
+        QCOMPARE(combo(r.d(), "axisTicksMajorNumCombo")->currentIndex(), 1);
+        choose(r.d(), "axisTicksMajorTickCombo", 1);
+        choose(r.d(), "axisTicksMinorTickCombo", 2);
+        choose(r.d(), "axisTicksMajorGridCombo", 1);
+        choose(r.d(), "axisTicksMinorGridCombo", 0);
+    }) << Steps([=](Rig &r) {
+        const Axis &a = axis(r);
+        QCOMPARE(a.majorTics.tickMode, qint16(ATics::FixedCount));
+        QCOMPARE(a.majorTics.count, 8);
+        QVERIFY(!a.majorTics.insideTicks && a.majorTics.outsideTicks);
+        QVERIFY(a.minorTics.insideTicks && a.minorTics.outsideTicks);
+        QCOMPARE(a.majorTics.grid, qint16(ATics::SolidGrid));
+        QCOMPARE(a.minorTics.grid, qint16(ATics::GreyGrid));
+    });
+    QTest::newRow("a number with a point makes Interval") << 1 << 1 << none << Steps([](Rig &r) {
+        type(r.d(), "axisTicksMajorNumEdit", "2.5");
+        QCOMPARE(combo(r.d(), "axisTicksMajorNumCombo")->currentIndex(), 2);
+    }) << Steps([=](Rig &r) {
+        QCOMPARE(axis(r).majorTics.tickMode, qint16(ATics::FixedInterval));
+        QCOMPARE(axis(r).limits.majorStep, 2.5);
+    });
+    QTest::newRow("40 major, 30 minor store 25") << 1 << 0 << none << Steps([](Rig &r) {
+        type(r.d(), "axisTicksMajorNumEdit", "40");
+        type(r.d(), "axisTicksMinorNumEdit", "30");
+        QCOMPARE(combo(r.d(), "axisTicksMinorNumCombo")->currentIndex(), 1);
+    }) << Steps([=](Rig &r) {
+        QCOMPARE(axis(r).majorTics.count, 40);
+        QCOMPARE(axis(r).minorTics.count, 25);
+        QCOMPARE(axis(r).minorTics.tickMode, qint16(ATics::FixedCount));
+    });
+    QTest::newRow("0 minor stores 0, no number too") << 1 << 0 << none << Steps([](Rig &r) {
+        type(r.d(), "axisTicksMinorNumEdit", "0");
+    }) << Steps([=](Rig &r) { QCOMPARE(axis(r).minorTics.count, 0); });
+    QTest::newRow("a log axis has 10 minor ticks, fixed")
+        << 1 << 1 << Prepare([](PlotSettings &s) {
+               s.axes.yAxis.position.scaleType = AxisPosition::Log10Scale;
+               s.axes.yAxis.minorTics.count = 4;
+           })
+        << Steps([](Rig &r) {
+               QCOMPARE(lineEdit(r.d(), "axisTicksMinorNumEdit")->text(), QStringLiteral("10"));
+               QVERIFY(lineEdit(r.d(), "axisTicksMinorNumEdit")->isReadOnly());
+               QVERIFY(!combo(r.d(), "axisTicksMajorNumCombo")->isEnabled());
+               QVERIFY(combo(r.d(), "axisTicksMajorGridCombo")->isEnabled());
+           })
+        << Steps([=](Rig &r) { QCOMPARE(axis(r).minorTics.count, 10); });
+    QTest::newRow("grey shows as solid on a circle grid")
+        << int(PlotType::Polar) << 1 << Prepare([](PlotSettings &s) {
+               s.generalOptions.polarGridType = GeneralPlotOptions::CircularPolarGrid;
+               s.axes.yAxis.majorTics.grid = ATics::GreyGrid;
+               s.axes.yAxis.minorTics.grid = ATics::NoGrid;
+           })
+        << Steps([](Rig &r) {
+               QComboBox *g = combo(r.d(), "axisTicksMajorGridCombo");
+               QCOMPARE(g->currentIndex(), 1);
+               QVERIFY(!itemEnabled(g, 0));
+               choose(r.d(), "axisTicksMinorGridCombo", 0);
+           })
+        << Steps([=](Rig &r) {
+               QCOMPARE(axis(r).majorTics.grid, qint16(ATics::GreyGrid));   // untouched
+               QCOMPARE(axis(r).minorTics.grid, qint16(ATics::SolidGrid));
+           });
+
+    // Breaks.
+    QTest::newRow("omit 50 and 10 store 10 and 50") << 1 << 1 << none << Steps([](Rig &r) {
+        type(r.d(), "axisBreakOmitFromEdit", "50");
+        type(r.d(), "axisBreakOmitToEdit", "10");
+        QVERIFY(box(r.d(), "axisBreakShowBreakCheck")->isChecked());
+    }) << Steps([=](Rig &r) {
+        const ABreakInfo &b = axis(r).breakInfo;
+        QVERIFY(b.breakOn);
+        QCOMPARE(b.omitFrom, 10.0);
+        QCOMPARE(b.omitTo, 50.0);
+    });
+    const struct { const char *text; double stored; } positions[] = {
+        {"AUTO", 0}, {"", 0}, {"0", 0}, {"150", 100}, {"37.5", 37.5}, {"-4", 0}};
+    for (const auto &p : positions) {
+        const double stored = p.stored;
+        const QString text = QString::fromLatin1(p.text);
+        QTest::addRow("break position \"%s\"", p.text)
+            << 1 << 1 << Prepare([](PlotSettings &s) { s.axes.yAxis.breakInfo.breakPosition = 30; })
+            << Steps([text](Rig &r) {
+                   QCOMPARE(lineEdit(r.d(), "axisBreakPositionEdit")->text(), QStringLiteral("30"));
+                   type(r.d(), "axisBreakPositionEdit", text);
+               })
+            << Steps([=](Rig &r) { QCOMPARE(axis(r).breakInfo.breakPosition, stored); });
+    }
+    QTest::newRow("gap width on a Box plot's X axis") << int(PlotType::Box) << 0 << none << Steps([](Rig &r) {
+        QVERIFY(!box(r.d(), "axisBreakShowBreakCheck")->isEnabled());
+        type(r.d(), "axisBreakGapWidthEdit", "30");
+    }) << Steps([=](Rig &r) { QVERIFY(!axis(r).breakInfo.breakOn); });
+    QTest::newRow("gap width on a Box plot's Y axis") << int(PlotType::Box) << 1 << none << Steps([](Rig &r) {
+        type(r.d(), "axisBreakGapWidthEdit", "999");
+        type(r.d(), "axisBreakCapLenthEdit", "12.6");
+    }) << Steps([=](Rig &r) {
+        QVERIFY(axis(r).breakInfo.breakOn);
+        QCOMPARE(axis(r).breakInfo.gapWidth, 400.0);
+        QCOMPARE(axis(r).breakInfo.capLength, 13.0);
+    });
+    QTest::newRow("a post-break scale resets both quantities")
+        << 1 << 1 << Prepare([](PlotSettings &s) {
+               ABreakInfo &b = s.axes.yAxis.breakInfo;
+               b.postBreakMajorTickMode = ATics::FixedCount;
+               b.postBreakMinorTickMode = ATics::FixedCount;
+           })
+        << Steps([](Rig &r) {
+               QCOMPARE(combo(r.d(), "axisBreakMajorTickCombo")->currentIndex(), 1);
+               choose(r.d(), "axisBreakPostBreakIntervalCombo", 2);
+               QCOMPARE(combo(r.d(), "axisBreakMajorTickCombo")->currentIndex(), 0);
+               QCOMPARE(combo(r.d(), "axisBreakMinorTickCombo")->currentIndex(), 0);
+               // A logarithmic part after the break finds its own ticks.
+               QVERIFY(!combo(r.d(), "axisBreakMajorTickCombo")->isEnabled());
+               QVERIFY(lineEdit(r.d(), "axisBreakMinorTickEdit")->isReadOnly());
+           })
+        << Steps([=](Rig &r) {
+               const ABreakInfo &b = axis(r).breakInfo;
+               QVERIFY(b.breakOn);
+               QCOMPARE(b.postBreakIntervalChoice, qint16(ABreakInfo::Log10Scale));
+               QCOMPARE(b.postBreakMajorTickMode, qint16(ATics::AutomaticTicks));
+               QCOMPARE(b.postBreakMinorTickMode, qint16(ATics::AutomaticTicks));
+           });
+    QTest::newRow("post-break counts: 40 major, 30 minor") << 1 << 1 << none << Steps([](Rig &r) {
+        type(r.d(), "axisBreakMajorTickEdit", "40");
+        type(r.d(), "axisBreakMinorTickEdit", "30");
+        QCOMPARE(combo(r.d(), "axisBreakMajorTickCombo")->currentIndex(), 1);
+        QCOMPARE(combo(r.d(), "axisBreakMinorTickCombo")->currentIndex(), 1);
+    }) << Steps([=](Rig &r) {
+        const ABreakInfo &b = axis(r).breakInfo;
+        QVERIFY(b.breakOn);
+        QCOMPARE(b.postBreakMajorTickMode, qint16(ATics::FixedCount));
+        QCOMPARE(b.postBreakMajorCount, 40.0);
+        QCOMPARE(b.postBreakMinorCount, 25.0);
+    });
+
+    // Labels.
+    QTest::newRow("General moves 0 digits to 1; Fixed allows 0 again")
+        << 1 << 1 << Prepare([](PlotSettings &s) {
+               s.axes.yAxis.labelFormat.notation = 1;
+               s.axes.yAxis.labelFormat.digits = 0;
+           })
+        << Steps([](Rig &r) {
+               QComboBox *digits = combo(r.d(), "axisLabelsDigitsCombo");
+               QCOMPARE(combo(r.d(), "axisLabelsFormatCombo")->currentIndex(), 1);
+               QCOMPARE(digits->currentIndex(), 0);
+               QCOMPARE(field<QLabel>(r.d(), "axisLabelsDigitsLabel")->text(), QStringLiteral("Decimals:"));
+               choose(r.d(), "axisLabelsFormatCombo", 0);
+               QCOMPARE(digits->currentIndex(), 1);
+               QVERIFY(!itemEnabled(digits, 0));
+               QCOMPARE(field<QLabel>(r.d(), "axisLabelsDigitsLabel")->text(), QStringLiteral("Digits:"));
+               choose(r.d(), "axisLabelsFormatCombo", 1);
+               QVERIFY(itemEnabled(digits, 0));
+               choose(r.d(), "axisLabelsDigitsCombo", 0);
+           })
+        << Steps([=](Rig &r) {
+               QCOMPARE(axis(r).labelFormat.notation, qint16(1));
+               QCOMPARE(axis(r).labelFormat.digits, qint16(0));
+           });
+    QTest::newRow("Engineering is stored as 3, Scientific as 0") << 1 << 1 << none << Steps([](Rig &r) {
+        choose(r.d(), "axisLabelsFormatCombo", 3);
+        showTab(r, 0);
+        choose(r.d(), "axisLabelsFormatCombo", 2);
+    }) << Steps([](Rig &r) {
+        QCOMPARE(r.target->axes.yAxis.labelFormat.notation, qint16(3));
+        QCOMPARE(r.target->axes.xAxis.labelFormat.notation, qint16(0));
+    });
+    QTest::newRow("bits 4 and 6: the style of bit 4; a choice clears the others")
+        << 1 << 1 << Prepare([](PlotSettings &s) {
+               s.axes.yAxis.labelFormat.optionsB =
+                   qint16(LabelFormat::ExponentSpaceTimesTen | LabelFormat::ExponentLetter | LabelFormat::ShortYear);
+           })
+        << Steps([](Rig &r) {
+               QCOMPARE(combo(r.d(), "axisLabelsNotationCombo")->currentIndex(), 1);
+               choose(r.d(), "axisLabelsNotationCombo", 4);
+           })
+        << Steps([=](Rig &r) {
+               QCOMPARE(axis(r).labelFormat.optionsB,
+                        qint16(LabelFormat::ExponentUpperLetter | LabelFormat::ShortYear));
+           });
+    QTest::newRow("typing a prefix checks its box; unchecking keeps the text") << 1 << 1 << none << Steps([](Rig &r) {
+        type(r.d(), "axisLabelsPrefixEdit", "$");
+        QVERIFY(box(r.d(), "axisLabelsPrefixCheck")->isChecked());
+        click(r.d(), "axisLabelsPrefixCheck");
+        type(r.d(), "axisLabelsSuffixEdit", " kg");
+        click(r.d(), "axisLabelsShowThousandsCheck");
+        click(r.d(), "axisLabelsShowZerosCheck");
+    }) << Steps([=](Rig &r) {
+        const LabelFormat &f = axis(r).labelFormat;
+        QCOMPARE(f.prefix, QStringLiteral("$"));
+        QVERIFY(!f.showPrefix());
+        QCOMPARE(f.suffix, QStringLiteral(" kg"));
+        QVERIFY(f.showSuffix() && f.showThousands() && f.showTrailingZeros());
+    });
+    QTest::newRow("every Nth: typing picks it, 70000 stores 32767") << 1 << 0 << none << Steps([](Rig &r) {
+        type(r.d(), "axisLabelsPlacmentEdit", "70000");
+        QCOMPARE(combo(r.d(), "axisLabelsPlacementCombo")->currentIndex(), 1);
+    }) << Steps([=](Rig &r) {
+        QCOMPARE(axis(r).position.labelPlacement, qint16(AxisPosition::EveryNthTick));
+        QCOMPARE(axis(r).position.everyNth, qint16(32767));
+    });
+    QTest::newRow("every Nth of 0 stores 1, None stores 2") << 1 << 0 << none << Steps([](Rig &r) {
+        type(r.d(), "axisLabelsPlacmentEdit", "0");
+        choose(r.d(), "axisLabelsPlacementCombo", 2);
+    }) << Steps([=](Rig &r) {
+        QCOMPARE(axis(r).position.labelPlacement, qint16(AxisPosition::NoLabels));
+        QCOMPARE(axis(r).position.everyNth, qint16(1));
+    });
+
+    // Colours.
+    QTest::newRow("unlinking tick colours copies the major colour")
+        << 1 << 1 << Prepare([](PlotSettings &s) {
+               AxisPosition &p = s.axes.yAxis.position;
+               p.majorTickColor = 15;
+               p.minorTickColor = 19;
+               p.linkTickColors = true;
+           })
+        << Steps([](Rig &r) {
+               auto *minor = field<ColorCombo>(r.d(), "axisColorsMinorTickCombo");
+               QVERIFY(!minor->isEnabled() && !minor->showValue());
+               click(r.d(), "axisColorsLinkTicksCheck");
+               QVERIFY(minor->isEnabled() && minor->showValue());
+               QCOMPARE(minor->currentColor(), 15);
+           })
+        << Steps([=](Rig &r) {
+               QVERIFY(!axis(r).position.linkTickColors);
+               QCOMPARE(axis(r).position.minorTickColor, qint16(15));
+           });
+    QTest::newRow("a linked major grid colour goes to the minor grid") << 1 << 0 << none << Steps([](Rig &r) {
+        field<ColorCombo>(r.d(), "axisColorsMajorGridCombo")->receiveSelectionChanged(12);
+        QCOMPARE(field<ColorCombo>(r.d(), "axisColorsMinorGridCombo")->currentColor(), 12);
+        field<ColorCombo>(r.d(), "axisColorsAxisCombo")->receiveSelectionChanged(3);
+    }) << Steps([=](Rig &r) {
+        QCOMPARE(axis(r).position.majorGridColor, qint16(12));
+        QCOMPARE(axis(r).position.minorGridColor, qint16(12));
+        QCOMPARE(axis(r).position.axisColor, qint16(3));
+    });
+
+    // The All tab.
+    QTest::newRow("250 % shows entry 2, unchanged unless chosen")
+        << 1 << 4 << Prepare([](PlotSettings &s) {
+               s.axes.tickThickness = 250;
+               s.axes.gridThickness = 250;
+           })
+        << Steps([](Rig &r) {
+               QCOMPARE(combo(r.d(), "allThicknessTicCombo")->currentIndex(), 2);
+               choose(r.d(), "allThicknessGridCombo", 3);
+               choose(r.d(), "allThicknessGridCombo", 2);
+               choose(r.d(), "allThicknessAxisCombo", 9);
+           })
+        << Steps([](Rig &r) {
+               QCOMPARE(r.target->axes.tickThickness, qint16(250));
+               QCOMPARE(r.target->axes.gridThickness, qint16(200));
+               QCOMPARE(r.target->axes.axisThickness, qint16(1000));
+           });
+    QTest::newRow("tick lengths 0 and x store 1, 70000 stores 32767") << 1 << 4 << none << Steps([](Rig &r) {
+        type(r.d(), "allTicMajorInLenEdit", "0");
+        type(r.d(), "allTicMajorOutLenEdit", "x");
+        type(r.d(), "allTicMinorInLenEdit", "70000");
+        type(r.d(), "allTicMinorOutLenEdit", "4");
+    }) << Steps([](Rig &r) {
+        const AxisOptions &a = r.target->axes;
+        QCOMPARE((QVector<int>{a.majorInsideTickLength, a.majorOutsideTickLength, a.minorInsideTickLength,
+                               a.minorOutsideTickLength}),
+                 (QVector<int>{1, 1, 32767, 4}));
+    });
+    QTest::newRow("Transparent Interior stores -1; a colour unchecks it") << 1 << 4 << none << Steps([](Rig &r) {
+        auto *interior = field<ColorCombo2>(r.d(), "allColorsInteriorCombo");
+        click(r.d(), "allColorsTransparentInteriorCheck");
+        QCOMPARE(interior->currentColor(), -1);
+        QCOMPARE(r.dialog->workingSettings().generalOptions.interiorColor, qint16(-1));
+        interior->receiveSelectionChanged(7);
+        QVERIFY(!box(r.d(), "allColorsTransparentInteriorCheck")->isChecked());
+        click(r.d(), "allColorsTransparentBackgroundCheck");
+    }) << Steps([](Rig &r) {
+        QCOMPARE(r.target->generalOptions.interiorColor, qint16(7));
+        QCOMPARE(r.target->generalOptions.backgroundColor, qint16(-1));
+    });
+}
+
+void AxisOptionsDialogTest::axisPageEdits()
+{
+    QFETCH(int, type);
+    QFETCH(int, tab);
+    QFETCH(Prepare, prepare);
+    QFETCH(Steps, steps);
+    QFETCH(Steps, check);
+    Rig r(type, tab, false, prepare);
+    r.dialog->show();
+    steps(r);
+    if (QTest::currentTestFailed())
+        return;
+    r.dialog->accept();
+    QCOMPARE(r.result, 1);
+    check(r);
+}
+
+// A second axis drawn from its primary through a plain link has nothing of
+// its own to set; a custom link gives it its ticks, labels and colours.
+void AxisOptionsDialogTest::pagesLockedOnALinkedSecondAxis()
+{
+    Rig r(PlotType::Line, 2);
+    QWidget *d = r.d();
+    QVERIFY(!box(d, "axisBreakShowBreakCheck")->isEnabled());
+    QVERIFY(lineEdit(d, "axisBreakOmitFromEdit")->isReadOnly());
+    QVERIFY(!combo(d, "axisBreakGapStyleCombo")->isEnabled());
+    QVERIFY(!field<QAbstractButton>(d, "axisPositionExchangeXYButton")->isEnabled());
+    auto locked = [d](bool on) {
+        QCOMPARE(combo(d, "axisTicksMajorTickCombo")->isEnabled(), !on);
+        QCOMPARE(lineEdit(d, "axisTicksMajorNumEdit")->isReadOnly(), on);
+        QCOMPARE(combo(d, "axisLabelsFormatCombo")->isEnabled(), !on);
+        QCOMPARE(lineEdit(d, "axisLabelsPrefixEdit")->isReadOnly(), on);
+        QCOMPARE(field<ColorCombo>(d, "axisColorsAxisCombo")->isEnabled(), !on);
+        QCOMPARE(field<ColorCombo>(d, "axisColorsAxisCombo")->showValue(), !on);
+        QCOMPARE(box(d, "axisColorsLinkTicksCheck")->isEnabled(), !on);
+    };
+    locked(true);
+    AxisOptionsDialog::setFormulaRunner([](QDialog &) { return int(QDialog::Rejected); });
+    choose(d, "axisLinkCombo", ALink::CustomTicksAndLabels);
+    locked(false);
+}
+
+// Date and elapsed-time axes take their kind from the plotted column.
+void AxisOptionsDialogTest::dateAndTimeLabels()
+{
+    FakeAppShell shell;
+    DataWindowFixture w(3, 4);
+    shell.add(WindowKind::Data, w->windowId(), w.window);
+    w.unrecorded([](DataWindow *d) {
+        QVERIFY(!d->worksheet()->changeColumnTypeRaw(0, AbstractDataColumn::TimeType, false));
+        QVERIFY(!d->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::TimeType, false));
+        d->worksheet()->column(2)->info.setFlags(NumberFormat::UseTimeFormat);
+    });
+    PlotDataSelection selection;
+    PlotDataSelectionEntry e(w->windowId());
+    for (int c : {0, 2})
+        e.appendColumn(c);
+    e.lastRow = 3;
+    selection.entries.append(e);
+
+    // X holds dates: an interval counts time units.
+    {
+        Rig r(PlotType::Line, 0, true, {}, selection);
+        QCOMPARE(field<QStackedWidget>(r.d(), "labelFormatStack")->currentIndex(), 1);
+        type(r.d(), "axisTicksMajorNumEdit", "2 weeks");
+        QCOMPARE(combo(r.d(), "axisTicksMajorNumCombo")->currentIndex(), 2);
+        r.dialog->accept();
+        const Axis &x = r.target->axes.xAxis;
+        QCOMPARE(x.majorTics.tickMode, qint16(ATics::FixedInterval));
+        QCOMPARE(x.limits.majorStep, 2.0);
+        QCOMPARE(x.limits.stepUnit, qint16(ALimits::Weeks));
+    }
+    // The precision list of each date code, and the entry shown for a
+    // stored precision.
+    const struct { int code; int digits; QStringList entries; int shown; } dates[] = {
+        {0, 4, {"month", "month/day", "month/d/y"}, 1},
+        {3, 6, {"day", "day/month", "d/month/y"}, 2},
+        {5, 6, {"month", "month/day", "month/d/y", "month/d/y H:M:S"}, 3},
+        {7, 1, {"day", "day/month", "d/month/y", "d/month/y H:M:S"}, 0},
+        {10, 5, {"year", "year/month", "y/month/d"}, 2},
+        {13, 3, {"year", "year/month", "y/month/d", "y/month/d H:M:S"}, 1},
+        {20, 5, {}, -1},
+    };
+    for (const auto &c : dates) {
+        Rig r(PlotType::Line, 0, true, [&c](PlotSettings &s) {
+            s.axes.xAxis.labelFormat.dateFormat = qint16(c.code);
+            s.axes.xAxis.labelFormat.digits = qint16(c.digits);
+        }, selection);
+        QComboBox *precision = combo(r.d(), "datePrecisionCombo");
+        QCOMPARE(items(precision), c.entries);
+        QCOMPARE(precision->currentIndex(), c.shown);
+        QCOMPARE(combo(r.d(), "dateFormatCombo")->count(), 14);
+    }
+    {
+        Rig r(PlotType::Line, 0, true, [](PlotSettings &s) { s.axes.xAxis.labelFormat.digits = 4; }, selection);
+        choose(r.d(), "datePrecisionCombo", 2);
+        click(r.d(), "axisLabelsShortYearCheck");
+        choose(r.d(), "dateFormatCombo", 12);
+        QCOMPARE(items(combo(r.d(), "datePrecisionCombo")).size(), 4);
+        r.dialog->accept();
+        const LabelFormat &f = r.target->axes.xAxis.labelFormat;
+        QCOMPARE(f.digits, qint16(5));
+        QCOMPARE(f.dateFormat, qint16(12));
+        QVERIFY(f.shortYear());
+    }
+    // Y holds elapsed times: the time codes, and digits 0 to 16.
+    {
+        Rig r(PlotType::Line, 1, true, [](PlotSettings &s) {
+            s.axes.yAxis.labelFormat.timeFormat = 2;
+            s.axes.yAxis.labelFormat.digits = 3;
+        }, selection);
+        QComboBox *format = combo(r.d(), "dateFormatCombo");
+        QCOMPARE(format->count(), 10);
+        QCOMPARE(format->itemText(0), QStringLiteral("D:H:M:S.S"));
+        QCOMPARE(format->currentIndex(), 2);
+        QCOMPARE(combo(r.d(), "datePrecisionCombo")->count(), 17);
+        QCOMPARE(combo(r.d(), "datePrecisionCombo")->currentIndex(), 3);
+        QVERIFY(!box(r.d(), "axisLabelsShortYearCheck")->isVisibleTo(r.d()));
+        choose(r.d(), "dateFormatCombo", 8);
+        choose(r.d(), "datePrecisionCombo", 12);
+        r.dialog->accept();
+        const LabelFormat &f = r.target->axes.yAxis.labelFormat;
+        QCOMPARE(f.timeFormat, qint16(8));
+        QCOMPARE(f.digits, qint16(12));
+        QVERIFY(f.usesTimeCode());
+    }
+}
+
+void AxisOptionsDialogTest::typedIntegersAreBounded()
+{
+    using AxisPageCodes::boundedInteger;
+    const struct { const char *text; int value; } cases[] = {
+        {"12", 12},  {" 7 ", 7},       {"12.5", 13},        {"70000", 32767}, {"-70000", 1},
+        {"1e300", 32767}, {"x", -1}, {"", -1},
+    };
+    for (const auto &c : cases)
+        QVERIFY2(boundedInteger(QString::fromLatin1(c.text), 1, 32767, -1) == c.value, c.text);
 }
 
 ZP_CORE_TEST_MAIN(AxisOptionsDialogTest)
