@@ -1,0 +1,111 @@
+#pragma once
+
+#include "objects/TableLabelOptions.h"
+#include "objects/ZPTableCellStyle.h"
+#include "objects/ZPTableDefaults.h"
+#include "objects/ZPTableOptions.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QVector>
+
+#include <memory>
+
+class QTableWidget;
+class QTableWidgetItem;
+class TableEditorProxyStyle;
+class TableEditorViewDelegate;
+class TableFrame;
+class ZPTable;
+
+// "Edit Table": the modal editor of a table object's cells. It copies the
+// table into a grid, one item per cell with the cell's style in the roles
+// of TableStyleRoles.h, and writes the grid back into the table only on
+// OK. At most 64 rows and 16 columns, never fewer than one of each.
+class TableEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxRows = 64;
+    static constexpr int kMaxColumns = 16;
+
+    // table is the caller's and must outlive the dialog. A Plot as parent
+    // lends its palette and label options, otherwise the application's.
+    explicit TableEditor(ZPTable *table, QWidget *parent = nullptr);
+    ~TableEditor() override;
+
+    void accept() override;
+
+    QTableWidget *grid() const { return m_grid; }
+    TableEditorViewDelegate *delegate() const { return m_delegate; }
+    TableFrame *framePreview() const { return m_frame; }
+    const QVector<QColor> &palette() const { return m_palette; }
+    const ZPTableDefaults &workingDefaults() const { return m_defaults; }
+    int frameStyle() const { return m_frameStyle; }
+    int frameColor() const { return m_frameColor; }
+    const ZPTableOptions &options() const { return m_options; }
+
+    // The style a cell's item carries; the default style for a cell without
+    // an item and for each role an item lacks.
+    ZPTableCellStyle itemStyle(int row, int column) const;
+    // Writes one style role's attribute, or all eleven for Qt::UserRole, with
+    // the item's font, foreground, background and alignment to match.
+    void setItemStyle(QTableWidgetItem *item, const ZPTableCellStyle &style, int role) const;
+    // The grid as a table: rows, columns, texts and styles, the frame, the
+    // options and the palette; null bounds.
+    ZPTable tableFromGrid() const;
+
+    // The grid emptied to 2 x 2 cells of the positional default styles.
+    void newDefaultGrid();
+    void appendRows(int count);
+    void appendColumns(int count);
+    void insertRows();
+    void insertColumns();
+    void deleteRows();
+    void deleteColumns();
+    // "Set Defaults" and "Reset Defaults" of the File menu.
+    void setDefaultsFromGrid();
+    void resetDefaults();
+
+    // What lasts for the program's run: the auto-resize switch and the
+    // counts that Add Rows and Add Columns propose.
+    static bool autoResize();
+    static void setAutoResize(bool on);
+    static int rowsToAdd();
+    static int columnsToAdd();
+    // Back to the state at program start (tests).
+    static void resetProgramState();
+
+public slots:
+    void editAppendRow();
+    void editAppendColumn();
+    void receiveCellModified(int row, int column);
+    void receiveEditFinished(int keyChar);
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    void loadTable();
+    // The style a cell made by the editor takes from its place.
+    ZPTableCellStyle positionalStyle(int row, int column) const;
+    void fillNewRows(int first, int count);
+    void fillNewColumns(int first, int count);
+    void moveCurrent(int row, int column);
+    void resizeToContentsIfAuto(int row, int column, int rowCount, int columnCount);
+    void showFrame();
+
+    ZPTable *m_table;
+    QVector<QColor> m_palette;
+    TableLabelOptions m_labelOptions;
+    ZPTableDefaults m_defaults;
+    bool m_defaultsChanged = false;
+    std::unique_ptr<TableEditorProxyStyle> m_headerStyle;
+    int m_frameStyle = 2;
+    int m_frameColor = 7;
+    ZPTableOptions m_options;
+
+    TableFrame *m_frame = nullptr;
+    QTableWidget *m_grid = nullptr;
+    TableEditorViewDelegate *m_delegate = nullptr;
+};
