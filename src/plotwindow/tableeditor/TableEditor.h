@@ -12,6 +12,7 @@
 #include <memory>
 
 class QTableWidget;
+class QTableWidgetSelectionRange;
 class QTableWidgetItem;
 class TableEditorProxyStyle;
 class TableEditorViewDelegate;
@@ -66,6 +67,29 @@ public:
     // "Set Defaults" and "Reset Defaults" of the File menu.
     void setDefaultsFromGrid();
     void resetDefaults();
+
+    // The clipboard (TableEditorClipboard.cpp). Copy, Cut, Clear and Copy
+    // Style work on the first selected range and do nothing without one;
+    // Copy Table takes the whole grid; Paste writes from the current cell,
+    // growing the grid up to 64 x 16.
+    void editCopy();
+    void editCut();
+    void editClear();
+    void editCopyStyle();
+    void editCopyTable();
+    void editPaste();
+    // The range's texts: tabs between the columns, line feeds between the
+    // rows, none after the last.
+    QString selectionText(const QTableWidgetSelectionRange &range) const;
+    ZPTable selectionTable(const QTableWidgetSelectionRange &range) const;
+    QByteArray selectionStylesBytes(const QTableWidgetSelectionRange &range) const;
+    enum class PasteMode { TextsAndStyles = 1, StylesOnly = 2, TextsOnly = 3 };
+    void pasteTable(const ZPTable &table, PasteMode mode);
+    // A text split into cells by tabs and line feeds, written as texts.
+    void pasteText(const QString &text);
+    // File > Open: a text file through the program's reader, whose line
+    // ends come back as line feeds, pasted as texts.
+    void fileOpen();
 
     // What lasts for the program's run: the auto-resize switch and the
     // counts that Add Rows and Add Columns propose.
