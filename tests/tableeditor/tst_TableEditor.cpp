@@ -95,6 +95,11 @@ private slots:
     void editFinishedMoves();
     void setDefaultsOnlyOnAccept();
     void resetDefaultsAtOnce();
+    void boldOverAMixedSelection();
+    void attributesChangeOnlyTheSelection();
+    void autoResizeSizesTheFirstRange();
+    void matchingStyleOfTheSelection();
+    void frameStyleAndColour();
 };
 
 void TestTableEditor::acceptedUnchangedComesBackTheSame()
@@ -392,6 +397,123 @@ void TestTableEditor::resetDefaultsAtOnce()
     editor.resetDefaults();
     editor.reject();
     QCOMPARE(AppRecord<ZPTableDefaults>::get(), ZPTableDefaults());
+}
+
+// Bold toggles the current cell's bits: an italic current cell gives every
+// selected cell bold italic, whatever each had.
+void TestTableEditor::boldOverAMixedSelection()
+{
+    ZPTable table = styledTable(3, 3);
+    for (int i = 0; i < 9; ++i) {
+        ZPTableCellStyle s = table.cellStyle(i / 3, i % 3);
+        s.styleBits = i == 4 ? 2 : (i * 5) % 32;
+        table.setCell(i / 3, i % 3, s, table.cellText(i / 3, i % 3));
+    }
+    TableEditor editor(&table);
+    QTableWidget *grid = editor.grid();
+    grid->setCurrentCell(1, 1);
+    grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 2), true);
+    QCOMPARE(editor.styleBits(), 2);
+    editor.toggleStyleBit(1);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            QCOMPARE(editor.itemStyle(r, c).styleBits, 3);
+            QVERIFY(grid->item(r, c)->font().bold() && grid->item(r, c)->font().italic());
+        }
+    editor.stylePlain();
+    QCOMPARE(editor.itemStyle(2, 0).styleBits, 0);
+    QVERIFY(!grid->item(2, 0)->font().italic());
+}
+
+void TestTableEditor::attributesChangeOnlyTheSelection()
+{
+    ZPTable table = styledTable(3, 3);
+    TableEditor editor(&table);
+    QTableWidget *grid = editor.grid();
+    grid->setCurrentCell(0, 1);
+    grid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 1, 1), true);
+    editor.setCellAttribute(HorizontalLineStyleRole, 8);
+    editor.setCellAttribute(BackgroundColorRole, 2);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            ZPTableCellStyle want = table.cellStyle(r, c);
+            if (c == 1 && r <= 1) {
+                want.horizontalLineStyle = 8;
+                want.backgroundColor = 2;
+            }
+            QCOMPARE(editor.itemStyle(r, c), want);
+        }
+    QCOMPARE(grid->item(1, 1)->background().color(), appColorPalette().at(2));
+    // Nothing selected: no cell changes.
+    grid->clearSelection();
+    editor.setCellAttribute(AlignmentRole, 2);
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(editor.itemStyle(2, c).alignment, table.cellStyle(2, c).alignment);
+}
+
+// With auto-resize on, a bigger font in the first selected range resizes
+// exactly its rows and columns.
+void TestTableEditor::autoResizeSizesTheFirstRange()
+{
+    TableEditor::setAutoResize(true);
+    ZPTable table = styledTable(4, 4);
+    TableEditor editor(&table);
+    QTableWidget *grid = editor.grid();
+    QVector<int> heights, widths;
+    for (int i = 0; i < 4; ++i) {
+        heights << grid->rowHeight(i);
+        widths << grid->columnWidth(i);
+    }
+    grid->clearSelection();
+    grid->setCurrentCell(1, 1);
+    grid->setRangeSelected(QTableWidgetSelectionRange(1, 1, 2, 2), true);
+    editor.setCellAttribute(FontSizeRole, 40);
+    for (int i = 0; i < 4; ++i) {
+        const bool inside = i == 1 || i == 2;
+        QCOMPARE(grid->rowHeight(i) > heights.at(i), inside);
+        QCOMPARE(grid->columnWidth(i) > widths.at(i), inside);
+        if (!inside) {
+            QCOMPARE(grid->rowHeight(i), heights.at(i));
+            QCOMPARE(grid->columnWidth(i), widths.at(i));
+        }
+    }
+}
+
+void TestTableEditor::matchingStyleOfTheSelection()
+{
+    ZPTable table;
+    table.setSize(2, 2, true);
+    ZPTableCellStyle other;
+    other.alignment = 1;
+    other.textColor = 5;
+    table.setCell(1, 1, other, QString());
+    TableEditor editor(&table);
+    QTableWidget *grid = editor.grid();
+    grid->setCurrentCell(0, 0);
+    grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
+    ZPTableMatchingStyle m = editor.matchingStyle();
+    QVERIFY(m.alignment && m.textColor && m.fontFamily && m.backgroundColor);
+    grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+    m = editor.matchingStyle();
+    QVERIFY(!m.alignment && !m.textColor);
+    QVERIFY(m.fontFamily && m.fontSize && m.styleBits && m.horizontalLineStyle && m.backgroundPattern);
+    QCOMPARE(m.style, ZPTableCellStyle());
+    grid->clearSelection();
+    m = editor.matchingStyle();
+    QVERIFY(!m.fontFamily && !m.alignment && !m.backgroundColor);
+}
+
+void TestTableEditor::frameStyleAndColour()
+{
+    ZPTable table = styledTable(2, 2);
+    TableEditor editor(&table);
+    editor.setFrameStyle(4);
+    editor.setFrameColor(11);
+    QCOMPARE(editor.framePreview()->frameStyle(), 4);
+    QCOMPARE(editor.framePreview()->frameColor(), 11);
+    editor.accept();
+    QCOMPARE(table.frame.style, 4);
+    QCOMPARE(table.frame.color, 11);
 }
 
 ZP_CORE_TEST_MAIN(TestTableEditor)

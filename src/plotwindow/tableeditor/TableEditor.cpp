@@ -146,10 +146,13 @@ void TableEditor::loadTable()
         newDefaultGrid();
     }
     showFrame();
+    selectionChanged();
     if (autoResize()) {
         m_grid->resizeRowsToContents();
         m_grid->resizeColumnsToContents();
     }
+    connect(m_grid, &QTableWidget::itemSelectionChanged, this, &TableEditor::selectionChanged,
+            Qt::UniqueConnection);
 }
 
 void TableEditor::showFrame()

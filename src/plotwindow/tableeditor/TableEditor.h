@@ -4,6 +4,7 @@
 #include "objects/ZPTableCellStyle.h"
 #include "objects/ZPTableDefaults.h"
 #include "objects/ZPTableOptions.h"
+#include "plotwindow/tableeditor/ZPTableMatchingStyle.h"
 
 #include <QColor>
 #include <QDialog>
@@ -68,6 +69,26 @@ public:
     void setDefaultsFromGrid();
     void resetDefaults();
 
+    // Cell attributes (TableEditorAttributes.cpp). An attribute command
+    // writes one style role (TableStyleRoles.h) into every selected item;
+    // with auto-resize on, the rows and columns of the first selected range
+    // are then sized to their contents.
+    void applyCellAttribute(const ZPTableCellStyle &style, int role);
+    void setCellAttribute(int role, const QVariant &value);
+    // Bold 1, italic 2, underline 4, overline 8, strike-out 0x10: toggles
+    // the bit of the current cell's bits as of the last selection change
+    // and gives every selected cell the result.
+    void toggleStyleBit(int bit);
+    void stylePlain();
+    int styleBits() const { return m_styleBits; }
+    void setFrameStyle(int style);
+    void setFrameColor(int color);
+    ZPTableMatchingStyle matchingStyle() const;
+    // Turning auto-resize on sizes every row and column at once.
+    void autoResizeToggled(bool on);
+    // Format Options on a copy of the options; OK keeps the copy.
+    void formatOptions();
+
     // The clipboard (TableEditorClipboard.cpp). Copy, Cut, Clear and Copy
     // Style work on the first selected range and do nothing without one;
     // Copy Table takes the whole grid; Paste writes from the current cell,
@@ -105,6 +126,7 @@ public slots:
     void editAppendColumn();
     void receiveCellModified(int row, int column);
     void receiveEditFinished(int keyChar);
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -125,6 +147,7 @@ private:
     ZPTableDefaults m_defaults;
     bool m_defaultsChanged = false;
     std::unique_ptr<TableEditorProxyStyle> m_headerStyle;
+    int m_styleBits = 0;
     int m_frameStyle = 2;
     int m_frameColor = 7;
     ZPTableOptions m_options;
