@@ -121,6 +121,7 @@ void TableEditor::resetProgramState() { programState() = ProgramState(); }
 
 void TableEditor::loadTable()
 {
+    buildMenuBar();
     m_frameStyle = m_defaults.frame.style;
     m_frameColor = m_defaults.frame.color;
     if (m_table && !m_table->cells.isEmpty() && m_table->rows > 0 && m_table->columns > 0) {
@@ -147,6 +148,7 @@ void TableEditor::loadTable()
     }
     showFrame();
     selectionChanged();
+    updateMenuChecks();
     if (autoResize()) {
         m_grid->resizeRowsToContents();
         m_grid->resizeColumnsToContents();

@@ -8,10 +8,15 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
 
+class PlotColorPaletteAction;
+class QAction;
+class QMenu;
+class QMenuBar;
 class QTableWidget;
 class QTableWidgetSelectionRange;
 class QTableWidgetItem;
@@ -68,6 +73,12 @@ public:
     // "Set Defaults" and "Reset Defaults" of the File menu.
     void setDefaultsFromGrid();
     void resetDefaults();
+
+    // The menu bar (TableEditorMenus.cpp): File, Edit, Format, Font, Size
+    // and Style.
+    QMenuBar *menuBar() const { return m_menuBar; }
+    // The check marks and palette marks from what the selected cells share.
+    void updateMenuChecks();
 
     // Cell attributes (TableEditorAttributes.cpp). An attribute command
     // writes one style role (TableStyleRoles.h) into every selected item;
@@ -127,12 +138,19 @@ public slots:
     void receiveCellModified(int row, int column);
     void receiveEditFinished(int keyChar);
     void selectionChanged();
+    void fileNew();
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     void loadTable();
+    void buildMenuBar();
+    QMenu *buildFormatMenu();
+    QMenu *buildStyleMenu();
+    void fontMenuTriggered(QAction *action);
+    void sizeMenuTriggered(QAction *action);
+    void styleEntryTriggered(int bit);
     // The style a cell made by the editor takes from its place.
     ZPTableCellStyle positionalStyle(int row, int column) const;
     void fillNewRows(int first, int count);
@@ -151,6 +169,25 @@ private:
     int m_frameStyle = 2;
     int m_frameColor = 7;
     ZPTableOptions m_options;
+
+    QMenuBar *m_menuBar = nullptr;
+    QMenu *m_fontMenu = nullptr;
+    QMenu *m_sizeMenu = nullptr;
+    QStringList m_fontFamilies;
+    QAction *m_autoResizeAction = nullptr;
+    // The checkable entries, by value - 1 (the style entries: plain, then
+    // bits 1 to 0x10).
+    QVector<QAction *> m_alignmentActions;
+    QVector<QAction *> m_hLineActions;
+    QVector<QAction *> m_vLineActions;
+    QVector<QAction *> m_backgroundActions;
+    QVector<QAction *> m_frameStyleActions;
+    QVector<QAction *> m_styleActions;
+    PlotColorPaletteAction *m_hLineColor = nullptr;
+    PlotColorPaletteAction *m_vLineColor = nullptr;
+    PlotColorPaletteAction *m_backgroundColor = nullptr;
+    PlotColorPaletteAction *m_frameColorAction = nullptr;
+    PlotColorPaletteAction *m_textColor = nullptr;
 
     TableFrame *m_frame = nullptr;
     QTableWidget *m_grid = nullptr;

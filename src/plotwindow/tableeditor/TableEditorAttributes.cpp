@@ -80,8 +80,7 @@ ZPTableMatchingStyle TableEditor::matchingStyle() const
 
 void TableEditor::selectionChanged()
 {
-    const QTableWidgetItem *current = m_grid->currentItem();
-    m_styleBits = current ? itemStyle(current->row(), current->column()).styleBits : 0;
+    updateMenuChecks();
 }
 
 void TableEditor::autoResizeToggled(bool on)
