@@ -100,6 +100,8 @@ private slots:
     void autoResizeSizesTheFirstRange();
     void matchingStyleOfTheSelection();
     void frameStyleAndColour();
+    void tabAfterAnEditMovesRight();
+    void acceptCommitsTheOpenEditor();
 };
 
 void TestTableEditor::acceptedUnchangedComesBackTheSame()
@@ -514,6 +516,46 @@ void TestTableEditor::frameStyleAndColour()
     editor.accept();
     QCOMPARE(table.frame.style, 4);
     QCOMPARE(table.frame.color, 11);
+}
+
+// The whole road: typing in the cell editor, Tab commits and moves one
+// cell right; Enter in the last row stays.
+void TestTableEditor::tabAfterAnEditMovesRight()
+{
+    ZPTable table = styledTable(2, 3);
+    TableEditor editor(&table);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTableWidget *grid = editor.grid();
+    grid->setCurrentCell(1, 0);
+    grid->editItem(grid->item(1, 0));
+    QWidget *cellEditor = editor.delegate()->openEditor();
+    QVERIFY(cellEditor);
+    QTest::keyClicks(cellEditor, QStringLiteral("typed"));
+    QTest::keyClick(cellEditor, Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("typed"));
+    QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(1, 1));
+    grid->editItem(grid->item(1, 1));
+    QTest::keyClick(editor.delegate()->openEditor(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(1, 1));
+    QCOMPARE(grid->rowCount(), 2);
+}
+
+void TestTableEditor::acceptCommitsTheOpenEditor()
+{
+    ZPTable table = styledTable(2, 2);
+    TableEditor editor(&table);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.grid()->setCurrentCell(0, 1);
+    editor.grid()->editItem(editor.grid()->item(0, 1));
+    QWidget *cellEditor = editor.delegate()->openEditor();
+    QVERIFY(cellEditor);
+    QTest::keyClicks(cellEditor, QStringLiteral("a\\u\\d2"));
+    editor.accept();
+    QCOMPARE(table.cellText(0, 1), QStringLiteral("a\\d2"));
 }
 
 ZP_CORE_TEST_MAIN(TestTableEditor)

@@ -88,6 +88,7 @@ private slots:
     void checksFollowTheSelection();
     void entriesApplyToTheSelection();
     void newTableAsksFirst();
+    void contextMenu();
 };
 
 void TestTableEditorMenus::menusAndEntries()
@@ -224,6 +225,22 @@ void TestTableEditorMenus::newTableAsksFirst()
     QCOMPARE(editor.grid()->columnCount(), 2);
     QCOMPARE(editor.grid()->rowCount(), 2);
     QCOMPARE(editor.grid()->item(0, 0)->text(), QString());
+}
+
+void TestTableEditorMenus::contextMenu()
+{
+    ZPTable table = sampleTable();
+    TableEditor editor(&table);
+    const std::unique_ptr<QMenu> menu = editor.buildContextMenu();
+    QCOMPARE(texts(menu.get()), (QStringList{"Font>", "Size>", "Style>", "Alignment>", "Cell Horz. Line>",
+                                             "Cell Vert. Line>", "Cell Background>"}));
+    QCOMPARE(texts(menuNamed(menu->actions(), "Alignment")), (QStringList{"Left", "Right", "Center"}));
+    QMenu *vertical = menuNamed(menu->actions(), "Cell Vert. Line");
+    QCOMPARE(texts(vertical).mid(0, 3), (QStringList{"Color>", "-", "None"}));
+    QCOMPARE(texts(vertical).size(), 10);
+    // The same entries as the menu bar's: one check mark for both.
+    QCOMPARE(menuNamed(vertical->actions(), "Color")->actions().value(0),
+             entry(editor, "Format/Cell Vert. Line/Color")->menu()->actions().value(0));
 }
 
 ZP_CORE_TEST_MAIN(TestTableEditorMenus)

@@ -99,6 +99,7 @@ TableEditor::TableEditor(ZPTable *table, QWidget *parent)
     connect(m_delegate, &TableEditorViewDelegate::editFinished, this, &TableEditor::receiveEditFinished);
     m_grid->setItemDelegate(m_delegate);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, &TableEditor::doContextMenu);
     m_grid->horizontalHeader()->setStyle(m_headerStyle.get());
     m_grid->verticalHeader()->setStyle(m_headerStyle.get());
 

@@ -79,6 +79,9 @@ public:
     QMenuBar *menuBar() const { return m_menuBar; }
     // The check marks and palette marks from what the selected cells share.
     void updateMenuChecks();
+    // The grid's context menu: the Font, Size and Style menus, then
+    // Alignment, the two line submenus and Cell Background.
+    std::unique_ptr<QMenu> buildContextMenu();
 
     // Cell attributes (TableEditorAttributes.cpp). An attribute command
     // writes one style role (TableStyleRoles.h) into every selected item;
@@ -139,6 +142,7 @@ public slots:
     void receiveEditFinished(int keyChar);
     void selectionChanged();
     void fileNew();
+    void doContextMenu(const QPoint &position);
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -173,6 +177,7 @@ private:
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_fontMenu = nullptr;
     QMenu *m_sizeMenu = nullptr;
+    QMenu *m_styleMenu = nullptr;
     QStringList m_fontFamilies;
     QAction *m_autoResizeAction = nullptr;
     // The checkable entries, by value - 1 (the style entries: plain, then

@@ -142,7 +142,37 @@ void TableEditor::buildMenuBar()
     fillFontSizeMenu(m_sizeMenu, -1);
     connect(m_sizeMenu, &QMenu::triggered, this, &TableEditor::sizeMenuTriggered);
 
-    m_menuBar->addMenu(buildStyleMenu());
+    m_styleMenu = buildStyleMenu();
+    m_menuBar->addMenu(m_styleMenu);
+}
+
+std::unique_ptr<QMenu> TableEditor::buildContextMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    if (!m_menuBar)
+        return menu;
+    menu->addMenu(m_fontMenu);
+    menu->addMenu(m_sizeMenu);
+    menu->addMenu(m_styleMenu);
+    QMenu *alignment = menu->addMenu(tr("Alignment"));
+    alignment->addActions(QList<QAction *>(m_alignmentActions.begin(), m_alignmentActions.end()));
+    const auto styleSubmenu = [&menu](const QString &title, PlotColorPaletteAction *color,
+                                      const QVector<QAction *> &entries) {
+        QMenu *sub = menu->addMenu(title);
+        sub->addMenu(tr("Color"))->addAction(color);
+        sub->addSeparator();
+        sub->addActions(QList<QAction *>(entries.begin(), entries.end()));
+    };
+    styleSubmenu(tr("Cell Horz. Line"), m_hLineColor, m_hLineActions);
+    styleSubmenu(tr("Cell Vert. Line"), m_vLineColor, m_vLineActions);
+    styleSubmenu(tr("Cell Background"), m_backgroundColor, m_backgroundActions);
+    return menu;
+}
+
+void TableEditor::doContextMenu(const QPoint &position)
+{
+    std::unique_ptr<QMenu> menu = buildContextMenu();
+    menu->exec(m_grid->mapToGlobal(position) + QPoint(25, 15));
 }
 
 QMenu *TableEditor::buildFormatMenu()
