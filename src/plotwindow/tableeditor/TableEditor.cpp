@@ -46,18 +46,6 @@ Qt::Alignment cellAlignment(int alignment)
     return horizontal | Qt::AlignVCenter;
 }
 
-Qt::BrushStyle backgroundStyle(int pattern)
-{
-    switch (pattern) {
-    case 3: return Qt::Dense7Pattern;
-    case 4: return Qt::Dense6Pattern;
-    case 5: return Qt::Dense4Pattern;
-    case 6: return Qt::Dense3Pattern;
-    case 7: return Qt::SolidPattern;
-    default: return Qt::NoBrush;
-    }
-}
-
 } // namespace
 
 TableEditor::TableEditor(ZPTable *table, QWidget *parent)
@@ -231,7 +219,7 @@ void TableEditor::setItemStyle(QTableWidgetItem *item, const ZPTableCellStyle &s
         break;
     case BackgroundPatternRole:
         item->setData(role, s.backgroundPattern);
-        background.setStyle(backgroundStyle(s.backgroundPattern));
+        background.setStyle(TableEditorViewDelegate::backgroundBrushStyle(s.backgroundPattern));
         item->setBackground(background);
         break;
     case BackgroundColorRole:

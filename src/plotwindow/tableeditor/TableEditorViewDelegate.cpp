@@ -20,20 +20,6 @@ namespace {
 
 constexpr int kDefaultColor = 7;
 
-// Cell background patterns as Qt brush styles; NoBrush for those that
-// fill nothing.
-Qt::BrushStyle backgroundBrushStyle(int pattern)
-{
-    switch (pattern) {
-    case 3: return Qt::Dense7Pattern;
-    case 4: return Qt::Dense6Pattern;
-    case 5: return Qt::Dense4Pattern;
-    case 6: return Qt::Dense3Pattern;
-    case 7: return Qt::SolidPattern;
-    default: return Qt::NoBrush;
-    }
-}
-
 bool isGrayLine(int lineStyle) { return lineStyle == 5 || lineStyle == 7; }
 
 // How far the right line stops short of the bottom, by the bottom line's
@@ -93,6 +79,18 @@ ZPTableCellStyle TableEditorViewDelegate::styleFromIndex(const QModelIndex &inde
     takeRole(index, VerticalLineStyleRole, s.verticalLineStyle);
     takeRole(index, VerticalLineColorRole, s.verticalLineColor);
     return s;
+}
+
+Qt::BrushStyle TableEditorViewDelegate::backgroundBrushStyle(int pattern)
+{
+    switch (pattern) {
+    case 3: return Qt::Dense7Pattern;
+    case 4: return Qt::Dense6Pattern;
+    case 5: return Qt::Dense4Pattern;
+    case 6: return Qt::Dense3Pattern;
+    case 7: return Qt::SolidPattern;
+    default: return Qt::NoBrush;
+    }
 }
 
 int TableEditorViewDelegate::lineAllowance(int lineStyle)

@@ -30,6 +30,9 @@ public:
     // width for a vertical line): 4 for 2-point lines, 6 for 3-point and
     // double ones, 2 for any other.
     static int lineAllowance(int lineStyle);
+    // A background pattern's Qt brush: 3-6 Dense7, Dense6, Dense4 and Dense3,
+    // 7 solid; NoBrush for those that fill nothing.
+    static Qt::BrushStyle backgroundBrushStyle(int pattern);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
