@@ -7,7 +7,7 @@
 #include "data/NumberFormatting.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
-#include "dialogs/NamedWidget.h"
+#include "core/NamedWidget.h"
 #include "plotwindow/pickers/ColorCombo.h"
 #include "plotwindow/pickers/ErrorBarCombo.h"
 #include "plotwindow/pickers/LineWidthCombo.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/DialogGeometry.h"
-#include "dialogs/NamedWidget.h"
+#include "core/NamedWidget.h"
 #include "core/FormatNameLists.h"
 #include "plotwindow/pickers/NotationCombo.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/PlotOptions.h"
 
 #include "core/DialogGeometry.h"
-#include "dialogs/NamedWidget.h"
+#include "core/NamedWidget.h"
 #include "core/PlotTypeCodes.h"
 #include "dialogs/StepPlotStyle.h"
 #include "plot/Plot.h"

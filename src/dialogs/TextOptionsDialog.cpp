@@ -3,7 +3,7 @@
 #include "core/DialogGeometry.h"
 #include "core/RecentFontComboBox.h"
 #include "dialogs/ComboWheelFilter.h"
-#include "dialogs/NamedWidget.h"
+#include "core/NamedWidget.h"
 #include "plot/DefaultLabelAttributes.h"
 #include "plot/PlotSettings.h"
 #include "plotwindow/pickers/ColorCombo.h"

@@ -5,7 +5,7 @@
 #include "core/DialogGeometry.h"
 #include "data/Worksheet.h"
 #include "dialogs/ComboWheelFilter.h"
-#include "dialogs/NamedWidget.h"
+#include "core/NamedWidget.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/pickers/ColorCombo.h"
