@@ -6,7 +6,7 @@
 #include "core/PaletteHelpers.h"
 #include "core/RecentFontComboBox.h"
 #include "core/ZPLabel.h"
-#include "dialogs/NamedWidget.h"
+#include "core/NamedWidget.h"
 #include "plotwindow/pickers/FontSizeCombo.h"
 #include "plotwindow/pickers/PlotColorWell.h"
 
