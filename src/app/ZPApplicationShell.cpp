@@ -13,6 +13,7 @@
 #include "core/ErrorStrings.h"
 #include "core/FileTypes.h"
 #include "core/MenuStrings.h"
+#include "core/MetafileConversion.h"
 #include "core/MiscStrings.h"
 #include "core/TextImportFormat.h"
 #include "core/TextPageSettings.h"
@@ -25,8 +26,10 @@
 #include "files/TextFileInputFormat.h"
 #include "objects/LayoutPlotWindow.h"
 #include "plot/Plot.h"
+#include "plot/PlotClipboard.h"
 #include "plot/PlotDialogPrompt.h"
 #include "plotfit/GeneralFitDialog.h"
+#include "plotwindow/PictureExportCommands.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
 #include "plotwindow/tools/PlotZoom.h"
@@ -72,6 +75,11 @@ void ZPApplication::lendServices()
     AppRecord<TestOptions>::lend(&testOptions);
     // The settings of pictures copied to the clipboard.
     AppRecord<ImageExportOptions>::lend(&imageExportOptions[0]);
+    // The settings of pictures saved as files.
+    lendPictureExportSettings(&imageExportOptions[1]);
+    // Pictures on the clipboard also go as enhanced metafiles where the
+    // platform takes them.
+    PlotClipboard::setMetafileConverter([](const QPicture &picture, double) { return pictureToMetafile(picture); });
     lendColorPalette(&colorPalette);
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
     // The formula entry window may come and go; the host is made afresh
@@ -112,6 +120,8 @@ void ZPApplication::takeBackServices()
         installCoreServices(nullptr);
     if (&AppRecord<ImageExportOptions>::get() == &imageExportOptions[0])
         AppRecord<ImageExportOptions>::lend(nullptr);
+    if (&pictureExportSettings() == &imageExportOptions[1])
+        lendPictureExportSettings(nullptr);
     if (&AppRecord<AppSettings>::get() == &appSettings)
         AppRecord<AppSettings>::lend(nullptr);
     if (&AppRecord<AppFolders>::get() == &appFolders)

@@ -107,7 +107,7 @@ QPicture pictureFromClipboardBytes(const QByteArray &bytes)
     return picture;
 }
 
-QByteArray pictureToPdfBytes(const QPicture &picture, double dpi)
+QByteArray pictureToPdfBytes(const QPicture &picture, double dpi, const QString &title)
 {
     QByteArray bytes;
     if (!(dpi > 0) || !std::isfinite(dpi))
@@ -123,7 +123,7 @@ QByteArray pictureToPdfBytes(const QPicture &picture, double dpi)
     {
         QPdfWriter writer(&buffer);
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        writer.setTitle(appText(PdfTitleText));
+        writer.setTitle(title.isEmpty() ? appText(PdfTitleText) : title);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
         writer.setPageSize(pageSize);
         writer.setResolution(int(PointsPerInch));
@@ -134,12 +134,15 @@ QByteArray pictureToPdfBytes(const QPicture &picture, double dpi)
         const double pictureX = picture.logicalDpiX();
         const double pictureY = picture.logicalDpiY();
 
-        QPainter painter(&writer);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return QByteArray();
         painter.scale(PointsPerInch / dpi, PointsPerInch / dpi);
         painter.translate(-bounds.left(), -bounds.top());
         painter.scale(pictureX / PointsPerInch, pictureY / PointsPerInch);
         painter.drawPicture(0, 0, picture);
-        painter.end();
+        if (!painter.end())
+            return QByteArray();
     }
     buffer.close();
     return bytes;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 #include <QPicture>
 
 struct ImageExportOptions;
@@ -22,9 +23,9 @@ QByteArray pictureToClipboardBytes(const QPicture &picture);
 QPicture pictureFromClipboardBytes(const QByteArray &bytes);
 
 // A one-page PDF/A-1b document whose page is exactly the picture, which was
-// recorded at dpi dots per inch; empty for a resolution that is not
-// positive.
-QByteArray pictureToPdfBytes(const QPicture &picture, double dpi);
+// recorded at dpi dots per inch, under the title (MiscStrings 865 when
+// empty); empty for a resolution that is not positive or a failed write.
+QByteArray pictureToPdfBytes(const QPicture &picture, double dpi, const QString &title = QString());
 
 // The picture on an image one pixel larger than its bounding rectangle, its
 // top-left corner at (0, 0), with the dots per metre of dpi.

@@ -2,6 +2,8 @@
 
 #include "core/WindowBase.h"
 #include "files/MacroLibraryFile.h"
+#include "plotwindow/PictureExportCommands.h"
+#include "plotwindow/PlotWindow.h"
 
 namespace {
 
@@ -75,9 +77,10 @@ bool DocumentKindHandlers::saveLayoutFile(WindowBase *, const QString &, int, bo
     return notYetImplemented();
 }
 
-bool DocumentKindHandlers::exportPicture(WindowBase *, const QString &, int)
+bool DocumentKindHandlers::exportPicture(WindowBase *window, const QString &path, int fileKind)
 {
-    return notYetImplemented();
+    // Layout windows are plot windows too.
+    return exportWindowPicture(qobject_cast<PlotWindow *>(window), path, fileKind);
 }
 
 bool DocumentKindHandlers::savePlotScript(WindowBase *, const QString &)

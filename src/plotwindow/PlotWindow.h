@@ -243,6 +243,9 @@ public slots:
     // needs a window that serves an item, which none does here.
     void doCopyOleObject();
     void doOleObjectSettings();
+    // The plot drawn under the settings and written to the path in the
+    // format of the picture type code; true when no file was written.
+    bool exportPicture(const QString &path, int code, const ImageExportOptions &settings);
 
 protected:
     // The layout window's base: a plot from the application's defaults, a

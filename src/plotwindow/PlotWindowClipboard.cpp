@@ -1,6 +1,9 @@
 #include "plotwindow/PlotWindow.h"
 
+#include "core/ImageExportOptions.h"
+#include "core/PictureFileExport.h"
 #include "plot/PlotClipboard.h"
+
 
 namespace {
 
@@ -33,4 +36,14 @@ void PlotWindow::doPaste(bool)
 {
     PlotClipboard::paste(*m_plot);
     m_plot->redrawPage();
+}
+
+bool PlotWindow::exportPicture(const QString &path, int code, const ImageExportOptions &settings)
+{
+    // Scripts can pass any scale; the drawing divides by it.
+    if (pictureExportDialogKind(code) < 0 || settings.scalePercent < 1)
+        return true;
+    QPicture picture;
+    renderPlotToPicture(*m_plot, picture, settings, backgroundOf(*this));
+    return writePictureFile(picture, path, code, settings);
 }

@@ -1,0 +1,163 @@
+#include "core/ImageExportOptions.h"
+#include "core/PictureFileExport.h"
+#include "objects/BoxObject.h"
+#include "objects/PlotObject.h"
+#include "plot/Plot.h"
+#include "plot/PlotDialogPrompt.h"
+#include "plotwindow/PictureExportCommands.h"
+#include "plotwindow/PlotWindow.h"
+#include "support/CoreTestMain.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class PictureExportCommandsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void dialogKindByCode_data();
+    void dialogKindByCode();
+    void acceptedSettingsAreKept();
+    void cancelledChangesNothing();
+    void windowExportRefusesBadRequests_data();
+    void windowExportRefusesBadRequests();
+};
+
+namespace {
+
+constexpr int kRoot = PlotItemList::kRoot;
+
+struct Window
+{
+    Window() : window(new PlotWindow(PlotSettings(1), GeneralFitTable(), 1))
+    {
+        PlotDimensions &d = window->plot()->settings.dimensions;
+        d.pageRect = d.innerRect = QRectF(0, 0, 375, 375);
+        d.plotUnitRect = QRectF(0, 0, 6000, 6000);
+        window->pushAddObject(PlotObject(new BoxObject(QRectF(800, 800, 1600, 1200), ObjectAttributes())), kRoot,
+                              -1, false, false);
+    }
+    std::unique_ptr<PlotWindow> window;
+};
+
+// What the settings prompt saw, and what it answers.
+struct SettingsPrompt
+{
+    SettingsPrompt(bool accept, int scalePercent)
+    {
+        PlotDialogPrompt::setPrompt([this, accept, scalePercent](const PlotDialogRequest &r, PlotDialogAnswer &a) {
+            kinds.append(r.kind == PlotDialogKind::ImageExportSettings ? r.page : -100);
+            a.imageExport.scalePercent = scalePercent;
+            return accept;
+        });
+    }
+    ~SettingsPrompt() { PlotDialogPrompt::setPrompt({}); }
+    QVector<int> kinds;
+};
+
+ImageExportOptions defaults()
+{
+    ImageExportOptions o;
+    initImageExportOptions(o, 3);
+    o.scalePercent = 100;
+    return o;
+}
+
+} // namespace
+
+void PictureExportCommandsTest::cleanup()
+{
+    PlotDialogPrompt::setPrompt({});
+    lendPictureExportSettings(nullptr);
+}
+
+void PictureExportCommandsTest::dialogKindByCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("kind");   // -1: no dialog, cancelled
+    QTest::newRow("bmp") << 20 << 1;
+    QTest::newRow("jpeg") << 23 << 2;
+    QTest::newRow("tiff") << 25 << 3;
+    QTest::newRow("png") << 26 << 4;
+    QTest::newRow("wmf") << 27 << 0;
+    QTest::newRow("emf") << 28 << 0;
+    QTest::newRow("svg") << 29 << 0;
+    QTest::newRow("pdf") << 30 << 0;
+    QTest::newRow("jpg") << 22 << -1;
+    QTest::newRow("tif") << 24 << -1;
+    QTest::newRow("data") << 0 << -1;
+}
+
+void PictureExportCommandsTest::dialogKindByCode()
+{
+    QFETCH(int, code);
+    QFETCH(int, kind);
+    SettingsPrompt prompt(true, 250);
+    ImageExportOptions o = defaults();
+    QCOMPARE(askPictureExportSettings(code, o), kind < 0);
+    QCOMPARE(prompt.kinds, kind < 0 ? QVector<int>() : QVector<int>{kind});
+    QCOMPARE(o.scalePercent, kind < 0 ? 100 : 250);
+}
+
+void PictureExportCommandsTest::acceptedSettingsAreKept()
+{
+    ImageExportOptions kept = defaults();
+    lendPictureExportSettings(&kept);
+    Window w;
+    QTemporaryDir dir;
+    const QString at100 = dir.filePath(QStringLiteral("a.png"));
+    const QString at200 = dir.filePath(QStringLiteral("b.png"));
+    QVERIFY(!w.window->exportPicture(at100, PngPictureCode, defaults()));
+    {
+        SettingsPrompt prompt(true, 200);
+        QVERIFY(!exportWindowPicture(w.window.get(), at200, PngPictureCode));
+    }
+    QCOMPARE(kept.scalePercent, 200);
+    const QImage small(at100), large(at200);
+    QVERIFY(!small.isNull() && !large.isNull());
+    QVERIFY(qAbs(large.width() - 2 * small.width()) <= 2);
+    QVERIFY(qAbs(large.height() - 2 * small.height()) <= 2);
+}
+
+void PictureExportCommandsTest::cancelledChangesNothing()
+{
+    ImageExportOptions kept = defaults();
+    lendPictureExportSettings(&kept);
+    Window w;
+    QTemporaryDir dir;
+    SettingsPrompt prompt(false, 300);
+    QVERIFY(exportWindowPicture(w.window.get(), dir.filePath(QStringLiteral("a.png")), PngPictureCode));
+    QCOMPARE(prompt.kinds, QVector<int>{4});
+    QCOMPARE(kept.scalePercent, 100);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void PictureExportCommandsTest::windowExportRefusesBadRequests_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("scalePercent");
+    QTest::newRow("jpg") << 22 << 100;
+    QTest::newRow("tif") << 24 << 100;
+    QTest::newRow("scale 0") << int(PngPictureCode) << 0;
+    QTest::newRow("scale -100 pdf") << int(PdfPictureCode) << -100;
+}
+
+void PictureExportCommandsTest::windowExportRefusesBadRequests()
+{
+    QFETCH(int, code);
+    QFETCH(int, scalePercent);
+    Window w;
+    QTemporaryDir dir;
+    ImageExportOptions o = defaults();
+    o.scalePercent = scalePercent;
+    QVERIFY(w.window->exportPicture(dir.filePath(QStringLiteral("plot.out")), code, o));
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+ZP_CORE_TEST_MAIN(PictureExportCommandsTest)
+#include "tst_PictureExportCommands.moc"
