@@ -26,6 +26,7 @@
 #include "objects/LayoutPlotWindow.h"
 #include "plot/Plot.h"
 #include "plot/PlotDialogPrompt.h"
+#include "plot/PlotFitServices.h"
 #include "plotfit/GeneralFitDialog.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
@@ -48,6 +49,13 @@ void ZPApplication::lendServices()
     installCoreServices(&m_coreServices);
     // Plots rebuild with the program's own steps.
     installPlotRecalculation();
+    // A plot's edited fit library becomes the program's, for new plots and
+    // the macro library file; the menu shows it as the plot in front does.
+    PlotFitServices::setLibraryAdopter([this](const GeneralFitTable &library) {
+        generalFits = library;
+        setLibraryModified(true);
+        rebuildGeneralFitMenu(library);
+    });
     // The zoom tool rounds limits by the axis scaling.
     PlotZoom::install();
     // Layout items find the plot windows they show by their id.
