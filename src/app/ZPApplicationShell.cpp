@@ -28,6 +28,7 @@
 #include "plot/Plot.h"
 #include "plot/PlotClipboard.h"
 #include "plot/PlotDialogPrompt.h"
+#include "plot/PlotFitServices.h"
 #include "plotfit/GeneralFitDialog.h"
 #include "plotwindow/PictureExportCommands.h"
 #include "plotwindow/PlotSourceCopies.h"
@@ -51,6 +52,13 @@ void ZPApplication::lendServices()
     installCoreServices(&m_coreServices);
     // Plots rebuild with the program's own steps.
     installPlotRecalculation();
+    // A plot's edited fit library becomes the program's, for new plots and
+    // the macro library file; the menu shows it as the plot in front does.
+    PlotFitServices::setLibraryAdopter([this](const GeneralFitTable &library) {
+        generalFits = library;
+        setLibraryModified(true);
+        rebuildGeneralFitMenu(library);
+    });
     // The zoom tool rounds limits by the axis scaling.
     PlotZoom::install();
     // Layout items find the plot windows they show by their id.

@@ -50,24 +50,43 @@ bool FitResultItems::removeFitTableIn(int group, int objectIndex, int depth)
     return false;
 }
 
+namespace {
+
+// The fit-equation group at or below group (the fit pass puts it under the
+// plot's main object, older plots at the root); -1 when there is none.
+int findEquationGroup(const PlotItemList &items, int group, int depth)
+{
+    if (depth > items.order.size())
+        return -1;
+    for (int g : items.children(group)) {
+        if (!items.isGroupItem(g))
+            continue;
+        const GroupObject *o = items.groupObjectOf(g);
+        if (o && o->groupType == GroupObject::FitEquations)
+            return g;
+        const int inner = findEquationGroup(items, g, depth + 1);
+        if (inner >= 0)
+            return inner;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool FitResultItems::removeEquationLabel(int labelIndex)
 {
-    for (int g : m_items.children(PlotItemList::kRoot)) {
-        const GroupObject *group = m_items.groupObjectOf(g);
-        if (!group || group->groupType != GroupObject::FitEquations)
-            continue;
-        for (int c : m_items.children(g)) {
-            const PListObject &e = m_items.order.at(c);
-            if (e.itemType != PListObject::LabelItem || e.itemIndex != labelIndex
-                || !m_items.isLabelSlotUsed(labelIndex))
-                continue;
-            PlotLabel &label = m_items.labels[labelIndex];
-            label.kind = PlotLabel::FreeText;
-            label.variable = -1;
-            m_items.deleteOrderListItem(c);
-            return true;
-        }
+    const int g = findEquationGroup(m_items, PlotItemList::kRoot, 0);
+    if (g < 0)
         return false;
+    for (int c : m_items.children(g)) {
+        const PListObject &e = m_items.order.at(c);
+        if (e.itemType != PListObject::LabelItem || e.itemIndex != labelIndex || !m_items.isLabelSlotUsed(labelIndex))
+            continue;
+        PlotLabel &label = m_items.labels[labelIndex];
+        label.kind = PlotLabel::FreeText;
+        label.variable = -1;
+        m_items.deleteOrderListItem(c);
+        return true;
     }
     return false;
 }

@@ -19,7 +19,7 @@ public:
     // (groups walked into); its link is cleared first, so deleting it does
     // not reach back into the fits. True when one was removed.
     bool removeFitTable(int group, int objectIndex);
-    // Removes the root fit-equation group's label of that label slot as a
+    // Removes the fit-equation group's label of that label slot as a
     // free-text label of no variable. True when one was removed.
     bool removeEquationLabel(int labelIndex);
 

@@ -19,13 +19,3 @@ bool Plot::commitBezierInProgress()
 void Plot::cancelShapeInProgress() {}
 
 void Plot::clearDataSelection() {}
-
-bool Plot::variableHasFits(int) const
-{
-    return false;
-}
-
-bool Plot::removeVariableFits(int, bool)
-{
-    return false;
-}

@@ -3,6 +3,7 @@
 #include "axes/PlotRecalculation.h"
 #include "plot/Plot.h"
 #include "plottypes/PlotTypeSteps.h"
+#include "plottypes/PlotWidgetFitServices.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
 
 int recalculatePlotWidget(Plot &plot, int mode, PlotRebuildFlags flags, int scriptFlags)
@@ -18,4 +19,6 @@ int recalculatePlotWidget(Plot &plot, int mode, PlotRebuildFlags flags, int scri
 void installPlotRecalculation()
 {
     Plot::setRecalculator(&recalculatePlotWidget);
+    // The fit commands' dialogs and runs come with the recalculation.
+    PlotWidgetFitServices::install();
 }

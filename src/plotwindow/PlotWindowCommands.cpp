@@ -8,6 +8,7 @@
 #include "core/ColorPalette.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "plot/Plot.h"
+#include "plot/PlotFitCommands.h"
 #include "plotwindow/ArrangeLayout.h"
 #include "plotwindow/LayoutBackground.h"
 #include "plotwindow/LayoutWindow.h"
@@ -19,11 +20,6 @@
 
 namespace {
 constexpr int ClearText = 509;   // MiscStrings
-
-void fitCommandPending()
-{
-    showNotImplementedMessage();
-}
 }
 
 void PlotWindow::doAxisOptions() { m_plot->axisOptionsCommand(0); }
@@ -57,11 +53,10 @@ void PlotWindow::doShiftToBack() { m_plot->shiftSelectionToBack(); }
 void PlotWindow::doGroupSelection() { m_plot->groupSelection(); }
 void PlotWindow::doUnGroupSelection() { m_plot->ungroupSelection(); }
 void PlotWindow::doEditSelectedObject() { m_plot->editSelectedObject(); }
-// The curve-fit commands wait for the plot's fit dialogs.
-void PlotWindow::doCurveFit(int) { fitCommandPending(); }
-void PlotWindow::doFitOptions() { fitCommandPending(); }
-void PlotWindow::doGeneralFitMenu() { fitCommandPending(); }
-void PlotWindow::doExportAllFits() { fitCommandPending(); }
+void PlotWindow::doCurveFit(int code) { PlotFitCommands::curveFit(*m_plot, code); }
+void PlotWindow::doFitOptions() { PlotFitCommands::fitOptions(*m_plot); }
+void PlotWindow::doGeneralFitMenu() { PlotFitCommands::generalFitMenu(*m_plot); }
+void PlotWindow::doExportAllFits() { PlotFitCommands::exportAllFits(*m_plot); }
 void PlotWindow::doSetDisplayLegend(bool on) { pushSetDisplayLegend(on); }
 void PlotWindow::doSetDisplayTitle(bool on) { pushSetDisplayTitle(on); }
 void PlotWindow::doSetDisplayEqn(bool on) { pushSetDisplayFitEqn(on); }

@@ -2,6 +2,9 @@
 #include "app/ZPApplication.h"
 #include "commands/GeneralFitChoice.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/SmallDialogRunner.h"
+#include "plot/Plot.h"
+#include "plotfit/CurveFitDialog.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
@@ -316,14 +319,23 @@ void PlotWindowMenusTest::generalFitMenuFollowsTheActivePlot()
     app()->setGeneralFitActionsEnabled(true);
 
     // Choosing an entry runs the fit of its slot, code 10 + slot, on the
-    // front plot (whose curve fit command is not there yet).
-    RecordingPromptService *prompts = RecordingPromptService::installed();
-    prompts->clear();
+    // front plot: its curve fit dialog opens for that code.
+    PlotDataSelectionEntry e(d->windowId());
+    e.appendColumn(0);
+    e.appendColumn(1);
+    e.lastRow = 9;
+    p2->plot()->dataSelection.entries.append(e);
+    int opened = -1;
+    SmallDialogRunner::setRunner([&opened](QDialog &dialog) {
+        if (auto *f = qobject_cast<CurveFitDialog *>(&dialog))
+            opened = f->fitKind();
+        return int(QDialog::Rejected);
+    });
     QAction *c2 = fits->actions().at(4);
     QCOMPARE(GeneralFitChoice::fromEntryData(c2->data().toInt()).fitCode, 12);
     c2->trigger();
-    QCOMPARE(prompts->count(), 1);
-    QCOMPARE(prompts->last().text, QStringLiteral("This action is not yet implemented."));
+    SmallDialogRunner::setRunner({});
+    QCOMPARE(opened, 12);
 }
 
 ZP_TEST_MAIN(PlotWindowMenusTest)

@@ -14,6 +14,7 @@
 #include "datawindow/DataWindow.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/BeepCounter.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -138,8 +139,9 @@ void CommandTargetsTest::routingOverWindowStacks()
 }
 
 // The plot operations whose dialogs are not there yet answer with the one
-// message; a command that finds no window says nothing at all. That tells
-// whether a command found its window.
+// message, the fit commands on a plot without data with the beep; a
+// command that finds no window says nothing at all. That tells whether a
+// command found its window.
 void CommandTargetsTest::plotCommandsFindTheirWindow_data()
 {
     QTest::addColumn<int>("action");
@@ -150,7 +152,7 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     QTest::newRow("Cubic Spline, plot behind a tool") << 155 << "P T" << true;
     QTest::newRow("Curve Fit Options, no plot") << 157 << "D" << false;
     QTest::newRow("Display Legend, plot behind data") << 85 << "P D" << false;
-    QTest::newRow("Export All Curve Fits, plot in front") << 158 << "D P" << true;
+    QTest::newRow("Interpolate, plot in front") << 156 << "D P" << true;
     QTest::newRow("Add Values, plot behind data") << 92 << "P D" << false;
     // A plot without private copies has nothing to extract and says nothing.
     QTest::newRow("Extract Data, plot in front") << 93 << "P" << false;
@@ -180,9 +182,11 @@ void CommandTargetsTest::plotCommandsFindTheirWindow()
     QAction *a = app()->action(action);
     QVERIFY(a);
     const bool checkedBefore = a->isChecked();
+    BeepCounter beeps;
     a->trigger();
-    QCOMPARE(prompts()->count(), reached ? 1 : 0);
-    if (reached)
+    // The fit commands beep at a plot without data.
+    QCOMPARE(prompts()->count() + beeps.count, reached ? 1 : 0);
+    if (prompts()->count() > 0)
         QCOMPARE(prompts()->last().text, QStringLiteral("This action is not yet implemented."));
     // A check mark that nothing acted on stays as it was.
     if (a->isCheckable() && !reached)
@@ -213,17 +217,19 @@ void CommandTargetsTest::generalFitEntries()
     QCOMPARE(choice.fitCode, fitCode);
 
     // Through the submenu: a fit entry reaches the plot behind the data
-    // window; without a plot nothing happens.
+    // window, which beeps as it has no data; without a plot nothing happens.
     if (choice.kind != GeneralFitChoice::RunFit)
         return;
     QAction entry;
     entry.setData(data);
+    BeepCounter beeps;
     buildStack(QStringLiteral("D"));
     app()->Fit_GeneralMenu(&entry);
-    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(prompts()->count() + beeps.count, 0);
     buildStack(QStringLiteral("P D"));
     app()->Fit_GeneralMenu(&entry);
-    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(beeps.count, 1);
 }
 
 void CommandTargetsTest::templateNeedsAPlotOfData_data()

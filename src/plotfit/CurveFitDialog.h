@@ -1,0 +1,103 @@
+#pragma once
+
+#include "data/CurveFitSettings.h"
+#include "fit/FitDataRef.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class ColumnHeaderProxyStyle;
+class Plot;
+class QDialogButtonBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// "Curve Fit Selections": the plotted Y variables of a plot (at most 99),
+// each with a check box. On OK a checked variable whose row was changed
+// gets a fit record of the dialog's kind on its column (new, or with new
+// settings), a checked one left alone keeps its record and results, and an
+// unchecked one loses the record it had, with its plot items. The view
+// cell of a variable that has a fit of the kind opens its result commands.
+class CurveFitDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxRows = 99;
+
+    // The result commands of a fitted row, shown at a global position.
+    using FitMenu = std::function<void(CurveFitDialog &dialog, int row, const QPoint &at)>;
+    // Null: a fitted row's view cell offers nothing.
+    static void setFitMenu(FitMenu menu);
+
+    // changed is the caller's flag: OK sets it when a record was made or
+    // given new settings (and leaves it false otherwise).
+    CurveFitDialog(Plot *plot, int fitKind, bool *changed, QWidget *parent = nullptr);
+    ~CurveFitDialog() override;
+
+    Plot *plot() const;
+    int fitKind() const { return m_kind; }
+    int rowCount() const { return m_rowCount; }
+    const FitDataRef &variable(int row) const { return m_rows.at(row).variable; }
+    bool hasFit(int row) const { return m_rows.at(row).hasFit; }
+    bool isTouched(int row) const { return m_rows.at(row).touched; }
+    const CurveFitSettings &rowSettings(int row) const { return m_rows.at(row).settings; }
+    bool weightsData() const { return m_weightData; }
+    int rememberedOrder() const { return m_rememberedOrder; }
+    int rememberedSmoothing() const { return m_rememberedSmoothing; }
+    QTableWidget *variableTable() const { return m_table; }
+
+    // Shows the result commands of a fitted row.
+    void showFitMenu(int row);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void accept() override;
+    void doDefineFunction();
+    void doDeselect();
+    void doSelectAll();
+    void doVariableCellChanged(int row, int column);
+    void doVariableCellPressed(int row, int column);
+
+private:
+    struct Row
+    {
+        FitDataRef variable;
+        QString name;
+        bool hasFit = false;
+        bool touched = false;
+        CurveFitSettings settings;
+    };
+
+    void setupUi();
+    void fillVariableTable();
+    void sizeToRows();
+    void chooseWeightColumn(int row);
+    bool shiftHeld() const;
+    // The row of a cell signal within the listed rows; -1 when none.
+    int clampedRow(int row) const;
+
+    QPointer<Plot> m_plot;
+    int m_kind;
+    bool *m_changed;
+    bool m_isGeneral = false;
+    bool m_weightData = false;
+    int m_rememberedOrder = 2;
+    int m_rememberedSmoothing = 666;
+    int m_rowCount = 0;
+    bool m_updating = false;
+    QVector<Row> m_rows;
+    std::unique_ptr<ColumnHeaderProxyStyle> m_headerStyle;
+
+    QLabel *m_fitLabel = nullptr;
+    QPushButton *m_defineButton = nullptr;
+    QTableWidget *m_table = nullptr;
+    QPushButton *m_deselectButton = nullptr;
+    QPushButton *m_selectButton = nullptr;
+    QDialogButtonBox *m_buttonBox = nullptr;
+};
