@@ -200,8 +200,7 @@ void writePlotRecord(const Plot &plot, QDataStream &out, int documentVersion, bo
     plot.displayList.write(out);
     plot.pointList.write(out);
     out << qint32(plot.markPoints.size());
-    for (const PlotMarkPoint &p : plot.markPoints)
-        p.write(out);
+    PlotMarkPoint::writeAll(out, plot.markPoints);
     out << plot.selfContained;
     writeGeneralFitTable(out, plot.generalFits);
 
@@ -291,8 +290,7 @@ void readPlotRecord(Plot &plot, QDataStream &in, int documentVersion)
     checkStream(in);
     const qint32 markCount = readCount(in, MarkPointBytes, MaxMarkPoints);
     QVector<PlotMarkPoint> marks(markCount);
-    for (PlotMarkPoint &p : marks)
-        p.read(in);
+    PlotMarkPoint::readAll(in, marks);
     bool privateData = false;
     in >> privateData;
     checkStream(in);

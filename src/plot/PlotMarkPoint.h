@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVector>
 #include <QtGlobal>
 
 class QDataStream;
@@ -16,6 +17,15 @@ struct PlotMarkPoint
     QDataStream &write(QDataStream &out) const;
     // A wrong tag or version throws; the point is then left as it was.
     QDataStream &read(QDataStream &in);
+
+    // Every point's record in turn, the same bytes as write() point by point,
+    // encoded in blocks: a plot of a million points would otherwise make five
+    // stream calls a point.
+    static void writeAll(QDataStream &out, const QVector<PlotMarkPoint> &points);
+    // As read() into each of points in turn (sized by the caller). A stream
+    // that ends inside the points is left past its end with the points read
+    // so far.
+    static void readAll(QDataStream &in, QVector<PlotMarkPoint> &points);
 
     bool operator==(const PlotMarkPoint &o) const
     {

@@ -7,6 +7,8 @@
 #include <QDataStream>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 template <typename T>
@@ -43,6 +45,9 @@ private slots:
     void truncatedStreamLeavesTheListAlone();
     void negativeCountIsEmpty();
     void clearing();
+    void markPointBlocksMatchRecords_data();
+    void markPointBlocksMatchRecords();
+    void markPointBlocksRefuseDamage();
 };
 
 void PlotPointListTest::goldenRecords()
@@ -152,6 +157,90 @@ void PlotPointListTest::clearing()
     groups.clear();
     QCOMPARE(groups.counter, qint64(0));
     QVERIFY(groups.groups.isEmpty());
+}
+
+// The block codec of a plot's markers writes and reads the same bytes as
+// the records one at a time, in either byte order, across block borders.
+void PlotPointListTest::markPointBlocksMatchRecords_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("count");
+    QTest::newRow("big endian, across blocks") << int(QDataStream::BigEndian)
+                                                << int(QDataStream::DoublePrecision) << 9000;
+    QTest::newRow("little endian") << int(QDataStream::LittleEndian) << int(QDataStream::DoublePrecision) << 5;
+    QTest::newRow("single precision goes point by point")
+        << int(QDataStream::BigEndian) << int(QDataStream::SinglePrecision) << 5;
+    QTest::newRow("none") << int(QDataStream::BigEndian) << int(QDataStream::DoublePrecision) << 0;
+}
+
+void PlotPointListTest::markPointBlocksMatchRecords()
+{
+    QFETCH(int, order);
+    QFETCH(int, precision);
+    QFETCH(int, count);
+    QVector<PlotMarkPoint> points;
+    for (int i = 0; i < count; ++i)
+        points << PlotMarkPoint(i * 0.1 - 3, -i * 1e7 + 0.5, qint16(i % 100 - 1));
+    const auto stream = [&](QByteArray &bytes, QIODevice::OpenMode mode) {
+        auto s = std::make_unique<QDataStream>(&bytes, mode);
+        s->setByteOrder(QDataStream::ByteOrder(order));
+        s->setFloatingPointPrecision(QDataStream::FloatingPointPrecision(precision));
+        return s;
+    };
+    QByteArray single, block;
+    {
+        auto out = stream(single, QIODevice::WriteOnly);
+        for (const PlotMarkPoint &p : points)
+            p.write(*out);
+        auto blockOut = stream(block, QIODevice::WriteOnly);
+        PlotMarkPoint::writeAll(*blockOut, points);
+    }
+    QCOMPARE(block.size(), single.size());
+    QVERIFY(block == single);
+
+    QVector<PlotMarkPoint> read(count);
+    auto in = stream(block, QIODevice::ReadOnly);
+    PlotMarkPoint::readAll(*in, read);
+    QCOMPARE(in->status(), QDataStream::Ok);
+    QVERIFY(in->atEnd());
+    if (precision == QDataStream::DoublePrecision)
+        QVERIFY(read == points);
+}
+
+void PlotPointListTest::markPointBlocksRefuseDamage()
+{
+    QVector<PlotMarkPoint> points(5000, PlotMarkPoint(1.5, 2.5, 3));
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        PlotMarkPoint::writeAll(out, points);
+    }
+    // Cut inside the last point: the points before it are read, the stream
+    // is past its end.
+    {
+        QByteArray cut = bytes.left(bytes.size() - 3);
+        QDataStream in(&cut, QIODevice::ReadOnly);
+        QVector<PlotMarkPoint> read(5000);
+        PlotMarkPoint::readAll(in, read);
+        QCOMPARE(in.status(), QDataStream::ReadPastEnd);
+        QCOMPARE(read.at(4998), points.at(4998));
+        QCOMPARE(read.at(4999), PlotMarkPoint());
+    }
+    // Another tag, then a version of 0, inside the second block.
+    const int at = 4500 * 24;
+    for (int offset : {at, at + 4}) {
+        QByteArray bad = bytes;
+        bad[offset + (offset == at ? 3 : 1)] = 0;
+        QDataStream in(&bad, QIODevice::ReadOnly);
+        QVector<PlotMarkPoint> read(5000);
+        try {
+            PlotMarkPoint::readAll(in, read);
+            QFAIL("damage not refused");
+        } catch (const ZPException &e) {
+            QCOMPARE(e.type(), offset == at ? 9 : 10);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(PlotPointListTest)
