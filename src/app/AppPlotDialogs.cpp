@@ -4,6 +4,7 @@
 #include "core/AppShell.h"
 #include "core/WindowBase.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "dialogs/AxisFormula.h"
 #include "dialogs/AxisOptionsDialog.h"
 #include "dialogs/ErrorBarVariableDialog.h"
 #include "dialogs/NumberFormatDate.h"
@@ -23,6 +24,18 @@
 #include <algorithm>
 
 namespace {
+
+// The link of the second axis the request names, in the answer's copy of
+// the settings; the linear form while that axis is linear.
+bool runAxisFormula(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    AppShell *shell = appShell();
+    AxisOptions &axes = answer.settings.axes;
+    const bool x2 = request.page == Axis::X2Index;
+    const Axis &axis = x2 ? axes.x2Axis : axes.y2Axis;
+    AxisFormula dialog(x2 ? &axes.xLink : &axes.yLink, x2, axis.isLinear(), shell ? shell->mainWindowWidget() : nullptr);
+    return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+}
 
 bool runRulersAndGrids(PlotDialogAnswer &answer)
 {
@@ -191,6 +204,8 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
     switch (request.kind) {
     case PlotDialogKind::AxisOptions:
         return runAxisOptions(request, answer);
+    case PlotDialogKind::AxisFormula:
+        return runAxisFormula(request, answer);
     case PlotDialogKind::RulersAndGrids:
         return runRulersAndGrids(answer);
     case PlotDialogKind::SaveLayout:

@@ -43,6 +43,28 @@ void AxisOptions::clearAxisBreaks()
         axis->breakInfo.breakOn = false;
 }
 
+
+Axis *AxisOptions::axisById(int axisId)
+{
+    return const_cast<Axis *>(static_cast<const AxisOptions &>(*this).axisById(axisId));
+}
+
+const Axis *AxisOptions::axisById(int axisId) const
+{
+    switch (axisId) {
+    case Axis::XIndex:
+        return &xAxis;
+    case Axis::YIndex:
+        return &yAxis;
+    case Axis::Y2Index:
+        return &y2Axis;
+    case Axis::X2Index:
+        return &x2Axis;
+    default:
+        return nullptr;
+    }
+}
+
 Limits AxisOptions::copyLimits() const
 {
     Limits l;

@@ -24,6 +24,11 @@ public:
     // Turns every break off; the other break values stay.
     void clearAxisBreaks();
 
+    // The axis of an id (0 X, 1 Y, 2 Y2, 3 X2, Axis::Index); null for any
+    // other.
+    Axis *axisById(int axisId);
+    const Axis *axisById(int axisId) const;
+
     Limits copyLimits() const;
     void setLimits(const Limits &limits);
     AxisOffsets axisOffsets() const;

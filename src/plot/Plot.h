@@ -26,6 +26,7 @@
 #include "plot/PlotPointList.h"
 #include "plot/PlotRebuildState.h"
 #include "plot/PlotSettings.h"
+#include "plot/PlotSizeReadout.h"
 #include "plot/PlotTransforms.h"
 #include "plot/RasterShortcuts.h"
 
@@ -725,6 +726,8 @@ public:
     // The window's size bar: the sizes of a page rectangle, or hidden.
     void showSizeBar(const QRectF &pageRect);
     void hideSizeBar();
+    // The read-out the size bar's sizes go to; the plot window gives its own.
+    void setSizeReadout(PlotSizeReadout *readout) { sizeReadout = readout; }
 
     // The identify tool (PlotIdentify.cpp) ----------------------------
 
@@ -932,6 +935,7 @@ public:
     // The id the owner window has among the plot windows, -1 none.
     qint32 ownerPlotWindowId = -1;
     QPointer<PlotIdentifyReadout> identifyReadout;
+    QPointer<PlotSizeReadout> sizeReadout;
 
 private:
     void connectSignals();

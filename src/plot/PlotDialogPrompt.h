@@ -22,7 +22,10 @@ enum class PlotDialogKind {
     // The style tables and the picture settings of the plot window.
     ArrowHeads, ColorPalette, ImageExportSettings,
     // The text tool's "More Fonts..." and "More..." sizes.
-    FontSelection, CustomFontSize
+    FontSelection, CustomFontSize,
+    // The formula of a second axis's custom link (the request's page is
+    // the axis, 2 Y2 or 3 X2; the answer's settings carry the link).
+    AxisFormula
 };
 
 // The fields of the Set Plot Size dialog, in hundredths of an inch.

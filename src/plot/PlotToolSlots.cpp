@@ -22,24 +22,6 @@ void startSingleShot(Plot &plot, int msec)
 
 Plot::ToolClickTimer s_toolClickTimer = startSingleShot;
 
-// The palette's axis numbers: 0 X, 1 Y, 2 the second Y, 3 the second X;
-// null for any other.
-Axis *paletteAxis(AxisOptions &axes, int whichAxis)
-{
-    switch (whichAxis) {
-    case Axis::XIndex:
-        return &axes.xAxis;
-    case Axis::YIndex:
-        return &axes.yAxis;
-    case Axis::Y2Index:
-        return &axes.y2Axis;
-    case Axis::X2Index:
-        return &axes.x2Axis;
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 void Plot::setToolClickTimer(ToolClickTimer timer)
@@ -244,7 +226,7 @@ void Plot::receiveSwapXYChanged(bool value)
 
 void Plot::receiveNoAxisChanged(bool value, int whichAxis)
 {
-    Axis *axis = paletteAxis(settings.axes, whichAxis);
+    Axis *axis = settings.axes.axisById(whichAxis);
     if (!axis)
         return;
     if (value)
@@ -259,7 +241,7 @@ void Plot::receiveNoAxisChanged(bool value, int whichAxis)
 
 void Plot::receiveAxisColorChanged(int whichAxis, int value)
 {
-    Axis *axis = paletteAxis(settings.axes, whichAxis);
+    Axis *axis = settings.axes.axisById(whichAxis);
     if (!axis || axis->position.axisColor == value)
         return;
     axis->position.axisColor = qint16(value);
@@ -271,7 +253,7 @@ void Plot::receiveAxisColorChanged(int whichAxis, int value)
 void Plot::receiveGridColorChanged(int whichAxis, int value)
 {
     // The minor grid keeps its own colour.
-    Axis *axis = paletteAxis(settings.axes, whichAxis);
+    Axis *axis = settings.axes.axisById(whichAxis);
     if (!axis || axis->position.majorGridColor == value)
         return;
     axis->position.majorGridColor = qint16(value);

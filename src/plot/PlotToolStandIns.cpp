@@ -2,7 +2,8 @@
 // the mouse handling calls and that other parts of the program supply, and
 // the seam the zoom tool's steps are installed through. Until they exist each tells the step hook what it was
 // asked and keeps the mouse state as the real step would leave it, so that
-// the interactions around them run.
+// the interactions around them run. The size bar besides fills the read-out
+// the window gave the plot.
 
 #include "plot/Plot.h"
 
@@ -168,9 +169,20 @@ void Plot::plotViewCommand()
 void Plot::showSizeBar(const QRectF &pageRect)
 {
     tell(ToolStep::SizeBar, 1, pageRect);
+    if (!sizeReadout)
+        return;
+    // A page handle drags the whole page; the other drags move or size an
+    // axes frame or an item on the page, measured from the page's corner.
+    const bool page = mouseState == PlotMouseState::PageHandle;
+    const FrameSizes s = settings.frameSizesInUnits(pageRect, !page, sizeReadout->metricUnits());
+    const PlotSizes sizes{QSizeF(s.origin.x(), s.origin.y()), s.axisSize, s.frameSize};
+    sizeReadout->receiveOffsetAxisFrame(sizes, false);
+    sizeReadout->receiveSetVisible(true);
 }
 
 void Plot::hideSizeBar()
 {
     tell(ToolStep::SizeBar, 0, QRectF());
+    if (sizeReadout)
+        sizeReadout->receiveSetVisible(false);
 }

@@ -1,36 +1,58 @@
 #include "plotwindow/PlotToolScrollArea.h"
 
-#include "plot/Plot.h"
-#include "plot/PlotTools.h"
-#include "plotwindow/tools/PlotToolGroup.h"
+#include "plotwindow/tools/PlotToolWidget.h"
 
 #include <QFrame>
-#include <QVBoxLayout>
+#include <QScrollBar>
 
-PlotToolScrollArea::PlotToolScrollArea(Plot *plot, QWidget *parent)
+PlotToolScrollArea::PlotToolScrollArea(QWidget *parent)
     : QScrollArea(parent)
 {
-    setFrameStyle(QFrame::NoFrame);
+    setFrameStyle(QFrame::Plain | QFrame::NoFrame);
+    setWidgetResizable(true);
+    // The palette has one width; only its height may not fit.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto *panel = new QWidget;
-    panel->setFixedSize(PaletteWidth, 300);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_toolGroup = new PlotToolGroup(plot);
-    layout->addWidget(m_toolGroup, 0, Qt::AlignHCenter);
-    layout->addStretch();
-    setWidget(panel);
-    if (plot) {
-        connect(m_toolGroup, &PlotToolGroup::currentToolChanged, plot, &Plot::receiveCurrentToolChanged);
-        connect(m_toolGroup, &PlotToolGroup::alignToolSelected, plot, &Plot::receiveAlignToolSelection);
-        connect(m_toolGroup, &PlotToolGroup::arrowToolSelected, plot, &Plot::receiveArrowToolSelection);
-    }
-    m_toolGroup->setCurrentTool(PlotTool::Select);
+    setFocusPolicy(Qt::NoFocus);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &PlotToolScrollArea::vScrollRangeChanged);
 }
 
 QSize PlotToolScrollArea::sizeHint() const
 {
-    return QSize(PaletteWidth, 300);
+    return QScrollArea::sizeHint();
+}
+
+QSize PlotToolScrollArea::minimumSizeHint() const
+{
+    QSize hint = QAbstractScrollArea::minimumSizeHint();
+    const QScrollBar *bar = verticalScrollBar();
+    const int w = bar->sizeHint().width() - 2;
+    hint.rwidth() -= w;
+    if (bar->minimum() == bar->maximum())
+        hint.rwidth() -= w;
+    return hint;
+}
+
+PlotToolWidget *PlotToolScrollArea::toolWidget() const
+{
+    return qobject_cast<PlotToolWidget *>(widget());
+}
+
+PlotToolGroup *PlotToolScrollArea::toolGroup() const
+{
+    const PlotToolWidget *palette = toolWidget();
+    return palette ? palette->toolGroup() : nullptr;
+}
+
+void PlotToolScrollArea::vScrollRangeChanged(int minimum, int maximum)
+{
+    const int state = minimum != maximum ? HasRange : NoRange;
+    if (state == m_scrollState)
+        return;
+    m_scrollState = state;
+    updateGeometry();
+}
+
+void PlotToolScrollArea::doContextMenu(QPoint)
+{
 }

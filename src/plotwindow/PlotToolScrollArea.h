@@ -2,29 +2,34 @@
 
 #include <QScrollArea>
 
-class Plot;
 class PlotToolGroup;
+class PlotToolWidget;
 
-// The scroll area left of the plot that holds the plot's tool palette.
-//
-// The palette itself is not built yet: the area holds a panel of the
-// palette's width in its place, with the tool group at its top connected
-// to the plot as the palette will connect it, so that showing and hiding
-// the tools and the window sizes that depend on them already behave as
-// they will. This is the one place that stands in for the palette.
+// The scroll area left of the plot that holds the plot's tool palette, so
+// that a window too short for the palette scrolls it vertically. The area
+// grows by the scroll bar's width while the bar has something to scroll.
 class PlotToolScrollArea : public QScrollArea
 {
     Q_OBJECT
 public:
-    // The width the palette takes beside the plot.
-    static constexpr int PaletteWidth = 62;
+    // The scroll bar's state: not yet known, nothing to scroll, a range.
+    enum ScrollState { Unknown = -1, NoRange = 0, HasRange = 1 };
 
-    explicit PlotToolScrollArea(Plot *plot, QWidget *parent = nullptr);
+    explicit PlotToolScrollArea(QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
-    PlotToolGroup *toolGroup() const { return m_toolGroup; }
+    int scrollState() const { return m_scrollState; }
+    // The palette it holds, or null.
+    PlotToolWidget *toolWidget() const;
+    PlotToolGroup *toolGroup() const;
+
+public slots:
+    void vScrollRangeChanged(int minimum, int maximum);
+    // The palette has no context menu.
+    void doContextMenu(QPoint);
 
 private:
-    PlotToolGroup *m_toolGroup = nullptr;
+    int m_scrollState = Unknown;
 };

@@ -10,12 +10,14 @@
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotHBarControls.h"
 #include "plotwindow/PlotScrollArea.h"
+#include "plotwindow/PlotSizeWidget.h"
 #include "plotwindow/PlotToolScrollArea.h"
 #include "plotwindow/PlotVBarControls.h"
 #include "plotwindow/PlotWindowPlacement.h"
 #include "plotwindow/RulerWidget.h"
 #include "plotwindow/tools/PlotIdentWidget.h"
 #include "plotwindow/tools/PlotToolGroup.h"
+#include "plotwindow/tools/PlotToolWidget.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -128,6 +130,8 @@ void PlotWindow::build(Plot *plot, bool layout)
     // The identify tool's read-out, hidden at the scroll area's top-left.
     identifyBar = new PlotIdentWidget(scrollArea);
     m_plot->setIdentifyReadout(identifyBar);
+    // The size read-out of frame drags, hidden at the same corner.
+    m_plot->setSizeReadout(new PlotSizeWidget(scrollArea));
     layoutMode = layout;
     if (layoutMode)
         initLayoutObjectAttributes(layoutBackground);
@@ -172,7 +176,8 @@ void PlotWindow::build(Plot *plot, bool layout)
     scrollArea->addScrollBarWidget(hBar, Qt::AlignLeft);
     scrollArea->addScrollBarWidget(vBar, Qt::AlignTop);
 
-    toolScrollArea = new PlotToolScrollArea(m_plot, this);
+    toolScrollArea = new PlotToolScrollArea(this);
+    toolScrollArea->setWidget(new PlotToolWidget(m_plot));
     outer->addWidget(toolScrollArea);
     outer->addLayout(column);
     toolScrollArea->setVisible(toolsVisible);

@@ -1,0 +1,3 @@
+#include "plot/PlotSizeReadout.h"
+
+PlotSizeReadout::~PlotSizeReadout() = default;
