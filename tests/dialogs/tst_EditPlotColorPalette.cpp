@@ -7,8 +7,9 @@
 #include "plotwindow/pickers/ColorPaletteWidget.h"
 #include "support/CoreTestMain.h"
 #include "support/DialogField.h"
+#include "support/InstalledScriptedDialogs.h"
 #include "support/ModalDialogDriver.h"
-#include "support/ScriptedDocumentDialogs.h"
+#include "support/PaletteFixtures.h"
 
 #include <QImage>
 #include <QPrinter>
@@ -18,14 +19,8 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
-
-QString fixture(const char *name)
-{
-    return QStringLiteral(ZP_FIXTURE_DIR "/files/") + QLatin1String(name);
-}
 
 // Basic colours with a red of 250, further colours of value 220 at most,
 // so that no further colour can pass for a basic one.
@@ -36,14 +31,6 @@ QVector<QColor> distinctPalette()
         colors.append(QColor(250, 30 * i, 5));
     for (int i = 8; i < ColorPaletteSize; ++i)
         colors.append(QColor::fromHsv((i * 37) % 360, 200, 100 + (i * 13) % 120));
-    return colors;
-}
-
-QVector<QColor> scriptColors()
-{
-    QVector<QColor> colors;
-    for (int i = 0; i < ColorPaletteSize; ++i)
-        colors.append(QColor((3 * i) % 256, 255 - 2 * i, (7 * i) % 256, i == 9 ? 128 : 255));
     return colors;
 }
 
@@ -64,22 +51,12 @@ class EditPlotColorPaletteTest : public QObject
 {
     Q_OBJECT
 
-    ScriptedDocumentDialogs *m_dialogs = nullptr;
+    InstalledScriptedDialogs m_files;
+    ScriptedDocumentDialogs *const m_dialogs = m_files.dialogs;
     RecordingPromptService *prompts() { return RecordingPromptService::installed(); }
 
 private slots:
-    void initTestCase()
-    {
-        auto dialogs = std::make_unique<ScriptedDocumentDialogs>();
-        m_dialogs = dialogs.get();
-        setDocumentDialogs(std::move(dialogs));
-    }
-    void cleanupTestCase() { setDocumentDialogs(nullptr); }
-    void init()
-    {
-        m_dialogs->clear();
-        prompts()->clear();
-    }
+    void init() { m_files.reset(); }
 
     void loadTakesOnlyWholePalettes_data();
     void loadTakesOnlyWholePalettes();
@@ -94,10 +71,10 @@ void EditPlotColorPaletteTest::loadTakesOnlyWholePalettes_data()
     QTest::addColumn<bool>("taken");
     QTest::addColumn<int>("message");
 
-    QTest::newRow("72 colours") << fixture("palette_72.yct") << true << -1;
-    QTest::newRow("71 colours") << fixture("palette_71.yct") << false << 18;
-    QTest::newRow("73 colours") << fixture("palette_73.yct") << false << 18;
-    QTest::newRow("another kind of document") << fixture("palette_foreign.yct") << false << -1;
+    QTest::newRow("72 colours") << paletteFixture("palette_72.yct") << true << -1;
+    QTest::newRow("71 colours") << paletteFixture("palette_71.yct") << false << 18;
+    QTest::newRow("73 colours") << paletteFixture("palette_73.yct") << false << 18;
+    QTest::newRow("another kind of document") << paletteFixture("palette_foreign.yct") << false << -1;
     QTest::newRow("cancelled") << QString() << false << -1;
 }
 
@@ -114,12 +91,12 @@ void EditPlotColorPaletteTest::loadTakesOnlyWholePalettes()
     clickButton(&d, "LoadColorsButton");
     QCOMPARE(prompts()->numbers(), message < 0 ? QVector<int>() : QVector<int>{message});
     // The basic colours, which the grid does not show, are loaded too.
-    QCOMPARE(d.editedColors(), taken ? scriptColors() : distinctPalette());
+    QCOMPARE(d.editedColors(), taken ? paletteScriptColors() : distinctPalette());
     QCOMPARE(field<ColorPaletteWidget>(&d, "ColorPalette")->colors(), d.editedColors());
     // Nothing reaches the caller before OK.
     QCOMPARE(palette, distinctPalette());
     pressStandardButton(&d, QDialogButtonBox::Ok);
-    QCOMPARE(palette, taken ? scriptColors() : distinctPalette());
+    QCOMPARE(palette, taken ? paletteScriptColors() : distinctPalette());
 }
 
 void EditPlotColorPaletteTest::defaultsThenCancelKeepsThePalette()

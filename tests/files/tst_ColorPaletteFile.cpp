@@ -6,29 +6,14 @@
 #include "core/ColorPalette.h"
 #include "files/ColorPaletteFile.h"
 #include "support/CoreTestMain.h"
-#include "support/ScriptedDocumentDialogs.h"
+#include "support/InstalledScriptedDialogs.h"
+#include "support/PaletteFixtures.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <memory>
-
 namespace {
-
-QString fixture(const char *name)
-{
-    return QStringLiteral(ZP_FIXTURE_DIR "/files/") + QLatin1String(name);
-}
-
-// The colours the fixture script writes.
-QVector<QColor> scriptColors()
-{
-    QVector<QColor> colors;
-    for (int i = 0; i < ColorPaletteSize; ++i)
-        colors.append(QColor((3 * i) % 256, 255 - 2 * i, (7 * i) % 256, i == 9 ? 128 : 255));
-    return colors;
-}
 
 QVector<QColor> marker()
 {
@@ -47,22 +32,12 @@ class ColorPaletteFileTest : public QObject
 {
     Q_OBJECT
 
-    ScriptedDocumentDialogs *m_dialogs = nullptr;
+    InstalledScriptedDialogs m_files;
+    ScriptedDocumentDialogs *const m_dialogs = m_files.dialogs;
     RecordingPromptService *prompts() { return RecordingPromptService::installed(); }
 
 private slots:
-    void initTestCase()
-    {
-        auto dialogs = std::make_unique<ScriptedDocumentDialogs>();
-        m_dialogs = dialogs.get();
-        setDocumentDialogs(std::move(dialogs));
-    }
-    void cleanupTestCase() { setDocumentDialogs(nullptr); }
-    void init()
-    {
-        m_dialogs->clear();
-        prompts()->clear();
-    }
+    void init() { m_files.reset(); }
 
     void readsOnlyWholePalettes_data();
     void readsOnlyWholePalettes();
@@ -77,14 +52,14 @@ void ColorPaletteFileTest::readsOnlyWholePalettes_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("result");
 
-    QTest::newRow("72 colours") << fixture("palette_72.yct") << int(ColorPaletteRead::Ok);
-    QTest::newRow("71 colours") << fixture("palette_71.yct") << int(ColorPaletteRead::Damaged);
-    QTest::newRow("73 colours") << fixture("palette_73.yct") << int(ColorPaletteRead::Damaged);
-    QTest::newRow("file version 2") << fixture("palette_version2.yct") << int(ColorPaletteRead::Damaged);
-    QTest::newRow("cut in the colours") << fixture("palette_cut.yct") << int(ColorPaletteRead::Damaged);
-    QTest::newRow("count 2^32 - 1") << fixture("palette_huge_count.yct") << int(ColorPaletteRead::Damaged);
-    QTest::newRow("data document header") << fixture("palette_foreign.yct") << int(ColorPaletteRead::NotPalette);
-    QTest::newRow("no such file") << fixture("no_such_palette.yct") << int(ColorPaletteRead::NotPalette);
+    QTest::newRow("72 colours") << paletteFixture("palette_72.yct") << int(ColorPaletteRead::Ok);
+    QTest::newRow("71 colours") << paletteFixture("palette_71.yct") << int(ColorPaletteRead::Damaged);
+    QTest::newRow("73 colours") << paletteFixture("palette_73.yct") << int(ColorPaletteRead::Damaged);
+    QTest::newRow("file version 2") << paletteFixture("palette_version2.yct") << int(ColorPaletteRead::Damaged);
+    QTest::newRow("cut in the colours") << paletteFixture("palette_cut.yct") << int(ColorPaletteRead::Damaged);
+    QTest::newRow("count 2^32 - 1") << paletteFixture("palette_huge_count.yct") << int(ColorPaletteRead::Damaged);
+    QTest::newRow("data document header") << paletteFixture("palette_foreign.yct") << int(ColorPaletteRead::NotPalette);
+    QTest::newRow("no such file") << paletteFixture("no_such_palette.yct") << int(ColorPaletteRead::NotPalette);
 }
 
 void ColorPaletteFileTest::readsOnlyWholePalettes()
@@ -94,17 +69,17 @@ void ColorPaletteFileTest::readsOnlyWholePalettes()
     QVector<QColor> colors = marker();
     QCOMPARE(int(readColorPaletteDocument(path, colors)), result);
     // Alpha included; a failed read leaves the list alone.
-    QCOMPARE(colors, result == int(ColorPaletteRead::Ok) ? scriptColors() : marker());
+    QCOMPARE(colors, result == int(ColorPaletteRead::Ok) ? paletteScriptColors() : marker());
 }
 
 void ColorPaletteFileTest::writesTheScriptsBytes()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.yct"));
-    QVERIFY(writeColorPaletteDocument(path, scriptColors()));
-    QCOMPARE(bytesOf(path), bytesOf(fixture("palette_72.yct")));
+    QVERIFY(writeColorPaletteDocument(path, paletteScriptColors()));
+    QCOMPARE(bytesOf(path), bytesOf(paletteFixture("palette_72.yct")));
     // A folder that does not exist cannot take the file.
-    QVERIFY(!writeColorPaletteDocument(dir.filePath(QStringLiteral("missing/out.yct")), scriptColors()));
+    QVERIFY(!writeColorPaletteDocument(dir.filePath(QStringLiteral("missing/out.yct")), paletteScriptColors()));
 }
 
 void ColorPaletteFileTest::openStepReportsOnlyDamage_data()
@@ -114,11 +89,11 @@ void ColorPaletteFileTest::openStepReportsOnlyDamage_data()
     QTest::addColumn<bool>("failed");
     QTest::addColumn<int>("message");
 
-    QTest::newRow("whole palette") << fixture("palette_72.yct") << true << false << -1;
-    QTest::newRow("73 colours, reported") << fixture("palette_73.yct") << true << true << 18;
-    QTest::newRow("73 colours, quiet") << fixture("palette_73.yct") << false << true << -1;
-    QTest::newRow("another kind") << fixture("palette_foreign.yct") << true << true << -1;
-    QTest::newRow("missing file") << fixture("no_such_palette.yct") << true << true << -1;
+    QTest::newRow("whole palette") << paletteFixture("palette_72.yct") << true << false << -1;
+    QTest::newRow("73 colours, reported") << paletteFixture("palette_73.yct") << true << true << 18;
+    QTest::newRow("73 colours, quiet") << paletteFixture("palette_73.yct") << false << true << -1;
+    QTest::newRow("another kind") << paletteFixture("palette_foreign.yct") << true << true << -1;
+    QTest::newRow("missing file") << paletteFixture("no_such_palette.yct") << true << true << -1;
     QTest::newRow("cancelled") << QString() << true << true << -1;
 }
 
@@ -132,7 +107,7 @@ void ColorPaletteFileTest::openStepReportsOnlyDamage()
         m_dialogs->answer(path);
     QVector<QColor> colors = marker();
     QCOMPARE(readColorPaletteFile(colors, report), failed);
-    QCOMPARE(colors, failed ? marker() : scriptColors());
+    QCOMPARE(colors, failed ? marker() : paletteScriptColors());
     QCOMPARE(m_dialogs->shown.size(), 1);
     QVERIFY(m_dialogs->shown.at(0).filters.contains(QLatin1String("*.yct")));
     QCOMPARE(prompts()->numbers(), message < 0 ? QVector<int>() : QVector<int>{message});
