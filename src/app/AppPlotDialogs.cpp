@@ -6,6 +6,8 @@
 #include "datawindow/SmallDialogRunner.h"
 #include "dialogs/AxisFormula.h"
 #include "dialogs/AxisOptionsDialog.h"
+#include "dialogs/EditArrowHead.h"
+#include "dialogs/EditPlotColorPalette.h"
 #include "dialogs/ErrorBarVariableDialog.h"
 #include "dialogs/NumberFormatDate.h"
 #include "dialogs/NumberFormatDouble.h"
@@ -190,6 +192,24 @@ bool runAxisOptions(const PlotDialogRequest &request, PlotDialogAnswer &answer)
     return SmallDialogRunner::run(dialog) == QDialog::Accepted;
 }
 
+// The two style tables: the command hands over copies of the plot's and
+// stores what comes back when it changed.
+bool runArrowHeads(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    AppShell *shell = appShell();
+    QWidget *parent = request.plot ? request.plot->window() : shell ? shell->mainWindowWidget() : nullptr;
+    EditArrowHead dialog(&answer.arrowHeads, answer.arrowStyle, parent);
+    return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+}
+
+bool runColorPalette(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    AppShell *shell = appShell();
+    QWidget *parent = request.plot ? request.plot->window() : shell ? shell->mainWindowWidget() : nullptr;
+    EditPlotColorPalette dialog(&answer.palette, parent);
+    return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+}
+
 } // namespace
 
 bool AppPlotDialogs::runDefaultPlotOptions(PlotSettings &defaults)
@@ -226,6 +246,10 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
         return runLabelFormat(request, answer, false);
     case PlotDialogKind::ValueLabelFormat:
         return runLabelFormat(request, answer, request.dateFormat);
+    case PlotDialogKind::ArrowHeads:
+        return runArrowHeads(request, answer);
+    case PlotDialogKind::ColorPalette:
+        return runColorPalette(request, answer);
     case PlotDialogKind::ImageExportSettings:
         // Until its dialog exists the copy settings are taken as they
         // stand, so that Copy and the embedded copy still work.

@@ -101,6 +101,7 @@ void PlotWindow::doEditArrowHeads()
     PlotDialogRequest request;
     request.kind = PlotDialogKind::ArrowHeads;
     request.plotType = plotType();
+    request.plot = m_plot;
     PlotDialogAnswer answer;
     answer.arrowHeads = m_plot->settings.arrowHeads;
     answer.arrowStyle = m_plot->arrowStyle;
@@ -120,6 +121,7 @@ void PlotWindow::doEditColorPalette()
     PlotDialogRequest request;
     request.kind = PlotDialogKind::ColorPalette;
     request.plotType = plotType();
+    request.plot = m_plot;
     PlotDialogAnswer answer;
     answer.palette = m_plot->colorPalette;
     if (!PlotDialogPrompt::run(request, answer))

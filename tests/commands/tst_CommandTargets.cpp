@@ -12,6 +12,7 @@
 #include "plot/PlotDataSelection.h"
 #include "core/editor_area.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/SmallDialogRunner.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/BeepCounter.h"
@@ -38,6 +39,8 @@ private slots:
     void routingOverWindowStacks();
     void plotCommandsFindTheirWindow_data();
     void plotCommandsFindTheirWindow();
+    void dialogCommandsFindTheirWindow_data();
+    void dialogCommandsFindTheirWindow();
     void generalFitEntries_data();
     void generalFitEntries();
     void templateNeedsAPlotOfData_data();
@@ -157,8 +160,6 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     // A plot without private copies has nothing to extract and says nothing.
     QTest::newRow("Extract Data, plot in front") << 93 << "P" << false;
     QTest::newRow("Define Layout, plot behind data") << 94 << "P D" << true;
-    QTest::newRow("Edit Colors, layout in front, no plot") << 143 << "L" << true;
-    QTest::newRow("Edit Colors, plot behind data") << 143 << "P D" << true;
     QTest::newRow("Bring To Front, nothing") << 137 << "D" << false;
     QTest::newRow("Duplicate, plot behind data") << 44 << "P D" << false;
     // Update Plot is carried out by the plot window: a plot without data
@@ -191,6 +192,39 @@ void CommandTargetsTest::plotCommandsFindTheirWindow()
     // A check mark that nothing acted on stays as it was.
     if (a->isCheckable() && !reached)
         QCOMPARE(a->isChecked(), checkedBefore);
+}
+
+// A command whose dialog exists found its window when it asks for that
+// dialog, which the test's runner closes unseen; nothing is said.
+void CommandTargetsTest::dialogCommandsFindTheirWindow_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("stack");
+    QTest::addColumn<QString>("dialog");
+
+    QTest::newRow("Edit Colors, layout in front, no plot") << 143 << "L" << "EditPlotColorPalette";
+    QTest::newRow("Edit Colors, plot behind data") << 143 << "P D" << "EditPlotColorPalette";
+    QTest::newRow("Edit Colors, data only") << 143 << "D" << "";
+    QTest::newRow("Edit Arrow Heads, plot behind data") << 144 << "P D" << "EditArrowHead";
+}
+
+void CommandTargetsTest::dialogCommandsFindTheirWindow()
+{
+    QFETCH(int, action);
+    QFETCH(QString, stack);
+    QFETCH(QString, dialog);
+    buildStack(stack);
+    QAction *a = app()->action(action);
+    QVERIFY(a);
+    QStringList shown;
+    SmallDialogRunner::setRunner([&shown](QDialog &d) {
+        shown.append(QString::fromLatin1(d.metaObject()->className()));
+        return int(QDialog::Rejected);
+    });
+    a->trigger();
+    SmallDialogRunner::setRunner({});
+    QCOMPARE(shown.join(QLatin1Char(' ')), dialog);
+    QCOMPARE(prompts()->count(), 0);
 }
 
 void CommandTargetsTest::generalFitEntries_data()

@@ -1,0 +1,110 @@
+#include "files/ColorPaletteFile.h"
+
+#include "core/AppFolders.h"
+#include "core/AppServices.h"
+#include "core/ColorPalette.h"
+#include "core/DocumentDialogs.h"
+#include "core/DocumentHeader.h"
+#include "core/ZPException.h"
+#include "files/FileDialogFilters.h"
+#include "files/OpenFileChoice.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int ReadFailedMessage = 18;   // ErrorStrings
+constexpr int SaveFailedMessage = 19;   // ErrorStrings
+constexpr int UntitledText = 6;         // MiscStrings
+constexpr int SaveTitleText = 159;      // MiscStrings
+constexpr int PaletteFileKind = 9;      // file-type table: "yct"
+
+ColorPaletteRead readPalette(QDataStream &in, QVector<QColor> &colors)
+{
+    qint16 version = 0;
+    in >> version;
+    if (in.status() != QDataStream::Ok || version != 1)
+        return ColorPaletteRead::Damaged;
+    DocumentHeader header(DocumentKind::ColorPalette);
+    if (!checkDocumentHeader(in, header))
+        return ColorPaletteRead::NotPalette;
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count != quint32(ColorPaletteSize))
+        return ColorPaletteRead::Damaged;
+    QVector<QColor> read(ColorPaletteSize);
+    for (QColor &c : read)
+        in >> c;
+    if (in.status() != QDataStream::Ok)
+        return ColorPaletteRead::Damaged;
+    colors = read;
+    return ColorPaletteRead::Ok;
+}
+
+} // namespace
+
+ColorPaletteRead readColorPaletteDocument(const QString &path, QVector<QColor> &colors)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ColorPaletteRead::NotPalette;
+    QDataStream in(&file);
+    try {
+        return readPalette(in, colors);
+    } catch (const ZPException &) {
+        return ColorPaletteRead::Damaged;
+    }
+}
+
+bool writeColorPaletteDocument(const QString &path, const QVector<QColor> &colors)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    DocumentHeader header(DocumentKind::ColorPalette);
+    if (writeDocumentHeader(out, header) != DocumentResult::Ok || out.status() != QDataStream::Ok)
+        return false;
+    out << qint32(colors.size());
+    for (const QColor &c : colors)
+        out << c;
+    return out.status() == QDataStream::Ok && file.commit();
+}
+
+bool readColorPaletteFile(QVector<QColor> &colors, bool report)
+{
+    const QString path = chooseOpenFileName(DialogFilterKind::Palette, false);
+    if (path.isEmpty())
+        return true;
+    const ColorPaletteRead result = readColorPaletteDocument(path, colors);
+    if (result == ColorPaletteRead::Damaged && report)
+        showErrorMessageArg(ReadFailedMessage, path);
+    return result != ColorPaletteRead::Ok;
+}
+
+bool saveColorPaletteFile(const QVector<QColor> &colors)
+{
+    AppFolders &folders = *appFolders();
+    QString selected;
+    QString path = documentDialogs()->saveFileName(nullptr, appText(SaveTitleText),
+                                                   QDir(folders.currentFolder).filePath(appText(UntitledText)),
+                                                   fileDialogFilter(DialogFilterKind::Palette), selected);
+    if (path.isEmpty())
+        return true;
+    // A bare name gets the palette suffix, so that the Open dialog's
+    // filter finds the file again.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + appFileTypeExtension(PaletteFileKind);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder != folders.currentFolder)
+        folders.setCurrentFolder(folder);
+    if (!writeColorPaletteDocument(path, colors)) {
+        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+        return true;
+    }
+    return false;
+}
