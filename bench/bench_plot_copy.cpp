@@ -19,6 +19,7 @@
 #include "core/AppRecord.h"
 #include "core/ImageExportOptions.h"
 #include "core/StreamFormatInfo.h"
+#include "datawindow/SmallDialogRunner.h"
 #include "objects/AbstractPObject.h"
 #include "plot/Plot.h"
 #include "plot/PlotPictureRendering.h"
@@ -223,6 +224,12 @@ void BM_Copy(benchmark::State &state, const Case &c)
 
 void registerAll()
 {
+    // Copying the whole plot shows the Export Settings dialog: the user
+    // presses OK on the settings the case prepared.
+    SmallDialogRunner::setRunner([](QDialog &dialog) {
+        dialog.accept();
+        return dialog.result();
+    });
     plotFirstTwoColumns();
     for (const Case &c : Cases) {
         const std::string name = c.name;

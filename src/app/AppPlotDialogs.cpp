@@ -9,6 +9,7 @@
 #include "dialogs/EditArrowHead.h"
 #include "dialogs/EditPlotColorPalette.h"
 #include "dialogs/ErrorBarVariableDialog.h"
+#include "dialogs/ImageExportSettings.h"
 #include "dialogs/NumberFormatDate.h"
 #include "dialogs/NumberFormatDouble.h"
 #include "dialogs/PlotOptions.h"
@@ -251,9 +252,11 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
     case PlotDialogKind::ColorPalette:
         return runColorPalette(request, answer);
     case PlotDialogKind::ImageExportSettings:
-        // Until its dialog exists the copy settings are taken as they
-        // stand, so that Copy and the embedded copy still work.
-        return true;
+        // The request's page is the picture kind; the copies are kind 0.
+        // Picture export asks without a parent, as a file dialog has just
+        // closed; the copies ask over their plot.
+        return runImageExportSettings(answer.imageExport, request.page,
+                                      request.plot ? request.plot->window() : nullptr);
     case PlotDialogKind::FontSelection:
     case PlotDialogKind::CustomFontSize:
         return PlotDialogPrompt::runFontDialog(request, answer);

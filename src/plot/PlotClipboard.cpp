@@ -73,6 +73,7 @@ QMimeData *wholePlotMimeData(Plot &plot, const LayoutBackgroundPainter &backgrou
     PlotDialogRequest request;
     request.kind = PlotDialogKind::ImageExportSettings;
     request.plotType = plot.settings.plotType;
+    request.plot = &plot;
     PlotDialogAnswer answer;
     answer.imageExport = stored;
     if (!PlotDialogPrompt::run(request, answer))
