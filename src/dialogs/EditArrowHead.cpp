@@ -1,8 +1,8 @@
 #include "dialogs/EditArrowHead.h"
 
 #include "core/DialogGeometry.h"
+#include "core/NamedWidget.h"
 #include "dialogs/DrawArrowHead.h"
-#include "dialogs/NamedWidget.h"
 #include "plotwindow/pickers/ArrowComboBox.h"
 
 #include <QDialogButtonBox>

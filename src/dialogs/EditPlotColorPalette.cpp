@@ -3,7 +3,7 @@
 #include "core/AppServices.h"
 #include "core/ColorPalette.h"
 #include "core/DialogGeometry.h"
-#include "dialogs/NamedWidget.h"
+#include "core/NamedWidget.h"
 #include "files/ColorPaletteFile.h"
 #include "plotwindow/pickers/ColorPaletteWidget.h"
 

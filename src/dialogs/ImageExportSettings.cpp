@@ -2,9 +2,9 @@
 
 #include "core/AppServices.h"
 #include "core/DialogGeometry.h"
+#include "core/NamedWidget.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/SmallDialogRunner.h"
-#include "dialogs/NamedWidget.h"
 #include "dialogs/PlotSizeValues.h"
 #include "plotwindow/LayoutUnits.h"
 

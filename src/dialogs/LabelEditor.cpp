@@ -3,10 +3,10 @@
 #include "core/AppServices.h"
 #include "core/ColorPalette.h"
 #include "core/DialogGeometry.h"
+#include "core/NamedWidget.h"
 #include "core/PaletteHelpers.h"
 #include "core/RecentFontComboBox.h"
 #include "core/ZPLabel.h"
-#include "core/NamedWidget.h"
 #include "plotwindow/pickers/FontSizeCombo.h"
 #include "plotwindow/pickers/PlotColorWell.h"
 
