@@ -78,7 +78,7 @@ private slots:
     void squarePlotsHaveSquareAxes_data();
     void squarePlotsHaveSquareAxes();
     void orientationAndUnitOnceEach();
-    void copyOfTheWholePlotAsksNothing();
+    void copyOfTheWholePlotAsksForTheExportSettings();
     void cancelledDialogChangesNothing();
     void viewSetsTheResolution();
     void textOptionsRestyleTwoKinds_data();
@@ -404,15 +404,33 @@ void PlotDialogCommandsTest::textOptionsRestyleTwoKinds()
 // Edit > Copy of a whole plot goes through the copy settings' seam of the
 // running program: it takes the settings as they stand and puts the
 // picture on the clipboard, with nothing said.
-void PlotDialogCommandsTest::copyOfTheWholePlotAsksNothing()
+void PlotDialogCommandsTest::copyOfTheWholePlotAsksForTheExportSettings()
 {
     PlotWindow *w = makePlot(PlotType::Line);
     QVERIFY(w);
     RecordingPromptService::installed()->clear();
-    QGuiApplication::clipboard()->clear();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QStringList shown;
+    int answer = QDialog::Rejected;
+    SmallDialogRunner::setRunner([&](QDialog &d) {
+        shown.append(QString::fromLatin1(d.metaObject()->className()));
+        if (answer == QDialog::Accepted)
+            d.accept();
+        else
+            d.reject();
+        return d.result();
+    });
+    // Cancel leaves the clipboard as it was.
+    clipboard->setText(QStringLiteral("kept"));
     w->doCopy(false);
+    QCOMPARE(shown, QStringList{QStringLiteral("ImageExportSettings")});
+    QCOMPARE(clipboard->text(), QStringLiteral("kept"));
+    // OK puts the plot's picture there, with no message.
+    answer = QDialog::Accepted;
+    w->doCopy(false);
+    QCOMPARE(shown.size(), 2);
     QCOMPARE(RecordingPromptService::installed()->count(), 0);
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData *data = clipboard->mimeData();
     QVERIFY(data && data->hasImage());
     QVERIFY(!qvariant_cast<QImage>(data->imageData()).isNull());
 }

@@ -168,9 +168,7 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     QTest::newRow("Update Plot, tool in front") << 84 << "P T" << false;
     QTest::newRow("New Position, layout behind data (the Layout menu is the front layout's)") << 159 << "L D" << false;
     QTest::newRow("New Position, no layout") << 159 << "P" << false;
-    // Copy OLE Object takes the picture settings as they stand and copies
-    // without a word; Update needs an embedded item, which the plot is not.
-    QTest::newRow("Copy OLE Object, plot in front") << 190 << "P" << false;
+    // Update needs an embedded item, which the plot is not.
     QTest::newRow("Update, plot in front") << 193 << "P" << false;
 }
 
@@ -206,6 +204,8 @@ void CommandTargetsTest::dialogCommandsFindTheirWindow_data()
     QTest::newRow("Edit Colors, plot behind data") << 143 << "P D" << "EditPlotColorPalette";
     QTest::newRow("Edit Colors, data only") << 143 << "D" << "";
     QTest::newRow("Edit Arrow Heads, plot behind data") << 144 << "P D" << "EditArrowHead";
+    // Copy OLE Object asks for the picture settings first.
+    QTest::newRow("Copy OLE Object, plot in front") << 190 << "P" << "ImageExportSettings";
 }
 
 void CommandTargetsTest::dialogCommandsFindTheirWindow()
