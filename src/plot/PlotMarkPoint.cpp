@@ -8,7 +8,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cstring>
 
 QDataStream &PlotMarkPoint::write(QDataStream &out) const
 {
