@@ -11,6 +11,11 @@
 // of its items) into a QImage of the size of the copied image, at the same
 // resolution and place, run after the copy whose image size it takes.
 // Target: the copy within 3x of that paint (counter vsPaint).
+//
+// The clipboard makes the picture's standard formats when a program first
+// asks for them; counters give what that costs a paste: the image
+// (imageMs) and the picture record (recordMs), each asked once after the
+// last copy.
 
 #include "BenchMemory.h"
 #include "BenchProgram.h"
@@ -97,9 +102,11 @@ PlotWindow *scatterWindow(benchmark::State &state)
 // The plot as the case copies it: its selection and the copy settings.
 void prepare(Plot &plot, const Case &c)
 {
+    // The dialog takes its scale from the screen scaling choice: 1X or 4X.
     ImageExportOptions &stored = AppRecord<ImageExportOptions>::get();
     stored = ImageExportOptions();
-    stored.scalePercent = c.scalePercent;
+    stored.screenScalingChoice = c.scalePercent / 100 - 1;
+    stored.scalePercent = imageExportScalePercent(stored.screenScalingChoice, stored.resolutionChoice);
     plot.deselectAllItems(kRoot, false);
     if (c.selected)
         plot.selectItem(plot.items.findItemOfKind(kRoot, AbstractPObject::PlotData, -1, 1), false);
@@ -197,6 +204,18 @@ void BM_Copy(benchmark::State &state, const Case &c)
         copyTotal += copySeconds;
         if (reset && before >= 0)
             peak = std::max(peak, (bench::statusKilobytes("VmHWM") - before) / 1024.0);
+    }
+    {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QElapsedTimer clock;
+        clock.start();
+        const QImage image = data ? qvariant_cast<QImage>(data->imageData()) : QImage();
+        state.counters["imageMs"] = clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        const qint64 bytes = data ? data->data(StreamFormatInfo().pictureMime).size() : 0;
+        state.counters["recordMs"] = clock.nsecsElapsed() / 1e6;
+        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(image.constBits());
     }
     Copied k;
     k.imageSize = clipboardImageSize();

@@ -67,6 +67,19 @@ QByteArray pictureToClipboardBytes(const QPicture &picture)
     return bytes;
 }
 
+qint64 pictureClipboardBytesSize(const QPicture &picture)
+{
+    if (picture.isNull())
+        return 0;
+    const StreamFormatInfo &formats = streamFormats();
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setVersion(formats.writtenStreamVersion);
+    out << formats.magic << formats.pictureMime << formats.writtenStreamVersion << picture.boundingRect()
+        << quint32(0);
+    return header.size() + qint64(picture.size());
+}
+
 QPicture pictureFromClipboardBytes(const QByteArray &bytes)
 {
     const StreamFormatInfo &formats = streamFormats();

@@ -17,6 +17,8 @@ enum PictureBackground {
 // the format name, the stream version, the bounding rectangle and the
 // picture, big-endian at stream version 18. A null picture gives no bytes.
 QByteArray pictureToClipboardBytes(const QPicture &picture);
+// The size of that record, without making it.
+qint64 pictureClipboardBytesSize(const QPicture &picture);
 // The picture of such a record; a null picture for anything else: another
 // magic or format name, a stream version below 1, or a record that ends
 // early. A version above the newest one read is read at the newest.

@@ -170,8 +170,10 @@ void MarkerSymbolPainter::drawShape(int x, int y)
     const QRectF r(QPointF(x - h, y - h), QPointF(x + h, y + h));
     const QPolygonF diamond = polygon({QPointF(x - h, y), QPointF(x, y - h), QPointF(x + h, y), QPointF(x, y + h)});
 
+    // Every form below sets the pen it draws with; a pen set here and
+    // replaced before the first shape would still be written to a picture
+    // once per marker.
     p.setRenderHint(QPainter::Antialiasing, m_antialias);
-    p.setPen(m_fillPen);
 
     // Draws the outline of a shape with the line pen and the given brush.
     auto outlined = [&](const QBrush &brush) {

@@ -8,6 +8,7 @@
 #include "objects/TableClipboard.h"
 #include "objects/TableText.h"
 #include "objects/ZPTable.h"
+#include "plot/PictureMimeData.h"
 #include "plot/Plot.h"
 #include "plot/PlotDialogPrompt.h"
 #include "plot/PlotObjectsStream.h"
@@ -61,9 +62,8 @@ QMimeData *selectionMimeData(Plot &plot)
         return nullptr;
     QPicture picture;
     renderSelectionToPicture(plot, picture, 72);
-    auto *data = new QMimeData;
+    QMimeData *data = PlotClipboard::pictureMimeData(picture, 72, PlotClipboard::pictureOffer());
     data->setData(PlotObjectsStream::mimeType(), objects);
-    PlotClipboard::addPictureFormats(*data, picture, 72, PlotClipboard::pictureOffer());
     return data;
 }
 
@@ -81,13 +81,10 @@ QMimeData *wholePlotMimeData(Plot &plot, const LayoutBackgroundPainter &backgrou
     stored = answer.imageExport;
     QPicture picture;
     renderPlotToPicture(plot, picture, stored, background);
-    // A null picture is the one whose record is empty; asking the record
-    // would write a million-point picture once more only to drop it.
+    // A null picture is the one whose record is empty.
     if (picture.isNull())
         return nullptr;
-    auto *data = new QMimeData;
-    PlotClipboard::addPictureFormats(*data, picture, stored.scalePercent * 72.0 / 100, PlotClipboard::pictureOffer());
-    return data;
+    return PlotClipboard::pictureMimeData(picture, stored.scalePercent * 72.0 / 100, PlotClipboard::pictureOffer());
 }
 
 // Every paste: the items deselected first (not part of the step), one
@@ -141,37 +138,13 @@ void PlotClipboard::setMetafileConverter(MetafileConverter converter)
     state().metafile = std::move(converter);
 }
 
-void PlotClipboard::addPictureFormats(QMimeData &data, const QPicture &picture, double resolution, PictureOffer offer)
+PictureMimeData *PlotClipboard::pictureMimeData(const QPicture &picture, double resolution, PictureOffer offer)
 {
-    const QByteArray record = pictureToClipboardBytes(picture);
-    switch (offer) {
-    case PictureOffer::Windows:
-        if (!record.isEmpty() && record.size() < state().limit) {
-            data.setData(formats().pictureMime, record);
-            const QByteArray emf = state().metafile ? state().metafile(picture, resolution) : QByteArray();
-            if (!emf.isEmpty())
-                data.setData(formats().emfMime, emf);
-        }
-        break;
-    case PictureOffer::PdfTiff: {
-        if (!record.isEmpty())
-            data.setData(formats().pictureMime, record);
-        const QByteArray tiff = pictureToTiffBytes(picture, resolution, WhiteBackground);
-        if (!tiff.isEmpty())
-            data.setData(formats().tiffMime, tiff);
-        const QByteArray pdf = pictureToPdfBytes(picture, resolution);
-        if (!pdf.isEmpty())
-            data.setData(formats().pdfMime, pdf);
-        return;
-    }
-    case PictureOffer::Plain:
-        if (!record.isEmpty())
-            data.setData(formats().pictureMime, record);
-        break;
-    }
-    const QImage image = pictureToImage(picture, resolution, WhiteBackground);
-    if (!image.isNull())
-        data.setImageData(image);
+    PictureMimeData::Offer o;
+    o.platform = offer;
+    o.sizeLimit = state().limit;
+    o.metafile = state().metafile;
+    return new PictureMimeData(picture, resolution, std::move(o));
 }
 
 QMimeData *PlotClipboard::copyMimeData(Plot &plot, const LayoutBackgroundPainter &background)

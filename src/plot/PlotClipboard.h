@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/PictureOffer.h"
 #include "plot/PlotPictureRendering.h"
 
 #include <QByteArray>
@@ -8,14 +9,8 @@
 #include <functional>
 
 class Plot;
+class PictureMimeData;
 class QMimeData;
-
-// The formats a picture of a plot is offered in, by platform: the Windows
-// offer (the picture record and metafile bytes below a size limit, and an
-// image), the PDF/TIFF offer (the picture record, TIFF and PDF bytes) and
-// the plain offer (the picture record and an image). This platform makes
-// the plain one.
-enum class PictureOffer { Windows, PdfTiff, Plain };
 
 // Copy, cut and paste of a plot's items, or of the whole plot as a
 // picture, through the system clipboard. Every paste and cut is one undo
@@ -46,9 +41,9 @@ public:
     using MetafileConverter = std::function<QByteArray(const QPicture &picture, double resolution)>;
     static void setMetafileConverter(MetafileConverter converter);
 
-    // The picture formats of the offer for a picture recorded at the
-    // resolution.
-    static void addPictureFormats(QMimeData &data, const QPicture &picture, double resolution, PictureOffer offer);
+    // Clipboard data with the picture formats of the offer for a picture
+    // recorded at the resolution; they are made when they are asked for.
+    static PictureMimeData *pictureMimeData(const QPicture &picture, double resolution, PictureOffer offer);
 
     // What a copy puts on the clipboard; null for nothing (nothing to
     // write, the settings cancelled, an empty picture).

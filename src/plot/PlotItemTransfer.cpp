@@ -5,6 +5,7 @@
 #include "plot/Plot.h"
 
 #include "core/AppServices.h"
+#include "core/PictureSplicer.h"
 #include "core/ZPException.h"
 #include "objects/GroupObject.h"
 #include "objects/PictureObject.h"
@@ -55,11 +56,15 @@ void writeMainGroupPicture(Plot &plot, QDataStream &out, int mainGroup)
     const QRectF page = plot.settings.dimensions.pageRect;
     QPicture picture;
     {
-        QPainter painter(&picture);
-        painter.setPen(QPen(QBrush(Qt::black), 1));
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setBackgroundMode(Qt::TransparentMode);
-        plot.drawItem(painter, page, 72, 1, mainGroup, false, AbstractPObject::Copy);
+        PictureSplicer splicer(picture);
+        {
+            QPainter painter(&picture);
+            painter.setPen(QPen(QBrush(Qt::black), 1));
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setBackgroundMode(Qt::TransparentMode);
+            plot.drawItem(painter, page, 72, 1, mainGroup, false, AbstractPObject::Copy);
+        }
+        splicer.finish();
     }
     const QRectF bounds = plot.entryBoundsDeep(mainGroup, 0, false).adjusted(-1, -1, 1, 1);
     picture.setBoundingRect(bounds.toAlignedRect());

@@ -2,10 +2,12 @@
 
 #include "core/GeometryHelpers.h"
 #include "core/PaletteHelpers.h"
+#include "core/PictureSplicer.h"
 #include "core/StyleValues.h"
 #include "plot/DevicePixelPainter.h"
 #include "plot/MarkerStamper.h"
 #include "plot/MarkerSymbolPainter.h"
+#include "plot/PictureMarkerRecorder.h"
 #include "plot/PlotSettings.h"
 
 #include <QPainter>
@@ -35,8 +37,9 @@ bool stampsReproduce(const QPainter &painter, const QPen &pen)
 }
 
 // The loops' shared frame: the mapping, the pen, one symbol painter (or,
-// on a raster device with the shortcuts allowed, one stamper) whose style
-// changes only when the variable (or size) does.
+// on a raster device with the shortcuts allowed, one stamper, and on a
+// picture being recorded for a copy or an export, one recorder) whose
+// style changes only when the variable (or size) does.
 class MarkerRun
 {
 public:
@@ -53,6 +56,8 @@ public:
         m_device.reset(new DevicePixelPainter(m_painter));
         if (shortcuts == RasterShortcuts::Allowed && m_device->applies() && stampsReproduce(m_painter, pen))
             m_stamper.reset(new MarkerStamper(m_painter, *m_device, pen, m_painter.brush()));
+        else if (PictureSplicer *splicer = PictureSplicer::of(m_painter))
+            m_recorder.reset(new PictureMarkerRecorder(m_painter, *splicer, pen, m_painter.brush()));
         else
             m_symbol.reset(new MarkerSymbolPainter(m_painter, pen, m_painter.brush()));
     }
@@ -86,10 +91,12 @@ public:
         const QColor fillColour = colourAt(m_plot.palette, fill);
         if (m_stamper)
             m_stamper->setStyle(type, size, m_resolution, lineColour, fillColour, Qt::white, false);
+        else if (m_recorder)
+            m_recorder->setStyle(type, size, m_resolution, lineColour, fillColour, Qt::white, false);
         else
             m_symbol->setStyle(type, size, m_resolution, lineColour, fillColour, Qt::white, false);
         // A style that paints nothing counts no markers, as the stamper's.
-        m_paints = m_stamper || m_symbol->reach() > 0;
+        m_paints = m_stamper || m_recorder || m_symbol->reach() > 0;
         m_variable = variable;
         m_size = size;
         return true;
@@ -99,12 +106,16 @@ public:
     {
         if (m_stamper)
             m_stamper->reserve(markers);
+        else if (m_recorder)
+            m_recorder->reserve(markers);
     }
 
     void draw(const QPointF &centre)
     {
         if (m_stamper) {
             m_stamper->add(centre);
+        } else if (m_recorder) {
+            m_recorder->add(centre);
         } else {
             m_symbol->draw(centre);
             m_drawn += m_paints;
@@ -116,6 +127,8 @@ public:
     {
         if (m_stamper)
             m_drawn += m_stamper->flush();
+        else if (m_recorder)
+            m_drawn += m_recorder->flush();
         return m_drawn;
     }
 
@@ -127,6 +140,7 @@ private:
     int m_resolution;
     std::unique_ptr<DevicePixelPainter> m_device;
     std::unique_ptr<MarkerStamper> m_stamper;
+    std::unique_ptr<PictureMarkerRecorder> m_recorder;
     std::unique_ptr<MarkerSymbolPainter> m_symbol;
     int m_variable = -1;
     int m_size = -1;

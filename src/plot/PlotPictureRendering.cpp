@@ -2,6 +2,7 @@
 
 #include "core/GeometryHelpers.h"
 #include "core/ImageExportOptions.h"
+#include "core/PictureSplicer.h"
 #include "objects/AbstractPObject.h"
 #include "plot/Plot.h"
 
@@ -142,12 +143,16 @@ QPicture &renderPlotToPicture(Plot &plot, QPicture &picture, const ImageExportOp
     const PlotExportRects rects = plot.exportRects(s);
     plot.relayoutTables(kRoot, r);
     {
-        QPainter painter(&picture);
-        preparePainter(painter);
-        painter.setClipRect(rects.clip, Qt::ReplaceClip);
-        if (background)
-            background(painter, rects.source, rects.target, r);
-        plot.drawItemChain(painter, rects.target, r, r / 72, kRoot, false, AbstractPObject::Copy);
+        PictureSplicer splicer(picture);
+        {
+            QPainter painter(&picture);
+            preparePainter(painter);
+            painter.setClipRect(rects.clip, Qt::ReplaceClip);
+            if (background)
+                background(painter, rects.source, rects.target, r);
+            plot.drawItemChain(painter, rects.target, r, r / 72, kRoot, false, AbstractPObject::Copy);
+        }
+        splicer.finish();
     }
     picture.setBoundingRect(rects.clip.toRect());
     plot.relayoutTables(kRoot, plot.resolution());
@@ -169,14 +174,18 @@ QPicture &renderSelectionToPicture(Plot &plot, QPicture &picture, double resolut
     const QRectF page = plot.settings.dimensions.pageRect;
     const QRectF q = scaleRectToResolution(page, x);
     {
-        QPainter painter(&picture);
-        preparePainter(painter);
-        b = mapRectBetweenRects(b, page, q);
-        for (int c : items.children(kRoot)) {
-            const PListObject &e = items.order.at(c);
-            if (e.isVisible() && ((e.flags & PListObject::Selected) || (c == main && mainWhole)))
-                plot.drawItem(painter, q, x, x / 72, c, false, AbstractPObject::Copy);
+        PictureSplicer splicer(picture);
+        {
+            QPainter painter(&picture);
+            preparePainter(painter);
+            b = mapRectBetweenRects(b, page, q);
+            for (int c : items.children(kRoot)) {
+                const PListObject &e = items.order.at(c);
+                if (e.isVisible() && ((e.flags & PListObject::Selected) || (c == main && mainWhole)))
+                    plot.drawItem(painter, q, x, x / 72, c, false, AbstractPObject::Copy);
+            }
         }
+        splicer.finish();
     }
     picture.setBoundingRect(b.toRect());
     plot.relayoutTables(kRoot, plot.resolution());

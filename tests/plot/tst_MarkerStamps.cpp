@@ -1,6 +1,7 @@
 #include "plot/MarkerStamper.h"
 #include "plot/PlotMarkerSource.h"
 #include "plot/PlotSettings.h"
+#include "support/MarkerFixtures.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -14,47 +15,7 @@
 // and the rule that leaves out markers a later identical one covers.
 namespace {
 
-const QColor Paper(200, 200, 200);
-constexpr int Side = 100;   // the page, in points
-
-QVector<QColor> palette()
-{
-    QVector<QColor> p(72, Qt::black);
-    p[0] = Qt::white;
-    p[1] = QColor(255, 0, 0);
-    p[2] = QColor(0, 0, 255);
-    p[3] = QColor(0, 160, 0);
-    p[4] = QColor(255, 0, 0, 128);
-    return p;
-}
-
-PlotSettings settingsWith(int type, int size)
-{
-    PlotSettings s;
-    s.dimensions.pageRect = QRectF(0, 0, Side, Side);
-    s.dimensions.plotUnitRect = QRectF(0, 0, 6000, 6000);
-    s.generalOptions.markerThickness = 100;
-    for (int v = 0; v < 3; ++v) {
-        VariableSettings::Style &style = s.variables[v].style;
-        style.markerType = qint16(type);
-        style.markerSize = qint16(size);
-        style.lineColor = 1;
-        style.fillColor = 2;
-    }
-    s.variables[1].style.lineColor = 3;
-    s.variables[2].style.lineColor = 4;
-    return s;
-}
-
-// Marks at internal positions given in page points.
-QVector<PlotMarkPoint> marksAt(const PlotSettings &s, const QVector<QPointF> &points, int variable = 0)
-{
-    const double k = s.dimensions.internalRect().width() / Side;
-    QVector<PlotMarkPoint> marks;
-    for (const QPointF &p : points)
-        marks.append(PlotMarkPoint(p.x() * k, p.y() * k, qint16(variable)));
-    return marks;
-}
+using namespace markerfixtures;
 
 // A paint device that counts what it is asked to draw.
 class RecordingEngine : public QPaintEngine

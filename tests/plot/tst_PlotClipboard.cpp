@@ -11,6 +11,7 @@
 #include "objects/TableText.h"
 #include "objects/ZPTableDefaults.h"
 #include "plot/Plot.h"
+#include "plot/PictureMimeData.h"
 #include "plot/PlotClipboard.h"
 #include "plot/PlotDialogPrompt.h"
 #include "plot/PlotObjectsStream.h"
@@ -352,8 +353,9 @@ private slots:
         PlotClipboard::setPictureSizeLimit(limit);
         if (converter)
             PlotClipboard::setMetafileConverter([](const QPicture &, double) { return QByteArray("EMF"); });
-        QMimeData data;
-        PlotClipboard::addPictureFormats(data, pictureOver(QRectF(0, 0, 40, 30)), 72, PictureOffer(offer));
+        std::unique_ptr<QMimeData> made(
+            PlotClipboard::pictureMimeData(pictureOver(QRectF(0, 0, 40, 30)), 72, PictureOffer(offer)));
+        const QMimeData &data = *made;
         const QStringList all{"corvalumetry/qpicture", "image/x-emf", "application/tiff", "application/pdf"};
         QStringList held;
         for (const QString &f : all)
