@@ -50,12 +50,15 @@ Recorded record(const PlotSettings &s, const QVector<PlotMarkPoint> &marks, bool
     return r;
 }
 
-QImage played(const QPicture &picture, double scale)
+// The picture played on an image just large enough for a page drawn at
+// the given scale.
+QImage played(const QPicture &picture, double zoom, int scale = 100)
 {
-    QImage image(int(std::ceil(Side * 3 * scale)), int(std::ceil(Side * 3 * scale)), QImage::Format_ARGB32_Premultiplied);
+    const int side = int(std::ceil(Side * scale / 100.0 * zoom)) + 4;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Paper);
     QPainter p(&image);
-    p.scale(scale, scale);
+    p.scale(zoom, zoom);
     const bool ok = const_cast<QPicture &>(picture).play(&p);
     p.end();
     return ok ? image : QImage();
@@ -111,8 +114,8 @@ private slots:
         const Recorded fast = record(s, marks, true, scale);
         QVERIFY(!fast.picture.isNull());
         for (double zoom : {1.0, 2.5}) {
-            const QImage expected = played(plain.picture, zoom);
-            const QImage image = played(fast.picture, zoom);
+            const QImage expected = played(plain.picture, zoom, scale);
+            const QImage image = played(fast.picture, zoom, scale);
             QVERIFY(!image.isNull());
             QVERIFY2(image == expected, qPrintable(QStringLiteral("zoom %1").arg(zoom)));
         }
