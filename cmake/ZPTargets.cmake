@@ -10,7 +10,15 @@ target_compile_definitions(zp_common INTERFACE
 target_compile_options(zp_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
 if(ZP_SANITIZE)
-  set(_zp_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # The undefined-behaviour checks kept are the arithmetic ones (overflow,
+  # shifts, bounds, float casts, division). The pointer checks (vptr,
+  # alignment, null, pointer overflow, nonnull) add a type or place record
+  # for nearly every member access: they made each test that links the whole
+  # program over 170 MB and a test build over 16 GB, which ran a CI disk out,
+  # while the address sanitizer already catches the faults they would find.
+  set(_zp_san -fsanitize=address,undefined
+    -fno-sanitize=vptr,alignment,null,pointer-overflow,nonnull-attribute,returns-nonnull-attribute
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_compile_options(zp_common INTERFACE ${_zp_san})
   target_link_options(zp_common INTERFACE ${_zp_san})
   # Line tables are all a sanitizer report needs; full debug information
