@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <algorithm>
@@ -351,10 +352,15 @@ void PlotDocumentsTest::openAndSaveThroughTheFileCommands()
     QCOMPARE(app()->recentFiles.entries().value(0).filePath(), QFileInfo(file).absoluteFilePath());
     QCOMPARE(paintPage(opened, 72), paintPage(original, 72));
 
-    // Save in place writes the version-23 document again.
+    // Save in place writes the version-23 document again, and leaves no
+    // history or deferred warning behind.
     opened->setModifiedFlag(true);
+    opened->undoStack()->push(new QUndoCommand(QStringLiteral("edit")));
+    opened->plot()->items.objectsFull = true;
     QVERIFY(!savePlotWindow(opened));
     QVERIFY(!opened->modified);
+    QCOMPARE(opened->undoStack()->count(), 0);
+    QVERIFY(!opened->plot()->items.objectsFull);
     QFile check(file);
     QVERIFY(check.open(QIODevice::ReadOnly));
     QCOMPARE(check.read(2), QByteArray("\x00\x17", 2));

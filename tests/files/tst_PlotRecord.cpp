@@ -526,6 +526,9 @@ void PlotRecordTest::cutDocumentsFailCleanly()
         const int result = readInto(bytes.left(n), target);
         if (result != 12)
             QFAIL(qPrintable(QStringLiteral("cut at %1 of %2 gave %3").arg(n).arg(bytes.size()).arg(result)));
+        // Undo recording and drawing come back on every path.
+        if (target->undoRecordingOff || !target->updatesEnabled())
+            QFAIL(qPrintable(QStringLiteral("cut at %1 left the window switched off").arg(n)));
         if (n % 256 == 0)
             settle();
     }
