@@ -45,7 +45,10 @@ bool AppDocumentKinds::openLayoutFile(const QString &path, bool &report, int &re
         result = DocumentResult::CannotOpen;
         return true;
     }
-    return openLayoutDocument(layout, path, report, result, show);
+    // The layout's own file, replaced, is a recent one.
+    return openLayoutDocument(layout, path, report, result, show, [app](const QString &previous) {
+        app->recentLayouts.addFile(RecentFile::fromPath(previous));
+    });
 }
 
 bool AppDocumentKinds::savePlotFile(WindowBase *window, const QString &path, int version, bool includeData)

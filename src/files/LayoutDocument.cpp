@@ -441,7 +441,8 @@ int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool 
     return result;
 }
 
-bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report, int &result, bool show)
+bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report, int &result, bool show,
+                        const std::function<void(const QString &)> &replaced)
 {
     result = DocumentResult::CannotOpen;
     if (!window)
@@ -463,6 +464,9 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
         result = DocumentResult::AlreadyReported;
         return true;
     }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (replaced && window->hasFile && !window->filePath.isEmpty() && window->filePath != absolute)
+        replaced(window->filePath);
     window->resetLayout();
     int read = 0;
     result = readLayoutFile(&file, window, report, read);
@@ -471,7 +475,7 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
         return true;
     }
     window->clearUndoStack();
-    window->setFileName(QFileInfo(path).absoluteFilePath());
+    window->setFileName(absolute);
     window->canSaveInPlace = true;
     window->setModifiedFlag(false);
     if (show)

@@ -61,10 +61,13 @@ int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool 
 
 // Opening a layout document into the layout window: the discard question
 // first (a refusal fails with nothing further shown), then the read; a
-// failed read leaves an empty layout. An older version without the older
-// plot reader is not yet implemented and changes nothing. With show the window is shown. True
-// on failure; report is cleared once a message was shown.
-bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report, int &result, bool show);
+// failed read leaves an empty layout. The file the layout had, when it is
+// another, goes to replaced once the question is answered (the recent
+// layouts). An older version without the older plot reader is not yet
+// implemented and changes nothing. With show the window is shown. True on
+// failure; report is cleared once a message was shown.
+bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report, int &result, bool show,
+                        const std::function<void(const QString &)> &replaced = {});
 
 // Tests put a step here that runs on the file's stream after the document
 // was written and before the file is committed (to make the write fail as

@@ -141,6 +141,8 @@ private slots:
     void olderLayoutWithoutMarkerIsAPlot();
     void olderVersionsWithoutTheCodec();
     void failedLayoutSaveKeepsTheOldFile();
+    void replacedLayoutFileBecomesRecent();
+    void openAsksFirstAndEmptiesTheLayoutOnFailure();
 
 private:
     // A Scatter through the Gallery, drawn from a 60-row window.
@@ -485,6 +487,72 @@ void LayoutDocumentsTest::failedLayoutSaveKeepsTheOldFile()
     QVERIFY(layout->modified);
     QCOMPARE(prompts()->numbers(), QVector<int>{19});
     QVERIFY(prompts()->last().text.contains(QStringLiteral("kept.ypl")));
+}
+
+void LayoutDocumentsTest::replacedLayoutFileBecomesRecent()
+{
+    PlotWindow *plot = smallPlot();
+    LayoutWindow *layout = layoutShowingTwice(plot);
+    QVERIFY(layout);
+    const QString first = path(QStringLiteral("first.ypl")), second = path(QStringLiteral("second.ypl"));
+    QCOMPARE(saveLayoutFile(layout, second, LayoutDocument::CurrentVersion, false, true), 0);
+    QCOMPARE(saveLayoutFile(layout, first, LayoutDocument::CurrentVersion, false, true), 0);
+    layout->setFileName(first);
+    app()->recentLayouts.setEntries({});
+
+    // Opening another layout puts the one it had at the head of the list.
+    QVERIFY(!openDocumentFile(second, OpenFlags()));
+    QCOMPARE(layout->filePath, second);
+    QCOMPARE(app()->recentLayouts.count(), 1);
+    QCOMPARE(app()->recentLayouts.entries().at(0).filePath(), first);
+    // Reopened from the list, it leaves the list and the other takes its place.
+    app()->Windows_OpenRecentLayout(0);
+    QCOMPARE(layout->filePath, first);
+    QCOMPARE(app()->recentLayouts.count(), 1);
+    QCOMPARE(app()->recentLayouts.entries().at(0).filePath(), second);
+    QCOMPARE(countLayoutObjects(*layout->plot()), 2);
+    // Opening the layout's own file again lists nothing.
+    QVERIFY(!openDocumentFile(first, OpenFlags()));
+    QCOMPARE(app()->recentLayouts.count(), 1);
+    QVERIFY(prompts()->numbers().isEmpty());
+}
+
+void LayoutDocumentsTest::openAsksFirstAndEmptiesTheLayoutOnFailure()
+{
+    PlotWindow *plot = smallPlot();
+    LayoutWindow *layout = layoutShowingTwice(plot);
+    QVERIFY(layout);
+    const QString file = path(QStringLiteral("whole.ypl"));
+    QCOMPARE(saveLayoutFile(layout, file, LayoutDocument::CurrentVersion, true, true), 0);
+    const QByteArray bytes = fileBytes(file);
+    const QString cut = path(QStringLiteral("cut.ypl"));
+    {
+        QFile f(cut);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(bytes.size() - 100));
+    }
+
+    // A changed layout asks first; Cancel keeps it as it is, quietly.
+    layout->setModifiedFlag(true);
+    settle();
+    const WindowCounts before;
+    prompts()->answerWith(QMessageBox::Cancel);
+    QVERIFY(openDocumentFile(file, OpenFlags()));
+    QCOMPARE(prompts()->count(), 1);
+    QVERIFY(layout->modified);
+    QCOMPARE(countLayoutObjects(*layout->plot()), 2);
+    settle();
+    QCOMPARE(WindowCounts(), before);
+
+    // A damaged layout, once discarded, leaves an empty one and says so.
+    prompts()->clear();
+    prompts()->answerWith(QMessageBox::Discard);
+    QVERIFY(openDocumentFile(cut, OpenFlags()));
+    settle();
+    QCOMPARE(prompts()->numbers(), QVector<int>{18});
+    QCOMPARE(countLayoutObjects(*layout->plot()), 0);
+    QVERIFY(!layout->modified && !layout->hasFile);
+    QCOMPARE(WindowCounts(), before);
 }
 
 ZP_TEST_MAIN(LayoutDocumentsTest)

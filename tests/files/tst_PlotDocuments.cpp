@@ -34,7 +34,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -115,6 +119,20 @@ QImage paintPage(PlotWindow *window, double dpi)
     return image;
 }
 
+// The document as the fixture script reads it.
+QJsonObject readWithPython(const QString &file)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(ZP_SOURCE_DIR "/tests/files/fixtures/plot_documents.py"), QStringLiteral("--read"),
+                  file});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
 } // namespace
 
 // Plot documents through the program's windows: what a reopened window
@@ -130,6 +148,8 @@ private slots:
     void reopenedPlotPaintsTheSame_data();
     void reopenedPlotPaintsTheSame();
     void secondSaveIsByteIdentical();
+    void pythonReadsAGalleryPlot_data();
+    void pythonReadsAGalleryPlot();
     void openAndSaveThroughTheFileCommands();
     void paletteShowsTheDocumentsTools();
     void closeAndQuitSaveThePlot();
@@ -329,6 +349,50 @@ void PlotDocumentsTest::secondSaveIsByteIdentical()
              saved.lastFilledRow(0, saved.rowCount() - 1, 0, saved.columnCount() - 1, false));
     for (int r = 0; r < saved.rowCount(); ++r)
         QCOMPARE(copied.column(1)->value(r), saved.column(1)->value(r));
+}
+
+void PlotDocumentsTest::pythonReadsAGalleryPlot_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("line") << int(Line);
+    QTest::newRow("double y") << int(DoubleY);
+}
+
+// A plot as the Gallery builds it, with its data object, legend boxes and
+// axis labels, is read whole by the script: its counts, its window's
+// values, and nothing left over.
+void PlotDocumentsTest::pythonReadsAGalleryPlot()
+{
+    QFETCH(int, kind);
+    PlotWindow *w = makePlot(Kind(kind), 12);
+    QVERIFY(w);
+    Plot *plot = w->plot();
+    const QString file = path(QStringLiteral("gallery.ypc"));
+    QCOMPARE(savePlotFile(w, file, PlotDocument::CurrentVersion, true, false), 0);
+    const QJsonObject o = readWithPython(file);
+    QCOMPARE(o.value("trailing").toInt(-1), 0);
+    QCOMPARE(o.value("plotType").toInt(), plot->settings.plotType);
+    const QJsonArray kinds = o.value("objectKinds").toArray();
+    QCOMPARE(kinds.size(), plot->items.objects.size());
+    QVERIFY(kinds.contains(QJsonValue(int(AbstractPObject::PlotData))));
+    QVERIFY(kinds.contains(QJsonValue(int(AbstractPObject::LegendBox))));
+    QCOMPARE(o.value("labels").toArray().size(), plot->items.labels.size());
+    if (kind == Line)
+        QVERIFY(o.value("labels").toArray().contains(QJsonValue(QStringLiteral("Ramp of 0.5"))));
+    QCOMPARE(o.value("markCount").toInt(), plot->markPoints.size());
+    QVERIFY(o.value("hasData").toBool());
+    const QJsonArray windows = o.value("windows").toArray();
+    QCOMPARE(windows.size(), 1);
+    const QJsonArray columns = windows[0].toObject().value("window").toObject().value("columns").toArray();
+    const int source = plot->dataSelection.entries[0].dataWindowId;
+    QCOMPARE(windows[0].toObject().value("id").toInt(), source);
+    const Worksheet &sheet = *app()->dataWindowById(source)->worksheet();
+    for (int c = 0; c < (kind == DoubleY ? 3 : 2); ++c) {
+        const QJsonArray values = columns[c].toObject().value("values").toArray();
+        QCOMPARE(values.size(), 12);
+        for (int r = 0; r < 12; ++r)
+            QCOMPARE(values[r].toDouble(), sheet.column(c)->value(r));
+    }
 }
 
 void PlotDocumentsTest::openAndSaveThroughTheFileCommands()
