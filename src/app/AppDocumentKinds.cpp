@@ -45,13 +45,17 @@ bool AppDocumentKinds::openLayoutFile(const QString &path, bool &report, int &re
         result = DocumentResult::CannotOpen;
         return true;
     }
-    return openLayoutDocument(layout, path, report, result, show);
+    // The layout's own file, replaced, is a recent one.
+    return openLayoutDocument(layout, path, report, result, show, [app](const QString &previous) {
+        app->recentLayouts.addFile(RecentFile::fromPath(previous));
+    });
 }
 
 bool AppDocumentKinds::savePlotFile(WindowBase *window, const QString &path, int version, bool includeData)
 {
     auto *plot = qobject_cast<PlotWindow *>(window);
-    if (version != PlotDocument::CurrentVersion) {
+    // The older versions need the older codec.
+    if (version != PlotDocument::CurrentVersion && !hasOlderPlotWriter()) {
         showNotImplementedMessage();
         return true;
     }
@@ -61,7 +65,7 @@ bool AppDocumentKinds::savePlotFile(WindowBase *window, const QString &path, int
 bool AppDocumentKinds::saveLayoutFile(WindowBase *window, const QString &path, int version, bool group)
 {
     auto *layout = qobject_cast<LayoutWindow *>(window);
-    if (version != LayoutDocument::CurrentVersion) {
+    if (version != LayoutDocument::CurrentVersion && !hasOlderPlotWriter()) {
         showNotImplementedMessage();
         return true;
     }

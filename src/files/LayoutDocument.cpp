@@ -6,6 +6,7 @@
 #include "core/StreamPrimitives.h"
 #include "core/UpdatesHeld.h"
 #include "core/ZPException.h"
+#include "files/LegacyLayoutPlotEntry.h"
 #include "files/PlotDocument.h"
 #include "objects/LayoutObject.h"
 #include "plot/LayoutPlotReference.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <exception>
@@ -27,13 +27,45 @@ namespace {
 constexpr int SaveFailedMessage = 19;
 // Tag, version, two int32 and an empty title.
 constexpr qint64 EntryBytes = 4 + 2 + 4 + 4 + 4;
+// The older documents: "LAYOUT" after the version, zero bytes up to 512.
+const QByteArray LegacyMarker = QByteArrayLiteral("LAYOUT");
+constexpr int LegacyHeadBytes = 510;
+// The first version that may carry the marker.
+constexpr int FirstMarkedVersion = 16;
 
 using MadeWindows = QVector<QPointer<PlotWindow>>;
+
+std::function<void(QDataStream &)> &writeFault()
+{
+    static std::function<void(QDataStream &)> fault;
+    return fault;
+}
 
 bool isCurrentVersion(int version)
 {
     return version >= LayoutDocument::FirstCurrentVersion && version <= LayoutDocument::CurrentVersion;
 }
+
+bool isLegacyWrittenVersion(int version)
+{
+    return version == LayoutDocument::OlderVersion16 || version == LayoutDocument::OlderVersion17;
+}
+
+// The plot documents the older layout documents embed.
+int legacyPlotVersion(int layoutVersion)
+{
+    return layoutVersion == LayoutDocument::OlderVersion16 ? PlotDocument::OlderVersion17
+                                                           : PlotDocument::OlderVersion19;
+}
+
+struct VersionRange
+{
+    int first;
+    int last;
+    bool contains(int v) const { return v >= first && v <= last; }
+};
+const VersionRange CurrentPlots{PlotDocument::FirstCurrentVersion, PlotDocument::CurrentVersion};
+const VersionRange OlderPlots{PlotDocument::FirstVersion, PlotDocument::FirstCurrentVersion - 1};
 
 PlotWindow *plotWindowById(int id)
 {
@@ -43,8 +75,8 @@ PlotWindow *plotWindowById(int id)
 
 // One listed plot window read into a new window; the new window, or null
 // when the read failed (the window is then closed).
-PlotWindow *readListedPlotWindow(QDataStream &in, const LayoutPlotReference &entry, bool message,
-                                 MadeWindows &made)
+PlotWindow *readListedPlotWindow(QDataStream &in, const QString &title, const VersionRange &versions,
+                                 bool message, MadeWindows &made)
 {
     PlotWindow *window = newDocumentPlotWindow(message);
     if (!window)
@@ -55,14 +87,13 @@ PlotWindow *readListedPlotWindow(QDataStream &in, const LayoutPlotReference &ent
         const QScopedValueRollback<bool> undoOff(window->undoRecordingOff, true);
         qint16 version = 0;
         in >> version;
-        if (in.status() == QDataStream::Ok && version >= PlotDocument::FirstCurrentVersion
-            && version <= PlotDocument::CurrentVersion) {
+        if (in.status() == QDataStream::Ok && versions.contains(version)) {
             {
                 const UpdatesHeld held(window);
                 failed = readPlotBody(in, window, version, message);
             }
             if (!failed) {
-                window->setWindowName(entry.title);
+                window->setWindowName(title);
                 window->resetWindowSize();
                 window->setModifiedFlag(false);
                 window->showTheWindow();
@@ -74,6 +105,18 @@ PlotWindow *readListedPlotWindow(QDataStream &in, const LayoutPlotReference &ent
         return nullptr;
     }
     return window;
+}
+
+// The items name their windows by place; the listed ones (item number,
+// new window id) are linked to the windows just read.
+void linkLayoutItems(Plot &page, const QVector<QPair<int, int>> &listed)
+{
+    AppShell *shell = appShell();
+    page.mapLayoutPlotWindows([shell](int place) { return shell ? shell->plotWindowIdFromTop(place) : -1; });
+    for (const auto &entry : listed) {
+        if (LayoutObject *item = layoutObjectAt(page, entry.first))
+            item->setPlotWindowId(entry.second);
+    }
 }
 
 bool readCurrentLayoutDocument(QDataStream &in, LayoutWindow *window, bool message, MadeWindows &made)
@@ -112,32 +155,116 @@ bool readCurrentLayoutDocument(QDataStream &in, LayoutWindow *window, bool messa
 
     qint16 plotVersion = 0;
     in >> plotVersion;
-    if (in.status() != QDataStream::Ok || plotVersion < PlotDocument::FirstCurrentVersion
-        || plotVersion > PlotDocument::CurrentVersion)
-        return true;
-    if (readPlotBody(in, window, plotVersion, message))
+    if (in.status() != QDataStream::Ok || !CurrentPlots.contains(plotVersion)
+        || readPlotBody(in, window, plotVersion, message))
         return true;
 
-    for (LayoutPlotReference &entry : entries) {
-        PlotWindow *read = readListedPlotWindow(in, entry, message, made);
+    QVector<QPair<int, int>> listed;
+    for (const LayoutPlotReference &entry : qAsConst(entries)) {
+        PlotWindow *read = readListedPlotWindow(in, entry.title, CurrentPlots, message, made);
         if (!read)
             return true;
-        entry.plotWindow = read->plotWindowId;
+        listed.append({entry.layoutItem, read->plotWindowId});
     }
-
-    // The items name their windows by place; the listed ones are linked to
-    // the windows just read.
     Plot *page = window->plot();
-    AppShell *shell = appShell();
-    page->mapLayoutPlotWindows([shell](int place) { return shell ? shell->plotWindowIdFromTop(place) : -1; });
-    for (const LayoutPlotReference &entry : qAsConst(entries)) {
-        if (LayoutObject *item = layoutObjectAt(*page, entry.layoutItem))
-            item->setPlotWindowId(entry.plotWindow);
-    }
+    linkLayoutItems(*page, listed);
     window->savePlotsWithLayout = true;
     window->setRulersVisible(page->showRulers);
     return in.status() != QDataStream::Ok;
 }
+
+// Versions 16 to 18 from byte 512: the entries, the layout's plot and the
+// listed plot windows as older plot documents. The group flag stays clear.
+bool readOlderLayoutDocument(QDataStream &in, LayoutWindow *window, bool message, MadeWindows &made)
+{
+    window->setPlotToolVisible(true, false);
+    qint16 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok)
+        return true;
+    checkStreamCount(in, count, LegacyLayoutPlotEntry::Bytes, LayoutDocument::MaxEntries);
+    QVector<LegacyLayoutPlotEntry> entries(count);
+    for (LegacyLayoutPlotEntry &entry : entries)
+        readLegacyLayoutPlotEntry(in, entry);
+
+    qint16 plotVersion = 0;
+    in >> plotVersion;
+    if (in.status() != QDataStream::Ok || !OlderPlots.contains(plotVersion)
+        || readPlotBody(in, window, plotVersion, message))
+        return true;
+
+    QVector<QPair<int, int>> listed;
+    for (LegacyLayoutPlotEntry &entry : entries) {
+        PlotWindow *read = readListedPlotWindow(in, entry.title, OlderPlots, message, made);
+        if (!read)
+            return true;
+        entry.plotWindow = read->plotWindowId;
+        listed.append({entry.layoutItem, entry.plotWindow});
+    }
+    Plot *page = window->plot();
+    linkLayoutItems(*page, listed);
+    window->setRulersVisible(page->showRulers);
+    return in.status() != QDataStream::Ok;
+}
+
+// The marker of the older layout documents, looked at without taking it.
+bool startsWithLegacyMarker(QDataStream &in)
+{
+    const QByteArray next = in.device() ? in.device()->peek(LegacyMarker.size()) : QByteArray();
+    return next == LegacyMarker;
+}
+
+// The plot windows the layout items show, each with its entry: the item's
+// number, the window's place and its name. A window that no longer exists
+// has none.
+struct ListedWindows
+{
+    QVector<LayoutPlotReference> entries;
+    QVector<PlotWindow *> windows;
+};
+
+ListedWindows listedWindows(const Plot &page, bool includePlotWindows)
+{
+    ListedWindows listed;
+    if (!includePlotWindows)
+        return listed;
+    const int n = countLayoutObjects(page);
+    for (int i = 1; i <= n; ++i) {
+        const LayoutObject *item = layoutObjectAt(page, i);
+        PlotWindow *shown = item ? plotWindowById(item->plotWindowId) : nullptr;
+        if (!shown)
+            continue;
+        LayoutPlotReference entry;
+        entry.layoutItem = i;
+        entry.plotWindow = plotWindowPlace(shown->plotWindowId);
+        entry.title = shown->name;
+        listed.entries.append(entry);
+        listed.windows.append(shown);
+    }
+    return listed;
+}
+
+// While the layout's plot is written its items name their windows by
+// place; the page keeps its ids.
+class ItemsNamedByPlace
+{
+public:
+    explicit ItemsNamedByPlace(Plot *page) : m_page(page), m_ids(page->layoutPlotWindowIds())
+    {
+        m_page->mapLayoutPlotWindows([](int id) { return id >= 0 ? plotWindowPlace(id) : -1; });
+    }
+    ~ItemsNamedByPlace()
+    {
+        int i = 0;
+        m_page->mapLayoutPlotWindows([this, &i](int) { return m_ids.value(i++, -1); });
+    }
+    ItemsNamedByPlace(const ItemsNamedByPlace &) = delete;
+    ItemsNamedByPlace &operator=(const ItemsNamedByPlace &) = delete;
+
+private:
+    Plot *m_page;
+    QVector<int> m_ids;
+};
 
 } // namespace
 
@@ -145,9 +272,12 @@ bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool mes
 {
     MadeWindows made;
     bool failed = true;
-    if (window && isCurrentVersion(version)) {
+    if (window && version >= FirstMarkedVersion && version <= LayoutDocument::CurrentVersion) {
         try {
-            failed = readCurrentLayoutDocument(in, window, message, made);
+            if (isCurrentVersion(version))
+                failed = readCurrentLayoutDocument(in, window, message, made);
+            else
+                failed = readOlderLayoutDocument(in, window, message, made);
         } catch (const ZPException &) {
             failed = true;
         } catch (const std::exception &) {
@@ -179,8 +309,20 @@ int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &v
             return DocumentResult::Unreadable;
         window->savePlotsWithLayout = false;
         version = stored;
+        bool read = true, failed = true;
         if (isCurrentVersion(stored)) {
-            result = readLayoutBody(in, window, stored, message) ? DocumentResult::Unreadable : DocumentResult::Ok;
+            failed = readLayoutBody(in, window, stored, message);
+        } else if (stored >= FirstMarkedVersion && stored < LayoutDocument::FirstCurrentVersion
+                   && startsWithLegacyMarker(in)) {
+            failed = in.skipRawData(LegacyHeadBytes) != LegacyHeadBytes || readLayoutBody(in, window, stored, message);
+        } else if (stored >= LayoutDocument::FirstVersion && stored < LayoutDocument::FirstCurrentVersion) {
+            // The older layouts without the marker are plot documents.
+            failed = readPlotBody(in, window, stored, message);
+        } else {
+            read = false;
+        }
+        if (read) {
+            result = failed ? DocumentResult::Unreadable : DocumentResult::Ok;
             window->setModifiedFlag(false);
         }
     }
@@ -200,38 +342,57 @@ int writeLayoutDocument(QDataStream &out, LayoutWindow *window, int version, boo
             return DocumentResult::WriteFailed;
         out << qint8(window->toolsShown() ? 1 : 0) << window->arrangement() << window->layoutBackground;
 
-        QVector<LayoutPlotReference> entries;
-        QVector<PlotWindow *> windows;
-        if (includePlotWindows) {
-            const int n = countLayoutObjects(*page);
-            for (int i = 1; i <= n; ++i) {
-                const LayoutObject *item = layoutObjectAt(*page, i);
-                PlotWindow *shown = item ? plotWindowById(item->plotWindowId) : nullptr;
-                if (!shown)
-                    continue;
-                LayoutPlotReference entry;
-                entry.layoutItem = i;
-                entry.plotWindow = plotWindowPlace(shown->plotWindowId);
-                entry.title = shown->name;
-                entries.append(entry);
-                windows.append(shown);
-            }
-        }
-        out << qint32(entries.size());
-        for (const LayoutPlotReference &entry : qAsConst(entries))
+        const ListedWindows listed = listedWindows(*page, includePlotWindows);
+        out << qint32(listed.entries.size());
+        for (const LayoutPlotReference &entry : listed.entries)
             out << entry;
 
-        // The written page names its windows by place; the page itself
-        // keeps its ids.
-        const QVector<int> ids = page->layoutPlotWindowIds();
-        page->mapLayoutPlotWindows([](int id) { return id >= 0 ? plotWindowPlace(id) : -1; });
-        const auto restore = qScopeGuard([page, &ids] {
-            int i = 0;
-            page->mapLayoutPlotWindows([&ids, &i](int) { return ids.value(i++, -1); });
-        });
-        int result = writePlotDocument(out, window, PlotDocument::CurrentVersion, false);
-        for (int i = 0; i < windows.size() && result == DocumentResult::Ok; ++i)
-            result = writePlotDocument(out, windows.at(i), PlotDocument::CurrentVersion, true);
+        int result = DocumentResult::Ok;
+        {
+            const ItemsNamedByPlace places(page);
+            result = writePlotDocument(out, window, PlotDocument::CurrentVersion, false);
+        }
+        for (int i = 0; i < listed.windows.size() && result == DocumentResult::Ok; ++i)
+            result = writePlotDocument(out, listed.windows.at(i), PlotDocument::CurrentVersion, true);
+        if (result != DocumentResult::Ok)
+            return result;
+    } catch (const ZPException &) {
+        return DocumentResult::WriteFailed;
+    } catch (const std::exception &) {
+        return DocumentResult::WriteFailed;
+    }
+    return out.status() == QDataStream::Ok ? DocumentResult::Ok : DocumentResult::WriteFailed;
+}
+
+int writeLegacyLayoutDocument(QDataStream &out, LayoutWindow *window, int version, bool includePlotWindows)
+{
+    if (!window || !isLegacyWrittenVersion(version))
+        return DocumentResult::VersionOutOfRange;
+    Plot *page = window->plot();
+    try {
+        out << qint16(version);
+        if (out.status() != QDataStream::Ok)
+            return DocumentResult::WriteFailed;
+        out.writeRawData(LegacyMarker.constData(), LegacyMarker.size());
+        writeZeroBytes(out, LegacyHeadBytes - LegacyMarker.size());
+
+        const ListedWindows listed = listedWindows(*page, includePlotWindows);
+        out << qint16(listed.entries.size());
+        for (const LayoutPlotReference &entry : listed.entries) {
+            LegacyLayoutPlotEntry legacy;
+            legacy.layoutItem = qint16(entry.layoutItem);
+            legacy.title = entry.title;
+            writeLegacyLayoutPlotEntry(out, legacy);
+        }
+
+        const int plotVersion = legacyPlotVersion(version);
+        int result = DocumentResult::Ok;
+        {
+            const ItemsNamedByPlace places(page);
+            result = writeLegacyPlotDocument(out, window, plotVersion, true, false);
+        }
+        for (int i = 0; i < listed.windows.size() && result == DocumentResult::Ok; ++i)
+            result = writeLegacyPlotDocument(out, listed.windows.at(i), plotVersion, false, true);
         if (result != DocumentResult::Ok)
             return result;
     } catch (const ZPException &) {
@@ -247,9 +408,8 @@ int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool 
 {
     if (!window)
         return DocumentResult::WriteFailed;
-    // Versions 16 and 17 are written by the older writer, not part of this
-    // program yet.
-    if (version != LayoutDocument::CurrentVersion)
+    const bool legacy = isLegacyWrittenVersion(version);
+    if (version != LayoutDocument::CurrentVersion && !(legacy && hasOlderPlotWriter()))
         return DocumentResult::VersionOutOfRange;
     int result = DocumentResult::Ok;
     QSaveFile file(path);
@@ -257,7 +417,10 @@ int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool 
         result = DocumentResult::CannotOpen;
     } else {
         QDataStream out(&file);
-        result = writeLayoutDocument(out, window, version, includePlotWindows);
+        result = legacy ? writeLegacyLayoutDocument(out, window, version, includePlotWindows)
+                        : writeLayoutDocument(out, window, version, includePlotWindows);
+        if (result == DocumentResult::Ok && writeFault())
+            writeFault()(out);
         if (result == DocumentResult::Ok && out.status() != QDataStream::Ok)
             result = DocumentResult::WriteFailed;
         if (result == DocumentResult::Ok) {
@@ -268,15 +431,18 @@ int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool 
         }
     }
     if (result == DocumentResult::Ok) {
-        window->setModifiedFlag(false);
-        window->clearUndoStack();
+        if (!legacy) {
+            window->setModifiedFlag(false);
+            window->clearUndoStack();
+        }
     } else if (showMessage) {
         showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
     }
     return result;
 }
 
-bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report, int &result, bool show)
+bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report, int &result, bool show,
+                        const std::function<void(const QString &)> &replaced)
 {
     result = DocumentResult::CannotOpen;
     if (!window)
@@ -286,7 +452,8 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
         return true;
     const QByteArray head = file.peek(2);
     const int version = head.size() == 2 ? qint16(quint16(quint8(head[0]) << 8 | quint8(head[1]))) : 0;
-    if (version >= LayoutDocument::FirstVersion && version < LayoutDocument::FirstCurrentVersion) {
+    if (version >= LayoutDocument::FirstVersion && version < LayoutDocument::FirstCurrentVersion
+        && !hasOlderPlotReader()) {
         showNotImplementedMessage();
         report = false;
         result = DocumentResult::AlreadyReported;
@@ -297,6 +464,9 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
         result = DocumentResult::AlreadyReported;
         return true;
     }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (replaced && window->hasFile && !window->filePath.isEmpty() && window->filePath != absolute)
+        replaced(window->filePath);
     window->resetLayout();
     int read = 0;
     result = readLayoutFile(&file, window, report, read);
@@ -305,10 +475,15 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
         return true;
     }
     window->clearUndoStack();
-    window->setFileName(QFileInfo(path).absoluteFilePath());
+    window->setFileName(absolute);
     window->canSaveInPlace = true;
     window->setModifiedFlag(false);
     if (show)
         window->showTheWindow();
     return false;
+}
+
+void setLayoutFileWriteFault(std::function<void(QDataStream &)> fault)
+{
+    writeFault() = std::move(fault);
 }

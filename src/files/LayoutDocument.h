@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class LayoutWindow;
 class QDataStream;
 class QIODevice;
@@ -10,8 +12,11 @@ class QIODevice;
 // the header, the layout window's arrangement and background, the list of
 // the plot windows its items show, the layout's own plot as a plot
 // document without data, then one plot document with data per list entry.
-// Versions 7 to 18 have readers and writers of their own elsewhere; until
-// they exist these routines treat them as not handled. Results are
+// The older versions 16 to 18 begin with the marker "LAYOUT" and list
+// their windows in fixed fields; their plots, and the layouts of versions
+// 7 to 15 (plot documents read into the layout window), are older plot
+// documents, read and written (16 and 17) through the older plot codec
+// (PlotDocument.h): without it these versions are not handled. Results are
 // DocumentResult codes (core/DocumentHeader.h).
 //
 // Layout items name their plot window by id while the program runs and by
@@ -24,6 +29,9 @@ namespace LayoutDocument {
 constexpr int FirstVersion = 7;
 constexpr int FirstCurrentVersion = 19;
 constexpr int CurrentVersion = 20;
+// The older versions written on request.
+constexpr int OlderVersion16 = 16;
+constexpr int OlderVersion17 = 17;
 // No more entries than a plot holds objects.
 constexpr int MaxEntries = 500;
 } // namespace LayoutDocument
@@ -31,22 +39,37 @@ constexpr int MaxEntries = 500;
 // Reads a layout document into the layout window: 0, 12 or 16; the version
 // read is passed back. The plot windows of the list are made through the
 // shell (message: whether the window limit may be reported). A failed read
-// closes every plot window it made, without a question.
+// closes every plot window it made, without a question. The group flag
+// (savePlotsWithLayout) is set after a current document only.
 int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &version);
-// The body after the int16 version; true on failure.
+// The body after the int16 version (for versions 16 to 18, after the
+// 512-byte head); true on failure.
 bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool message);
 
 // The current document from its int16 version on; 0 or 13. With
 // includePlotWindows the plot windows the layout items show go with it.
 int writeLayoutDocument(QDataStream &out, LayoutWindow *window, int version, bool includePlotWindows);
+// Versions 16 and 17 (embedding plot documents 17 and 19): 0, 13, or 16
+// for another version or without the older plot writer.
+int writeLegacyLayoutDocument(QDataStream &out, LayoutWindow *window, int version, bool includePlotWindows);
 // Through a save file: 0, 13, 14 or 16 (a version not written here). A
-// version-20 save leaves the window unmodified with an empty undo history.
+// version-20 save leaves the window unmodified with an empty undo history;
+// an older one leaves it as it was.
 // On failure, with showMessage, ErrorStrings 19 names the file.
 int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool includePlotWindows,
                    bool showMessage);
 
 // Opening a layout document into the layout window: the discard question
 // first (a refusal fails with nothing further shown), then the read; a
-// failed read leaves an empty layout. With show the window is shown. True
-// on failure; report is cleared once a message was shown.
-bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report, int &result, bool show);
+// failed read leaves an empty layout. The file the layout had, when it is
+// another, goes to replaced once the question is answered (the recent
+// layouts). An older version without the older plot reader is not yet
+// implemented and changes nothing. With show the window is shown. True on
+// failure; report is cleared once a message was shown.
+bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report, int &result, bool show,
+                        const std::function<void(const QString &)> &replaced = {});
+
+// Tests put a step here that runs on the file's stream after the document
+// was written and before the file is committed (to make the write fail as
+// a full disk would); an empty function removes it.
+void setLayoutFileWriteFault(std::function<void(QDataStream &)> fault);

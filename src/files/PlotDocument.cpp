@@ -6,7 +6,9 @@
 #include "core/UpdatesHeld.h"
 #include "core/ZPException.h"
 #include "plot/PlotDocumentRecord.h"
+#include "plotwindow/PlotToolScrollArea.h"
 #include "plotwindow/PlotWindow.h"
+#include "plotwindow/tools/PlotToolWidget.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -26,6 +28,7 @@ struct WindowHooks
 {
     PlotWindowFactory factory;
     PlotWindowPlace place;
+    OlderPlotCodec older;
 };
 
 WindowHooks &hooks()
@@ -43,6 +46,24 @@ std::function<void(QDataStream &)> &writeFault()
 bool isCurrentVersion(int version)
 {
     return version >= PlotDocument::FirstCurrentVersion && version <= PlotDocument::CurrentVersion;
+}
+
+bool isOlderVersion(int version)
+{
+    return version >= PlotDocument::FirstVersion && version < PlotDocument::FirstCurrentVersion;
+}
+
+bool isLegacyWrittenVersion(int version)
+{
+    return version == PlotDocument::OlderVersion17 || version == PlotDocument::OlderVersion19;
+}
+
+// The palette shows what the plot just read holds.
+void reloadToolPalette(PlotWindow *window)
+{
+    const PlotToolScrollArea *area = window->toolArea();
+    if (PlotToolWidget *palette = area ? area->toolWidget() : nullptr)
+        palette->updateToolValues();
 }
 
 // A stored scale the window can show: a resolution that is not a positive
@@ -79,6 +100,7 @@ bool readCurrentPlotDocument(QDataStream &in, PlotWindow *window, int version)
     }
     window->setPlotScaleControlDPI(usableScale(header.scale));
     window->setRulersVisible(plot->showRulers);
+    reloadToolPalette(window);
     return in.status() != QDataStream::Ok;
 }
 
@@ -86,16 +108,14 @@ bool readCurrentPlotDocument(QDataStream &in, PlotWindow *window, int version)
 
 bool readPlotBody(QDataStream &in, PlotWindow *window, int version, bool message)
 {
-    Q_UNUSED(message);
     if (!window)
-        return true;
-    // The older versions have their own readers, which are not part of
-    // this program yet.
-    if (!isCurrentVersion(version))
         return true;
     bool failed = true;
     try {
-        failed = readCurrentPlotDocument(in, window, version);
+        if (isCurrentVersion(version))
+            failed = readCurrentPlotDocument(in, window, version);
+        else
+            failed = readOlderPlotDocument(in, window, version, message);
     } catch (const ZPException &) {
         failed = true;
     } catch (const std::exception &) {
@@ -106,6 +126,18 @@ bool readPlotBody(QDataStream &in, PlotWindow *window, int version, bool message
     if (failed)
         window->plot()->releaseOwnDataWindows();
     return failed;
+}
+
+bool readOlderPlotDocument(QDataStream &in, PlotWindow *window, int version, bool message)
+{
+    if (!window)
+        return true;
+    window->setPlotToolVisible(true, false);
+    const auto &read = hooks().older.read;
+    const bool failed = !isOlderVersion(version) || !read || read(in, window, version, message);
+    window->setRulersVisible(window->plot()->showRulers);
+    reloadToolPalette(window);
+    return failed || in.status() != QDataStream::Ok;
 }
 
 int readPlotFromStream(QDataStream &in, PlotWindow *window, bool message, int &version)
@@ -161,13 +193,26 @@ int writePlotDocument(QDataStream &out, PlotWindow *window, int version, bool in
     return out.status() == QDataStream::Ok ? DocumentResult::Ok : DocumentResult::WriteFailed;
 }
 
+int writeLegacyPlotDocument(QDataStream &out, PlotWindow *window, int version, bool layoutPlot, bool includeData)
+{
+    const auto &write = hooks().older.write;
+    if (!window || !isLegacyWrittenVersion(version) || !write)
+        return DocumentResult::VersionOutOfRange;
+    try {
+        return write(out, window, version, layoutPlot, includeData);
+    } catch (const ZPException &) {
+        return DocumentResult::WriteFailed;
+    } catch (const std::exception &) {
+        return DocumentResult::WriteFailed;
+    }
+}
+
 int savePlotFile(PlotWindow *window, const QString &path, int version, bool includeData, bool showMessage)
 {
     if (!window)
         return DocumentResult::WriteFailed;
-    // Versions 17 and 19 are written by the older writer, not part of this
-    // program yet.
-    if (version != PlotDocument::CurrentVersion)
+    const bool legacy = isLegacyWrittenVersion(version);
+    if (version != PlotDocument::CurrentVersion && !(legacy && hasOlderPlotWriter()))
         return DocumentResult::VersionOutOfRange;
     int result = DocumentResult::Ok;
     QSaveFile file(path);
@@ -175,7 +220,8 @@ int savePlotFile(PlotWindow *window, const QString &path, int version, bool incl
         result = DocumentResult::CannotOpen;
     } else {
         QDataStream out(&file);
-        result = writePlotDocument(out, window, version, includeData);
+        result = legacy ? writeLegacyPlotDocument(out, window, version, false, includeData)
+                        : writePlotDocument(out, window, version, includeData);
         if (result == DocumentResult::Ok && writeFault())
             writeFault()(out);
         if (result == DocumentResult::Ok && out.status() != QDataStream::Ok)
@@ -188,9 +234,11 @@ int savePlotFile(PlotWindow *window, const QString &path, int version, bool incl
         }
     }
     if (result == DocumentResult::Ok) {
-        window->setModifiedFlag(false);
-        window->clearUndoStack();
-        window->plot()->clearDeferredWarnings();
+        if (!legacy) {
+            window->setModifiedFlag(false);
+            window->clearUndoStack();
+            window->plot()->clearDeferredWarnings();
+        }
     } else if (showMessage) {
         showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
     }
@@ -203,11 +251,11 @@ bool openPlotDocument(const QString &path, bool &report, int &result, bool print
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return true;
-    // The version first: the older documents are not read yet, and no
-    // window is made for them.
+    // The version first: without the older reader no window is made for
+    // the older documents.
     const QByteArray head = file.peek(2);
     const int version = head.size() == 2 ? qint16(quint16(quint8(head[0]) << 8 | quint8(head[1]))) : 0;
-    if (version >= PlotDocument::FirstVersion && version < PlotDocument::FirstCurrentVersion) {
+    if (isOlderVersion(version) && !hasOlderPlotReader()) {
         showNotImplementedMessage();
         report = false;
         result = DocumentResult::AlreadyReported;
@@ -238,6 +286,21 @@ bool openPlotDocument(const QString &path, bool &report, int &result, bool print
 void setPlotFileWriteFault(std::function<void(QDataStream &)> fault)
 {
     writeFault() = std::move(fault);
+}
+
+void setOlderPlotCodec(OlderPlotCodec codec)
+{
+    hooks().older = std::move(codec);
+}
+
+bool hasOlderPlotReader()
+{
+    return bool(hooks().older.read);
+}
+
+bool hasOlderPlotWriter()
+{
+    return bool(hooks().older.write);
 }
 
 void setPlotWindowFactory(PlotWindowFactory factory, PlotWindowPlace place)

@@ -6,16 +6,25 @@
 #include "files/DocumentFiles.h"
 #include "files/LayoutDocument.h"
 #include "files/PlotDocument.h"
+#include "files/FileDialogFilters.h"
 #include "objects/AbstractPObject.h"
 #include "objects/GroupObject.h"
-#include "objects/LayoutObject.h"
+#include "objects/ImageObject.h"
+#include "objects/PictureObject.h"
 #include "objects/PlotObject.h"
+#include "objects/TableText.h"
+#include "objects/ZPTable.h"
+#include "objects/ZPTableDefaults.h"
 #include "plot/Plot.h"
 #include "plot/PlotDocumentRecord.h"
-#include "plotwindow/LayoutWindow.h"
+#include "plotwindow/PlotToolScrollArea.h"
 #include "plotwindow/PlotWindow.h"
+#include "plotwindow/pickers/PlotColorTool.h"
+#include "plotwindow/tools/PlotToolWidget.h"
 #include "support/PlotSelectionDriver.h"
 #include "support/RecordingPromptService.h"
+#include "support/ScriptedDocumentDialogs.h"
+#include "support/ScriptedExitPrompt.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -24,7 +33,15 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <algorithm>
@@ -35,6 +52,7 @@ namespace {
 
 ZPApplication *app() { return ZPApplication::instance(); }
 RecordingPromptService *prompts() { return RecordingPromptService::installed(); }
+ScriptedDocumentDialogs *dialogs() { return ScriptedDocumentDialogs::installed(); }
 
 constexpr int kHeaderBytes = 512;
 
@@ -77,6 +95,12 @@ int readInto(const QByteArray &bytes, PlotWindow *window)
     return readPlotFile(&buffer, window, false, version);
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 PlotWindow *newPlotWindow()
 {
     return app()->createPlotWindow(app()->plotSettings, app()->generalFits, app()->plotSettings.plotType,
@@ -95,10 +119,25 @@ QImage paintPage(PlotWindow *window, double dpi)
     return image;
 }
 
+// The document as the fixture script reads it.
+QJsonObject readWithPython(const QString &file)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(ZP_SOURCE_DIR "/tests/files/fixtures/plot_documents.py"), QStringLiteral("--read"),
+                  file});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
 } // namespace
 
-// Plot and layout documents: what a reopened window shows, what a second
-// save writes, the record's edge cases and damaged or forged files.
+// Plot documents through the program's windows: what a reopened window
+// shows, what a second save writes, the file commands, the close and quit
+// questions, and the older versions' codec.
 class PlotDocumentsTest : public QObject
 {
     Q_OBJECT
@@ -109,16 +148,19 @@ private slots:
     void reopenedPlotPaintsTheSame_data();
     void reopenedPlotPaintsTheSame();
     void secondSaveIsByteIdentical();
+    void pythonReadsAGalleryPlot_data();
+    void pythonReadsAGalleryPlot();
     void openAndSaveThroughTheFileCommands();
-    void layoutReopensWithItsPlotWindows();
+    void paletteShowsTheDocumentsTools();
+    void closeAndQuitSaveThePlot();
+    void olderPlotVersionsGoToTheOlderCodec();
 
 private:
-    // A Scatter (wave) or Line (ramp) plot through the Gallery, with an
-    // object of every drawing kind on the Scatter.
-    PlotWindow *makePlot(bool scatter, int rows = 60);
-    // A small plot window whose selection names one two-column window, not
-    // rebuilt: the smallest document with a data window.
-    PlotWindow *smallPlot();
+    enum Kind { Scatter, Line, DoubleY };
+    // A plot through the Gallery: a Scatter of a wave with an object of
+    // every drawing kind, a Line of a ramp with a label of its own beside
+    // its legend, or a Double Y of both.
+    PlotWindow *makePlot(Kind kind, int rows = 60);
     QString path(const QString &name) const { return m_dir->filePath(name); }
 
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -136,72 +178,106 @@ void PlotDocumentsTest::init()
 void PlotDocumentsTest::cleanup()
 {
     setPlotFileWriteFault(nullptr);
+    for (qint16 &choice : app()->appFolders.exitSaveChoices)
+        choice = 1;
     m_fixture.reset();
     m_dir.reset();
 }
 
-PlotWindow *PlotDocumentsTest::makePlot(bool scatter, int rows)
+PlotWindow *PlotDocumentsTest::makePlot(Kind kind, int rows)
 {
-    DataWindow *d = app()->createDataWindow(2, rows, NewWindowFlag::Shown);
+    const int columns = kind == DoubleY ? 3 : 2;
+    DataWindow *d = app()->createDataWindow(columns, rows, NewWindowFlag::Shown);
     for (int r = 0; r < rows; ++r) {
         d->worksheet()->setCellValue(r, 0, r);
-        d->worksheet()->setCellValue(r, 1, scatter ? std::sin(r / 7.0) : 0.5 * r);
+        d->worksheet()->setCellValue(r, 1, kind == Line ? 0.5 * r : std::sin(r / 7.0));
+        if (kind == DoubleY)
+            d->worksheet()->setCellValue(r, 2, 100.0 + 3 * r);
     }
-    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, rows - 1, 1), DataTableCell(0, 0), false);
-    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, rows - 1, columns - 1), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShown([columns](const PlotSelectionDriver &dialog) {
         dialog.tick(0, PlotSelectionColumnRole::X);
         dialog.tick(1, PlotSelectionColumnRole::Y);
+        if (columns == 3)
+            dialog.tick(2, PlotSelectionColumnRole::Second);
         dialog.press("plotButton");
     });
-    if (scatter)
-        app()->Gallery_Scatter();
-    else
-        app()->Gallery_Line();
-    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
-    if (w && scatter) {
-        Plot *plot = w->plot();
-        const QRectF page = plot->settings.dimensions.pageRect;
-        int k = 0;
-        for (int kind : {AbstractPObject::Line, AbstractPObject::Box, AbstractPObject::RBox, AbstractPObject::Oval,
-                         AbstractPObject::Polygon, AbstractPObject::Arc, AbstractPObject::Bezier}) {
-            AbstractPObject *object = PlotObject::makeObject(kind);
-            object->attributes.penPattern = 1;
-            object->attributes.lineWidth = 2;
-            object->setGeometry(plot->items,
-                                QRectF(page.left() + 20 + 60 * k, page.top() + 20, 50, 40));
-            plot->items.addObjectItem(PlotObject(object), PlotItemList::kRoot, -1, -1, false);
-            ++k;
-        }
+    switch (kind) {
+    case Scatter: app()->Gallery_Scatter(); break;
+    case Line: app()->Gallery_Line(); break;
+    case DoubleY: app()->Gallery_DoubleY(); break;
     }
-    return w;
-}
-
-PlotWindow *PlotDocumentsTest::smallPlot()
-{
-    DataWindow *d = app()->createDataWindow(2, 3, NewWindowFlags());
-    d->worksheet()->setCellValue(0, 0, 1.5);
-    d->worksheet()->setCellValue(1, 1, -2.25);
-    PlotWindow *w = newPlotWindow();
-    PlotDataSelectionEntry entry(d->windowId());
-    entry.appendColumn(0);
-    entry.appendColumn(1);
-    entry.lastRow = 2;
-    w->plot()->dataSelection.entries.append(entry);
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    if (!w)
+        return nullptr;
+    Plot *plot = w->plot();
+    const QRectF page = plot->settings.dimensions.pageRect;
+    const auto place = [&](AbstractPObject *object, int k, int group = PlotItemList::kRoot) {
+        object->attributes.penPattern = 1;
+        object->attributes.lineWidth = 2;
+        object->attributes.foreColor = qint16(2 + k % 5);
+        object->setGeometry(plot->items, QRectF(page.left() + 20 + 60 * (k % 8), page.top() + 20 + 60 * (k / 8),
+                                                50, 40));
+        return plot->items.addObjectItem(PlotObject(object), group, -1, -1, false);
+    };
+    if (kind == Scatter) {
+        int k = 0;
+        for (int shape : {AbstractPObject::Line, AbstractPObject::Box, AbstractPObject::RBox, AbstractPObject::Oval,
+                          AbstractPObject::Polygon, AbstractPObject::Arc, AbstractPObject::Bezier})
+            place(PlotObject::makeObject(shape), k++);
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.setPixelColor(1, 1, Qt::yellow);
+        auto *raster = new ImageObject;
+        raster->image = image;
+        place(raster, k++);
+        QPicture picture;
+        {
+            QPainter p(&picture);
+            p.setPen(QPen(Qt::darkRed, 3));
+            p.drawEllipse(QRectF(0, 0, 100, 60));
+        }
+        auto *vector = new PictureObject;
+        vector->setPicture(picture, QRectF(0, 0, 100, 60));
+        place(vector, k++);
+        // Two boxes in a user group, and a table.
+        const int group = plot->items.addGroupItem(PlotItemList::kRoot, -1, GroupObject::UserGroup, -1);
+        place(PlotObject::makeObject(AbstractPObject::Box), k++, group);
+        place(PlotObject::makeObject(AbstractPObject::Oval), k++, group);
+        plot->items.recalcGroupFrame(group);
+        plot->addTableObject(makeTableFromText(QStringLiteral("a\tb\n1.5\t-2"), ZPTableDefaults(), false),
+                             PlotItemList::kRoot, false);
+    } else if (kind == Line) {
+        PlotLabel label;
+        label.reset();
+        label.setText(QStringLiteral("Ramp of 0.5"));
+        label.setFontFamily(QStringLiteral("DejaVu Serif"));
+        label.position = plot->mapPageToPlotPoint(page.center());
+        plot->items.addNewLabelItem(label, PlotItemList::kRoot, -1, -1, false);
+    }
     return w;
 }
 
 void PlotDocumentsTest::reopenedPlotPaintsTheSame_data()
 {
-    QTest::addColumn<bool>("scatter");
-    QTest::newRow("scatter with every drawing kind") << true;
-    QTest::newRow("line") << false;
+    QTest::addColumn<int>("kind");
+    QTest::newRow("scatter with every drawing kind") << int(Scatter);
+    QTest::newRow("line with labels and legend") << int(Line);
+    QTest::newRow("double y") << int(DoubleY);
 }
 
 void PlotDocumentsTest::reopenedPlotPaintsTheSame()
 {
-    QFETCH(bool, scatter);
-    PlotWindow *original = makePlot(scatter);
+    QFETCH(int, kind);
+    PlotWindow *original = makePlot(Kind(kind));
     QVERIFY(original);
+    const auto usedLabels = [](const Plot *plot) {
+        int n = 0;
+        for (int i = 0; i < plot->items.labels.size(); ++i)
+            n += plot->items.isLabelSlotUsed(i) ? 1 : 0;
+        return n;
+    };
+    QVERIFY(usedLabels(original->plot()) > 0);
     const QImage at72 = paintPage(original, 72);
     const QImage at144 = paintPage(original, 144);
     QVERIFY(!at72.isNull() && !at144.isNull());
@@ -213,6 +289,8 @@ void PlotDocumentsTest::reopenedPlotPaintsTheSame()
     QVERIFY(!reopened->modified);
     QCOMPARE(paintPage(reopened, 72), at72);
     QCOMPARE(paintPage(reopened, 144), at144);
+    QCOMPARE(usedLabels(reopened->plot()), usedLabels(original->plot()));
+    QCOMPARE(reopened->plot()->items.objects.size(), original->plot()->items.objects.size());
 
     // Drawn from its private copy of the data, the rebuilt plot is the same
     // as the original rebuilt from its data window. Both are rebuilt after
@@ -231,7 +309,7 @@ void PlotDocumentsTest::reopenedPlotPaintsTheSame()
 
 void PlotDocumentsTest::secondSaveIsByteIdentical()
 {
-    PlotWindow *original = makePlot(true);
+    PlotWindow *original = makePlot(Scatter);
     QVERIFY(original);
     // The source's columns carry a fit; the copies must carry it too.
     DataWindow *source = app()->dataWindowById(original->plot()->dataSelection.entries[0].dataWindowId);
@@ -273,9 +351,53 @@ void PlotDocumentsTest::secondSaveIsByteIdentical()
         QCOMPARE(copied.column(1)->value(r), saved.column(1)->value(r));
 }
 
+void PlotDocumentsTest::pythonReadsAGalleryPlot_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("line") << int(Line);
+    QTest::newRow("double y") << int(DoubleY);
+}
+
+// A plot as the Gallery builds it, with its data object, legend boxes and
+// axis labels, is read whole by the script: its counts, its window's
+// values, and nothing left over.
+void PlotDocumentsTest::pythonReadsAGalleryPlot()
+{
+    QFETCH(int, kind);
+    PlotWindow *w = makePlot(Kind(kind), 12);
+    QVERIFY(w);
+    Plot *plot = w->plot();
+    const QString file = path(QStringLiteral("gallery.ypc"));
+    QCOMPARE(savePlotFile(w, file, PlotDocument::CurrentVersion, true, false), 0);
+    const QJsonObject o = readWithPython(file);
+    QCOMPARE(o.value("trailing").toInt(-1), 0);
+    QCOMPARE(o.value("plotType").toInt(), plot->settings.plotType);
+    const QJsonArray kinds = o.value("objectKinds").toArray();
+    QCOMPARE(kinds.size(), plot->items.objects.size());
+    QVERIFY(kinds.contains(QJsonValue(int(AbstractPObject::PlotData))));
+    QVERIFY(kinds.contains(QJsonValue(int(AbstractPObject::LegendBox))));
+    QCOMPARE(o.value("labels").toArray().size(), plot->items.labels.size());
+    if (kind == Line)
+        QVERIFY(o.value("labels").toArray().contains(QJsonValue(QStringLiteral("Ramp of 0.5"))));
+    QCOMPARE(o.value("markCount").toInt(), plot->markPoints.size());
+    QVERIFY(o.value("hasData").toBool());
+    const QJsonArray windows = o.value("windows").toArray();
+    QCOMPARE(windows.size(), 1);
+    const QJsonArray columns = windows[0].toObject().value("window").toObject().value("columns").toArray();
+    const int source = plot->dataSelection.entries[0].dataWindowId;
+    QCOMPARE(windows[0].toObject().value("id").toInt(), source);
+    const Worksheet &sheet = *app()->dataWindowById(source)->worksheet();
+    for (int c = 0; c < (kind == DoubleY ? 3 : 2); ++c) {
+        const QJsonArray values = columns[c].toObject().value("values").toArray();
+        QCOMPARE(values.size(), 12);
+        for (int r = 0; r < 12; ++r)
+            QCOMPARE(values[r].toDouble(), sheet.column(c)->value(r));
+    }
+}
+
 void PlotDocumentsTest::openAndSaveThroughTheFileCommands()
 {
-    PlotWindow *original = makePlot(false);
+    PlotWindow *original = makePlot(Line);
     QVERIFY(original);
     original->setWindowName(QStringLiteral("Ramp"));
     const QString file = path(QStringLiteral("ramp.ypc"));
@@ -294,69 +416,146 @@ void PlotDocumentsTest::openAndSaveThroughTheFileCommands()
     QCOMPARE(app()->recentFiles.entries().value(0).filePath(), QFileInfo(file).absoluteFilePath());
     QCOMPARE(paintPage(opened, 72), paintPage(original, 72));
 
-    // Save in place writes the version-23 document again.
+    // Save in place writes the version-23 document again, and leaves no
+    // history or deferred warning behind.
     opened->setModifiedFlag(true);
+    opened->undoStack()->push(new QUndoCommand(QStringLiteral("edit")));
+    opened->plot()->items.objectsFull = true;
     QVERIFY(!savePlotWindow(opened));
     QVERIFY(!opened->modified);
+    QCOMPARE(opened->undoStack()->count(), 0);
+    QVERIFY(!opened->plot()->items.objectsFull);
     QFile check(file);
     QVERIFY(check.open(QIODevice::ReadOnly));
     QCOMPARE(check.read(2), QByteArray("\x00\x17", 2));
     QVERIFY(prompts()->numbers().isEmpty());
 }
 
-void PlotDocumentsTest::layoutReopensWithItsPlotWindows()
+void PlotDocumentsTest::paletteShowsTheDocumentsTools()
 {
+    PlotWindow *original = makePlot(Line);
+    QVERIFY(original);
+    original->plot()->drawingAttributes.foreColor = 3;
+    original->plot()->drawingAttributes.lineWidth = 4;
+    const QByteArray bytes = documentBytes(original, false);
+    PlotWindow *reopened = newPlotWindow();
+    reopened->plot()->drawingAttributes.foreColor = 6;
+    reopened->toolArea()->toolWidget()->updateToolValues();
+    QCOMPARE(reopened->toolArea()->toolWidget()->drawingColorTool()->color1(), 6);
+    QCOMPARE(readInto(bytes, reopened), 0);
+    // Nothing is selected: the palette holds the tool attributes read.
+    QCOMPARE(reopened->plot()->drawingAttributes.foreColor, qint16(3));
+    QCOMPARE(reopened->toolArea()->toolWidget()->drawingColorTool()->color1(), 3);
+}
 
-    PlotWindow *plot = makePlot(true);
+void PlotDocumentsTest::closeAndQuitSaveThePlot()
+{
+    PlotWindow *plot = makePlot(Line);
     QVERIFY(plot);
-    LayoutWindow *layout = app()->createNewLayoutWin(false);
-    QVERIFY(layout);
-    Plot *page = layout->plot();
-    page->makeLayoutObject(plot->plotWindowId, PlotItemList::kRoot, false);
-    // The second item showing the same window sits inside a group.
-    const int group = page->items.addGroupItem(PlotItemList::kRoot, -1, GroupObject::UserGroup, -1);
-    QVERIFY(group > 0);
-    page->makeLayoutObject(plot->plotWindowId, group, false);
-    page->items.recalcGroupFrame(group);
-    QCOMPARE(countLayoutObjects(*page), 2);
-    QVERIFY(layoutObjectAt(*page, 2));
-    QVERIFY(!layoutObjectAt(*page, 3));
-    const QImage before = paintPage(layout, 72);
-
-    const QString file = path(QStringLiteral("page.ypl"));
-    QCOMPARE(saveLayoutFile(layout, file, LayoutDocument::CurrentVersion, true, true), 0);
-    QVERIFY(!layout->modified);
-    // The page keeps naming the window by its id.
-    QCOMPARE(page->layoutPlotWindowIds(), (QVector<int>{plot->plotWindowId, plot->plotWindowId}));
-
-    plot->closeWindow(WinSaveOption::CloseWithoutSaving);
+    plot->setWindowName(QStringLiteral("Growth"));
+    plot->setModifiedFlag(true);
+    const QImage drawn = paintPage(plot, 72);
+    // Save in the close question; the dialog's name takes the filter's suffix.
+    prompts()->answerWith(QMessageBox::Save);
+    dialogs()->answer(path("growth"), plotSaveFilters().at(0));
+    QPointer<PlotWindow> guard(plot);
+    QVERIFY(plot->doClose(false));
     settle();
-    const WindowCounts closed;
+    QVERIFY(!guard);
+    const QString file = path("growth.ypc");
+    QCOMPARE(app()->recentFiles.entries().value(0).filePath(), file);
+
+    // From the recent list, as a user would.
+    app()->File_OpenRecentFile(0);
+    settle();
+    PlotWindow *again = app()->plotWindowFromTop(0);
+    QVERIFY(again);
+    QCOMPARE(again->name, QStringLiteral("growth"));
+    QVERIFY(!again->modified && again->canSaveInPlace);
+    QCOMPARE(paintPage(again, 72), drawn);
+
+    // Quitting saves a changed plot in place without asking when told so;
+    // a write that fails says so and stops the quit.
+    ScriptedExitPrompt::install();
+    for (qint16 &choice : app()->appFolders.exitSaveChoices)
+        choice = 2;
+    app()->appFolders.exitSaveChoices[1] = 0;
+    again->plot()->drawingAttributes.foreColor = 4;
+    again->setModifiedFlag(true);
+    setPlotFileWriteFault([](QDataStream &out) { out.setStatus(QDataStream::WriteFailed); });
+    prompts()->clear();
+    const QByteArray saved = fileBytes(file);
+    const int exits = app()->exitRequests();
+    app()->quitApplication(true);
+    settle();
+    QCOMPARE(prompts()->numbers(), QVector<int>{19});
+    QCOMPARE(app()->exitRequests(), exits);
+    QVERIFY(!app()->quitting);
+    QCOMPARE(app()->plotWindowFromTop(0), again);
+    QVERIFY(again->modified);
+    QCOMPARE(fileBytes(file), saved);
+
+    // After a failed save in place the next one asks where to write.
+    QVERIFY(!again->canSaveInPlace);
+    setPlotFileWriteFault(nullptr);
+    dialogs()->answer(file, plotSaveFilters().at(0));
+    QPointer<PlotWindow> quitting(again);
+    app()->quitApplication(true);
+    settle();
+    QVERIFY(!quitting);
+    PlotWindow *reopened = newPlotWindow();
+    QCOMPARE(readInto(fileBytes(file), reopened), 0);
+    QCOMPARE(reopened->plot()->drawingAttributes.foreColor, qint16(4));
+}
+
+void PlotDocumentsTest::olderPlotVersionsGoToTheOlderCodec()
+{
+    // A stand-in for the older codec: the version, then the current record.
+    int reads = 0;
+    OlderPlotCodec codec;
+    codec.read = [&reads](QDataStream &in, PlotWindow *window, int, bool) {
+        ++reads;
+        readPlotRecord(*window->plot(), in, PlotDocument::CurrentVersion);
+        return in.status() != QDataStream::Ok;
+    };
+    codec.write = [](QDataStream &out, PlotWindow *window, int version, bool, bool includeData) {
+        out << qint16(version);
+        writePlotRecord(*window->plot(), out, PlotDocument::CurrentVersion, includeData);
+        return out.status() == QDataStream::Ok ? 0 : 13;
+    };
+    setOlderPlotCodec(codec);
+    const auto restore = qScopeGuard([] { setOlderPlotCodec(OlderPlotCodec()); });
+
+    PlotWindow *plot = makePlot(Scatter);
+    QVERIFY(plot);
+    plot->setModifiedFlag(true);
+    plot->setPlotToolVisible(false, false);
+    const QString file = path(QStringLiteral("older.ypc"));
+    QCOMPARE(savePlotFile(plot, file, PlotDocument::OlderVersion19, true, true), 0);
+    // Saved in an older version, the plot still has changes to save.
+    QVERIFY(plot->modified);
+    QCOMPARE(fileBytes(file).left(2), QByteArray("\x00\x13", 2));
+
+    const WindowCounts before;
     QVERIFY(!openDocumentFile(file, OpenFlags()));
     settle();
-    QCOMPARE(PlotWindow::liveCount, closed.plots + 2);
-    const QVector<int> ids = page->layoutPlotWindowIds();
-    QCOMPARE(ids.size(), 2);
-    QVERIFY(ids[0] != ids[1]);
-    QVERIFY(app()->plotWindowById(ids[0]) && app()->plotWindowById(ids[1]));
-    QVERIFY(layout->savePlotsWithLayout);
-    QVERIFY(layout->hasFile && !layout->modified);
-    QCOMPARE(paintPage(layout, 72), before);
+    QCOMPARE(reads, 1);
+    QCOMPARE(PlotWindow::liveCount, before.plots + 1);
+    PlotWindow *opened = app()->plotWindowFromTop(0);
+    QVERIFY(opened && opened != plot);
+    // The older documents always show the tool palette.
+    QVERIFY(opened->toolsShown());
+    QCOMPARE(paintPage(opened, 72), paintPage(plot, 72));
 
-    // A cut layout document leaves an empty layout and no windows.
-    QFile whole(file);
-    QVERIFY(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
+    // A cut older document fails like a current one, closing its window.
+    QByteArray cut = fileBytes(file);
+    cut.chop(cut.size() / 3);
+    PlotWindow *target = newPlotWindow();
+    settle();
     const WindowCounts open;
-    for (int n = 0; n < bytes.size(); n += qMax(1, bytes.size() / 2000)) {
-        QBuffer cut;
-        cut.setData(bytes.left(n));
-        cut.open(QIODevice::ReadOnly);
-        int version = 0;
-        QCOMPARE(readLayoutFile(&cut, layout, false, version), 12);
-        settle();
-        QCOMPARE(WindowCounts(), open);
-    }
+    QCOMPARE(readInto(cut, target), 12);
+    settle();
+    QCOMPARE(WindowCounts(), open);
 }
 
 ZP_TEST_MAIN(PlotDocumentsTest)

@@ -1,12 +1,15 @@
 #include "core/AppShell.h"
+#include "core/ColorPalette.h"
 #include "core/DocumentHeader.h"
 #include "core/ImageExportOptions.h"
+#include "core/RecentFonts.h"
 #include "data/ColumnCurveFit.h"
 #include "data/DataTable.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "files/PlotDocument.h"
 #include "fit/GeneralFitTable.h"
+#include "objects/AbstractPObject.h"
 #include "objects/PlotObject.h"
 #include "plot/Plot.h"
 #include "plot/PlotDocumentRecord.h"
@@ -18,9 +21,11 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,7 +126,19 @@ void putInt16(QByteArray &bytes, int at, quint16 value)
 
 QString pythonScript()
 {
-    return QStringLiteral(ZP_SOURCE_DIR "/tests/files/fixtures/plot_document_header.py");
+    return QStringLiteral(ZP_SOURCE_DIR "/tests/files/fixtures/plot_documents.py");
+}
+
+// The document as the fixture script reads it.
+QJsonObject readWithPython(const QString &file)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {pythonScript(), QStringLiteral("--read"), file});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
 } // namespace
@@ -137,7 +154,8 @@ private slots:
     void cleanup();
 
     void recordEdgeCases();
-    void pythonReadsTheHeader();
+    void pythonReadsTheDocument();
+    void handBuiltVersion22Opens();
     void versionOneExportOptionsKeepTheBodyInPlace();
     void cutDocumentsFailCleanly();
     void forgedCountsFailCleanly();
@@ -325,20 +343,24 @@ void PlotRecordTest::recordEdgeCases()
     }
 }
 
-void PlotRecordTest::pythonReadsTheHeader()
+void PlotRecordTest::pythonReadsTheDocument()
 {
     PlotWindow *w = smallPlot();
-    w->plot()->setViewOrigin(QPointF(3, 4));
+    Plot *plot = w->plot();
+    const int source = plot->dataSelection.entries[0].dataWindowId;
+    // Two entries name the source, a third a window that is gone.
+    plot->dataSelection.entries.append(plot->dataSelection.entries[0]);
+    PlotDataSelectionEntry gone(987654);
+    gone.appendColumn(0);
+    plot->dataSelection.entries.append(gone);
+    plot->setViewOrigin(QPointF(3, 4));
+    plot->arrowStyle = 3;
     w->oleSettings.scalePercent = 250;
     const QString file = path(QStringLiteral("small.ypc"));
     QCOMPARE(savePlotFile(w, file, PlotDocument::CurrentVersion, true, false), 0);
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {pythonScript(), QStringLiteral("--read"), file});
-    QVERIFY(python.waitForFinished(60000));
-    QCOMPARE(python.exitCode(), 0);
-    const QJsonObject o = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const QJsonObject o = readWithPython(file);
     QCOMPARE(o.value("version").toInt(), 23);
-    QCOMPARE(o.value("magic").toInt(), int(0xAB00EF00u));
+    QCOMPARE(o.value("magic").toDouble(), double(0xAB00EF00u));
     QCOMPARE(o.value("kind").toString(), QStringLiteral("corvalumetry/plot-file-binary"));
     QCOMPARE(o.value("streamVersion").toInt(), 18);
     QCOMPARE(o.value("scale").toDouble(), 72.0);
@@ -347,10 +369,131 @@ void PlotRecordTest::pythonReadsTheHeader()
     QCOMPARE(o.value("exportScalePercent").toInt(), 250);
     QVERIFY(o.value("paddingIsZero").toBool());
     QCOMPARE(o.value("toolPalette").toInt(), 1);
-    QCOMPARE(o.value("recordTag").toInt(), int(0xF0000043u));
+    QCOMPARE(o.value("recordTag").toDouble(), double(0xF0000043u));
     QCOMPARE(o.value("recordVersion").toInt(), 1);
     QCOMPARE(o.value("scrollX").toDouble(), 3.0);
     QCOMPARE(o.value("scrollY").toDouble(), 4.0);
+    QCOMPARE(o.value("plotType").toInt(), plot->settings.plotType);
+    QCOMPARE(o.value("orderCount").toInt(), plot->items.order.size());
+    QCOMPARE(o.value("objectKinds").toArray().size(), plot->items.objects.size());
+    QCOMPARE(o.value("labels").toArray().size(), plot->items.labels.size());
+    QCOMPARE(o.value("paletteCount").toInt(), 72);
+    QCOMPARE(o.value("markCount").toInt(), plot->markPoints.size());
+    QCOMPARE(o.value("fits").toArray().size(), plot->generalFits.count());
+    QVERIFY(o.value("hasData").toBool());
+    QCOMPARE(o.value("selection").toArray(), QJsonArray({source, source, 987654}));
+    // The source once, under its name with the time of the save; the
+    // missing window is left out.
+    const QJsonArray windows = o.value("windows").toArray();
+    QCOMPARE(windows.size(), 1);
+    const QJsonObject entry = windows.at(0).toObject();
+    QVERIFY(entry.value("title").toString().startsWith(dataWindowById(source)->name));
+    QCOMPARE(entry.value("id").toInt(), source);
+    QCOMPARE(entry.value("range").toArray(), QJsonArray({0, 2, 0, 0}));
+    const QJsonArray columns = entry.value("window").toObject().value("columns").toArray();
+    QCOMPARE(columns.size(), 2);
+    QCOMPARE(columns.at(0).toObject().value("values").toArray().at(0).toDouble(), 1.5);
+    QCOMPARE(columns.at(1).toObject().value("values").toArray().at(1).toDouble(), -2.25);
+    QVERIFY(entry.value("fitted").toArray().isEmpty());
+    QCOMPARE(o.value("arrowStyle").toInt(), 3);
+    QCOMPARE(o.value("trailing").toInt(), 0);
+
+    // Without data the record ends at the flag.
+    QCOMPARE(savePlotFile(w, file, PlotDocument::CurrentVersion, false, false), 0);
+    const QJsonObject bare = readWithPython(file);
+    QVERIFY(!bare.value("hasData").toBool());
+    QVERIFY(!bare.contains("windows"));
+    QCOMPARE(bare.value("trailing").toInt(), 0);
+}
+
+void PlotRecordTest::handBuiltVersion22Opens()
+{
+    // The fixture script composed this document from the records' own
+    // fixtures: a box, a label, three colours, two mark points, one fit
+    // and one data window (old id 41) whose second column carries a fit.
+    QFile file(QStringLiteral(ZP_FIXTURE_DIR "/files/hand_built_v22.ypc"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PlotWindow *w = newPlotWindow();
+    QSignalSpy fonts(RecentFonts::instance(), &RecentFonts::modified);
+    const WindowCounts before;
+    int version = 0;
+    QCOMPARE(readPlotFile(&file, w, false, version), 0);
+    QCOMPARE(version, 22);
+    const Plot *plot = w->plot();
+    QVERIFY(!w->toolsShown());
+    QCOMPARE(plot->resolution(), 144.0);
+    QCOMPARE(w->oleSettings.scalePercent, 175);
+    QVERIFY(plot->showRulers && plot->showGrid && !plot->fresh);
+    QCOMPARE(plot->viewOrigin(), QPointF(5, 7));
+    QCOMPARE(plot->settings.plotType, 1);
+    QCOMPARE(plot->settings.dimensions.pageRect, QRectF(0, 0, 540, 540));
+    // The top group, the box and an empty holder.
+    QCOMPARE(plot->items.objects.size(), 3);
+    QCOMPARE(plot->items.objects[0].kind(), int(AbstractPObject::Group));
+    QCOMPARE(plot->items.objects[1].kind(), int(AbstractPObject::Box));
+    QVERIFY(!plot->items.objects[2].hasObject());
+    QCOMPARE(plot->items.objects[1].object()->attributes.foreColor, qint16(2));
+    QCOMPARE(plot->items.labels.size(), 1);
+    QCOMPARE(plot->items.labels[0].text.text(), QStringLiteral("Hand built"));
+    int top = 0;
+    for (int item : plot->items.children(PlotItemList::kRoot)) {
+        Q_UNUSED(item);
+        ++top;
+    }
+    QCOMPARE(top, 2);
+    // Three colours stored: the rest of the 72 are the built-in ones.
+    QCOMPARE(plot->colorPalette.size(), 72);
+    QCOMPARE(plot->colorPalette[1], QColor(0, 128, 0));
+    QVector<QColor> builtIn;
+    initColorPalette(builtIn);
+    QCOMPARE(plot->colorPalette[3], builtIn[3]);
+    QCOMPARE(plot->markPoints.size(), 2);
+    QCOMPARE(plot->markPoints[1].y, 5.0);
+    QCOMPARE(plot->generalFits.count(), 1);
+    QCOMPARE(plot->generalFits.entries().first().name, QStringLiteral("hand fit"));
+    QCOMPARE(plot->drawingAttributes.foreColor, qint16(5));
+    QCOMPARE(plot->drawingAttributes.lineWidth, qint16(3));
+    QCOMPARE(plot->arrowStyle, 2);
+
+    // The data window is a new private copy that the selection names.
+    QCOMPARE(DataWindow::liveCount, before.data + 1);
+    const QVector<int> own = plot->ownDataWindowIds();
+    QCOMPARE(own.size(), 1);
+    DataWindow *copy = dataWindowById(own.first());
+    QVERIFY(copy && copy->isPlotDataCopy());
+    m_windows.append(copy);
+    QCOMPARE(copy->name, QStringLiteral("Hand data"));
+    QCOMPARE(plot->dataSelection.count(), 1);
+    QCOMPARE(plot->dataSelection.entries[0].dataWindowId, own.first());
+    QCOMPARE(plot->dataSelection.entries[0].secondWindowId, own.first());
+    const Worksheet &sheet = *copy->worksheet();
+    QCOMPARE(sheet.columnName(1), QStringLiteral("y"));
+    QCOMPARE(sheet.column(1)->value(2), 6.5);
+    QCOMPARE(sheet.selectionRange(), DataTableCellRange(0, 0, 2, 1));
+    QCOMPARE(sheet.columnFitResults(1)->size(), 1);
+    QVERIFY(sheet.columnFitResults(1)->first().resultY == (QVector<double>{4.0, 6.5}));
+    QVERIFY(!sheet.columnHasFitResults(0));
+    // The label's family joins the recent fonts with one notice.
+    QVERIFY(RecentFonts::instance()->families().contains(QStringLiteral("DejaVu Sans")));
+    QCOMPARE(fonts.count(), 1);
+
+    // Saved again as version 23, the script reads back what it wrote.
+    const QString again = path(QStringLiteral("again.ypc"));
+    QCOMPARE(savePlotFile(w, again, PlotDocument::CurrentVersion, true, false), 0);
+    const QJsonObject o = readWithPython(again);
+    QCOMPARE(o.value("version").toInt(), 23);
+    QCOMPARE(o.value("scale").toDouble(), 144.0);
+    QCOMPARE(o.value("labels").toArray(), QJsonArray({QStringLiteral("Hand built")}));
+    QCOMPARE(o.value("fits").toArray(), QJsonArray({QStringLiteral("hand fit")}));
+    QCOMPARE(o.value("markCount").toInt(), 2);
+    const QJsonObject entry = o.value("windows").toArray().at(0).toObject();
+    QCOMPARE(entry.value("title").toString(), QStringLiteral("Hand data"));
+    QCOMPARE(entry.value("id").toInt(), own.first());
+    QCOMPARE(entry.value("range").toArray(), QJsonArray({0, 2, 0, 1}));
+    const QJsonArray fitted = entry.value("fitted").toArray();
+    QCOMPARE(fitted.size(), 1);
+    QCOMPARE(fitted.at(0).toObject().value("column").toInt(), 1);
+    QCOMPARE(o.value("trailing").toInt(), 0);
 }
 
 void PlotRecordTest::versionOneExportOptionsKeepTheBodyInPlace()
@@ -383,6 +526,9 @@ void PlotRecordTest::cutDocumentsFailCleanly()
         const int result = readInto(bytes.left(n), target);
         if (result != 12)
             QFAIL(qPrintable(QStringLiteral("cut at %1 of %2 gave %3").arg(n).arg(bytes.size()).arg(result)));
+        // Undo recording and drawing come back on every path.
+        if (target->undoRecordingOff || !target->updatesEnabled())
+            QFAIL(qPrintable(QStringLiteral("cut at %1 left the window switched off").arg(n)));
         if (n % 256 == 0)
             settle();
     }
