@@ -32,31 +32,49 @@ struct CentredSums
     }
 };
 
-template <typename A, typename B>
-CentredSums centredSums(int n, A a, B b)
+// The centred sums of the pairs that visit hands over: visit(f) calls
+// f(a, b) for each pair, and is called twice, so it must give the same
+// pairs in the same order both times. For pairs read where they lie (a
+// column a block at a time) without being copied first; the arithmetic is
+// that of centredSums below, to the last digit.
+template <typename Visit>
+CentredSums centredSumsOf(Visit visit)
 {
     CentredSums s;
+    int n = 0;
+    double sumA = 0.0, sumB = 0.0, a0 = 0.0, b0 = 0.0;
+    visit([&](double a, double b) {
+        if (n == 0) {
+            a0 = a;
+            b0 = b;
+        }
+        ++n;
+        sumA += a;
+        sumB += b;
+        s.constantA = s.constantA && a == a0;
+        s.constantB = s.constantB && b == b0;
+    });
     if (n <= 0)
-        return s;
+        return CentredSums();
     s.n = n;
-    double sumA = 0.0, sumB = 0.0;
-    const double a0 = a(0), b0 = b(0);
-    for (int i = 0; i < n; ++i) {
-        const double ai = a(i), bi = b(i);
-        sumA += ai;
-        sumB += bi;
-        s.constantA = s.constantA && ai == a0;
-        s.constantB = s.constantB && bi == b0;
-    }
     s.meanA = sumA / n;
     s.meanB = sumB / n;
-    for (int i = 0; i < n; ++i) {
-        const double da = a(i) - s.meanA, db = b(i) - s.meanB;
+    visit([&](double a, double b) {
+        const double da = a - s.meanA, db = b - s.meanB;
         s.saa += da * da;
         s.sab += da * db;
         s.sbb += db * db;
-    }
+    });
     return s;
+}
+
+template <typename A, typename B>
+CentredSums centredSums(int n, A a, B b)
+{
+    return centredSumsOf([n, &a, &b](auto &&f) {
+        for (int i = 0; i < n; ++i)
+            f(a(i), b(i));
+    });
 }
 
 // The correlation of observed and predicted values, as a fit's R.
@@ -70,10 +88,13 @@ double centredCorrelation(int n, Observed o, Predicted p)
 // m0 and m1 untouched, when n is 0 or all x are equal. With fitR, also the
 // line's R, the correlation of y with the predictions m0 + m1 x, which for
 // a line is |corr(x, y)|; 0 when y is constant or the slope is 0.
-template <typename X, typename Y>
-bool centredLine(int n, X x, Y y, double &m0, double &m1, double *fitR = nullptr)
+// The least squares line y = m0 + m1 x from the centred sums of its
+// points' x (a) and y (b). False, m0 and m1 untouched, when there are no
+// points or all x are equal. With fitR, also the line's R, the correlation
+// of y with the predictions m0 + m1 x, which for a line is |corr(x, y)|; 0
+// when y is constant or the slope is 0.
+inline bool lineFromSums(const CentredSums &s, double &m0, double &m1, double *fitR = nullptr)
 {
-    const CentredSums s = centredSums(n, x, y);
     if (s.n == 0 || s.constantA || s.saa == 0.0)
         return false;
     m1 = s.sab / s.saa;
@@ -81,4 +102,11 @@ bool centredLine(int n, X x, Y y, double &m0, double &m1, double *fitR = nullptr
     if (fitR)
         *fitR = m1 == 0.0 ? 0.0 : std::fabs(s.correlation());
     return true;
+}
+
+// The least squares line through n points x(i), y(i), as lineFromSums.
+template <typename X, typename Y>
+bool centredLine(int n, X x, Y y, double &m0, double &m1, double *fitR = nullptr)
+{
+    return lineFromSums(centredSums(n, x, y), m0, m1, fitR);
 }

@@ -13,6 +13,7 @@
 #include "data/ColumnValueReader.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "fit/CentredSums.h"
 #include "fit/CubicSpline.h"
 #include "fit/CurveFromPoints.h"
 #include "fit/FitKinds.h"
@@ -207,13 +208,10 @@ int PlotFitRuns::rowCountOf(int entry, bool probability) const
     return std::max(0, last - e.firstRow + 1);
 }
 
-void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &points, QVector<int> *rows) const
+template <typename Take>
+void PlotFitRuns::visitPoints(const Variable &v, bool probability, int n, Take take) const
 {
-    points.clear();
-    if (rows)
-        rows->clear();
     const PlotSettings &s = m_host.settings();
-    const int n = rowCountOf(v.entry, probability);
     const int first = m_host.selection().entries[v.entry].firstRow;
     const bool category = isCategoryType(s.plotType);
     const DataColumnPtr xc = v.sheet->column(v.xColumn);
@@ -221,43 +219,22 @@ void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &
     if (!category && (!yc || (!probability && !xc)))
         return;
     const bool normalX = s.plotType == PlotType::XYProbability && AxisFrame::usesNormalProbabilityScale(s);
-    // Written through a pointer and cut to length at the end: appending a
-    // million points one call at a time costs more than the fit.
-    points.resize(std::max(n, 0));
-    if (rows)
-        rows->resize(std::max(n, 0));
-    QPointF *out = points.data();
-    int *outRows = rows ? rows->data() : nullptr;
-    int made = 0;
-    const auto take = [&](double x, double y, int row) {
+    const auto use = [&](double x, double y, int row) {
         // A valid cell can hold a NaN or an infinity: left out like an
         // empty one, or every sum of the fit turns into one.
         if (!std::isfinite(x) || !std::isfinite(y))
             return;
         if (normalX)
             x = normalQuantile(x / 100);
-        if (!std::isfinite(x))
-            return;
-        if (made >= n)
-            return;
-        out[made] = QPointF(x, y);
-        if (outRows)
-            outRows[made] = row;
-        ++made;
-    };
-    const auto cut = [&] {
-        points.resize(made);
-        if (rows)
-            rows->resize(made);
+        if (std::isfinite(x))
+            take(x, y, row);
     };
     if (category) {
         for (int i = 0; i < n; ++i) {
             double x = 0, y = 0;
-            if (CategoryScaling::getCategoryPoint(s, v.number, i, x, y))
-                continue;
-            take(x, y, CategoryScaling::categoryRowOf(s, i));
+            if (!CategoryScaling::getCategoryPoint(s, v.number, i, x, y))
+                use(x, y, CategoryScaling::categoryRowOf(s, i));
         }
-        cut();
         return;
     }
     // Read in blocks straight from the columns' arrays: a million rows would
@@ -275,17 +252,73 @@ void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &
         if (probability) {
             for (int i = 0; i < count; ++i) {
                 if (isUsableStatus(statusY[start + i]))
-                    take(start + i - first, y[i], start + i);
+                    use(start + i - first, y[i], start + i);
             }
             continue;
         }
         const double *x = readX.read(start, count, blockX);
         for (int i = 0; i < count; ++i) {
             if (isUsableStatus(statusX[start + i]) && isUsableStatus(statusY[start + i]))
-                take(x[i], y[i], start + i);
+                use(x[i], y[i], start + i);
         }
     }
-    cut();
+}
+
+void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &points, QVector<int> *rows) const
+{
+    points.clear();
+    if (rows)
+        rows->clear();
+    const int n = std::max(rowCountOf(v.entry, probability), 0);
+    // Written through a pointer and cut to length at the end: appending a
+    // million points one call at a time costs more than the fit. A row
+    // gives at most one point.
+    points.resize(n);
+    if (rows)
+        rows->resize(n);
+    QPointF *out = points.data();
+    int *outRows = rows ? rows->data() : nullptr;
+    int made = 0;
+    visitPoints(v, probability, n, [&](double x, double y, int row) {
+        if (made >= n)
+            return;
+        out[made] = QPointF(x, y);
+        if (outRows)
+            outRows[made] = row;
+        ++made;
+    });
+    points.resize(made);
+    if (rows)
+        rows->resize(made);
+}
+
+bool PlotFitRuns::sumsInPlace() const
+{
+    const int t = m_host.settings().plotType;
+    return !isCategoryType(t) && t != PlotType::Probability
+           && !(t == PlotType::XYProbability && AxisFrame::usesNormalProbabilityScale(m_host.settings()));
+}
+
+CentredSums PlotFitRuns::linearSums(const Variable &v, double &xMin, double &xMax) const
+{
+    const int n = std::max(rowCountOf(v.entry, false), 0);
+    bool firstPass = true;
+    xMin = xMax = 0;
+    const CentredSums sums = centredSumsOf([&](auto &&add) {
+        if (firstPass) {
+            bool any = false;
+            visitPoints(v, false, n, [&](double x, double y, int) {
+                xMin = any ? std::min(xMin, x) : x;
+                xMax = any ? std::max(xMax, x) : x;
+                any = true;
+                add(x, y);
+            });
+            firstPass = false;
+        } else {
+            visitPoints(v, false, n, [&](double x, double y, int) { add(x, y); });
+        }
+    });
+    return sums;
 }
 
 void PlotFitRuns::removeRecord(const Variable &v)
@@ -388,6 +421,21 @@ bool PlotFitRuns::computeRegressionFits(int kind)
     const bool probability = isProbabilityType(type);
     const bool normal = AxisFrame::usesNormalProbabilityScale(s);
     const bool throughZero = kind == FitKind::Linear && s.fitOptionForceZero() && !probability;
+    // The line needs only the centred sums of its points: taken where the
+    // points lie, two passes over the columns and no copy of a million
+    // points, where the points are the cells themselves.
+    const bool linearInPlace = kind == FitKind::Linear && !throughZero && sumsInPlace();
+    RegressionFitRequest request;
+    request.curvePointCount = count;
+    request.flags.setFlag(RegressionFitFlag::ForceThroughZero, throughZero);
+    request.flags.setFlag(RegressionFitFlag::ShowRSquared, s.fitOptionShowsRSquared());
+    request.flags.setFlag(RegressionFitFlag::ShiftGrid, probability);
+    request.flags.setFlag(RegressionFitFlag::NormalQuantileX, type == PlotType::XYProbability && normal);
+    const auto setRange = [&](const Variable &v, double start, double end) {
+        request.scaleType = adjustRange(v, start, end);
+        request.curveStart = start;
+        request.curveEnd = end;
+    };
     bool failed = false;
     int made = 0;
     for (Variable v : variables) {
@@ -395,35 +443,38 @@ bool PlotFitRuns::computeRegressionFits(int kind)
             continue;
         if (v.fit().resultsStamp == count)
             continue;
-        QVector<QPointF> &points = reusedPoints();
-        gather(v, probabilityPlot, points);
-        if (points.size() < 2 && !checkRegressionValues(points, kind))
-            continue;
-        if (probabilityPlot) {
-            std::stable_sort(points.begin(), points.end(),
-                             [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
-            const int m = points.size();
-            for (int j = 0; j < m; ++j) {
-                const double p = (j + 0.5) / m;
-                points[j].setX(normal ? normalQuantile(p) : AxisFrame::usesPercentProbabilityScale(s) ? p * 100 : p);
-            }
-        }
-        double start = points.isEmpty() ? 0 : points.first().x(), end = start;
-        for (const QPointF &p : points) {
-            start = std::min(start, p.x());
-            end = std::max(end, p.x());
-        }
-        RegressionFitRequest request;
-        request.curvePointCount = count;
-        request.scaleType = adjustRange(v, start, end);
-        request.curveStart = start;
-        request.curveEnd = end;
-        request.flags.setFlag(RegressionFitFlag::ForceThroughZero, throughZero);
-        request.flags.setFlag(RegressionFitFlag::ShowRSquared, s.fitOptionShowsRSquared());
-        request.flags.setFlag(RegressionFitFlag::ShiftGrid, probability);
-        request.flags.setFlag(RegressionFitFlag::NormalQuantileX, type == PlotType::XYProbability && normal);
         int message = 0;
-        const RegressionFitStatus status = runRegressionFit(v.fit(), points, request, &message);
+        RegressionFitStatus status = RegressionFitStatus::TooFewPoints;
+        if (linearInPlace) {
+            double start = 0, end = 0;
+            const CentredSums sums = linearSums(v, start, end);
+            if (sums.n < 2)
+                continue;
+            setRange(v, start, end);
+            status = runLinearFit(v.fit(), sums, request);
+        } else {
+            QVector<QPointF> &points = reusedPoints();
+            gather(v, probabilityPlot, points);
+            if (points.size() < 2 && !checkRegressionValues(points, kind))
+                continue;
+            if (probabilityPlot) {
+                std::stable_sort(points.begin(), points.end(),
+                                 [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+                const int m = points.size();
+                for (int j = 0; j < m; ++j) {
+                    const double p = (j + 0.5) / m;
+                    points[j].setX(normal ? normalQuantile(p)
+                                          : AxisFrame::usesPercentProbabilityScale(s) ? p * 100 : p);
+                }
+            }
+            double start = points.isEmpty() ? 0 : points.first().x(), end = start;
+            for (const QPointF &p : points) {
+                start = std::min(start, p.x());
+                end = std::max(end, p.x());
+            }
+            setRange(v, start, end);
+            status = runRegressionFit(v.fit(), points, request, &message);
+        }
         if (status == RegressionFitStatus::TooFewPoints)
             continue;
         if (status != RegressionFitStatus::Computed) {

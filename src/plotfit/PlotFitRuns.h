@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QVector>
 
+struct CentredSums;
 class GeneralFit;
 class GeneralFitTable;
 class PlotRebuildHost;
@@ -84,6 +85,18 @@ private:
     // The variable's points in row order into points (emptied first), rows
     // of each point into rows when given.
     void gather(const Variable &v, bool probability, QVector<QPointF> &points, QVector<int> *rows = nullptr) const;
+    // Calls take(x, y, row) for each of the variable's points in row order,
+    // from its first n rows (its rowCountOf): rows with both values usable
+    // and finite, x made a normal quantile on a normal XY Probability plot.
+    template <typename Take>
+    void visitPoints(const Variable &v, bool probability, int n, Take take) const;
+    // Whether the points are the cells as they stand (no category data, no
+    // Probability positions, no quantiles), so that sums can be taken from
+    // the columns without gathering.
+    bool sumsInPlace() const;
+    // The centred sums of the points' x and y, and the range of x, read
+    // from the columns in place; as sumsInPlace says.
+    CentredSums linearSums(const Variable &v, double &xMin, double &xMax) const;
     bool axisCheckFails();
     void showOnce(int message);
     void removeRecord(const Variable &v);
