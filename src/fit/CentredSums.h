@@ -13,6 +13,8 @@ struct CentredSums
     int n = 0;
     double meanA = 0.0, meanB = 0.0;
     double saa = 0.0, sab = 0.0, sbb = 0.0;
+    // The smallest and largest a (a fit's curve range), 0 without pairs.
+    double minA = 0.0, maxA = 0.0;
     // All a (all b) equal, tested on the values themselves: equal values
     // may leave their mean a rounding away from them.
     bool constantA = true, constantB = true;
@@ -32,38 +34,64 @@ struct CentredSums
     }
 };
 
-// The centred sums of the pairs that visit hands over: visit(f) calls
-// f(a, b) for each pair, and is called twice, so it must give the same
-// pairs in the same order both times. For pairs read where they lie (a
-// column a block at a time) without being copied first; the arithmetic is
-// that of centredSums below, to the last digit.
+// The centred sums of the pairs that visit hands over a run at a time:
+// visit(f) calls f(count, a, b) for successive runs of count pairs a(i),
+// b(i), i < count, and is called twice, so it must hand over the same pairs
+// in the same order both times. For pairs read where they lie (a column a
+// block at a time) without being copied whole; the arithmetic is that of
+// centredSums below, to the last digit. Within a run the sums are locals,
+// so that its loop adds in registers.
 template <typename Visit>
 CentredSums centredSumsOf(Visit visit)
 {
     CentredSums s;
     int n = 0;
     double sumA = 0.0, sumB = 0.0, a0 = 0.0, b0 = 0.0;
-    visit([&](double a, double b) {
+    visit([&](int count, auto a, auto b) {
+        if (count <= 0)
+            return;
         if (n == 0) {
-            a0 = a;
-            b0 = b;
+            a0 = a(0);
+            b0 = b(0);
+            s.minA = s.maxA = a0;
         }
-        ++n;
-        sumA += a;
-        sumB += b;
-        s.constantA = s.constantA && a == a0;
-        s.constantB = s.constantB && b == b0;
+        const double firstA = a0, firstB = b0;
+        double sa = sumA, sb = sumB, low = s.minA, high = s.maxA;
+        bool constantA = s.constantA, constantB = s.constantB;
+        for (int i = 0; i < count; ++i) {
+            const double ai = a(i), bi = b(i);
+            sa += ai;
+            sb += bi;
+            low = std::min(low, ai);
+            high = std::max(high, ai);
+            constantA = constantA && ai == firstA;
+            constantB = constantB && bi == firstB;
+        }
+        sumA = sa;
+        sumB = sb;
+        s.minA = low;
+        s.maxA = high;
+        s.constantA = constantA;
+        s.constantB = constantB;
+        n += count;
     });
     if (n <= 0)
         return CentredSums();
     s.n = n;
     s.meanA = sumA / n;
     s.meanB = sumB / n;
-    visit([&](double a, double b) {
-        const double da = a - s.meanA, db = b - s.meanB;
-        s.saa += da * da;
-        s.sab += da * db;
-        s.sbb += db * db;
+    visit([&s](int count, auto a, auto b) {
+        const double meanA = s.meanA, meanB = s.meanB;
+        double saa = s.saa, sab = s.sab, sbb = s.sbb;
+        for (int i = 0; i < count; ++i) {
+            const double da = a(i) - meanA, db = b(i) - meanB;
+            saa += da * da;
+            sab += da * db;
+            sbb += db * db;
+        }
+        s.saa = saa;
+        s.sab = sab;
+        s.sbb = sbb;
     });
     return s;
 }
@@ -71,10 +99,7 @@ CentredSums centredSumsOf(Visit visit)
 template <typename A, typename B>
 CentredSums centredSums(int n, A a, B b)
 {
-    return centredSumsOf([n, &a, &b](auto &&f) {
-        for (int i = 0; i < n; ++i)
-            f(a(i), b(i));
-    });
+    return centredSumsOf([n, &a, &b](auto &&f) { f(n, a, b); });
 }
 
 // The correlation of observed and predicted values, as a fit's R.

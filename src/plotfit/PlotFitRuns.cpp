@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -69,6 +70,35 @@ constexpr double kEquationIndent = 36;
 constexpr double kMaxWeight = 1e150;
 
 bool isCategoryType(int t) { return CategoryFitData::isCategoryType(t); }
+
+// Whether every row of a block holds two usable, finite values. Written so
+// that the compiler tests several rows at once: the test then costs little
+// beside the fit.
+bool allUsable(const qint16 *statusX, const qint16 *statusY, const double *x, const double *y, int count)
+{
+    // Nonzero unless the word has a value and no mask, as isUsableStatus.
+    const auto unusableBits = [](qint16 status) {
+        constexpr quint32 Tested = AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit;
+        return (quint32(quint16(status)) & Tested) ^ AbstractDataColumn::HasValueBit;
+    };
+    quint32 unusable = 0;
+    for (int i = 0; i < count; ++i)
+        unusable |= unusableBits(statusX[i]) | unusableBits(statusY[i]);
+    if (unusable)
+        return false;
+    // An exponent of all ones (infinity, NaN) carries into the sign bit
+    // when one is added to it.
+    constexpr quint64 Exponent = 0x7ff0000000000000ull;
+    constexpr quint64 ExponentOne = 0x0010000000000000ull;
+    quint64 carried = 0;
+    for (int i = 0; i < count; ++i) {
+        quint64 bitsX, bitsY;
+        std::memcpy(&bitsX, x + i, sizeof bitsX);
+        std::memcpy(&bitsY, y + i, sizeof bitsY);
+        carried |= ((bitsX & Exponent) + ExponentOne) | ((bitsY & Exponent) + ExponentOne);
+    }
+    return !(carried >> 63);
+}
 
 bool isProbabilityType(int t) { return t == PlotType::Probability || t == PlotType::XYProbability; }
 
@@ -209,7 +239,7 @@ int PlotFitRuns::rowCountOf(int entry, bool probability) const
 }
 
 template <typename Take>
-void PlotFitRuns::visitPoints(const Variable &v, bool probability, int n, Take take) const
+void PlotFitRuns::visitPoints(const Variable &v, bool probability, int n, Take take, BlockNotes *notes) const
 {
     const PlotSettings &s = m_host.settings();
     const int first = m_host.selection().entries[v.entry].firstRow;
@@ -219,6 +249,11 @@ void PlotFitRuns::visitPoints(const Variable &v, bool probability, int n, Take t
     if (!category && (!yc || (!probability && !xc)))
         return;
     const bool normalX = s.plotType == PlotType::XYProbability && AxisFrame::usesNormalProbabilityScale(s);
+    // The points of at most one block of rows, handed over together.
+    constexpr int Block = ColumnValueReader::Block;
+    double pointX[Block], pointY[Block];
+    int pointRow[Block];
+    int made = 0;
     const auto use = [&](double x, double y, int row) {
         // A valid cell can hold a NaN or an infinity: left out like an
         // empty one, or every sum of the fit turns into one.
@@ -226,14 +261,26 @@ void PlotFitRuns::visitPoints(const Variable &v, bool probability, int n, Take t
             return;
         if (normalX)
             x = normalQuantile(x / 100);
-        if (std::isfinite(x))
-            take(x, y, row);
+        if (!std::isfinite(x))
+            return;
+        pointX[made] = x;
+        pointY[made] = y;
+        pointRow[made] = row;
+        ++made;
+    };
+    const auto handOver = [&] {
+        if (made > 0)
+            take(PointBlock{pointX, pointY, pointRow, 0, made});
+        made = 0;
     };
     if (category) {
-        for (int i = 0; i < n; ++i) {
-            double x = 0, y = 0;
-            if (!CategoryScaling::getCategoryPoint(s, v.number, i, x, y))
-                use(x, y, CategoryScaling::categoryRowOf(s, i));
+        for (int start = 0; start < n; start += Block) {
+            for (int i = start; i < std::min(n, start + Block); ++i) {
+                double x = 0, y = 0;
+                if (!CategoryScaling::getCategoryPoint(s, v.number, i, x, y))
+                    use(x, y, CategoryScaling::categoryRowOf(s, i));
+            }
+            handOver();
         }
         return;
     }
@@ -244,23 +291,38 @@ void PlotFitRuns::visitPoints(const Variable &v, bool probability, int n, Take t
     const ColumnValueReader readX(xs), readY(*yc);
     const qint16 *statusX = xs.statusWords().constData();
     const qint16 *statusY = yc->statusWords().constData();
-    double blockY[ColumnValueReader::Block];
-    double blockX[ColumnValueReader::Block];
-    for (int start = std::max(first, 0); start <= last; start += ColumnValueReader::Block) {
-        const int count = std::min(ColumnValueReader::Block, last - start + 1);
+    double blockY[Block];
+    double blockX[Block];
+    for (int start = std::max(first, 0), block = 0; start <= last; start += Block, ++block) {
+        const int count = std::min(Block, last - start + 1);
         const double *y = readY.read(start, count, blockY);
         if (probability) {
             for (int i = 0; i < count; ++i) {
                 if (isUsableStatus(statusY[start + i]))
                     use(start + i - first, y[i], start + i);
             }
+            handOver();
             continue;
         }
         const double *x = readX.read(start, count, blockX);
+        bool whole = false;
+        if (notes && notes->complete) {
+            whole = size_t(block) < notes->wholeBlocks.size() && notes->wholeBlocks[size_t(block)];
+        } else {
+            whole = !normalX && allUsable(statusX + start, statusY + start, x, y, count);
+            if (notes)
+                notes->wholeBlocks.push_back(whole);
+        }
+        if (whole) {
+            // The usual block, every row a point: handed over where it lies.
+            take(PointBlock{x, y, nullptr, start, count});
+            continue;
+        }
         for (int i = 0; i < count; ++i) {
             if (isUsableStatus(statusX[start + i]) && isUsableStatus(statusY[start + i]))
                 use(x[i], y[i], start + i);
         }
+        handOver();
     }
 }
 
@@ -279,13 +341,15 @@ void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &
     QPointF *out = points.data();
     int *outRows = rows ? rows->data() : nullptr;
     int made = 0;
-    visitPoints(v, probability, n, [&](double x, double y, int row) {
-        if (made >= n)
-            return;
-        out[made] = QPointF(x, y);
-        if (outRows)
-            outRows[made] = row;
-        ++made;
+    visitPoints(v, probability, n, [&](const PointBlock &b) {
+        const int count = std::min(b.count, n - made);
+        for (int i = 0; i < count; ++i)
+            out[made + i] = QPointF(b.x[i], b.y[i]);
+        if (outRows) {
+            for (int i = 0; i < count; ++i)
+                outRows[made + i] = b.rowOf(i);
+        }
+        made += count;
     });
     points.resize(made);
     if (rows)
@@ -299,26 +363,20 @@ bool PlotFitRuns::sumsInPlace() const
            && !(t == PlotType::XYProbability && AxisFrame::usesNormalProbabilityScale(m_host.settings()));
 }
 
-CentredSums PlotFitRuns::linearSums(const Variable &v, double &xMin, double &xMax) const
+CentredSums PlotFitRuns::linearSums(const Variable &v) const
 {
     const int n = std::max(rowCountOf(v.entry, false), 0);
-    bool firstPass = true;
-    xMin = xMax = 0;
-    const CentredSums sums = centredSumsOf([&](auto &&add) {
-        if (firstPass) {
-            bool any = false;
-            visitPoints(v, false, n, [&](double x, double y, int) {
-                xMin = any ? std::min(xMin, x) : x;
-                xMax = any ? std::max(xMax, x) : x;
-                any = true;
-                add(x, y);
-            });
-            firstPass = false;
-        } else {
-            visitPoints(v, false, n, [&](double x, double y, int) { add(x, y); });
-        }
+    // The second pass takes the blocks the first found whole untested.
+    BlockNotes notes;
+    return centredSumsOf([&](auto &&f) {
+        visitPoints(
+            v, false, n,
+            [&f](const PointBlock &b) {
+                f(b.count, [x = b.x](int i) { return x[i]; }, [y = b.y](int i) { return y[i]; });
+            },
+            &notes);
+        notes.complete = true;
     });
-    return sums;
 }
 
 void PlotFitRuns::removeRecord(const Variable &v)
@@ -446,11 +504,10 @@ bool PlotFitRuns::computeRegressionFits(int kind)
         int message = 0;
         RegressionFitStatus status = RegressionFitStatus::TooFewPoints;
         if (linearInPlace) {
-            double start = 0, end = 0;
-            const CentredSums sums = linearSums(v, start, end);
+            const CentredSums sums = linearSums(v);
             if (sums.n < 2)
                 continue;
-            setRange(v, start, end);
+            setRange(v, sums.minA, sums.maxA);
             status = runLinearFit(v.fit(), sums, request);
         } else {
             QVector<QPointF> &points = reusedPoints();
