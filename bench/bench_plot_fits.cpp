@@ -4,26 +4,31 @@
 // y = m1*(1-exp(-m2*M0)) + m3 of the plot's library (its defaults:
 // allowable error 0.1 %, numerical partials). Rebuild*: the plot's
 // recalculating rebuild, the one a fit or fit-option change asks for (mode
-// 0 with the fits computed again: every record cleared, the points
-// gathered from the columns, the fit, its curve and equation label, the
-// markers; the paint that follows is not timed); RebuildNoFit is the same
-// rebuild with no record on the column.
-// *Kernel: the fit alone on points gathered once, with the request the
-// rebuild makes. Beside them, R's lm and nls on the same columns in the
-// same run (with a 100-point prediction, timed inside R: its start-up is
-// not counted).
+// 0 with the fits computed again: every record cleared, the points read
+// from the columns, the fit, its curve and equation label, the markers;
+// the paint that follows is not timed); RebuildNoFit is the same rebuild
+// with no record on the column.
+// *Kernel: the fit alone on points gathered once into one array, with the
+// request the rebuild makes. Beside them, R's lm and nls on the same
+// columns in the same run (with a 100-point prediction, timed inside R: its
+// start-up is not counted).
 //
-// Counters of a rebuild with a fit: fitMs, what the fit adds to the plain
-// rebuild, and vsKernel, fitMs over its kernel (target at most 1.5);
-// ratio_to_R, the whole rebuild against R's fit.
+// Counters of a rebuild with a fit, from rounds that each make a rebuild
+// without the record, the kernel alone and the rebuild with the fit side by
+// side (so that the kernel meets the caches as a rebuild leaves them, and
+// the load of a shared machine as the rebuild does): fitMs, the median of
+// what the fit adds to the plain rebuild; kernelMs, the median kernel; and
+// vsKernel, fitMs over kernelMs (target at most 1.5). ratio_to_R: the whole
+// rebuild against R's fit. The *Kernel benchmarks time the kernel alone
+// over and over, with its array warm in the caches.
 //
 // Values*/Residuals*: the predicted values and the residuals of the stored
-// fit at all 1,000,000 rows (computeFitValues), beside a plain loop over
-// the same columns into outputs of the same shape: the line's formula, and
-// for the general fit its compiled program run once per row on the
-// calculator (and, as information, the model written in C++). Counter
-// vsLoop, target at most 3: the computation polls for an abort once, not
-// once per row.
+// fit at all 1,000,000 rows (computeFitValues), beside the fastest plain
+// loop over the columns' own arrays into outputs of the same shape: the
+// line's formula, and for the general fit its compiled program run once per
+// row on the calculator (and, as information, the model written in C++).
+// Counter vsLoop, target at most 3: the computation polls for an abort
+// once, not once per row.
 
 #include "BenchProgram.h"
 #include "BenchRTimes.h"
@@ -37,6 +42,8 @@
 #include "calc/GeneralFitRun.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnCurveFit.h"
+#include "data/ColumnValueReader.h"
+#include "data/DoubleDataColumn.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "fit/FitDataRef.h"
@@ -53,7 +60,9 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -195,14 +204,16 @@ double rMs(FitCase c)
     return times.value(QLatin1String(c == LinearCase ? "lm" : "nls"));
 }
 
-// Mean seconds of this run: the kernels, the plain loops (linear values,
-// general values, general residuals).
-double g_kernel[CaseCount] = {};
+// Mean seconds of this run's plain loops (linear residuals; general
+// values, general residuals).
 double g_loop[CaseCount][2] = {};
 
+// One untimed call first, so that every side is timed with its outputs'
+// pages already in place; then the mean of the timed calls.
 template <typename Body>
 double timeEach(benchmark::State &state, Body &&body)
 {
+    body();
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -236,37 +247,6 @@ void BM_RebuildNoFit(benchmark::State &state)
         state.SetIterationTime(timedRebuild(*plot));
 }
 
-// Each round rebuilds once without the record, untimed as the iteration,
-// so that fitMs compares rebuilds made side by side.
-void BM_Rebuild(benchmark::State &state, FitCase c)
-{
-    Plot *plot = plotOf(state);
-    if (!plot)
-        return;
-    const int kind = kindOf(c);
-    keepOnlyFit(kind);
-    double withFit = 0, without = 0;
-    for (auto _ : state) {
-        const ColumnCurveFit record = records().first();
-        records().clear();
-        without += timedRebuild(*plot);
-        records().append(record);
-        const double seconds = timedRebuild(*plot);
-        state.SetIterationTime(seconds);
-        withFit += seconds;
-    }
-    const double rounds = double(state.iterations());
-    reportAgainstR(state, 1000 * withFit / rounds, rMs(c));
-    if (!storedFit(kind)) {
-        state.SkipWithError("the rebuild stored no fit");
-        return;
-    }
-    const double fit = (withFit - without) / rounds;
-    state.counters["fitMs"] = 1000 * fit;
-    if (g_kernel[c] > 0)
-        state.counters["vsKernel"] = fit / g_kernel[c];
-}
-
 // The points and request the plot's pass hands the kernel: rows with both
 // cells valid, the curve over their x range on the linear axis.
 const QVector<QPointF> &gathered()
@@ -284,55 +264,110 @@ const QVector<QPointF> &gathered()
     return points;
 }
 
-void BM_LinearKernel(benchmark::State &state)
+// The case's kernel alone, once, on the gathered points with the request
+// the rebuild makes; true when it failed.
+std::function<bool()> kernelOf(Plot &plot, FitCase c)
 {
-    Plot *plot = plotOf(state);
-    if (!plot)
-        return;
-    const QVector<QPointF> &points = gathered();
-    RegressionFitRequest request;
-    request.curvePointCount = plot->settings.fitPointCount;
-    request.curveStart = points.first().x();
-    request.curveEnd = points.last().x();
-    request.flags.setFlag(RegressionFitFlag::ShowRSquared, plot->settings.fitOptionShowsRSquared());
-    bool failed = false;
-    g_kernel[LinearCase] = timeEach(state, [&] {
-        ColumnCurveFit fit(FitKind::Linear);
-        failed = runRegressionFit(fit, points, request) != RegressionFitStatus::Computed || failed;
-        benchmark::DoNotOptimize(fit.coefficients.constData());
-    });
-    if (failed)
-        state.SkipWithError("the fit failed");
-}
-
-void BM_GeneralKernel(benchmark::State &state)
-{
-    Plot *plot = plotOf(state);
-    if (!plot)
-        return;
     const QVector<QPointF> &data = gathered();
-    QVector<FitPoint> points;
-    points.reserve(data.size());
-    for (const QPointF &p : data)
-        points.append(FitPoint(p.x(), p.y(), 1.0));
+    if (c == LinearCase) {
+        RegressionFitRequest request;
+        request.curvePointCount = plot.settings.fitPointCount;
+        request.curveStart = data.first().x();
+        request.curveEnd = data.last().x();
+        request.flags.setFlag(RegressionFitFlag::ShowRSquared, plot.settings.fitOptionShowsRSquared());
+        return [&data, request] {
+            ColumnCurveFit fit(FitKind::Linear);
+            const bool failed = runRegressionFit(fit, data, request) != RegressionFitStatus::Computed;
+            benchmark::DoNotOptimize(fit.coefficients.constData());
+            return failed;
+        };
+    }
+    static const QVector<FitPoint> points = [&data] {
+        QVector<FitPoint> out;
+        out.reserve(data.size());
+        for (const QPointF &p : data)
+            out.append(FitPoint(p.x(), p.y(), 1.0));
+        return out;
+    }();
     GeneralFitRequest request;
-    request.curvePointCount = plot->settings.fitPointCount;
+    request.curvePointCount = plot.settings.fitPointCount;
     request.curveStart = data.first().x();
     request.curveEnd = data.last().x();
-    request.flags.setFlag(GeneralFitFlag::ShowRSquared, plot->settings.fitOptionShowsRSquared());
+    request.flags.setFlag(GeneralFitFlag::ShowRSquared, plot.settings.fitOptionShowsRSquared());
     const int kind = kindOf(GeneralCase);
-    GeneralFit &entry = plot->generalFits.entryOfSlot(kind - ColumnCurveFit::FirstGeneralKind);
-    bool failed = false;
-    g_kernel[GeneralCase] = timeEach(state, [&] {
+    GeneralFit *entry = &plot.generalFits.entryOfSlot(kind - ColumnCurveFit::FirstGeneralKind);
+    return [entry, kind, request] {
         ColumnCurveFit fit(kind);
-        failed = runGeneralFit(sourceWindow(), fit, entry, points, request) || failed;
+        const bool failed = runGeneralFit(sourceWindow(), fit, *entry, points, request);
         benchmark::DoNotOptimize(fit.coefficients.constData());
-    });
-    if (failed)
-        state.SkipWithError("the fit failed");
-    state.counters["iterations"] = formulaCalculator()->registers[25];
+        return failed;
+    };
 }
 
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Each round: the rebuild without the record and the kernel alone (neither
+// timed as the iteration), then the rebuild with the fit.
+void BM_Rebuild(benchmark::State &state, FitCase c)
+{
+    Plot *plot = plotOf(state);
+    if (!plot)
+        return;
+    const int kind = kindOf(c);
+    keepOnlyFit(kind);
+    const std::function<bool()> kernel = kernelOf(*plot, c);
+    std::vector<double> added, kernels;
+    double withFit = 0;
+    bool failed = false;
+    for (auto _ : state) {
+        const ColumnCurveFit record = records().first();
+        records().clear();
+        const double without = timedRebuild(*plot);
+        QElapsedTimer clock;
+        clock.start();
+        failed = kernel() || failed;
+        kernels.push_back(clock.nsecsElapsed() / 1e9);
+        records().append(record);
+        const double seconds = timedRebuild(*plot);
+        state.SetIterationTime(seconds);
+        withFit += seconds;
+        added.push_back(seconds - without);
+    }
+    reportAgainstR(state, 1000 * withFit / double(state.iterations()), rMs(c));
+    if (failed || !storedFit(kind)) {
+        state.SkipWithError("the fit failed");
+        return;
+    }
+    const double fit = median(added);
+    state.counters["fitMs"] = 1000 * fit;
+    state.counters["kernelMs"] = 1000 * median(kernels);
+    state.counters["vsKernel"] = fit / median(kernels);
+}
+
+// The kernels alone, as information beside the rebuilds.
+void BM_Kernel(benchmark::State &state, FitCase c)
+{
+    Plot *plot = plotOf(state);
+    if (!plot)
+        return;
+    const std::function<bool()> kernel = kernelOf(*plot, c);
+    bool failed = false;
+    timeEach(state, [&] { failed = kernel() || failed; });
+    if (failed)
+        state.SkipWithError("the fit failed");
+    if (c == GeneralCase)
+        state.counters["iterations"] = formulaCalculator()->registers[25];
+}
+
+void BM_LinearKernel(benchmark::State &state) { BM_Kernel(state, LinearCase); }
+void BM_GeneralKernel(benchmark::State &state) { BM_Kernel(state, GeneralCase); }
 void BM_Linear_RebuildWithFit(benchmark::State &state) { BM_Rebuild(state, LinearCase); }
 void BM_General_RebuildWithFit(benchmark::State &state) { BM_Rebuild(state, GeneralCase); }
 
@@ -353,21 +388,36 @@ void BM_R_nls(benchmark::State &state) { BM_R(state, GeneralCase); }
 
 // Values at the rows ------------------------------------------------------
 
+// Whether the plain loops may read the columns' arrays as doubles.
+bool doubleColumns()
+{
+    const Worksheet &w = *sourceWindow()->worksheet();
+    return dynamic_cast<const DoubleDataColumn *>(w.column(0).data())
+        && dynamic_cast<const DoubleDataColumn *>(w.column(1).data());
+}
+
 // The outputs as computeFitValues shapes them: one value and one skip flag
-// per row, the value set where both cells are valid.
+// per row, the value set where both cells are valid. The fastest plain way:
+// the columns' own arrays of doubles and status words, read directly.
 template <typename Value>
 void plainLoop(QVector<double> &values, QVector<quint8> &skip, Value &&value)
 {
     const Worksheet &w = *sourceWindow()->worksheet();
     const DataColumnPtr xc = w.column(0), yc = w.column(1);
     const int n = w.rowCount();
+    const double *xs = static_cast<const double *>(xc->constData());
+    const double *ys = static_cast<const double *>(yc->constData());
+    const qint16 *statusX = xc->statusWords().constData();
+    const qint16 *statusY = yc->statusWords().constData();
     values.fill(0.0, n);
     skip.fill(1, n);
+    double *out = values.data();
+    quint8 *outSkip = skip.data();
     for (int r = 0; r < n; ++r) {
-        if (!xc->isValidValue(r) || !yc->isValidValue(r))
+        if (!isUsableStatus(statusX[r]) || !isUsableStatus(statusY[r]))
             continue;
-        values[r] = value(xc->value(r), yc->value(r));
-        skip[r] = 0;
+        out[r] = value(xs[r], ys[r]);
+        outSkip[r] = 0;
     }
 }
 
@@ -375,6 +425,10 @@ void plainLoop(QVector<double> &values, QVector<quint8> &skip, Value &&value)
 // column does not hold it yet.
 const ColumnCurveFit *fitOf(benchmark::State &state, Plot &plot, FitCase c)
 {
+    if (!doubleColumns()) {
+        state.SkipWithError("the columns do not hold doubles");
+        return nullptr;
+    }
     const int kind = kindOf(c);
     if (!storedFit(kind)) {
         keepOnlyFit(kind);
@@ -493,7 +547,7 @@ void registerAll()
     add("BM_R_lm", BM_R_lm)->Iterations(1);
     add("BM_RebuildNoFit", BM_RebuildNoFit)->Iterations(5);
     add("BM_LinearKernel", BM_LinearKernel)->Iterations(10);
-    add("BM_Linear_RebuildWithFit", BM_Linear_RebuildWithFit)->Iterations(10);
+    add("BM_Linear_RebuildWithFit", BM_Linear_RebuildWithFit)->Iterations(20);
     add("BM_R_nls", BM_R_nls)->Iterations(1);
     add("BM_GeneralKernel", BM_GeneralKernel)->Iterations(3);
     add("BM_General_RebuildWithFit", BM_General_RebuildWithFit)->Iterations(3);

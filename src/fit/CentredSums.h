@@ -13,6 +13,8 @@ struct CentredSums
     int n = 0;
     double meanA = 0.0, meanB = 0.0;
     double saa = 0.0, sab = 0.0, sbb = 0.0;
+    // The smallest and largest a (a fit's curve range), 0 without pairs.
+    double minA = 0.0, maxA = 0.0;
     // All a (all b) equal, tested on the values themselves: equal values
     // may leave their mean a rounding away from them.
     bool constantA = true, constantB = true;
@@ -32,31 +34,72 @@ struct CentredSums
     }
 };
 
+// The centred sums of the pairs that visit hands over a run at a time:
+// visit(f) calls f(count, a, b) for successive runs of count pairs a(i),
+// b(i), i < count, and is called twice, so it must hand over the same pairs
+// in the same order both times. For pairs read where they lie (a column a
+// block at a time) without being copied whole; the arithmetic is that of
+// centredSums below, to the last digit. Within a run the sums are locals,
+// so that its loop adds in registers.
+template <typename Visit>
+CentredSums centredSumsOf(Visit visit)
+{
+    CentredSums s;
+    int n = 0;
+    double sumA = 0.0, sumB = 0.0, a0 = 0.0, b0 = 0.0;
+    visit([&](int count, auto a, auto b) {
+        if (count <= 0)
+            return;
+        if (n == 0) {
+            a0 = a(0);
+            b0 = b(0);
+            s.minA = s.maxA = a0;
+        }
+        const double firstA = a0, firstB = b0;
+        double sa = sumA, sb = sumB, low = s.minA, high = s.maxA;
+        bool constantA = s.constantA, constantB = s.constantB;
+        for (int i = 0; i < count; ++i) {
+            const double ai = a(i), bi = b(i);
+            sa += ai;
+            sb += bi;
+            low = std::min(low, ai);
+            high = std::max(high, ai);
+            constantA = constantA && ai == firstA;
+            constantB = constantB && bi == firstB;
+        }
+        sumA = sa;
+        sumB = sb;
+        s.minA = low;
+        s.maxA = high;
+        s.constantA = constantA;
+        s.constantB = constantB;
+        n += count;
+    });
+    if (n <= 0)
+        return CentredSums();
+    s.n = n;
+    s.meanA = sumA / n;
+    s.meanB = sumB / n;
+    visit([&s](int count, auto a, auto b) {
+        const double meanA = s.meanA, meanB = s.meanB;
+        double saa = s.saa, sab = s.sab, sbb = s.sbb;
+        for (int i = 0; i < count; ++i) {
+            const double da = a(i) - meanA, db = b(i) - meanB;
+            saa += da * da;
+            sab += da * db;
+            sbb += db * db;
+        }
+        s.saa = saa;
+        s.sab = sab;
+        s.sbb = sbb;
+    });
+    return s;
+}
+
 template <typename A, typename B>
 CentredSums centredSums(int n, A a, B b)
 {
-    CentredSums s;
-    if (n <= 0)
-        return s;
-    s.n = n;
-    double sumA = 0.0, sumB = 0.0;
-    const double a0 = a(0), b0 = b(0);
-    for (int i = 0; i < n; ++i) {
-        const double ai = a(i), bi = b(i);
-        sumA += ai;
-        sumB += bi;
-        s.constantA = s.constantA && ai == a0;
-        s.constantB = s.constantB && bi == b0;
-    }
-    s.meanA = sumA / n;
-    s.meanB = sumB / n;
-    for (int i = 0; i < n; ++i) {
-        const double da = a(i) - s.meanA, db = b(i) - s.meanB;
-        s.saa += da * da;
-        s.sab += da * db;
-        s.sbb += db * db;
-    }
-    return s;
+    return centredSumsOf([n, &a, &b](auto &&f) { f(n, a, b); });
 }
 
 // The correlation of observed and predicted values, as a fit's R.
@@ -70,10 +113,13 @@ double centredCorrelation(int n, Observed o, Predicted p)
 // m0 and m1 untouched, when n is 0 or all x are equal. With fitR, also the
 // line's R, the correlation of y with the predictions m0 + m1 x, which for
 // a line is |corr(x, y)|; 0 when y is constant or the slope is 0.
-template <typename X, typename Y>
-bool centredLine(int n, X x, Y y, double &m0, double &m1, double *fitR = nullptr)
+// The least squares line y = m0 + m1 x from the centred sums of its
+// points' x (a) and y (b). False, m0 and m1 untouched, when there are no
+// points or all x are equal. With fitR, also the line's R, the correlation
+// of y with the predictions m0 + m1 x, which for a line is |corr(x, y)|; 0
+// when y is constant or the slope is 0.
+inline bool lineFromSums(const CentredSums &s, double &m0, double &m1, double *fitR = nullptr)
 {
-    const CentredSums s = centredSums(n, x, y);
     if (s.n == 0 || s.constantA || s.saa == 0.0)
         return false;
     m1 = s.sab / s.saa;
@@ -81,4 +127,11 @@ bool centredLine(int n, X x, Y y, double &m0, double &m1, double *fitR = nullptr
     if (fitR)
         *fitR = m1 == 0.0 ? 0.0 : std::fabs(s.correlation());
     return true;
+}
+
+// The least squares line through n points x(i), y(i), as lineFromSums.
+template <typename X, typename Y>
+bool centredLine(int n, X x, Y y, double &m0, double &m1, double *fitR = nullptr)
+{
+    return lineFromSums(centredSums(n, x, y), m0, m1, fitR);
 }

@@ -50,6 +50,40 @@ bool fitTransformed(const QPointF *pts, int n, int kind, double *buffer, double 
 
 } // namespace
 
+namespace {
+
+// R (or R squared, as asked) into its element, the coefficients and the
+// curve into the record.
+RegressionFitStatus storeFit(ColumnCurveFit &fit, QVector<double> &coefficients, double r,
+                             const RegressionFitRequest &request, const CentredPolynomial *centred)
+{
+    if (request.flags.testFlag(RegressionFitFlag::ShowRSquared))
+        r *= r;
+    coefficients[CurveFitSettings::CoefficientCount - 1] = r;
+
+    fit.coefficients = coefficients;
+    fit.resultsStamp = request.curvePointCount;
+    RegressionCurveFlags curveFlags;
+    curveFlags.setFlag(RegressionCurveFlag::ShiftGrid, request.flags.testFlag(RegressionFitFlag::ShiftGrid));
+    curveFlags.setFlag(RegressionCurveFlag::NormalQuantileX, request.flags.testFlag(RegressionFitFlag::NormalQuantileX));
+    computeRegressionCurve(fit, request.curveStart, request.curveEnd, request.scaleType, curveFlags, centred);
+    return RegressionFitStatus::Computed;
+}
+
+// The line and its R from the centred sums of x and y; false when all x
+// are equal.
+bool lineCoefficients(const CentredSums &sums, QVector<double> &coefficients, double &r)
+{
+    double m0 = 0.0, m1 = 0.0;
+    if (!lineFromSums(sums, m0, m1, &r))
+        return false;
+    coefficients[0] = finiteOrErrorValue(m0);
+    coefficients[1] = finiteOrErrorValue(m1);
+    return true;
+}
+
+} // namespace
+
 RegressionFitStatus runRegressionFit(ColumnCurveFit &fit, const QVector<QPointF> &points,
                                      const RegressionFitRequest &request, int *message)
 {
@@ -66,7 +100,6 @@ RegressionFitStatus runRegressionFit(ColumnCurveFit &fit, const QVector<QPointF>
         return RegressionFitStatus::TooFewPoints;
 
     const QPointF *pts = points.constData();
-    const auto observed = [pts](int i) { return pts[i].y(); };
     const bool throughZero = kind == FitKind::Linear && request.flags.testFlag(RegressionFitFlag::ForceThroughZero);
     QVector<double> coefficients(CurveFitSettings::CoefficientCount, 0.0);
     CentredPolynomial centred;
@@ -75,11 +108,9 @@ RegressionFitStatus runRegressionFit(ColumnCurveFit &fit, const QVector<QPointF>
         if (fitLineThroughZero(points, coefficients))
             return RegressionFitStatus::Failed;
     } else if (kind == FitKind::Linear) {
-        double m0 = 0.0, m1 = 0.0;
-        if (!centredLine(n, [pts](int i) { return pts[i].x(); }, observed, m0, m1, &r))
+        const CentredSums sums = centredSums(n, [pts](int i) { return pts[i].x(); }, [pts](int i) { return pts[i].y(); });
+        if (!lineCoefficients(sums, coefficients, r))
             return RegressionFitStatus::Failed;
-        coefficients[0] = finiteOrErrorValue(m0);
-        coefficients[1] = finiteOrErrorValue(m1);
     } else if (kind == FitKind::Polynomial) {
         if (fitPolynomial(points, coefficients, fit.order, &centred, &r))
             return RegressionFitStatus::Failed;
@@ -91,16 +122,18 @@ RegressionFitStatus runRegressionFit(ColumnCurveFit &fit, const QVector<QPointF>
         coefficients[0] = finiteOrErrorValue(m0);
         coefficients[1] = finiteOrErrorValue(m1);
     }
-    if (request.flags.testFlag(RegressionFitFlag::ShowRSquared))
-        r *= r;
-    coefficients[CurveFitSettings::CoefficientCount - 1] = r;
+    return storeFit(fit, coefficients, r, request, kind == FitKind::Polynomial ? &centred : nullptr);
+}
 
-    fit.coefficients = coefficients;
-    fit.resultsStamp = request.curvePointCount;
-    RegressionCurveFlags curveFlags;
-    curveFlags.setFlag(RegressionCurveFlag::ShiftGrid, request.flags.testFlag(RegressionFitFlag::ShiftGrid));
-    curveFlags.setFlag(RegressionCurveFlag::NormalQuantileX, request.flags.testFlag(RegressionFitFlag::NormalQuantileX));
-    computeRegressionCurve(fit, request.curveStart, request.curveEnd, request.scaleType, curveFlags,
-                           kind == FitKind::Polynomial ? &centred : nullptr);
-    return RegressionFitStatus::Computed;
+RegressionFitStatus runLinearFit(ColumnCurveFit &fit, const CentredSums &sums, const RegressionFitRequest &request)
+{
+    if (fit.kind != FitKind::Linear || request.flags.testFlag(RegressionFitFlag::ForceThroughZero))
+        return RegressionFitStatus::Failed;
+    if (sums.n < 2)
+        return RegressionFitStatus::TooFewPoints;
+    QVector<double> coefficients(CurveFitSettings::CoefficientCount, 0.0);
+    double r = 0.0;
+    if (!lineCoefficients(sums, coefficients, r))
+        return RegressionFitStatus::Failed;
+    return storeFit(fit, coefficients, r, request, nullptr);
 }

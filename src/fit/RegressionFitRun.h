@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QVector>
 
+struct CentredSums;
 struct ColumnCurveFit;
 
 enum class RegressionFitFlag {
@@ -43,3 +44,9 @@ enum class RegressionFitStatus {
 // changes the record.
 RegressionFitStatus runRegressionFit(ColumnCurveFit &fit, const QVector<QPointF> &points,
                                      const RegressionFitRequest &request, int *message = nullptr);
+
+// The linear kind (not through zero) from the centred sums of its points'
+// x (a) and y (b), for a caller that sums the points where they lie rather
+// than copying them: the same record, to the last digit, as
+// runRegressionFit on those points in the same order.
+RegressionFitStatus runLinearFit(ColumnCurveFit &fit, const CentredSums &sums, const RegressionFitRequest &request);

@@ -3,6 +3,8 @@
 #include <QPointF>
 #include <QVector>
 
+#include <cmath>
+
 struct CentredPolynomial;
 
 // The least squares kernels of the regression fits (kinds 0-4) and their
@@ -58,4 +60,4 @@ void fitCorrelation(QVector<QPointF> &points, QVector<double> &coefficients, int
                     bool showRSquared, const CentredPolynomial *centred = nullptr);
 
 // v, or 1.79e308 when v is not finite.
-inline double finiteOrErrorValue(double v) { return qIsFinite(v) ? v : kFitErrorValue; }
+inline double finiteOrErrorValue(double v) { return std::isfinite(v) ? v : kFitErrorValue; }

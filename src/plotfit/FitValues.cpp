@@ -10,6 +10,7 @@
 #include "core/AppServices.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnCurveFit.h"
+#include "data/ColumnValueReader.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "fit/FitCurveValue.h"
@@ -38,6 +39,9 @@ bool bothValid(const DataColumnPtr &a, const DataColumnPtr &b, int row)
 {
     return a && b && a->isValidValue(row) && b->isValidValue(row);
 }
+
+// What a row's prediction gave.
+enum class Prediction { Value, PassOver, Failed };
 
 double standardValue(const ColumnCurveFit &fit, double x, bool &skip)
 {
@@ -77,15 +81,21 @@ bool computeFitValues(PlotSettings &s, const PlotDataSelection &selection, const
                       int variable, DataWindow *window, const ColumnCurveFit &fit, const FitDataRef &ref,
                       QVector<double> &values, QVector<quint8> &skip, bool residuals)
 {
-    values.clear();
-    skip.clear();
+    // Emptied unless filled below, which then writes each element once.
+    const auto empty = [&values, &skip] {
+        values.clear();
+        skip.clear();
+    };
     if (fit.resultsStamp == 0) {
+        empty();
         appBeep();
         return false;
     }
     const Worksheet *sheet = window ? window->worksheet() : nullptr;
-    if (!sheet)
+    if (!sheet) {
+        empty();
         return true;
+    }
     const int type = s.plotType;
     const bool category = CategoryFitData::isCategoryType(type);
     const bool probability = type == PlotType::Probability;
@@ -106,6 +116,8 @@ bool computeFitValues(PlotSettings &s, const PlotDataSelection &selection, const
     }
 
     bool failed = false;
+    if (n <= 0)
+        empty();
     if (n > 0) {
         values.fill(0.0, n);
         skip.fill(1, n);
@@ -170,36 +182,73 @@ bool computeFitValues(PlotSettings &s, const PlotDataSelection &selection, const
                 abort.begin();
                 model = std::make_unique<CalculatorFitModel>(*calculator, window, program, QVector<int>(), &abort);
             }
-            for (int i = 0; i < n && !failed; ++i) {
-                double x = 0, y = 0;
-                int row = i;
+            double *out = values.data();
+            quint8 *outSkip = skip.data();
+            // Every row through predict(x, predicted), made once per kind
+            // so that the loop over a million rows calls nothing per row.
+            const auto run = [&](auto predict) {
+                const auto compute = [&](int row, double x, double y) {
+                    if (normalX)
+                        x = normalQuantile(x / 100);
+                    double predicted = 0;
+                    const Prediction made = predict(x, predicted);
+                    if (made == Prediction::Failed) {
+                        failed = true;
+                        return false;
+                    }
+                    if (made == Prediction::Value) {
+                        out[row] = finiteOrErrorValue(residuals ? y - predicted : predicted);
+                        outSkip[row] = 0;
+                    }
+                    return true;
+                };
                 if (category) {
-                    if (i >= s.categories.categoryCount)
-                        break;
-                    row = CategoryScaling::categoryRowOf(s, i);
-                    if (row < 0 || row >= n || CategoryScaling::getCategoryPoint(s, variable, i, x, y))
-                        continue;
-                } else {
-                    if (!bothValid(xc, yc, i))
-                        continue;
-                    x = xc->value(i);
-                    y = yc->value(i);
+                    for (int i = 0; i < n && i < s.categories.categoryCount; ++i) {
+                        double x = 0, y = 0;
+                        const int row = CategoryScaling::categoryRowOf(s, i);
+                        if (row < 0 || row >= n || CategoryScaling::getCategoryPoint(s, variable, i, x, y))
+                            continue;
+                        if (!compute(row, x, y))
+                            break;
+                    }
+                    return;
                 }
-                if (normalX)
-                    x = normalQuantile(x / 100);
-                double predicted = 0;
-                bool passOver = false;
-                if (model) {
-                    failed = model->evaluate(x, predicted, nullptr);
-                    if (failed)
-                        break;
-                } else {
+                // A block of rows at a time from the columns' own arrays:
+                // a million rows would otherwise cost two virtual calls
+                // each.
+                const ColumnValueReader readX(*xc), readY(*yc);
+                const qint16 *statusX = xc->statusWords().constData();
+                const qint16 *statusY = yc->statusWords().constData();
+                const int last = std::min({n, xc->rowCount(), yc->rowCount()}) - 1;
+                double blockX[ColumnValueReader::Block];
+                double blockY[ColumnValueReader::Block];
+                for (int start = 0; start <= last && !failed; start += ColumnValueReader::Block) {
+                    const int count = std::min(ColumnValueReader::Block, last - start + 1);
+                    const double *x = readX.read(start, count, blockX);
+                    const double *y = readY.read(start, count, blockY);
+                    for (int i = 0; i < count; ++i) {
+                        if (isUsableStatus(statusX[start + i]) && isUsableStatus(statusY[start + i])
+                            && !compute(start + i, x[i], y[i]))
+                            break;
+                    }
+                }
+            };
+            const double m0 = FitRecordBounds::coefficient(fit, 0), m1 = FitRecordBounds::coefficient(fit, 1);
+            if (model) {
+                run([&model](double x, double &predicted) {
+                    return model->evaluate(x, predicted, nullptr) ? Prediction::Failed : Prediction::Value;
+                });
+            } else if (fit.kind == FitKind::Linear) {
+                run([m0, m1](double x, double &predicted) {
+                    predicted = m0 + m1 * x;
+                    return Prediction::Value;
+                });
+            } else {
+                run([&fit](double x, double &predicted) {
+                    bool passOver = false;
                     predicted = standardValue(fit, x, passOver);
-                }
-                if (passOver)
-                    continue;
-                values[row] = finiteOrErrorValue(residuals ? y - predicted : predicted);
-                skip[row] = 0;
+                    return passOver ? Prediction::PassOver : Prediction::Value;
+                });
             }
             model.reset();
             if (general)

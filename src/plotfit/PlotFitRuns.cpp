@@ -13,6 +13,7 @@
 #include "data/ColumnValueReader.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "fit/CentredSums.h"
 #include "fit/CubicSpline.h"
 #include "fit/CurveFromPoints.h"
 #include "fit/FitKinds.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -68,6 +70,35 @@ constexpr double kEquationIndent = 36;
 constexpr double kMaxWeight = 1e150;
 
 bool isCategoryType(int t) { return CategoryFitData::isCategoryType(t); }
+
+// Whether every row of a block holds two usable, finite values. Written so
+// that the compiler tests several rows at once: the test then costs little
+// beside the fit.
+bool allUsable(const qint16 *statusX, const qint16 *statusY, const double *x, const double *y, int count)
+{
+    // Nonzero unless the word has a value and no mask, as isUsableStatus.
+    const auto unusableBits = [](qint16 status) {
+        constexpr quint32 Tested = AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit;
+        return (quint32(quint16(status)) & Tested) ^ AbstractDataColumn::HasValueBit;
+    };
+    quint32 unusable = 0;
+    for (int i = 0; i < count; ++i)
+        unusable |= unusableBits(statusX[i]) | unusableBits(statusY[i]);
+    if (unusable)
+        return false;
+    // An exponent of all ones (infinity, NaN) carries into the sign bit
+    // when one is added to it.
+    constexpr quint64 Exponent = 0x7ff0000000000000ull;
+    constexpr quint64 ExponentOne = 0x0010000000000000ull;
+    quint64 carried = 0;
+    for (int i = 0; i < count; ++i) {
+        quint64 bitsX, bitsY;
+        std::memcpy(&bitsX, x + i, sizeof bitsX);
+        std::memcpy(&bitsY, y + i, sizeof bitsY);
+        carried |= ((bitsX & Exponent) + ExponentOne) | ((bitsY & Exponent) + ExponentOne);
+    }
+    return !(carried >> 63);
+}
 
 bool isProbabilityType(int t) { return t == PlotType::Probability || t == PlotType::XYProbability; }
 
@@ -207,13 +238,10 @@ int PlotFitRuns::rowCountOf(int entry, bool probability) const
     return std::max(0, last - e.firstRow + 1);
 }
 
-void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &points, QVector<int> *rows) const
+template <typename Take>
+void PlotFitRuns::visitPoints(const Variable &v, bool probability, int n, Take take, BlockNotes *notes) const
 {
-    points.clear();
-    if (rows)
-        rows->clear();
     const PlotSettings &s = m_host.settings();
-    const int n = rowCountOf(v.entry, probability);
     const int first = m_host.selection().entries[v.entry].firstRow;
     const bool category = isCategoryType(s.plotType);
     const DataColumnPtr xc = v.sheet->column(v.xColumn);
@@ -221,15 +249,12 @@ void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &
     if (!category && (!yc || (!probability && !xc)))
         return;
     const bool normalX = s.plotType == PlotType::XYProbability && AxisFrame::usesNormalProbabilityScale(s);
-    // Written through a pointer and cut to length at the end: appending a
-    // million points one call at a time costs more than the fit.
-    points.resize(std::max(n, 0));
-    if (rows)
-        rows->resize(std::max(n, 0));
-    QPointF *out = points.data();
-    int *outRows = rows ? rows->data() : nullptr;
+    // The points of at most one block of rows, handed over together.
+    constexpr int Block = ColumnValueReader::Block;
+    double pointX[Block], pointY[Block];
+    int pointRow[Block];
     int made = 0;
-    const auto take = [&](double x, double y, int row) {
+    const auto use = [&](double x, double y, int row) {
         // A valid cell can hold a NaN or an infinity: left out like an
         // empty one, or every sum of the fit turns into one.
         if (!std::isfinite(x) || !std::isfinite(y))
@@ -238,26 +263,25 @@ void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &
             x = normalQuantile(x / 100);
         if (!std::isfinite(x))
             return;
-        if (made >= n)
-            return;
-        out[made] = QPointF(x, y);
-        if (outRows)
-            outRows[made] = row;
+        pointX[made] = x;
+        pointY[made] = y;
+        pointRow[made] = row;
         ++made;
     };
-    const auto cut = [&] {
-        points.resize(made);
-        if (rows)
-            rows->resize(made);
+    const auto handOver = [&] {
+        if (made > 0)
+            take(PointBlock{pointX, pointY, pointRow, 0, made});
+        made = 0;
     };
     if (category) {
-        for (int i = 0; i < n; ++i) {
-            double x = 0, y = 0;
-            if (CategoryScaling::getCategoryPoint(s, v.number, i, x, y))
-                continue;
-            take(x, y, CategoryScaling::categoryRowOf(s, i));
+        for (int start = 0; start < n; start += Block) {
+            for (int i = start; i < std::min(n, start + Block); ++i) {
+                double x = 0, y = 0;
+                if (!CategoryScaling::getCategoryPoint(s, v.number, i, x, y))
+                    use(x, y, CategoryScaling::categoryRowOf(s, i));
+            }
+            handOver();
         }
-        cut();
         return;
     }
     // Read in blocks straight from the columns' arrays: a million rows would
@@ -267,25 +291,92 @@ void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &
     const ColumnValueReader readX(xs), readY(*yc);
     const qint16 *statusX = xs.statusWords().constData();
     const qint16 *statusY = yc->statusWords().constData();
-    double blockY[ColumnValueReader::Block];
-    double blockX[ColumnValueReader::Block];
-    for (int start = std::max(first, 0); start <= last; start += ColumnValueReader::Block) {
-        const int count = std::min(ColumnValueReader::Block, last - start + 1);
+    double blockY[Block];
+    double blockX[Block];
+    for (int start = std::max(first, 0), block = 0; start <= last; start += Block, ++block) {
+        const int count = std::min(Block, last - start + 1);
         const double *y = readY.read(start, count, blockY);
         if (probability) {
             for (int i = 0; i < count; ++i) {
                 if (isUsableStatus(statusY[start + i]))
-                    take(start + i - first, y[i], start + i);
+                    use(start + i - first, y[i], start + i);
             }
+            handOver();
             continue;
         }
         const double *x = readX.read(start, count, blockX);
+        bool whole = false;
+        if (notes && notes->complete) {
+            whole = size_t(block) < notes->wholeBlocks.size() && notes->wholeBlocks[size_t(block)];
+        } else {
+            whole = !normalX && allUsable(statusX + start, statusY + start, x, y, count);
+            if (notes)
+                notes->wholeBlocks.push_back(whole);
+        }
+        if (whole) {
+            // The usual block, every row a point: handed over where it lies.
+            take(PointBlock{x, y, nullptr, start, count});
+            continue;
+        }
         for (int i = 0; i < count; ++i) {
             if (isUsableStatus(statusX[start + i]) && isUsableStatus(statusY[start + i]))
-                take(x[i], y[i], start + i);
+                use(x[i], y[i], start + i);
         }
+        handOver();
     }
-    cut();
+}
+
+void PlotFitRuns::gather(const Variable &v, bool probability, QVector<QPointF> &points, QVector<int> *rows) const
+{
+    points.clear();
+    if (rows)
+        rows->clear();
+    const int n = std::max(rowCountOf(v.entry, probability), 0);
+    // Written through a pointer and cut to length at the end: appending a
+    // million points one call at a time costs more than the fit. A row
+    // gives at most one point.
+    points.resize(n);
+    if (rows)
+        rows->resize(n);
+    QPointF *out = points.data();
+    int *outRows = rows ? rows->data() : nullptr;
+    int made = 0;
+    visitPoints(v, probability, n, [&](const PointBlock &b) {
+        const int count = std::min(b.count, n - made);
+        for (int i = 0; i < count; ++i)
+            out[made + i] = QPointF(b.x[i], b.y[i]);
+        if (outRows) {
+            for (int i = 0; i < count; ++i)
+                outRows[made + i] = b.rowOf(i);
+        }
+        made += count;
+    });
+    points.resize(made);
+    if (rows)
+        rows->resize(made);
+}
+
+bool PlotFitRuns::sumsInPlace() const
+{
+    const int t = m_host.settings().plotType;
+    return !isCategoryType(t) && t != PlotType::Probability
+           && !(t == PlotType::XYProbability && AxisFrame::usesNormalProbabilityScale(m_host.settings()));
+}
+
+CentredSums PlotFitRuns::linearSums(const Variable &v) const
+{
+    const int n = std::max(rowCountOf(v.entry, false), 0);
+    // The second pass takes the blocks the first found whole untested.
+    BlockNotes notes;
+    return centredSumsOf([&](auto &&f) {
+        visitPoints(
+            v, false, n,
+            [&f](const PointBlock &b) {
+                f(b.count, [x = b.x](int i) { return x[i]; }, [y = b.y](int i) { return y[i]; });
+            },
+            &notes);
+        notes.complete = true;
+    });
 }
 
 void PlotFitRuns::removeRecord(const Variable &v)
@@ -388,6 +479,21 @@ bool PlotFitRuns::computeRegressionFits(int kind)
     const bool probability = isProbabilityType(type);
     const bool normal = AxisFrame::usesNormalProbabilityScale(s);
     const bool throughZero = kind == FitKind::Linear && s.fitOptionForceZero() && !probability;
+    // The line needs only the centred sums of its points: taken where the
+    // points lie, two passes over the columns and no copy of a million
+    // points, where the points are the cells themselves.
+    const bool linearInPlace = kind == FitKind::Linear && !throughZero && sumsInPlace();
+    RegressionFitRequest request;
+    request.curvePointCount = count;
+    request.flags.setFlag(RegressionFitFlag::ForceThroughZero, throughZero);
+    request.flags.setFlag(RegressionFitFlag::ShowRSquared, s.fitOptionShowsRSquared());
+    request.flags.setFlag(RegressionFitFlag::ShiftGrid, probability);
+    request.flags.setFlag(RegressionFitFlag::NormalQuantileX, type == PlotType::XYProbability && normal);
+    const auto setRange = [&](const Variable &v, double start, double end) {
+        request.scaleType = adjustRange(v, start, end);
+        request.curveStart = start;
+        request.curveEnd = end;
+    };
     bool failed = false;
     int made = 0;
     for (Variable v : variables) {
@@ -395,35 +501,37 @@ bool PlotFitRuns::computeRegressionFits(int kind)
             continue;
         if (v.fit().resultsStamp == count)
             continue;
-        QVector<QPointF> &points = reusedPoints();
-        gather(v, probabilityPlot, points);
-        if (points.size() < 2 && !checkRegressionValues(points, kind))
-            continue;
-        if (probabilityPlot) {
-            std::stable_sort(points.begin(), points.end(),
-                             [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
-            const int m = points.size();
-            for (int j = 0; j < m; ++j) {
-                const double p = (j + 0.5) / m;
-                points[j].setX(normal ? normalQuantile(p) : AxisFrame::usesPercentProbabilityScale(s) ? p * 100 : p);
-            }
-        }
-        double start = points.isEmpty() ? 0 : points.first().x(), end = start;
-        for (const QPointF &p : points) {
-            start = std::min(start, p.x());
-            end = std::max(end, p.x());
-        }
-        RegressionFitRequest request;
-        request.curvePointCount = count;
-        request.scaleType = adjustRange(v, start, end);
-        request.curveStart = start;
-        request.curveEnd = end;
-        request.flags.setFlag(RegressionFitFlag::ForceThroughZero, throughZero);
-        request.flags.setFlag(RegressionFitFlag::ShowRSquared, s.fitOptionShowsRSquared());
-        request.flags.setFlag(RegressionFitFlag::ShiftGrid, probability);
-        request.flags.setFlag(RegressionFitFlag::NormalQuantileX, type == PlotType::XYProbability && normal);
         int message = 0;
-        const RegressionFitStatus status = runRegressionFit(v.fit(), points, request, &message);
+        RegressionFitStatus status = RegressionFitStatus::TooFewPoints;
+        if (linearInPlace) {
+            const CentredSums sums = linearSums(v);
+            if (sums.n < 2)
+                continue;
+            setRange(v, sums.minA, sums.maxA);
+            status = runLinearFit(v.fit(), sums, request);
+        } else {
+            QVector<QPointF> &points = reusedPoints();
+            gather(v, probabilityPlot, points);
+            if (points.size() < 2 && !checkRegressionValues(points, kind))
+                continue;
+            if (probabilityPlot) {
+                std::stable_sort(points.begin(), points.end(),
+                                 [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+                const int m = points.size();
+                for (int j = 0; j < m; ++j) {
+                    const double p = (j + 0.5) / m;
+                    points[j].setX(normal ? normalQuantile(p)
+                                          : AxisFrame::usesPercentProbabilityScale(s) ? p * 100 : p);
+                }
+            }
+            double start = points.isEmpty() ? 0 : points.first().x(), end = start;
+            for (const QPointF &p : points) {
+                start = std::min(start, p.x());
+                end = std::max(end, p.x());
+            }
+            setRange(v, start, end);
+            status = runRegressionFit(v.fit(), points, request, &message);
+        }
         if (status == RegressionFitStatus::TooFewPoints)
             continue;
         if (status != RegressionFitStatus::Computed) {

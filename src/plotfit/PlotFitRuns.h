@@ -5,6 +5,9 @@
 #include <QSet>
 #include <QVector>
 
+#include <vector>
+
+struct CentredSums;
 class GeneralFit;
 class GeneralFitTable;
 class PlotRebuildHost;
@@ -84,6 +87,40 @@ private:
     // The variable's points in row order into points (emptied first), rows
     // of each point into rows when given.
     void gather(const Variable &v, bool probability, QVector<QPointF> &points, QVector<int> *rows = nullptr) const;
+    // A run of a variable's points: x[i], y[i] of row rows[i], or of row
+    // firstRow + i where rows is null.
+    struct PointBlock
+    {
+        const double *x;
+        const double *y;
+        const int *rows;
+        int firstRow;
+        int count;
+        int rowOf(int i) const { return rows ? rows[i] : firstRow + i; }
+    };
+    // What a first visit found of each block of rows: whether it was whole
+    // (every row a point), so that a visit after it is complete takes those
+    // blocks without testing their rows again.
+    struct BlockNotes
+    {
+        std::vector<bool> wholeBlocks;
+        bool complete = false;
+    };
+    // The variable's points in row order, from its first n rows (its
+    // rowCountOf): rows with both values usable and finite, x made a normal
+    // quantile on a normal XY Probability plot. They are handed over a
+    // block at a time, take(const PointBlock &), a whole block straight
+    // from the columns' arrays; a caller's loop over them then keeps its
+    // sums in registers.
+    template <typename Take>
+    void visitPoints(const Variable &v, bool probability, int n, Take take, BlockNotes *notes = nullptr) const;
+    // Whether the points are the cells as they stand (no category data, no
+    // Probability positions, no quantiles), so that sums can be taken from
+    // the columns without gathering.
+    bool sumsInPlace() const;
+    // The centred sums of the points' x and y (and the range of x), read
+    // from the columns in place; as sumsInPlace says.
+    CentredSums linearSums(const Variable &v) const;
     bool axisCheckFails();
     void showOnce(int message);
     void removeRecord(const Variable &v);

@@ -66,6 +66,7 @@ private slots:
     void probabilityPositions();
     void generalFitKeepsTheRegisters();
     void uncomputedRecord();
+    void rowsAcrossBlocksIntoUsedOutputs();
 
 private:
     Calculator m_calculator;
@@ -188,6 +189,42 @@ void FitValuesTest::uncomputedRecord()
     const Values v = compute(rig, fit, false);
     QVERIFY(!v.failed);
     QVERIFY(v.values.isEmpty());
+}
+
+// The columns are read a block of rows at a time: rows without both values
+// on either side of a block's edge stay empty, whichever column lacks the
+// value, and outputs that held a longer result before are refilled whole.
+void FitValuesTest::rowsAcrossBlocksIntoUsedOutputs()
+{
+    const int rows = 5000;
+    PlotFitRig rig(PlotType::Scatter, rows);
+    for (int r = 0; r < rows; ++r) {
+        rig.set(r, 0, r);
+        rig.set(r, 1, 3.0 * r);
+    }
+    const QVector<int> masked{2047, 4096}, empty{2048, 4095};
+    for (int r : masked)
+        rig.sheet().column(r == 2047 ? 0 : 1)->setMasked(r);
+    for (int r : empty)
+        rig.sheet().column(r == 2048 ? 1 : 0)->clearHasValue(r);
+    rig.sheet().column(1)->clearHasValue(rows - 1);
+    rig.select({1});
+    const ColumnCurveFit fit = record(FitKind::Linear, {1, 2});
+    FitDataRef ref;
+    ref.dataWindowId = rig.data->windowId();
+    ref.xColumn = 0;
+    ref.yColumn = 1;
+    QVector<double> values(rows + 100, 99.0);
+    QVector<quint8> skip(rows + 100, 0);
+    QVERIFY(!computeFitValues(rig.settings, rig.selection, rig.library, 0, rig.data.window, fit, ref, values, skip,
+                              true));
+    QCOMPARE(values.size(), rows - 1);
+    QCOMPARE(skip.size(), rows - 1);
+    for (int r = 0; r < rows - 1; ++r) {
+        const bool gap = masked.contains(r) || empty.contains(r);
+        QVERIFY2(skip.at(r) == (gap ? 1 : 0), qPrintable(QString::number(r)));
+        QVERIFY2(values.at(r) == (gap ? 0.0 : 3.0 * r - (1 + 2.0 * r)), qPrintable(QString::number(r)));
+    }
 }
 
 ZP_CORE_TEST_MAIN(FitValuesTest)

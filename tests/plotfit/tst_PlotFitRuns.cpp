@@ -5,6 +5,7 @@
 #include "data/Worksheet.h"
 #include "fit/FitKinds.h"
 #include "fit/GeneralFit.h"
+#include "fit/RegressionFitRun.h"
 #include "plot/PlotLabel.h"
 #include "plotfit/PlotFitRuns.h"
 
@@ -39,6 +40,7 @@ private slots:
     void gatheringHoldsToTheRowsAcrossBlocks();
     void equationLabels();
     void categoryPlotExtrapolatesOneCategory();
+    void lineFromTheColumnsMatchesTheKernel();
 };
 
 // Exponential (kind 2) runs before logarithmic (kind 3): its message
@@ -324,6 +326,59 @@ void PlotFitRunsTest::categoryPlotExtrapolatesOneCategory()
     QCOMPARE(fit->resultX.last(), 6.0);
     QVERIFY(std::fabs(fit->coefficients.at(1) - 2) < 1e-12);
     QCOMPARE(rig.settings.categories.categoryCount, 0);
+}
+
+// The line of a Scatter is summed straight from the columns; it must be the
+// kernel's own result on the gathered points, to the last bit, on dates
+// (x near 3.7e9 seconds) with masked, empty and non-finite cells on both
+// sides of a block's edge, on a DoubleX plot too.
+void PlotFitRunsTest::lineFromTheColumnsMatchesTheKernel()
+{
+    const int rows = 4500;
+    for (int type : {int(PlotType::Scatter), int(PlotType::DoubleX)}) {
+        PlotFitRig rig(type, rows);
+        quint32 seed = 7;
+        const auto noise = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) / double(1 << 24) - 0.5;
+        };
+        for (int r = 0; r < rows; ++r) {
+            rig.set(r, 0, 3.7e9 + 0.013 * r + 0.001 * noise());
+            rig.set(r, 1, 0.25 * r + noise());
+        }
+        rig.sheet().column(1)->setMasked(2047);
+        rig.sheet().column(0)->clearHasValue(2048);
+        rig.sheet().column(1)->setValueRaw(4095, std::nan(""));
+        rig.sheet().column(0)->setValueRaw(4096, -HUGE_VAL);
+        rig.select({1});
+        rig.selection.entries[0].firstRow = 5;
+        rig.selection.entries[0].lastRow = 4400;
+        rig.addFit(1, FitKind::Linear);
+        QVERIFY(!rig.runs().recalculate());
+        const ColumnCurveFit *fit = rig.fit(1, FitKind::Linear);
+        QVERIFY(fit);
+
+        QVector<QPointF> points;
+        const Worksheet &sheet = rig.sheet();
+        for (int r = 5; r <= 4400; ++r) {
+            if (!sheet.column(0)->isValidValue(r) || !sheet.column(1)->isValidValue(r))
+                continue;
+            const QPointF p(sheet.column(0)->value(r), sheet.column(1)->value(r));
+            if (std::isfinite(p.x()) && std::isfinite(p.y()))
+                points.append(p);
+        }
+        QCOMPARE(points.size(), 4396 - 4);
+        ColumnCurveFit expected(FitKind::Linear);
+        RegressionFitRequest request;
+        request.curvePointCount = 100;
+        request.curveStart = points.first().x();
+        request.curveEnd = points.last().x();
+        request.flags.setFlag(RegressionFitFlag::ShowRSquared, rig.settings.fitOptionShowsRSquared());
+        QCOMPARE(runRegressionFit(expected, points, request), RegressionFitStatus::Computed);
+        QVERIFY(fit->coefficients == expected.coefficients);
+        QVERIFY(fit->resultX == expected.resultX);
+        QVERIFY(fit->resultY == expected.resultY);
+    }
 }
 
 ZP_CORE_TEST_MAIN(PlotFitRunsTest)
