@@ -17,6 +17,8 @@
 #include <QPicture>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace {
 
 // MiscStrings numbers of the headings, "Linear Coefficients:" to "Power
@@ -45,8 +47,18 @@ DisplayFitResults::DisplayFitResults(const ColumnCurveFit *fit, const GeneralFit
     if (m_table) {
         // Drawn as new plots would draw it, whatever plot the fit is on.
         const PlotSettings &defaults = AppRecord<PlotSettings>::get();
-        m_ui.tblDisplay->setPicture(
-            renderTableToPicture(*m_table, appColorPalette(), tableLabelOptionsOf(defaults.labelOptions)));
+        const QPicture picture =
+            renderTableToPicture(*m_table, appColorPalette(), tableLabelOptionsOf(defaults.labelOptions));
+        m_ui.tblDisplay->setPicture(picture);
+        // A picture plays scaled from its own resolution to the screen's,
+        // while the label measures it unscaled: the label makes room for
+        // the picture as the screen shows it, drawn from its corner.
+        const QSize size = picture.boundingRect().size();
+        const double width = size.width() * double(m_ui.tblDisplay->logicalDpiX()) / picture.logicalDpiX();
+        const double height = size.height() * double(m_ui.tblDisplay->logicalDpiY()) / picture.logicalDpiY();
+        const int margins = 2 * m_ui.tblDisplay->margin();
+        m_ui.tblDisplay->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_ui.tblDisplay->setMinimumSize(int(std::ceil(width)) + margins, int(std::ceil(height)) + margins);
     }
     connect(m_ui.copyToCalcButton, &QPushButton::clicked, this, &DisplayFitResults::doCopyToCalculator);
     connect(m_ui.copyToClipButton, &QPushButton::clicked, this, &DisplayFitResults::doCopyToClipboard);

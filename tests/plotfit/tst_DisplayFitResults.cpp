@@ -30,6 +30,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
+#include <QImage>
 #include <QPicture>
 #include <QPushButton>
 
@@ -62,6 +63,7 @@ private slots:
     void cleanup();
     void headingNamesTheKind_data();
     void headingNamesTheKind();
+    void wholeTableShown();
     void calculatorTwiceWritesTheSame();
     void geometryKeptOnOkOnly();
     void longEquationShortenedOnlyInTheWindow();
@@ -121,6 +123,33 @@ void DisplayFitResultsTest::headingNamesTheKind()
     QCOMPARE(window.form().buttonBox->standardButtons(), QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
     QCOMPARE(window.form().copyToCalcButton->text(), QStringLiteral("Calculator"));
     QCOMPARE(window.form().copyToClipButton->text(), QStringLiteral("Clipboard"));
+}
+
+// The picture plays scaled to the screen's resolution: the label leaves
+// room for all of it, the frame's right and bottom edges included.
+void DisplayFitResultsTest::wholeTableShown()
+{
+    const ColumnCurveFit fit = fitWith(FitKind::Power);
+    const GeneralFitTable library;
+    const QString text = QStringLiteral("Y = M0*X\\uM1\tValue\tError\nM0\t1.2345678\t0.0123456\n"
+                                        "M1\t2.2345678\t0.0223456\nR\t0.875\n");
+    const ZPTable table = makeFitResultsTable(PlotSettings(), text, false);
+    DisplayFitResults window(&fit, &library, text, &table);
+    window.show();
+    QLabel *label = window.form().tblDisplay;
+    const QImage shot = label->grab().toImage();
+    const QRgb background = shot.pixel(0, 0);
+    int right = -1, bottom = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != background) {
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    QVERIFY(right > 0 && bottom > 0);
+    // The drawing ends inside the label's margin, not at its edge.
+    QVERIFY2(right < shot.width() - 2, qPrintable(QStringLiteral("%1 of %2").arg(right).arg(shot.width())));
+    QVERIFY2(bottom < shot.height() - 2, qPrintable(QStringLiteral("%1 of %2").arg(bottom).arg(shot.height())));
 }
 
 // Each press puts M0..M9 into registers 0-9 and R into X; a second press
