@@ -156,7 +156,10 @@ void FitResultCommands::copyConfidenceLimits()
     if (!findFit())
         return;
     FitResult result;
-    if (StandardFitStatistics::runStandardFit(m_settings, m_selection, m_variable, m_ref, true, m_fit, result)) {
+    // Data edited down to a point or none since the fit leave no limits,
+    // which is the statistics failing too.
+    if (StandardFitStatistics::runStandardFit(m_settings, m_selection, m_variable, m_ref, true, m_fit, result)
+        || result.limits.isEmpty()) {
         showErrorMessage(StatisticsFailedMessage, m_parent);
         return;
     }

@@ -474,9 +474,10 @@ void FitResultCommandsTest::eachCopyIsOneUndoStep()
     QCOMPARE(documentBytes(d), after);
 }
 
-// A row without a fit beeps; a record gone since the dialog opened ends
-// silently; a record without a curve beeps for the copies of the curve,
-// predicted values and residuals.
+// A row without a fit beeps; confidence values without limits are message
+// 139; a record gone since the dialog opened ends silently; a record
+// without a curve beeps for the copies of the curve, predicted values and
+// residuals.
 void FitResultCommandsTest::failuresBeepOrStaySilent()
 {
     DataWindow *d = dataWindow(m_r.value("x"), m_r.value("y"));
@@ -492,6 +493,21 @@ void FitResultCommandsTest::failuresBeepOrStaySilent()
         QVERIFY(!dialog.hasFit(0));
         dialog.doCopyFitToDataWindow(0);
         dialog.doViewResults(0);
+        QCOMPARE(beeps.count, 2);
+    }
+    {
+        // The data cut to one point since the fit: no limits, message 139.
+        answerLevel(QStringLiteral("95"));
+        const DataColumnPtr y = sheet.column(1);
+        const QVector<double> kept = columnValues(d, 1);
+        y->clearRows(1, y->rowCount() - 1);
+        bool changed = false;
+        CurveFitDialog dialog(w->plot(), FitKind::Linear, &changed);
+        dialog.doCopyConfToDataWindow(0);
+        QCOMPARE(RecordingPromptService::installed()->numbers(), QVector<int>{139});
+        RecordingPromptService::installed()->clear();
+        for (int r = 0; r < kept.size(); ++r)
+            sheet.setCellValue(r, 1, kept.at(r));
         QCOMPARE(beeps.count, 2);
     }
     {
