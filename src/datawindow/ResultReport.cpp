@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace {
 
 // MiscStrings numbers.
@@ -30,17 +32,30 @@ ResultPrintDialog::Runner &printRunner()
 
 bool copyResultText(QString text)
 {
+    QMimeData *data = resultTextMimeData(std::move(text));
+    if (!data)
+        return false;
+    replaceClipboardData(data);
+    return true;
+}
+
+QMimeData *resultTextMimeData(QString text)
+{
     chopTrailingLineFeeds(text);
     toPlatformLineEnds(text);
     if (text.isEmpty())
-        return false;
+        return nullptr;
     auto *data = new QMimeData;
     data->setText(text);
     data->setData(appSettings().streamFormats.textTableMime, appText(BlankText).toLatin1());
+    return data;
+}
+
+void replaceClipboardData(QMimeData *data)
+{
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setMimeData(data);
-    return true;
 }
 
 void writeResultReport(QTextCursor &cursor, const std::function<void(QTextCursor &)> &write)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QMimeData;
 class QPrinter;
 class QTextCursor;
 class QWidget;
@@ -17,6 +18,12 @@ class QWidget;
 // "corvalumetry/text-table" type holding one blank). Answers whether it
 // put anything there.
 bool copyResultText(QString text);
+// The clipboard form of a results text that copyResultText puts there: the
+// plain text with the table marker; null when the text leaves nothing.
+// The caller owns it.
+QMimeData *resultTextMimeData(QString text);
+// Clears the clipboard and hands it the data.
+void replaceClipboardData(QMimeData *data);
 
 // Writes a report at the cursor in one edit block, in the default font at
 // 10 points: as the results views and the printed page show it.

@@ -17,6 +17,7 @@ constexpr qint32 kRightAligned = 2, kCentred = 3, kDoubleFrame = 6;
 constexpr qint32 kBaseBottomRule = 4, kBaseRightRule = 1;
 constexpr qint32 kLeftColumnBottomRule = 2, kLeftColumnRightRule = 4;
 constexpr qint32 kBodyBottomRule = 2, kBodyRightRule = 3;
+constexpr qint32 kLinearCornerRightRule = 4;
 
 } // namespace
 
@@ -26,7 +27,11 @@ ZPTableDefaults FitResultsTable::buildDefaults(const PlotSettings &s, int variab
     qint32 colour = text.color;
     if (s.labelOptions.linkTextColor && variable >= 0 && variable < s.variables.size())
         colour = s.variables.at(variable).style.lineColor;
+    return styledDefaults(text, colour, false);
+}
 
+ZPTableDefaults FitResultsTable::styledDefaults(const LAttributes &text, qint32 colour, bool linearCorner)
+{
     ZPTableCellStyle base;
     if (!text.fontFamily.isEmpty())
         base.fontFamily = text.fontFamily;
@@ -40,7 +45,10 @@ ZPTableDefaults FitResultsTable::buildDefaults(const PlotSettings &s, int variab
 
     ZPTableDefaults d;
     d.corner = base;
-    d.corner.alignment = kCentred;
+    if (linearCorner)
+        d.corner.verticalLineStyle = kLinearCornerRightRule;
+    else
+        d.corner.alignment = kCentred;
     d.topRow = base;
     d.leftColumn = base;
     d.leftColumn.horizontalLineStyle = kLeftColumnBottomRule;
@@ -48,6 +56,7 @@ ZPTableDefaults FitResultsTable::buildDefaults(const PlotSettings &s, int variab
     d.body = base;
     d.body.horizontalLineStyle = kBodyBottomRule;
     d.body.verticalLineStyle = kBodyRightRule;
+    d.frame = ZPTableFrameStyle();
     d.frame.style = kDoubleFrame;
     d.frame.color = colour;
     return d;

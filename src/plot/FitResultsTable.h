@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 
+class LAttributes;
 class PlotSettings;
 
 // The table that shows a curve fit's results on its plot: its cell styles,
@@ -21,6 +22,13 @@ public:
     // colour when text colours follow the variables; right-aligned cells
     // with the corner centred, rules and frame in the same colour.
     static ZPTableDefaults buildDefaults(const PlotSettings &settings, int variable);
+    // The styles of a results table in the text's font and the colour (a
+    // palette index): cells right-aligned, a 2-point rule below the top row
+    // and hairlines below the rest, 2-point rules right of the left column
+    // and 1-point ones in the body, a double frame. The corner is centred,
+    // or with linearCorner right-aligned with a 2-point rule right of it,
+    // as the statistics of a line put it.
+    static ZPTableDefaults styledDefaults(const LAttributes &text, qint32 colour, bool linearCorner);
     // A refreshed table keeps the styles its cells and frame have now.
     static ZPTableDefaults defaultsOf(const ZPTable &table);
     // One row per line of the text and one cell per tab-separated field,

@@ -16,6 +16,7 @@
 #include "fit/GeneralFit.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
+#include "plotfit/FitResultCommands.h"
 #include "plotfit/GeneralFitDialog.h"
 
 #include <QDialogButtonBox>
@@ -24,6 +25,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,14 +39,24 @@ enum : int {
     ViewHeading = 727,
     ColumnNamesHeading = 728,
     WeightColumnTitle = 843,
+    ViewResultsText = 765,      // the row menu's entries, 765-771
+    CopyParamToClipText = 766,
+    CopyParamToCalcText = 767,
+    CopyFitText = 768,
+    CopyResidualsText = 769,
+    CopyConfidenceText = 770,
+    CopyPredictedText = 771,
     NoDataMessage = 132,        // ErrorStrings
     ViewIcon = 192
 };
 
-CurveFitDialog::FitMenu &fitMenu()
+// The row menu opens this far right of and below the view cell's corner.
+constexpr int MenuOffsetX = 8, MenuOffsetY = 5;
+
+CurveFitDialog::MenuRunner &menuRunner()
 {
-    static CurveFitDialog::FitMenu m;
-    return m;
+    static CurveFitDialog::MenuRunner runner;
+    return runner;
 }
 
 DataWindow *dataWindowOf(int id)
@@ -60,9 +72,9 @@ int clampIndex(int i, int count)
 
 } // namespace
 
-void CurveFitDialog::setFitMenu(FitMenu menu)
+void CurveFitDialog::setMenuRunner(MenuRunner runner)
 {
-    fitMenu() = std::move(menu);
+    menuRunner() = std::move(runner);
 }
 
 CurveFitDialog::CurveFitDialog(Plot *plot, int fitKind, bool *changed, QWidget *parent)
@@ -169,12 +181,17 @@ void CurveFitDialog::fillVariableTable()
         const PlotDataSelection &sel = m_plot->dataSelection;
         const bool takesX = m_plot->takesXVariables();
         const bool bubble = m_plot->settings.plotType == PlotType::Bubble;
+        // Variables are numbered as the plot numbers them, those of a
+        // closed window included.
+        int number = 0;
         for (int e = 0; e < sel.count() && m_rowCount < MaxRows; ++e) {
             const PlotDataSelectionEntry &entry = sel.entries[e];
             int xColumn = 0;
             for (int k = 0; k < entry.usedColumns() && m_rowCount < MaxRows; ++k) {
                 DataWindow *w = dataWindowOf(entry.dataWindowId);
                 Worksheet *sheet = w ? w->worksheet() : nullptr;
+                const bool variable = !(k == 0 && takesX) && !(bubble && entry.columnFlag(k));
+                const int thisNumber = variable ? number++ : -1;
                 if (!sheet)
                     continue;
                 const int columns = sheet->columnCount();
@@ -183,9 +200,10 @@ void CurveFitDialog::fillVariableTable()
                     xColumn = clampIndex(entry.columns[size_t(k)], columns);
                     continue;
                 }
-                if (bubble && entry.columnFlag(k))
+                if (!variable)
                     continue;
                 Row &row = m_rows[m_rowCount++];
+                row.number = thisNumber;
                 const int y = clampIndex(entry.columns[size_t(k)], columns);
                 row.variable = {entry.dataWindowId, xColumn, y, clampIndex(entry.firstRow, rows),
                                 clampIndex(entry.lastRow, rows)};
@@ -395,10 +413,87 @@ void CurveFitDialog::doVariableCellPressed(int row, int column)
 
 void CurveFitDialog::showFitMenu(int row)
 {
-    if (!fitMenu() || row < 0 || row >= m_rowCount)
+    if (row < 0 || row >= m_rowCount)
         return;
+    struct Entry
+    {
+        int text;
+        void (CurveFitDialog::*slot)(int);
+        bool shown;
+    };
+    const bool results = FitResultCommands::offersResults(m_kind);
+    const Entry entries[] = {
+        {ViewResultsText, &CurveFitDialog::doViewResults, results},
+        {CopyParamToClipText, &CurveFitDialog::doCopyParamToClip, results},
+        {CopyParamToCalcText, &CurveFitDialog::doCopyParamToCalc, results},
+        {CopyFitText, &CurveFitDialog::doCopyFitToDataWindow, true},
+        {CopyResidualsText, &CurveFitDialog::doCopyResidualsToDataWindow, true},
+        {CopyConfidenceText, &CurveFitDialog::doCopyConfToDataWindow, FitResultCommands::offersConfidence(m_kind)},
+        {CopyPredictedText, &CurveFitDialog::doCopyPredictedToDataWindow, true},
+    };
+    QMenu menu(this);
+    for (const Entry &e : entries) {
+        if (!e.shown)
+            continue;
+        const auto slot = e.slot;
+        connect(menu.addAction(appText(e.text)), &QAction::triggered, this, [this, slot, row] { (this->*slot)(row); });
+    }
     const QRect cell = m_table->visualItemRect(m_table->item(row, 0));
-    fitMenu()(*this, row, m_table->viewport()->mapToGlobal(cell.topLeft() + QPoint(8, 5)));
+    const QPoint at = m_table->viewport()->mapToGlobal(cell.topLeft() + QPoint(MenuOffsetX, MenuOffsetY));
+    if (const MenuRunner &runner = menuRunner())
+        runner(&menu, at);
+    else
+        menu.exec(at);
+}
+
+void CurveFitDialog::runResultCommand(int which, void (FitResultCommands::*command)())
+{
+    const int r = clampedRow(which);
+    if (r < 0 || !m_rows.at(r).hasFit) {
+        appBeep();
+        return;
+    }
+    if (!m_plot)
+        return;
+    const Row &row = m_rows.at(r);
+    FitResultCommands commands(m_plot->settings, m_plot->dataSelection, m_plot->generalFits, m_kind, row.number,
+                               row.variable, this);
+    (commands.*command)();
+}
+
+void CurveFitDialog::doViewResults(int which)
+{
+    runResultCommand(which, &FitResultCommands::viewResults);
+}
+
+void CurveFitDialog::doCopyParamToClip(int which)
+{
+    runResultCommand(which, &FitResultCommands::copyParametersToClipboard);
+}
+
+void CurveFitDialog::doCopyParamToCalc(int which)
+{
+    runResultCommand(which, &FitResultCommands::copyParametersToCalculator);
+}
+
+void CurveFitDialog::doCopyFitToDataWindow(int which)
+{
+    runResultCommand(which, &FitResultCommands::copyCurve);
+}
+
+void CurveFitDialog::doCopyResidualsToDataWindow(int which)
+{
+    runResultCommand(which, &FitResultCommands::copyResiduals);
+}
+
+void CurveFitDialog::doCopyConfToDataWindow(int which)
+{
+    runResultCommand(which, &FitResultCommands::copyConfidenceLimits);
+}
+
+void CurveFitDialog::doCopyPredictedToDataWindow(int which)
+{
+    runResultCommand(which, &FitResultCommands::copyPredictedValues);
 }
 
 void CurveFitDialog::accept()

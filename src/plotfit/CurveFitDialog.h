@@ -11,9 +11,11 @@
 #include <memory>
 
 class ColumnHeaderProxyStyle;
+class FitResultCommands;
 class Plot;
 class QDialogButtonBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTableWidget;
 
@@ -29,10 +31,11 @@ class CurveFitDialog : public QDialog
 public:
     static constexpr int MaxRows = 99;
 
-    // The result commands of a fitted row, shown at a global position.
-    using FitMenu = std::function<void(CurveFitDialog &dialog, int row, const QPoint &at)>;
-    // Null: a fitted row's view cell offers nothing.
-    static void setFitMenu(FitMenu menu);
+    // Runs the menu of a fitted row's result commands at a global position;
+    // a test puts its own in place of exec() (an empty one brings exec()
+    // back).
+    using MenuRunner = std::function<void(QMenu *menu, const QPoint &globalPos)>;
+    static void setMenuRunner(MenuRunner runner);
 
     // changed is the caller's flag: OK sets it when a record was made or
     // given new settings (and leaves it false otherwise).
@@ -51,7 +54,8 @@ public:
     int rememberedSmoothing() const { return m_rememberedSmoothing; }
     QTableWidget *variableTable() const { return m_table; }
 
-    // Shows the result commands of a fitted row.
+    // The result commands of a fitted row, at its view cell; the kind
+    // decides which are offered.
     void showFitMenu(int row);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,11 +67,21 @@ public slots:
     void doSelectAll();
     void doVariableCellChanged(int row, int column);
     void doVariableCellPressed(int row, int column);
+    // The result commands (FitResultCommands) of row which; a row without a
+    // fit beeps.
+    void doViewResults(int which);
+    void doCopyParamToClip(int which);
+    void doCopyParamToCalc(int which);
+    void doCopyFitToDataWindow(int which);
+    void doCopyResidualsToDataWindow(int which);
+    void doCopyConfToDataWindow(int which);
+    void doCopyPredictedToDataWindow(int which);
 
 private:
     struct Row
     {
         FitDataRef variable;
+        int number = 0;   // the variable's number on the plot
         QString name;
         bool hasFit = false;
         bool touched = false;
@@ -81,6 +95,8 @@ private:
     bool shiftHeld() const;
     // The row of a cell signal within the listed rows; -1 when none.
     int clampedRow(int row) const;
+    // Runs a result command on a row with a fit; beeps for one without.
+    void runResultCommand(int which, void (FitResultCommands::*command)());
 
     QPointer<Plot> m_plot;
     int m_kind;

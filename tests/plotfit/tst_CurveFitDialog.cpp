@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -225,7 +226,7 @@ void CurveFitDialogTest::fittedRowKeepsOrLosesItsFit()
     const QVector<double> coefficients = fit.coefficients;
 
     int menus = 0;
-    CurveFitDialog::setFitMenu([&menus](CurveFitDialog &, int row, const QPoint &) { menus += row == 1 ? 1 : 100; });
+    CurveFitDialog::setMenuRunner([&menus](QMenu *menu, const QPoint &) { menus += menu->actions().size() == 7; });
     {
         bool changed = true;
         CurveFitDialog dialog(&plot, FitKind::Linear, &changed);
@@ -241,7 +242,7 @@ void CurveFitDialogTest::fittedRowKeepsOrLosesItsFit()
         dialog.accept();
         QVERIFY(!changed);
     }
-    CurveFitDialog::setFitMenu({});
+    CurveFitDialog::setMenuRunner({});
     QCOMPARE(d->worksheet()->column(2)->curveFits.size(), 1);
     QVERIFY(d->worksheet()->column(2)->curveFitAt(0).resultsStamp != 0);
     QCOMPARE(d->worksheet()->column(2)->curveFitAt(0).coefficients, coefficients);
