@@ -281,6 +281,10 @@ void ZPApplicationTest::defaultsAfterInitialisation()
     QCOMPARE(&AppRecord<GeneralFitTable>::get(), &a->generalFits);
     // Tables made from text take the application's current defaults.
     QCOMPARE(&AppRecord<ZPTableDefaults>::get(), &a->tableDefaults);
+    // The table editor outside a plot takes the label options of new plots,
+    // and its Size menu the custom font size, from the application.
+    QCOMPARE(&AppRecord<PlotSettings>::get(), &a->plotSettings);
+    QCOMPARE(&appSettings(), &a->appSettings);
     // The fit library dialog keeps its entries in QVariant values.
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);

@@ -1,13 +1,19 @@
 #include "core/AppRecord.h"
 #include "core/ColorPalette.h"
 #include "core/DialogGeometry.h"
+#include "datawindow/SmallDialogRunner.h"
+#include "fit/GeneralFitTable.h"
 #include "objects/ZPTable.h"
+#include "plot/Plot.h"
+#include "plot/PlotSettings.h"
 #include "plotwindow/tableeditor/TableEditor.h"
 #include "plotwindow/tableeditor/TableEditorViewDelegate.h"
 #include "plotwindow/tableeditor/TableFrame.h"
 #include "plotwindow/tableeditor/TableStyleRoles.h"
 #include "support/CoreTestMain.h"
 
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QTableWidget>
 
 namespace {
@@ -79,8 +85,12 @@ private slots:
         DialogGeometry::clear();
         AppRecord<ZPTableDefaults>::get() = ZPTableDefaults();
     }
+    void cleanup() { SmallDialogRunner::setRunner({}); }
 
     void acceptedUnchangedComesBackTheSame();
+    void labelOptionsFromThePlotOrTheApplication();
+    void styleRolesSetTheItemProperties_data();
+    void styleRolesSetTheItemProperties();
     void emptyTableStartsFromTheDefaultGrid_data();
     void emptyTableStartsFromTheDefaultGrid();
     void cellsShortOfTheSizeOpen();
@@ -102,6 +112,8 @@ private slots:
     void frameStyleAndColour();
     void tabAfterAnEditMovesRight();
     void acceptCommitsTheOpenEditor();
+    void addCountsLastForTheRun();
+    void formatOptionsOnACopy();
 };
 
 void TestTableEditor::acceptedUnchangedComesBackTheSame()
@@ -134,6 +146,113 @@ void TestTableEditor::acceptedUnchangedComesBackTheSame()
     QCOMPARE(table.linkFlags, qint16(3));
     QVERIFY(table.bounds.isNull());
     QCOMPARE(table.palette, appColorPalette());
+}
+
+// Inside a plot the cell texts follow the plot's label options and its
+// palette; outside one, those of new plots and the application's palette.
+void TestTableEditor::labelOptionsFromThePlotOrTheApplication()
+{
+    PlotSettings &defaults = AppRecord<PlotSettings>::get();
+    const LabelOptions saved = defaults.labelOptions;
+    defaults.labelOptions.superscriptOffset = 0.31;
+    defaults.labelOptions.subscriptOffset = 0.27;
+    defaults.labelOptions.scriptSize = 0.62;
+    defaults.labelOptions.alternateFamily = QStringLiteral("Alternate Sans");
+    ZPTable table = styledTable(2, 2);
+    {
+        TableEditor editor(&table);
+        QCOMPARE(editor.labelOptions().superscriptOffset, 0.31);
+        QCOMPARE(editor.labelOptions().subscriptOffset, 0.27);
+        QCOMPARE(editor.labelOptions().scriptSize, 0.62);
+        QCOMPARE(editor.labelOptions().secondFamily, QStringLiteral("Alternate Sans"));
+        QCOMPARE(editor.palette(), appColorPalette());
+    }
+    defaults.labelOptions = saved;
+
+    Plot plot(PlotSettings(), GeneralFitTable(), nullptr);
+    plot.settings.labelOptions.superscriptOffset = 0.5;
+    plot.settings.labelOptions.scriptSize = 0.9;
+    plot.settings.labelOptions.alternateFamily = QStringLiteral("Plot Serif");
+    plot.colorPalette[3] = QColor(10, 20, 30);
+    TableEditor editor(&table, &plot);
+    QCOMPARE(editor.labelOptions(), plot.tableLabelOptions());
+    QCOMPARE(editor.labelOptions().secondFamily, QStringLiteral("Plot Serif"));
+    QCOMPARE(editor.palette(), plot.colorPalette);
+    editor.accept();
+    QCOMPARE(table.palette, plot.colorPalette);
+}
+
+void TestTableEditor::styleRolesSetTheItemProperties_data()
+{
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<int>("brushStyle");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("itemAlignment");
+    QTest::newRow("none, plain, left") << 1 << int(Qt::NoBrush) << 0 << 1 << int(Qt::AlignLeft | Qt::AlignVCenter);
+    QTest::newRow("erase, bold, right") << 2 << int(Qt::NoBrush) << 1 << 2 << int(Qt::AlignRight | Qt::AlignVCenter);
+    QTest::newRow("10%, italic, centre") << 3 << int(Qt::Dense7Pattern) << 2 << 3
+                                         << int(Qt::AlignHCenter | Qt::AlignVCenter);
+    QTest::newRow("25%, underline") << 4 << int(Qt::Dense6Pattern) << 4 << 1 << int(Qt::AlignLeft | Qt::AlignVCenter);
+    QTest::newRow("50%, overline") << 5 << int(Qt::Dense4Pattern) << 8 << 1 << int(Qt::AlignLeft | Qt::AlignVCenter);
+    QTest::newRow("75%, strike-out") << 6 << int(Qt::Dense3Pattern) << 0x10 << 1
+                                     << int(Qt::AlignLeft | Qt::AlignVCenter);
+    QTest::newRow("100%, all bits") << 7 << int(Qt::SolidPattern) << 0x1f << 3
+                                    << int(Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+// Each role keeps its field and, for the five that show, sets the item's
+// font, foreground, background or alignment; a style read back is the one
+// written.
+void TestTableEditor::styleRolesSetTheItemProperties()
+{
+    QFETCH(int, pattern);
+    QFETCH(int, brushStyle);
+    QFETCH(int, bits);
+    QFETCH(int, alignment);
+    QFETCH(int, itemAlignment);
+    ZPTable table = styledTable(1, 1);
+    TableEditor editor(&table);
+    ZPTableCellStyle s = styleNumbered(5);
+    s.fontFamily = QStringLiteral("Courier");
+    s.fontSize = 17;
+    s.backgroundPattern = pattern;
+    s.backgroundColor = 4;
+    s.textColor = 2;
+    s.styleBits = bits;
+    s.alignment = alignment;
+    QTableWidgetItem *item = editor.grid()->item(0, 0);
+    editor.setItemStyle(item, s, AllStyleRoles);
+    QCOMPARE(editor.itemStyle(0, 0), s);
+    QCOMPARE(item->data(FontFamilyRole).toString(), s.fontFamily);
+    QCOMPARE(item->data(VerticalLineColorRole).toInt(), s.verticalLineColor);
+    const QFont font = item->font();
+    QCOMPARE(font.family(), s.fontFamily);
+    QCOMPARE(font.pointSize(), 17);
+    QCOMPARE(font.weight(), bits & 1 ? 75 : 50);
+    QCOMPARE(font.italic(), bool(bits & 2));
+    QCOMPARE(font.underline(), bool(bits & 4));
+    QCOMPARE(font.overline(), bool(bits & 8));
+    QCOMPARE(font.strikeOut(), bool(bits & 0x10));
+    QCOMPARE(item->foreground().color(), appColorPalette().at(2));
+    QCOMPARE(item->foreground().style(), Qt::SolidPattern);
+    QCOMPARE(int(item->background().style()), brushStyle);
+    if (brushStyle != Qt::NoBrush)
+        QCOMPARE(item->background().color(), appColorPalette().at(4));
+    QCOMPARE(item->textAlignment(), itemAlignment);
+
+    // One role alone changes only its own field; a pattern shown after
+    // none still has the cell's colour.
+    ZPTableCellStyle other;
+    other.backgroundPattern = 7;
+    other.alignment = 2;
+    editor.setItemStyle(item, other, BackgroundPatternRole);
+    ZPTableCellStyle want = s;
+    want.backgroundPattern = 7;
+    QCOMPARE(editor.itemStyle(0, 0), want);
+    QCOMPARE(item->background().style(), Qt::SolidPattern);
+    QCOMPARE(item->background().color(), appColorPalette().at(4));
+    QCOMPARE(item->textAlignment(), itemAlignment);
 }
 
 void TestTableEditor::emptyTableStartsFromTheDefaultGrid_data()
@@ -556,6 +675,77 @@ void TestTableEditor::acceptCommitsTheOpenEditor()
     QTest::keyClicks(cellEditor, QStringLiteral("a\\u\\d2"));
     editor.accept();
     QCOMPARE(table.cellText(0, 1), QStringLiteral("a\\d2"));
+}
+
+// Add Rows and Add Columns offer the last accepted count, in this editor
+// and the next; the answer is cut to what fits; Cancel appends nothing.
+void TestTableEditor::addCountsLastForTheRun()
+{
+    QVector<int> offered;
+    int answer = 0;
+    bool accept = true;
+    SmallDialogRunner::setRunner([&](QDialog &dialog) {
+        auto *spin = dialog.findChild<QSpinBox *>();
+        offered << spin->value();
+        spin->setValue(answer);
+        if (!accept)
+            return int(QDialog::Rejected);
+        dialog.accept();
+        return dialog.result();
+    });
+    ZPTable table = styledTable(3, 2);
+    {
+        TableEditor editor(&table);
+        answer = 5;
+        editor.editAppendRow();
+        QCOMPARE(editor.grid()->rowCount(), 8);
+        QCOMPARE(editor.grid()->currentRow(), 3);
+        QCOMPARE(editor.itemStyle(3, 0), ZPTableDefaults().leftColumn);
+        answer = 20;   // more than the box takes
+        editor.editAppendColumn();
+        QCOMPARE(editor.grid()->columnCount(), 16);
+        QCOMPARE(offered, (QVector<int>{1, 1}));
+        QCOMPARE(TableEditor::rowsToAdd(), 5);
+        QCOMPARE(TableEditor::columnsToAdd(), 16);
+        editor.reject();
+    }
+    offered.clear();
+    TableEditor editor(&table);
+    accept = false;
+    answer = 9;
+    editor.editAppendRow();
+    editor.editAppendColumn();
+    QCOMPARE(offered, (QVector<int>{5, 16}));
+    QCOMPARE(editor.grid()->rowCount(), 3);
+    QCOMPARE(editor.grid()->columnCount(), 2);
+    QCOMPARE(TableEditor::rowsToAdd(), 5);
+}
+
+// Format Options edits a copy: OK keeps it for the table, Cancel drops it.
+void TestTableEditor::formatOptionsOnACopy()
+{
+    bool accept = false;
+    SmallDialogRunner::setRunner([&](QDialog &dialog) {
+        dialog.findChild<QSpinBox *>(QStringLiteral("minRowSpinBox"))->setValue(33);
+        dialog.findChild<QCheckBox *>(QStringLiteral("fixedColumnSizeCheckBox"))->setChecked(true);
+        if (!accept)
+            return int(QDialog::Rejected);
+        dialog.accept();
+        return dialog.result();
+    });
+    ZPTable table = styledTable(2, 2);
+    const ZPTableOptions before = table.options;
+    TableEditor editor(&table);
+    editor.formatOptions();
+    QCOMPARE(editor.options(), before);
+    accept = true;
+    editor.formatOptions();
+    QCOMPARE(editor.options().minimumRowSize, 33);
+    QVERIFY(editor.options().fixedColumnSize);
+    QCOMPARE(editor.options().packColumns, before.packColumns);
+    editor.accept();
+    QCOMPARE(table.options.minimumRowSize, 33);
+    QVERIFY(table.options.fixedColumnSize);
 }
 
 ZP_CORE_TEST_MAIN(TestTableEditor)

@@ -10,9 +10,11 @@
 #include "core/ColorPalette.h"
 #include "core/DialogGeometry.h"
 #include "core/PaletteHelpers.h"
+#include "datawindow/SmallDialogRunner.h"
 #include "datawindow/TableEditorProxyStyle.h"
 #include "objects/ZPTable.h"
 #include "plot/Plot.h"
+#include "plot/PlotSettings.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -46,6 +48,33 @@ Qt::Alignment cellAlignment(int alignment)
     return horizontal | Qt::AlignVCenter;
 }
 
+// A table edited outside any plot draws its cell texts with the text
+// options that new plots get.
+TableLabelOptions applicationLabelOptions()
+{
+    const LabelOptions &o = AppRecord<PlotSettings>::get().labelOptions;
+    TableLabelOptions t;
+    t.superscriptOffset = o.superscriptOffset;
+    t.subscriptOffset = o.subscriptOffset;
+    t.scriptSize = o.scriptSize;
+    t.secondFamily = o.alternateFamily;
+    return t;
+}
+
+// The item's brush from its two background roles. It is made afresh each
+// time: an item keeps no brush at all for a background without a
+// pattern, so the colour cannot be read back from the brush.
+void showBackground(QTableWidgetItem *item, const QVector<QColor> &palette)
+{
+    const ZPTableCellStyle defaults;
+    const QVariant pattern = item->data(BackgroundPatternRole);
+    const QVariant color = item->data(BackgroundColorRole);
+    const int index = color.isValid() ? color.toInt() : defaults.backgroundColor;
+    item->setBackground(QBrush(paletteColor(palette, index, 7),
+                               TableEditorViewDelegate::backgroundBrushStyle(pattern.isValid() ? pattern.toInt()
+                                                                                   : defaults.backgroundPattern)));
+}
+
 } // namespace
 
 TableEditor::TableEditor(ZPTable *table, QWidget *parent)
@@ -57,6 +86,7 @@ TableEditor::TableEditor(ZPTable *table, QWidget *parent)
         m_labelOptions = plot->tableLabelOptions();
     } else {
         m_palette = appColorPalette();
+        m_labelOptions = applicationLabelOptions();
     }
 
     setObjectName(QStringLiteral("TableEditor"));
@@ -187,7 +217,6 @@ void TableEditor::setItemStyle(QTableWidgetItem *item, const ZPTableCellStyle &s
         return;
     }
     QFont font = item->font();
-    QBrush background = item->background();
     switch (role) {
     case FontFamilyRole:
         item->setData(role, s.fontFamily);
@@ -219,13 +248,11 @@ void TableEditor::setItemStyle(QTableWidgetItem *item, const ZPTableCellStyle &s
         break;
     case BackgroundPatternRole:
         item->setData(role, s.backgroundPattern);
-        background.setStyle(TableEditorViewDelegate::backgroundBrushStyle(s.backgroundPattern));
-        item->setBackground(background);
+        showBackground(item, m_palette);
         break;
     case BackgroundColorRole:
         item->setData(role, s.backgroundColor);
-        background.setColor(paletteColor(m_palette, s.backgroundColor, 7));
-        item->setBackground(background);
+        showBackground(item, m_palette);
         break;
     case HorizontalLineStyleRole: item->setData(role, s.horizontalLineStyle); break;
     case HorizontalLineColorRole: item->setData(role, s.horizontalLineColor); break;
@@ -435,7 +462,7 @@ void TableEditor::editAppendRow()
 {
     int count = programState().rowsToAdd;
     AddTableRows dialog(&count, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
         return;
     programState().rowsToAdd = std::clamp(count, 1, AddTableRows::kMaximum);
     appendRows(programState().rowsToAdd);
@@ -445,7 +472,7 @@ void TableEditor::editAppendColumn()
 {
     int count = programState().columnsToAdd;
     AddTableColumns dialog(&count, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
         return;
     programState().columnsToAdd = std::clamp(count, 1, AddTableColumns::kMaximum);
     appendColumns(programState().columnsToAdd);

@@ -37,7 +37,8 @@ public:
     static constexpr int kMaxColumns = 16;
 
     // table is the caller's and must outlive the dialog. A Plot as parent
-    // lends its palette and label options, otherwise the application's.
+    // lends its palette and label options; without one the editor takes
+    // the application's palette and the label options of new plots.
     explicit TableEditor(ZPTable *table, QWidget *parent = nullptr);
     ~TableEditor() override;
 
@@ -47,6 +48,7 @@ public:
     TableEditorViewDelegate *delegate() const { return m_delegate; }
     TableFrame *framePreview() const { return m_frame; }
     const QVector<QColor> &palette() const { return m_palette; }
+    const TableLabelOptions &labelOptions() const { return m_labelOptions; }
     const ZPTableDefaults &workingDefaults() const { return m_defaults; }
     int frameStyle() const { return m_frameStyle; }
     int frameColor() const { return m_frameColor; }
@@ -153,6 +155,8 @@ private:
     QMenu *buildFormatMenu();
     QMenu *buildStyleMenu();
     void fontMenuTriggered(QAction *action);
+    // The family of the checked Font entry; empty when none is checked.
+    QString checkedFamily() const;
     void sizeMenuTriggered(QAction *action);
     void styleEntryTriggered(int bit);
     // The style a cell made by the editor takes from its place.

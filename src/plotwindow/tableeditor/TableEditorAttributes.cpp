@@ -4,6 +4,8 @@
 #include "plotwindow/tableeditor/TableStyleRoles.h"
 #include "plotwindow/tableeditor/ZPTableFormatOptions.h"
 
+#include "datawindow/SmallDialogRunner.h"
+
 #include <QTableWidget>
 
 void TableEditor::applyCellAttribute(const ZPTableCellStyle &style, int role)
@@ -96,6 +98,6 @@ void TableEditor::formatOptions()
 {
     ZPTableOptions copy = m_options;
     ZPTableFormatOptions dialog(&copy, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (SmallDialogRunner::run(dialog) == QDialog::Accepted)
         m_options = copy;
 }

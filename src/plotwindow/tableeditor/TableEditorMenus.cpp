@@ -7,11 +7,10 @@
 
 #include "core/AppServices.h"
 #include "core/AppSettings.h"
-#include "core/CustomFontSize.h"
-#include "core/FontSelection.h"
 #include "core/PromptService.h"
 #include "core/RecentFonts.h"
 #include "core/StyleMenus.h"
+#include "plot/PlotDialogPrompt.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +20,63 @@
 #include <algorithm>
 
 namespace {
+
+// The editor's texts in the menu text table.
+enum MenuText {
+    FileTitle = 8,
+    EditTitle = 44,
+    CutText = 47,
+    CopyText = 49,
+    PasteText = 54,
+    ClearText = 56,
+    SelectAllText = 62,
+    TextColorCaption = 254,
+    ForegroundColorCaption = 257,
+    NewTableText = 371,
+    OpenText = 372,
+    SetDefaultsText = 373,
+    ResetDefaultsText = 374,
+    CloseText = 375,
+    CopyStyleText = 376,
+    CopyTableText = 377,
+    AutoResizeText = 378,
+    InsertRowText = 379,
+    InsertColumnText = 380,
+    AddRowsText = 381,
+    AddColumnsText = 382,
+    DeleteRowsText = 383,
+    DeleteColumnsText = 384,
+    FormatTitle = 385,
+    FirstAlignmentText = 386,   // "Left", "Right", "Center"
+    AlignmentTitle = 389,
+    HorizontalLineTitle = 390,
+    VerticalLineTitle = 391,
+    BackgroundTitle = 392,
+    FrameStyleTitle = 393,
+    FrameColorTitle = 394,
+    OptionsText = 395,
+    LineColorTitle = 396,
+    FirstLineStyleText = 397,   // "None" to "Double", 8 texts
+    BackgroundColorTitle = 405,
+    FirstPatternText = 406,     // "None" to "100% Fill", 7 texts
+    FirstFrameStyleText = 413,  // "None" to "Double", 6 texts
+    FontTitle = 419,
+    SizeTitle = 420,
+    StyleTitle = 421,
+    FirstStyleText = 422,       // "Plain" to "Strikeout", 6 texts
+    TextColorTitle = 428,
+    FirstScriptCodeText = 429   // "Normal", "Superscript", "Subscript", "Alt. Font"
+};
+constexpr int kNewTableQuestion = 482;   // in the misc text table
+
+// count texts of the menu text table from first on.
+QStringList menuTexts(int first, int count)
+{
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << appMenuText(first + i);
+    return texts;
+}
 
 // The checkable entries of a list, value i + 1 at i, as action data.
 QVector<QAction *> addValueEntries(QMenu *menu, const QStringList &names)
@@ -42,13 +98,6 @@ void checkValue(const QVector<QAction *> &actions, int value)
         a->setChecked(false);
     if (value >= 1 && value <= actions.size())
         actions.at(value - 1)->setChecked(true);
-}
-
-QStringList lineStyleNames()
-{
-    return {TableEditor::tr("None"),      TableEditor::tr("Hairline"),  TableEditor::tr("1pt Solid"),
-            TableEditor::tr("2pt Solid"), TableEditor::tr("2pt Gray"),  TableEditor::tr("3pt Solid"),
-            TableEditor::tr("3pt Gray"),  TableEditor::tr("Double")};
 }
 
 // Only check marks: the menus are rebuilt later, never while one of their
@@ -86,59 +135,55 @@ void TableEditor::buildMenuBar()
     m_menuBar->setNativeMenuBar(false);
     layout()->setMenuBar(m_menuBar);
 
-    QMenu *file = m_menuBar->addMenu(tr("File"));
-    connect(file->addAction(tr("New Table...")), &QAction::triggered, this, &TableEditor::fileNew);
-    QAction *open = file->addAction(tr("Open..."));
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(open, &QAction::triggered, this, &TableEditor::fileOpen);
-    file->addSeparator();
-    connect(file->addAction(tr("Set Defaults")), &QAction::triggered, this, &TableEditor::setDefaultsFromGrid);
-    connect(file->addAction(tr("Reset Defaults")), &QAction::triggered, this, &TableEditor::resetDefaults);
-    QAction *close = file->addAction(tr("Close"));
-    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    connect(close, &QAction::triggered, this, &TableEditor::accept);
-
-    QMenu *edit = m_menuBar->addMenu(tr("Edit"));
-    const auto add = [this](QMenu *menu, const QString &text, const QKeySequence &keys, void (TableEditor::*slot)()) {
-        QAction *a = menu->addAction(text);
+    const auto add = [this](QMenu *menu, int text, const QKeySequence &keys, void (TableEditor::*slot)()) {
+        QAction *a = menu->addAction(appMenuText(text));
         if (!keys.isEmpty())
             a->setShortcut(keys);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(edit, tr("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), &TableEditor::editCut);
-    add(edit, tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &TableEditor::editCopy);
-    add(edit, tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &TableEditor::editPaste);
-    add(edit, tr("Clear"), QKeySequence(), &TableEditor::editClear);
+    QMenu *file = m_menuBar->addMenu(appMenuText(FileTitle));
+    add(file, NewTableText, QKeySequence(), &TableEditor::fileNew);
+    add(file, OpenText, QKeySequence(Qt::CTRL | Qt::Key_O), &TableEditor::fileOpen);
+    file->addSeparator();
+    add(file, SetDefaultsText, QKeySequence(), &TableEditor::setDefaultsFromGrid);
+    add(file, ResetDefaultsText, QKeySequence(), &TableEditor::resetDefaults);
+    add(file, CloseText, QKeySequence(Qt::CTRL | Qt::Key_W), &TableEditor::accept);
+
+    QMenu *edit = m_menuBar->addMenu(appMenuText(EditTitle));
+    add(edit, CutText, QKeySequence(Qt::CTRL | Qt::Key_X), &TableEditor::editCut);
+    add(edit, CopyText, QKeySequence(Qt::CTRL | Qt::Key_C), &TableEditor::editCopy);
+    add(edit, PasteText, QKeySequence(Qt::CTRL | Qt::Key_V), &TableEditor::editPaste);
+    add(edit, ClearText, QKeySequence(), &TableEditor::editClear);
     edit->addSeparator();
-    add(edit, tr("Copy Style"), QKeySequence(), &TableEditor::editCopyStyle);
+    add(edit, CopyStyleText, QKeySequence(), &TableEditor::editCopyStyle);
     edit->addSeparator();
-    add(edit, tr("Copy Table"), QKeySequence(), &TableEditor::editCopyTable);
+    add(edit, CopyTableText, QKeySequence(), &TableEditor::editCopyTable);
     edit->addSeparator();
-    QAction *all = edit->addAction(tr("Select All"));
+    QAction *all = edit->addAction(appMenuText(SelectAllText));
     all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(all, &QAction::triggered, m_grid, &QTableWidget::selectAll);
     edit->addSeparator();
-    m_autoResizeAction = edit->addAction(tr("Auto Resize"));
+    m_autoResizeAction = edit->addAction(appMenuText(AutoResizeText));
     m_autoResizeAction->setCheckable(true);
     m_autoResizeAction->setChecked(autoResize());
     connect(m_autoResizeAction, &QAction::toggled, this, &TableEditor::autoResizeToggled);
     edit->addSeparator();
-    add(edit, tr("Insert Row"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), &TableEditor::insertRows);
-    add(edit, tr("Insert Column"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TableEditor::insertColumns);
-    add(edit, tr("Add Rows"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &TableEditor::editAppendRow);
-    add(edit, tr("Add Columns"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), &TableEditor::editAppendColumn);
-    add(edit, tr("Delete Rows"), QKeySequence(), &TableEditor::deleteRows);
-    add(edit, tr("Delete Columns"), QKeySequence(), &TableEditor::deleteColumns);
+    add(edit, InsertRowText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), &TableEditor::insertRows);
+    add(edit, InsertColumnText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TableEditor::insertColumns);
+    add(edit, AddRowsText, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &TableEditor::editAppendRow);
+    add(edit, AddColumnsText, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), &TableEditor::editAppendColumn);
+    add(edit, DeleteRowsText, QKeySequence(), &TableEditor::deleteRows);
+    add(edit, DeleteColumnsText, QKeySequence(), &TableEditor::deleteColumns);
 
     m_menuBar->addMenu(buildFormatMenu());
 
     m_fontFamilies = sortedFamilies();
-    m_fontMenu = m_menuBar->addMenu(tr("Font"));
+    m_fontMenu = m_menuBar->addMenu(appMenuText(FontTitle));
     fillMenuFromList(m_fontMenu, m_fontFamilies, QString());
     connect(m_fontMenu, &QMenu::triggered, this, &TableEditor::fontMenuTriggered);
 
-    m_sizeMenu = m_menuBar->addMenu(tr("Size"));
+    m_sizeMenu = m_menuBar->addMenu(appMenuText(SizeTitle));
     fillFontSizeMenu(m_sizeMenu, -1);
     connect(m_sizeMenu, &QMenu::triggered, this, &TableEditor::sizeMenuTriggered);
 
@@ -154,18 +199,18 @@ std::unique_ptr<QMenu> TableEditor::buildContextMenu()
     menu->addMenu(m_fontMenu);
     menu->addMenu(m_sizeMenu);
     menu->addMenu(m_styleMenu);
-    QMenu *alignment = menu->addMenu(tr("Alignment"));
+    QMenu *alignment = menu->addMenu(appMenuText(AlignmentTitle));
     alignment->addActions(QList<QAction *>(m_alignmentActions.begin(), m_alignmentActions.end()));
-    const auto styleSubmenu = [&menu](const QString &title, PlotColorPaletteAction *color,
+    const auto styleSubmenu = [&menu](int title, int colorTitle, PlotColorPaletteAction *color,
                                       const QVector<QAction *> &entries) {
-        QMenu *sub = menu->addMenu(title);
-        sub->addMenu(tr("Color"))->addAction(color);
+        QMenu *sub = menu->addMenu(appMenuText(title));
+        sub->addMenu(appMenuText(colorTitle))->addAction(color);
         sub->addSeparator();
         sub->addActions(QList<QAction *>(entries.begin(), entries.end()));
     };
-    styleSubmenu(tr("Cell Horz. Line"), m_hLineColor, m_hLineActions);
-    styleSubmenu(tr("Cell Vert. Line"), m_vLineColor, m_vLineActions);
-    styleSubmenu(tr("Cell Background"), m_backgroundColor, m_backgroundActions);
+    styleSubmenu(HorizontalLineTitle, LineColorTitle, m_hLineColor, m_hLineActions);
+    styleSubmenu(VerticalLineTitle, LineColorTitle, m_vLineColor, m_vLineActions);
+    styleSubmenu(BackgroundTitle, BackgroundColorTitle, m_backgroundColor, m_backgroundActions);
     return menu;
 }
 
@@ -177,8 +222,8 @@ void TableEditor::doContextMenu(const QPoint &position)
 
 QMenu *TableEditor::buildFormatMenu()
 {
-    auto *format = new QMenu(tr("Format"), m_menuBar);
-    m_alignmentActions = addValueEntries(format, {tr("Left"), tr("Right"), tr("Center")});
+    auto *format = new QMenu(appMenuText(FormatTitle), m_menuBar);
+    m_alignmentActions = addValueEntries(format, menuTexts(FirstAlignmentText, 3));
     const int alignKeys[] = {Qt::Key_L, Qt::Key_R, Qt::Key_M};
     for (int i = 0; i < 3; ++i) {
         m_alignmentActions.at(i)->setShortcut(QKeySequence(Qt::CTRL | alignKeys[i]));
@@ -191,12 +236,12 @@ QMenu *TableEditor::buildFormatMenu()
 
     // A line or background submenu: its "Color" submenu with the palette
     // action, a separator, then the styles.
-    const auto styleSubmenu = [this, format](const QString &title, const QStringList &names, int styleRole,
+    const auto styleSubmenu = [this, format](int title, int colorTitle, const QStringList &names, int styleRole,
                                              int colorRole, QVector<QAction *> &entries,
                                              PlotColorPaletteAction *&color) {
-        QMenu *menu = format->addMenu(title);
-        QMenu *colorMenu = menu->addMenu(tr("Color"));
-        color = new PlotColorPaletteAction(m_palette, -1, tr("Foreground Color"), this);
+        QMenu *menu = format->addMenu(appMenuText(title));
+        QMenu *colorMenu = menu->addMenu(appMenuText(colorTitle));
+        color = new PlotColorPaletteAction(m_palette, -1, appMenuText(ForegroundColorCaption), this);
         colorMenu->addAction(color);
         PlotColorPaletteAction *action = color;
         connect(color, &PlotColorPaletteAction::currentValueChanged, this, [this, colorRole, action](int value) {
@@ -215,33 +260,30 @@ QMenu *TableEditor::buildFormatMenu()
                 setCellAttribute(styleRole, value);
             });
     };
-    styleSubmenu(tr("Cell Horz. Line"), lineStyleNames(), HorizontalLineStyleRole, HorizontalLineColorRole,
-                 m_hLineActions, m_hLineColor);
-    styleSubmenu(tr("Cell Vert. Line"), lineStyleNames(), VerticalLineStyleRole, VerticalLineColorRole,
-                 m_vLineActions, m_vLineColor);
-    styleSubmenu(tr("Cell Background"),
-                 {tr("None"), tr("Erase"), tr("10% Fill"), tr("25% Fill"), tr("50% Fill"), tr("75% Fill"),
-                  tr("100% Fill")},
-                 BackgroundPatternRole, BackgroundColorRole, m_backgroundActions, m_backgroundColor);
+    styleSubmenu(HorizontalLineTitle, LineColorTitle, menuTexts(FirstLineStyleText, 8), HorizontalLineStyleRole,
+                 HorizontalLineColorRole, m_hLineActions, m_hLineColor);
+    styleSubmenu(VerticalLineTitle, LineColorTitle, menuTexts(FirstLineStyleText, 8), VerticalLineStyleRole,
+                 VerticalLineColorRole, m_vLineActions, m_vLineColor);
+    styleSubmenu(BackgroundTitle, BackgroundColorTitle, menuTexts(FirstPatternText, 7), BackgroundPatternRole,
+                 BackgroundColorRole, m_backgroundActions, m_backgroundColor);
     format->addSeparator();
 
-    QMenu *frameStyles = format->addMenu(tr("Frame Style"));
-    m_frameStyleActions = addValueEntries(frameStyles, {tr("None"), tr("1pt Box"), tr("2pt Box"), tr("3pt Box"),
-                                                        tr("Shadow"), tr("Double")});
+    QMenu *frameStyles = format->addMenu(appMenuText(FrameStyleTitle));
+    m_frameStyleActions = addValueEntries(frameStyles, menuTexts(FirstFrameStyleText, 6));
     for (QAction *a : m_frameStyleActions)
         connect(a, &QAction::triggered, this, [this, a] {
             setFrameStyle(a->data().toInt());
             checkValue(m_frameStyleActions, m_frameStyle);
         });
-    QMenu *frameColors = format->addMenu(tr("Frame Color"));
-    m_frameColorAction = new PlotColorPaletteAction(m_palette, -1, tr("Foreground Color"), this);
+    QMenu *frameColors = format->addMenu(appMenuText(FrameColorTitle));
+    m_frameColorAction = new PlotColorPaletteAction(m_palette, -1, appMenuText(ForegroundColorCaption), this);
     frameColors->addAction(m_frameColorAction);
     connect(m_frameColorAction, &PlotColorPaletteAction::currentValueChanged, this, [this](int value) {
         setFrameColor(value);
         m_frameColorAction->setDefaultValue(value);
     });
     format->addSeparator();
-    QAction *options = format->addAction(tr("Options..."));
+    QAction *options = format->addAction(appMenuText(OptionsText));
     options->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(options, &QAction::triggered, this, &TableEditor::formatOptions);
     return format;
@@ -249,9 +291,8 @@ QMenu *TableEditor::buildFormatMenu()
 
 QMenu *TableEditor::buildStyleMenu()
 {
-    auto *style = new QMenu(tr("Style"), m_menuBar);
-    const QStringList names = {tr("Plain"), tr("Bold"), tr("Italic"), tr("Underline"), tr("Overline"),
-                               tr("Strikeout")};
+    auto *style = new QMenu(appMenuText(StyleTitle), m_menuBar);
+    const QStringList names = menuTexts(FirstStyleText, 6);
     const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::CTRL | Qt::Key_B),
                                  QKeySequence(Qt::CTRL | Qt::Key_I), QKeySequence(), QKeySequence(),
                                  QKeySequence()};
@@ -266,8 +307,8 @@ QMenu *TableEditor::buildStyleMenu()
         m_styleActions << a;
     }
     style->addSeparator();
-    QMenu *colors = style->addMenu(tr("Color"));
-    m_textColor = new PlotColorPaletteAction(m_palette, -1, tr("Text Color"), this);
+    QMenu *colors = style->addMenu(appMenuText(TextColorTitle));
+    m_textColor = new PlotColorPaletteAction(m_palette, -1, appMenuText(TextColorCaption), this);
     colors->addAction(m_textColor);
     connect(m_textColor, &PlotColorPaletteAction::currentValueChanged, this, [this](int value) {
         setCellAttribute(TextColorRole, value);
@@ -276,17 +317,16 @@ QMenu *TableEditor::buildStyleMenu()
     style->addSeparator();
     const struct
     {
-        const char *text;
         int key;
         ScriptCode code;
-    } codes[] = {{QT_TR_NOOP("Normal"), Qt::Key_N, ScriptCode::Normal},
-                 {QT_TR_NOOP("Superscript"), Qt::Key_U, ScriptCode::Superscript},
-                 {QT_TR_NOOP("Subscript"), Qt::Key_D, ScriptCode::Subscript},
-                 {QT_TR_NOOP("Alt. Font"), Qt::Key_F, ScriptCode::AlternateFont}};
-    for (const auto &c : codes) {
-        QAction *a = style->addAction(tr(c.text));
-        a->setShortcut(QKeySequence(Qt::CTRL | c.key));
-        const ScriptCode code = c.code;
+    } codes[] = {{Qt::Key_N, ScriptCode::Normal},
+                 {Qt::Key_U, ScriptCode::Superscript},
+                 {Qt::Key_D, ScriptCode::Subscript},
+                 {Qt::Key_F, ScriptCode::AlternateFont}};
+    for (int i = 0; i < 4; ++i) {
+        QAction *a = style->addAction(appMenuText(FirstScriptCodeText + i));
+        a->setShortcut(QKeySequence(Qt::CTRL | codes[i].key));
+        const ScriptCode code = codes[i].code;
         connect(a, &QAction::triggered, this,
                 [this, code] { insertScriptCode(*m_grid, m_delegate->openEditor(), code); });
     }
@@ -312,12 +352,14 @@ void TableEditor::fontMenuTriggered(QAction *action)
     if (index >= 0 && index < m_fontFamilies.size()) {
         family = m_fontFamilies.at(index);
     } else {
-        for (QAction *a : m_fontMenu->actions())
-            if (a->isChecked())
-                family = a->text();
-        FontSelection dialog(&family, this);
-        if (dialog.exec() != QDialog::Accepted || family.isEmpty())
+        // "More Fonts...": any family, offered first the one checked now.
+        PlotDialogRequest request;
+        request.kind = PlotDialogKind::FontSelection;
+        PlotDialogAnswer answer;
+        answer.fontFamily = checkedFamily();
+        if (!PlotDialogPrompt::run(request, answer) || answer.fontFamily.isEmpty())
             return;
+        family = answer.fontFamily;
         RecentFonts::instance()->addFamily(family);
         m_fontFamilies = sortedFamilies();
         QMetaObject::invokeMethod(
@@ -333,12 +375,26 @@ void TableEditor::fontMenuTriggered(QAction *action)
         setCellAttribute(FontFamilyRole, family);
 }
 
+QString TableEditor::checkedFamily() const
+{
+    for (QAction *a : m_fontMenu->actions()) {
+        const int index = a->data().toInt();
+        if (a->isCheckable() && a->isChecked() && index >= 0 && index < m_fontFamilies.size())
+            return m_fontFamilies.at(index);
+    }
+    return QString();
+}
+
 void TableEditor::sizeMenuTriggered(QAction *action)
 {
     int size = action->data().toInt();
     if (size == -1) {
-        CustomFontSize dialog(this);
-        if (dialog.exec() != QDialog::Accepted) {
+        // "More...": the dialog leaves its answer in the application's
+        // custom font size.
+        PlotDialogRequest request;
+        request.kind = PlotDialogKind::CustomFontSize;
+        PlotDialogAnswer answer;
+        if (!PlotDialogPrompt::run(request, answer)) {
             checkSize(m_sizeMenu, -1);
             return;
         }
@@ -359,7 +415,7 @@ void TableEditor::sizeMenuTriggered(QAction *action)
 
 void TableEditor::fileNew()
 {
-    if (promptService()->askYesNo(tr("Create a new table, deleting any current cells?"), this))
+    if (promptService()->askYesNo(appText(kNewTableQuestion), this))
         newDefaultGrid();
 }
 
