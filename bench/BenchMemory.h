@@ -1,9 +1,14 @@
 #pragma once
 
-// The benchmarks' memory probe: the kernel's figures for this process.
+// The benchmarks' probes: the kernel's memory figures for this process,
+// the heap in use, and the time since a moment.
 
 #include <QByteArray>
 #include <QFile>
+
+#include <malloc.h>
+
+#include <chrono>
 
 namespace bench {
 
@@ -27,6 +32,18 @@ inline bool resetPeakResident()
 {
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+// The heap glibc has handed out, mapped blocks included.
+inline double heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
+}
+
+inline double secondsSince(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
 } // namespace bench

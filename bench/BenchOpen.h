@@ -20,11 +20,6 @@
 
 namespace bench {
 
-inline double secondsSince(std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 // Each iteration opens path into a new data window, which opened() must
 // accept, and closes it untimed. Reports s_per_open, ratio_to_plain (over
 // plainSeconds, when known), peak_rss_bytes and peak_per_raw_values

@@ -10,6 +10,7 @@
 #include "dialogs/EditPlotColorPalette.h"
 #include "dialogs/ErrorBarVariableDialog.h"
 #include "dialogs/ImageExportSettings.h"
+#include "dialogs/LabelEditor.h"
 #include "dialogs/NumberFormatDate.h"
 #include "dialogs/NumberFormatDouble.h"
 #include "dialogs/PlotOptions.h"
@@ -20,9 +21,11 @@
 #include "plot/Plot.h"
 #include "plot/PlotDialogPrompt.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
+#include "plotwindow/LayoutObjSize.h"
 #include "plotwindow/LayoutUnits.h"
 #include "plotwindow/RulerAndGridDialog.h"
 #include "plotwindow/SaveLayoutDialog.h"
+#include "plotwindow/tableeditor/TableEditor.h"
 
 #include <algorithm>
 
@@ -211,6 +214,46 @@ bool runColorPalette(const PlotDialogRequest &request, PlotDialogAnswer &answer)
     return SmallDialogRunner::run(dialog) == QDialog::Accepted;
 }
 
+// The label editor on the answer's label: its text, alignment, rotation
+// and erase flag are written back on OK.
+bool runEditLabel(const PlotDialogRequest &request, PlotDialogAnswer &answer)
+{
+    PlotLabel &label = answer.label;
+    int alignment = label.alignment;
+    int rotation = label.rotation;
+    bool erase = label.eraseBackground;
+    AppShell *shell = appShell();
+    QWidget *parent = request.plot ? request.plot->window() : shell ? shell->mainWindowWidget() : nullptr;
+    const QVector<QColor> palette = request.plot ? request.plot->colorPalette : QVector<QColor>();
+    LabelEditor dialog(&label.text, &alignment, &rotation, &erase, palette, answer.singleLabel,
+                       answer.colourEditable, parent);
+    if (SmallDialogRunner::run(dialog) != QDialog::Accepted)
+        return false;
+    label.alignment = qint16(alignment);
+    label.rotation = qint16(rotation);
+    label.eraseBackground = erase;
+    return true;
+}
+
+// The editor writes the request's table on OK; the plot as its parent
+// lends its palette and label options.
+bool runEditTable(const PlotDialogRequest &request)
+{
+    if (!request.table)
+        return false;
+    AppShell *shell = appShell();
+    QWidget *parent = request.plot ? static_cast<QWidget *>(request.plot)
+                                   : shell ? shell->mainWindowWidget() : nullptr;
+    TableEditor dialog(request.table, parent);
+    return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+}
+
+bool runLayoutItemSize(PlotDialogAnswer &answer)
+{
+    LayoutObjSize dialog(&answer.layoutGeometry, nullptr);
+    return SmallDialogRunner::run(dialog) == QDialog::Accepted;
+}
+
 } // namespace
 
 bool AppPlotDialogs::runDefaultPlotOptions(PlotSettings &defaults)
@@ -248,7 +291,15 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
     case PlotDialogKind::ValueLabelFormat:
         return runLabelFormat(request, answer, request.dateFormat);
     case PlotDialogKind::ArrowHeads:
+    case PlotDialogKind::LineArrowHead:
+        // A line's own head comes as a table of one.
         return runArrowHeads(request, answer);
+    case PlotDialogKind::EditLabel:
+        return runEditLabel(request, answer);
+    case PlotDialogKind::EditTable:
+        return runEditTable(request);
+    case PlotDialogKind::LayoutItemSize:
+        return runLayoutItemSize(answer);
     case PlotDialogKind::ColorPalette:
         return runColorPalette(request, answer);
     case PlotDialogKind::ImageExportSettings:

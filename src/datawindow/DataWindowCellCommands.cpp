@@ -21,6 +21,32 @@ void restoreLowBits(AbstractDataColumn &col, int row, const PgmCellRef &cell)
     col.setStatusWord(row, quint16((col.statusWord(row) & ~LowBits) | cell.oldBits()));
 }
 
+// The command of that class a pushed write would merge into: the last one
+// of the stack's open macro when it writes the same sheet and no inner
+// macro is open; null otherwise.
+template <typename Command>
+Command *openProgramWrite(QUndoStack *stack, const Worksheet *sheet)
+{
+    // A stack that can neither undo nor redo yet holds commands is building
+    // a macro: its last command is the outermost open macro. Its last child
+    // is where a push merges unless an inner macro is open, and then the
+    // last child is that macro, which is no program write.
+    if (!stack || stack->canUndo() || stack->canRedo() || stack->count() == 0)
+        return nullptr;
+    const QUndoCommand *macro = stack->command(stack->count() - 1);
+    const int children = macro->childCount();
+    if (children == 0)
+        return nullptr;
+    const QUndoCommand *last = macro->child(children - 1);
+    // The exact type, which is cheaper to ask than a cast.
+    if (typeid(*last) != typeid(Command))
+        return nullptr;
+    auto *write = static_cast<const Command *>(last);
+    if (write->sheet() != sheet)
+        return nullptr;
+    return const_cast<Command *>(write);
+}
+
 } // namespace
 
 template <typename Record, int Id>
@@ -160,26 +186,7 @@ bool DWin_PgmSetDataValue::capture(int row, int column, double value, PgmWritten
 
 DWin_PgmSetDataValue *DWin_PgmSetDataValue::openWrite(QUndoStack *stack, const Worksheet *sheet)
 {
-    // A stack that can neither undo nor redo yet holds commands is building
-    // a macro: its last command is the outermost open macro. Its last child
-    // is where a push merges unless an inner macro is open, and then the
-    // last child is that macro, which is no value write.
-    if (!stack || stack->canUndo() || stack->canRedo() || stack->count() == 0)
-        return nullptr;
-    const QUndoCommand *macro = stack->command(stack->count() - 1);
-    const int children = macro->childCount();
-    if (children == 0)
-        return nullptr;
-    const QUndoCommand *last = macro->child(children - 1);
-    if (last->id() != PgmSetDataValueId)
-        return nullptr;
-    // The exact type, which is cheaper to ask than a cast.
-    if (typeid(*last) != typeid(DWin_PgmSetDataValue))
-        return nullptr;
-    auto *write = static_cast<const DWin_PgmSetDataValue *>(last);
-    if (write->m_sheet != sheet)
-        return nullptr;
-    return const_cast<DWin_PgmSetDataValue *>(write);
+    return openProgramWrite<DWin_PgmSetDataValue>(stack, sheet);
 }
 
 void DWin_PgmSetDataValue::appendWrite(int row, int column, double value)
@@ -239,12 +246,33 @@ void DWin_PgmSetStringValue::undo()
 
 DWin_PgmSetMaskBit::DWin_PgmSetMaskBit(Worksheet *sheet, int row, int column, bool mask) : DWin_PgmWrite(sheet)
 {
-    if (const AbstractDataColumn *col = columnAt(row, column)) {
-        PgmWrittenMask record;
-        record.cell = PgmCellRef(row, column, col->statusWord(row));
-        record.newMask = mask;
+    PgmWrittenMask record;
+    if (capture(row, column, mask, record))
         m_records.append(record);
-    }
+}
+
+bool DWin_PgmSetMaskBit::capture(int row, int column, bool mask, PgmWrittenMask &record) const
+{
+    const AbstractDataColumn *col = columnAt(row, column);
+    if (!col)
+        return false;
+    record.cell = PgmCellRef(row, column, col->statusWord(row));
+    record.newMask = mask;
+    return true;
+}
+
+DWin_PgmSetMaskBit *DWin_PgmSetMaskBit::openWrite(QUndoStack *stack, const Worksheet *sheet)
+{
+    return openProgramWrite<DWin_PgmSetMaskBit>(stack, sheet);
+}
+
+void DWin_PgmSetMaskBit::appendWrite(int row, int column, bool mask)
+{
+    PgmWrittenMask record;
+    if (!capture(row, column, mask, record))
+        return;
+    m_records.append(record);
+    m_sheet->writeProgramMask(row, column, mask);
 }
 
 void DWin_PgmSetMaskBit::redo()

@@ -374,6 +374,15 @@ public:
     DWin_PgmSetMaskBit(Worksheet *sheet, int row, int column, bool mask);
     void undo() override;
     void redo() override;
+
+    // As DWin_PgmSetDataValue's: the mask write of the sheet open at the end
+    // of the stack's open macro, and one more write recorded into it and
+    // made, so that a run of mask writes is one command.
+    static DWin_PgmSetMaskBit *openWrite(QUndoStack *stack, const Worksheet *sheet);
+    void appendWrite(int row, int column, bool mask);
+
+private:
+    bool capture(int row, int column, bool mask, PgmWrittenMask &record) const;
 };
 
 // Column attributes ---------------------------------------------------------

@@ -159,7 +159,11 @@ void DataWindow::pushPgmSetStringValue(int row, int column, const QString &text)
 void DataWindow::pushPgmSetMaskBit(int row, int column, bool mask)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_PgmSetMaskBit(m_sheet, row, column, mask));
+        // As the value writes: a run grows one command.
+        if (DWin_PgmSetMaskBit *open = DWin_PgmSetMaskBit::openWrite(undoStack(), m_sheet))
+            open->appendWrite(row, column, mask);
+        else
+            undoStack()->push(new DWin_PgmSetMaskBit(m_sheet, row, column, mask));
     } else {
         m_sheet->writeProgramMask(row, column, mask);
     }

@@ -642,14 +642,12 @@ public:
     // a size, and an axes frame is mapped only when it has one.
     static PlotDimensions plotSizeDimensions(const PlotSettings &settings, const PlotSizeFields &fields);
 
-    // Operations of other parts of the program that these call; until
-    // they exist they change nothing (PlotEditStandIns.cpp).
-    void editItemOnDoubleClick(int item, const QPointF &pagePoint);
     // The Alt key as the palette's part-3 query reads it; a seam.
     static void setAltKeyQuery(bool (*query)());
 
     // Mouse, keys and context menus (PlotMouse.cpp, PlotMouseSteps.cpp,
-    // PlotContextMenus.cpp, PlotToolStandIns.cpp) ------------------------
+    // PlotContextMenus.cpp, PlotToolStandIns.cpp), and the drawing and
+    // editing steps they call ---------------------------------------------
 
     // Every key of the owner window; true when the plot acted on it.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
@@ -698,31 +696,87 @@ public:
     using MenuRunner = std::function<void(QMenu *menu, const QPoint &globalPos)>;
     static void setMenuRunner(MenuRunner runner);
 
-    // Steps of the drawing tools that other parts of the program supply;
-    // until then each tells the step hook and changes nothing but the
-    // mouse state (PlotToolStandIns.cpp).
-    enum class ToolStep { StartShape, StepShape, FinishShape, TrackShape, CommitShape, ClickPolygonVertex,
-                          RemoveShapePoint, CancelShape, PlaceLabel, PlaceTable, EraseLabel, EditLabel,
-                          DragArcHandle, SizeBar };
+    // Steps of the tools that other parts of the program supply; until
+    // then each tells the step hook and changes nothing
+    // (PlotToolStandIns.cpp).
+    enum class ToolStep { EraseLabel, SizeBar };
     using ToolStepHook = std::function<void(ToolStep step, int code, const QRectF &where)>;
     static void setToolStepHook(ToolStepHook hook);
-    void startNewShape(int shapeCode, const QPointF &widgetPoint);
-    void stepNewShape(int shapeCode, const QPointF &widgetPoint, bool final);
-    void finishShape(int shapeCode, const QPointF &widgetPoint);
-    void trackPolygonOrBezier(const QPointF &widgetPoint);
-    void commitShape();
-    void removeLastShapePoint();
-    void startClickPolygon(const QPointF &widgetPoint);
-    void moveClickPolygonVertex(const QPointF &widgetPoint);
-    void addClickPolygonVertex(const QPointF &widgetPoint);
-    // The point polygon given up (cancelShapeInProgress), back to idle.
-    void dropClickPolygon();
-    void placeNewLabel(const QPointF &pagePoint);
-    void placeNewTable(const QPointF &pagePoint);
     void eraseLabel(int item);
-    void editLabel(int item);
-    void dragArcHandle(int item, const QRectF &pageRect);
     void plotViewCommand();
+
+    // Drawing new items with the mouse (PlotShapeDrawing.cpp). Points are
+    // widget points, keys those of the event; shape codes PlotShapeCode's.
+    // The shape being drawn is a real item (newShapeItem), its holder
+    // marked PlotObject::BeingDrawn, so that it paints like the others; it
+    // leaves the order list when the gesture ends, deleted or added back
+    // through the recorder as one undo step, selected, with the select tool
+    // current. Polygons and curves of fewer than two points are dropped.
+    // The order index of the new shape, -1 when none could be made (a full
+    // list is reported).
+    int beginNewShape(const QPointF &point, int shapeCode, int before);
+    // A move (or for polygons and curves a click) while the shape is drawn.
+    void stepNewShape(const QPointF &point, int shapeCode, const PlotDragGeometry::Keys &keys, bool isRelease);
+    // The release that ends a dragged shape; one of zero size stays.
+    void finishShape(const QPointF &point, int shapeCode, const PlotDragGeometry::Keys &keys);
+    // The floating next point of the polygon or curve follows the mouse.
+    void trackPolygonOrBezier(const QPointF &point, int shapeCode, const PlotDragGeometry::Keys &keys);
+    // The last vertex (a curve's point with its handles) taken back; true
+    // when none is left.
+    bool removeLastPolygonVertex(int item);
+    bool removeLastBezierPoint(int item);
+    // Each true when the shape was dropped. A closed click polygon goes to
+    // the data selection instead of the plot.
+    bool commitPolygonInProgress();
+    bool commitBezierInProgress();
+    bool commitClickPolygonInProgress(const PlotDragGeometry::Keys &keys);
+    // The shape being drawn is deleted without a trace.
+    void cancelShapeInProgress();
+    // The data selection tool's polygon, drawn by clicks.
+    int startClickPolygon(const QPointF &point, int before);
+    void stepClickPolygon(const QPointF &point, const PlotDragGeometry::Keys &keys);
+    void moveClickPolygonVertex(const QPointF &point, const PlotDragGeometry::Keys &keys);
+    // The commit, and the last point taken back, of the shape the mouse
+    // state draws (a shape left without points is committed, so dropped).
+    void commitShape(const PlotDragGeometry::Keys &keys);
+    void removeLastShapePoint(const PlotDragGeometry::Keys &keys);
+    // A vertex of a polygon (state 90) or a point of a curve (110) in point
+    // editing follows the mouse, recorded as an edit of the object.
+    void dragEditPoint(const QPointF &point, const PlotDragGeometry::Keys &keys);
+
+    // Placing and editing items (PlotItemEditors.cpp). The editors run
+    // through PlotDialogPrompt; a cancelled one changes nothing.
+    // A new label or table at a page point, added under the group before
+    // that member (-1: in front) as one undo step; the label editor's
+    // empty text adds nothing. The select tool becomes current.
+    void placeNewLabel(const QPointF &pagePoint, int group, int before);
+    void placeNewTable(const QPointF &pagePoint, int group, int before);
+    // The editor that fits the item: labels, arrowheads, tables, the
+    // vertices of polygons and curves, a legend entry's variable, the
+    // axes, a layout item's size (see the .cpp for the table).
+    void editItemOnDoubleClick(int item, const QPointF &pagePoint);
+    // singleLabel false edits the look of a group's labels through this
+    // one; applyToGroup gives its attributes to every label of its group.
+    void editLabel(int item, bool singleLabel, bool applyToGroup);
+    void editLineArrowHead(int item);
+    void editTableItem(int item);
+    // While a corner of an arc is dragged, its quadrant follows the side
+    // of the fixed corner (Alt: the centre) the mouse is on; first keeps
+    // the quadrant the drag started with. A change is recorded.
+    void dragArcHandle(int item, const QPointF &point, bool first);
+
+    // The data selection tool (PlotDataSelectionTool.cpp). The points of
+    // each data-selection entry outside a closed polygon in internal units
+    // are masked in their data window, those inside unmasked (with Alt:
+    // those inside masked, the others left), as one undo step per window;
+    // then the plot is rebuilt with its fits. A polygon of fewer than 4
+    // points, or a logarithmic axis whose limits are not both positive,
+    // changes nothing. A window short of the plotted rows beeps and stops
+    // the run; those before it keep their change.
+    void applyDataSelectionPolygon(const QPolygonF &internalPolygon, const PlotDragGeometry::Keys &keys);
+    // Every plotted cell unmasked, one undo step per data window.
+    void clearDataSelection();
+
     // The window's size bar: the sizes of a page rectangle, or hidden.
     void showSizeBar(const QRectF &pageRect);
     void hideSizeBar();
@@ -796,14 +850,10 @@ public:
     // The Alt key as the cursor choice reads it (the seam of setAltKeyQuery).
     static bool isAltKeyHeld();
     // A shape drawn over several clicks is ended: the polygon and the Bezier
-    // curve are committed, the point polygon is cancelled.
+    // curve are committed, the point polygon is cancelled. Before a tool
+    // switch, an undo or a redo: the shape holds an order slot that an
+    // undone delete may ask for back.
     void endShapeInProgress();
-    // Operations of the shape tools and the data selection tool; until they
-    // exist they change nothing (PlotEditStandIns.cpp).
-    bool commitPolygonInProgress();
-    bool commitBezierInProgress();
-    void cancelShapeInProgress();
-    void clearDataSelection();
     // The curve fits of a plotted variable's column.
     bool variableHasFits(int variable) const;
     bool removeVariableFits(int variable, bool removeItems);
@@ -959,6 +1009,9 @@ private:
     bool m_currentPlot = false;
     QPointF m_viewOrigin;
     double m_resolution = PlotCoordinateMapper::PointsPerInch;
+    // Set while a tool switch ends the shape in progress: the tool chosen
+    // stays, not the select tool a commit would make current.
+    bool m_switchingTool = false;
     PlotEditRecorder m_directRecorder{this};
     PlotEditRecorder *m_editRecorder = nullptr;
 };

@@ -74,14 +74,9 @@ const PlotLabel *labelAt(const Plot &plot, int item)
     return &plot.items.labels.at(e.itemIndex);
 }
 
-// The settings index of a variable word: a negative word counts from 99.
-// A word outside -99..98 names no variable (-1), so nothing indexes past
-// the 99 settings.
 int variableIndex(const Plot &plot, int word)
 {
-    const int index = word < 0 ? word + VariableSettings::MaxVariables : word;
-    return index >= 0 && index < VariableSettings::MaxVariables && index < plot.settings.variables.size() ? index
-                                                                                                          : -1;
+    return VariableSettings::indexOfWord(word, plot.settings.variables.size());
 }
 
 // The variable of a part-selected legend group's selected entry, -1 when

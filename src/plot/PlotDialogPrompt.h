@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/ImageExportOptions.h"
+#include "objects/LayoutGeometry.h"
 #include "plot/LabelFormat.h"
 #include "plot/PlotFrameGeometry.h"
+#include "plot/PlotLabel.h"
 #include "plot/PlotSettings.h"
 
 #include <QColor>
@@ -14,6 +16,7 @@
 #include <functional>
 
 class Plot;
+class ZPTable;
 
 // The plot dialogs that the plot's commands run.
 enum class PlotDialogKind {
@@ -25,7 +28,12 @@ enum class PlotDialogKind {
     FontSelection, CustomFontSize,
     // The formula of a second axis's custom link (the request's page is
     // the axis, 2 Y2 or 3 X2; the answer's settings carry the link).
-    AxisFormula
+    AxisFormula,
+    // The editors of the items the mouse places and double-clicks: a
+    // label's text ("Edit String", or "Edit Group Attributes"), a line's
+    // own arrowhead (a table of one), a table's cells, a layout item's
+    // size ("Plot Size").
+    EditLabel, LineArrowHead, EditTable, LayoutItemSize
 };
 
 // The fields of the Set Plot Size dialog, in hundredths of an inch.
@@ -50,6 +58,8 @@ struct PlotDialogRequest
     bool dateFormat = false;
     // The plot whose command asks (Save Layout records its layout).
     Plot *plot = nullptr;
+    // Edit Table: the table edited, written only on OK; the caller's.
+    ZPTable *table = nullptr;
 };
 
 // The records the dialog edits, filled by the command from the plot
@@ -79,6 +89,15 @@ struct PlotDialogAnswer
     // Font Selection: the family it opens at and, accepted, the one chosen.
     // Set Font Size leaves its size in the application's custom font size.
     QString fontFamily;
+    // Edit Label: the label whose text, alignment, rotation and erase flag
+    // the editor edits; one label's text and styles, or (singleLabel
+    // false) the look of a group through it; its colour well disabled
+    // where the colour follows a variable.
+    PlotLabel label;
+    bool singleLabel = true;
+    bool colourEditable = true;
+    // Plot Size: a layout item's place and size.
+    LayoutGeometry layoutGeometry;
 };
 
 // The one seam every plot dialog command goes through. The dialogs are

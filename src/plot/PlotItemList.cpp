@@ -402,6 +402,17 @@ AbstractPObject *PlotItemList::objectOf(int item) const
     return objects.at(e.itemIndex).object();
 }
 
+PlotObject *PlotItemList::holderOf(int item)
+{
+    if (!isItem(item))
+        return nullptr;
+    const PListObject &e = order.at(item);
+    if (e.itemType == kLabelItem || e.itemIndex < 0 || e.itemIndex >= objects.size()
+        || !objects.at(e.itemIndex).hasObject())
+        return nullptr;
+    return &objects[e.itemIndex];
+}
+
 PlotLabel *PlotItemList::labelOf(int item)
 {
     if (!isItem(item))

@@ -233,12 +233,16 @@ public:
     bool objectsFull = false;
     bool labelsFull = false;
 
+    // What an order entry in use holds: its object and the object's
+    // holder, or its label; null for another entry.
+    AbstractPObject *objectOf(int item) const;
+    PlotObject *holderOf(int item);
+    PlotLabel *labelOf(int item);
+    const PlotLabel *labelOf(int item) const;
+
 private:
     bool isItem(int i) const { return i > 0 && i < order.size() && !(order.at(i).flags & PListObject::Free); }
     void markModified();
-    AbstractPObject *objectOf(int item) const;
-    PlotLabel *labelOf(int item);
-    const PlotLabel *labelOf(int item) const;
     int countItemsOfKindIn(int group, int kind, int depth) const;
     int findItemOfKindIn(int group, int kind, int subtype, int n, int depth) const;
     void markLabelsIn(int group, int depth);

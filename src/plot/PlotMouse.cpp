@@ -28,6 +28,8 @@ constexpr int kMoveText = 510;
 constexpr int kMoveLineText = 525;
 constexpr int kResizeText = 552;
 constexpr int kMovePieSliceText = 554;
+constexpr int kEditPolygonText = 541;
+constexpr int kEditBezierText = 543;
 // The pixel square about the press point inside which a polygon click
 // adds no point.
 constexpr double kPolygonClickSlop = 2.5;
@@ -123,6 +125,8 @@ int dragStepText(int state)
     case State::ResizeItem:
     case State::ResizeLayoutItem: return kResizeText;
     case State::MovePieSlice: return kMovePieSliceText;
+    case State::EditPolygonPoint: return kEditPolygonText;
+    case State::EditBezierPoint: return kEditBezierText;
     default: return -1;
     }
 }
@@ -232,31 +236,19 @@ void Plot::mousePressEvent(QMouseEvent *event)
         currentItem = -1;
         break;
     case Tool::Line:
-        startNewShape(PlotShapeCode::Line, pressPoint);
-        break;
     case Tool::Box:
-        startNewShape(PlotShapeCode::Box, pressPoint);
-        break;
     case Tool::RoundedBox:
-        startNewShape(PlotShapeCode::RoundedBox, pressPoint);
-        break;
     case Tool::Oval:
-        startNewShape(PlotShapeCode::Oval, pressPoint);
-        break;
     case Tool::Arc:
-        startNewShape(PlotShapeCode::Arc, pressPoint);
+        if (mouseState == State::Idle)
+            beginNewShape(pressPoint, PlotShapeCode::ofTool(currentTool), -1);
         break;
     case Tool::Polygon:
-        if (mouseState == State::Idle)
-            startNewShape(PlotShapeCode::Polygon, pressPoint);
-        else if (mouseState == State::PolygonInProgress)
-            stepNewShape(PlotShapeCode::Polygon, pressPoint, false);
-        break;
     case Tool::Bezier:
         if (mouseState == State::Idle)
-            startNewShape(PlotShapeCode::Bezier, pressPoint);
-        else if (mouseState == State::BezierInProgress)
-            stepNewShape(PlotShapeCode::Bezier, pressPoint, false);
+            beginNewShape(pressPoint, PlotShapeCode::ofTool(currentTool), -1);
+        else if (mouseState == State::PolygonInProgress || mouseState == State::BezierInProgress)
+            stepNewShape(pressPoint, PlotShapeCode::ofTool(currentTool), k, false);
         break;
     case Tool::Eraser: {
         deselectAll();
@@ -282,7 +274,7 @@ void Plot::mousePressEvent(QMouseEvent *event)
         break;
     case Tool::DataSelection:
         if (mouseState == State::Idle)
-            startClickPolygon(pressPoint);
+            startClickPolygon(pressPoint, -1);
         break;
     case Tool::Zoom:
         if (mouseState != State::Idle || !zoomToolApplies())
@@ -437,8 +429,7 @@ void Plot::mouseMoveEvent(QMouseEvent *event)
             break;
         case State::EditPolygonPoint:
         case State::EditBezierPoint:
-            // Point editing belongs to the drawing objects' own steps.
-            trackPolygonOrBezier(at);
+            dragEditPoint(at, k);
             break;
         case State::MovePieSlice:
             dragFlags = Geometry::Duplicate | Geometry::Constrained;
@@ -468,28 +459,21 @@ void Plot::mouseMoveEvent(QMouseEvent *event)
         }
         break;
     case Tool::Line:
-        stepNewShape(PlotShapeCode::Line, at, false);
-        break;
     case Tool::Box:
-        stepNewShape(PlotShapeCode::Box, at, false);
-        break;
     case Tool::RoundedBox:
-        stepNewShape(PlotShapeCode::RoundedBox, at, false);
-        break;
     case Tool::Oval:
-        stepNewShape(PlotShapeCode::Oval, at, false);
-        break;
     case Tool::Arc:
-        stepNewShape(PlotShapeCode::Arc, at, false);
+        if (mouseState == State::DrawShape)
+            stepNewShape(at, PlotShapeCode::ofTool(currentTool), k, false);
         break;
     case Tool::Polygon:
     case Tool::Bezier:
         if (mouseState == State::PolygonInProgress || mouseState == State::BezierInProgress)
-            trackPolygonOrBezier(at);
+            trackPolygonOrBezier(at, PlotShapeCode::ofTool(currentTool), k);
         break;
     case Tool::DataSelection:
         if (mouseState == State::PointPolygonInProgress)
-            moveClickPolygonVertex(at);
+            moveClickPolygonVertex(at, k);
         break;
     case Tool::Identify:
         if (mouseState == State::Identify)
@@ -556,7 +540,7 @@ void Plot::mouseReleaseEvent(QMouseEvent *event)
             break;
         case State::EditPolygonPoint:
         case State::EditBezierPoint:
-            trackPolygonOrBezier(at);
+            dragEditPoint(at, k);
             mouseState = State::Idle;
             markWindowModified(true);
             break;
@@ -622,41 +606,34 @@ void Plot::mouseReleaseEvent(QMouseEvent *event)
             break;
         default:
             if (currentTool == Tool::Text && currentItem < 0)
-                placeNewLabel(mapWidgetToPagePoint(pressPoint));
+                placeNewLabel(mapWidgetToPagePoint(pressPoint), kRoot, -1);
             break;
         }
         break;
     case Tool::Line:
-        finishShape(PlotShapeCode::Line, at);
-        break;
     case Tool::Box:
-        finishShape(PlotShapeCode::Box, at);
-        break;
     case Tool::RoundedBox:
-        finishShape(PlotShapeCode::RoundedBox, at);
-        break;
     case Tool::Oval:
-        finishShape(PlotShapeCode::Oval, at);
-        break;
     case Tool::Arc:
-        finishShape(PlotShapeCode::Arc, at);
+        if (mouseState == State::DrawShape)
+            finishShape(at, PlotShapeCode::ofTool(currentTool), k);
         break;
     case Tool::Polygon:
         if (mouseState == State::PolygonInProgress && (std::fabs(offset.x()) > kPolygonClickSlop
                                                  || std::fabs(offset.y()) > kPolygonClickSlop))
-            stepNewShape(PlotShapeCode::Polygon, at, true);
+            stepNewShape(at, PlotShapeCode::Polygon, k, false);
         break;
     case Tool::Bezier:
         if (mouseState == State::BezierInProgress)
-            stepNewShape(PlotShapeCode::Bezier, at, true);
+            stepNewShape(at, PlotShapeCode::Bezier, k, true);
         break;
     case Tool::DataSelection:
         if (mouseState == State::PointPolygonInProgress)
-            addClickPolygonVertex(at);
+            stepClickPolygon(at, k);
         break;
     case Tool::Table:
         if (currentItem < 0) {
-            placeNewTable(mapWidgetToPagePoint(pressPoint));
+            placeNewTable(mapWidgetToPagePoint(pressPoint), kRoot, -1);
             emit changeCurrentTool(Tool::Select);
         }
         break;
@@ -720,13 +697,13 @@ void Plot::mouseDoubleClickEvent(QMouseEvent *event)
         if (hit < 0)
             deselectAll();
         else if (hit == currentItem)
-            editLabel(hit);
+            editLabel(hit, true, false);
         else
             clickSelect(hit, handle, event->modifiers());
     } else if ((currentTool == Tool::Polygon && mouseState == State::PolygonInProgress)
                || (currentTool == Tool::Bezier && mouseState == State::BezierInProgress)
                || (currentTool == Tool::DataSelection && mouseState == State::PointPolygonInProgress)) {
-        commitShape();
+        commitShape(keysOf(event->modifiers()));
     }
 }
 
@@ -734,9 +711,9 @@ void Plot::focusOutEvent(QFocusEvent *event)
 {
     endDragStep(*this);
     if (mouseState == State::PolygonInProgress || mouseState == State::BezierInProgress) {
-        commitShape();
+        commitShape(Geometry::Keys());
     } else if (mouseState == State::PointPolygonInProgress) {
-        dropClickPolygon();
+        cancelShapeInProgress();
         emit changeCurrentTool(Tool::Select);
     }
     QWidget::focusOutEvent(event);
@@ -751,7 +728,7 @@ bool Plot::handleKey(int key, Qt::KeyboardModifiers modifiers)
             || mouseState == State::PointPolygonInProgress;
     if (modifiers & Qt::ControlModifier) {
         if (key == Qt::Key_Period && mouseState == State::PointPolygonInProgress) {
-            dropClickPolygon();
+            cancelShapeInProgress();
             return true;
         }
         return false;
@@ -780,21 +757,21 @@ bool Plot::handleKey(int key, Qt::KeyboardModifiers modifiers)
     switch (key) {
     case Qt::Key_Escape:
         if (mouseState == State::PointPolygonInProgress)
-            dropClickPolygon();
+            cancelShapeInProgress();
         else if (deselectAllItems(kRoot, true) > 0)
             emit selectionChanged();
         return true;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         if (drawing)
-            removeLastShapePoint();
+            removeLastShapePoint(keysOf(modifiers));
         else
             deleteSelection();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (drawing)
-            commitShape();
+            commitShape(keysOf(modifiers));
         return true;
     case Qt::Key_Left:
         nudgeSelection(-1, 0, shift);

@@ -140,7 +140,7 @@ void Plot::resizeCurrentItem(const QPointF &widgetPoint, bool final)
     }
     const QRectF page = mapWidgetToPageRect(r);
     if (items.itemKind(currentItem) == AbstractPObject::Arc)
-        dragArcHandle(currentItem, page);
+        dragArcHandle(currentItem, widgetPoint, arcQuadrant < 0);
     pushResizeItem(currentItem, page, true, final);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -43,13 +44,18 @@ void Plot::receiveCurrentToolChanged(int value)
     previousTool = currentTool;
     currentTool = value;
     if (currentTool != previousTool) {
+        // The shape ends before the tracking is set for the new tool, and
+        // the tool chosen stays current.
+        {
+            const QScopedValueRollback<bool> switching(m_switchingTool, true);
+            endShapeInProgress();
+        }
         // Zoom follows the mouse for its cursor; only the select tool stops
         // that, the drawing tools track as they need.
         if (value == PlotTool::Zoom)
             setMouseTracking(true);
         else if (value == PlotTool::Select && hasMouseTracking())
             setMouseTracking(false);
-        endShapeInProgress();
     }
     if (!doubleClick) {
         doSetCurrentCursor();

@@ -38,14 +38,13 @@ QMenu *addChoiceMenu(QMenu *menu, int textId, int code, const TextAttributeChoic
     return sub;
 }
 
-// The kinds whose colour follows their variable when the tool links it.
-bool colourFollowsVariable(int labelKind, int plotType)
+} // namespace
+
+bool labelColourFollowsVariable(int labelKind, int plotType)
 {
     return labelKind == PlotLabel::LegendEntry || labelKind == PlotLabel::FitEquation
         || labelKind == PlotLabel::Y2LegendEntry || (labelKind == PlotLabel::ValueLabel && plotType != PlotType::Pie);
 }
-
-} // namespace
 
 QMenu *textAttributeMenu(Plot *plot, QAction *colourAction, TextToolMenuState &state,
                          const TextAttributeChoice &chosen)
@@ -60,7 +59,7 @@ QMenu *textAttributeMenu(Plot *plot, QAction *colourAction, TextToolMenuState &s
     if (colourAction)
         colour->addAction(colourAction);
     const int plotType = plot ? plot->settings.plotType : 0;
-    state.colourDisabled = state.linkTextColour && colourFollowsVariable(a.labelKind, plotType);
+    state.colourDisabled = state.linkTextColour && labelColourFollowsVariable(a.labelKind, plotType);
     colour->menuAction()->setEnabled(!state.colourDisabled);
 
     fillRotationMenu(addChoiceMenu(menu, kRotationText, kRotationCode, chosen), a.rotation);

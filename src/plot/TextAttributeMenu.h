@@ -28,6 +28,11 @@ struct TextToolMenuState
 // through the colour action itself.
 using TextAttributeChoice = std::function<void(int code, QAction *entry)>;
 
+// The label kinds whose colour follows their variable while the settings
+// link text colours to the variables: legend entries, fit equations, and
+// value labels outside pie plots.
+bool labelColourFollowsVariable(int labelKind, int plotType);
+
 // The text tool's menu: Font, Size, Style, Color (holding colourAction),
 // Rotation and Justification submenus and the Erase Background entry, each
 // marked from the state's attributes. The caller owns the menu.

@@ -16,6 +16,15 @@ public:
     static constexpr int MaxVariables = 99;
     static constexpr int WordCount = 24;
 
+    // The settings index of a variable word (a label's or a pie segment's):
+    // a negative word counts from 99. A word outside -99..98, or past the
+    // count of settings there are, names none (-1).
+    static int indexOfWord(int word, int settingsCount)
+    {
+        const int index = word < 0 ? word + MaxVariables : word;
+        return index >= 0 && index < MaxVariables && index < settingsCount ? index : -1;
+    }
+
     // Which markers are drawn.
     enum MarkerMode : qint16 { NoMarkers, FixedNumber, AllMarkers, Percentage, EveryNth };
 

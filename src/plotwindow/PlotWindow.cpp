@@ -600,14 +600,34 @@ void PlotWindow::keyPressEvent(QKeyEvent *event)
 
 void PlotWindow::doUndo()
 {
-    if (!undoRecordingOff && m_undoStack->canUndo())
+    if (undoRecordingOff)
+        return;
+    endShapeBeforeUndo();
+    if (m_undoStack->canUndo())
         m_undoStack->undo();
 }
 
 void PlotWindow::doRedo()
 {
-    if (!undoRecordingOff && m_undoStack->canRedo())
+    if (undoRecordingOff)
+        return;
+    endShapeBeforeUndo();
+    if (m_undoStack->canRedo())
         m_undoStack->redo();
+}
+
+void PlotWindow::endShapeBeforeUndo()
+{
+    // The shape being drawn holds an order slot that an undone delete or a
+    // redone add asks for back by its number: it ends first, as for a tool
+    // switch (a polygon or curve is kept as a step of its own).
+    if (m_plot)
+        m_plot->endShapeInProgress();
+}
+
+PlotWindow *PlotWindow::ofUndoStack(const QUndoStack *stack)
+{
+    return stack ? qobject_cast<PlotWindow *>(stack->parent()) : nullptr;
 }
 
 void PlotWindow::undoAvailChanged(bool value)

@@ -182,6 +182,11 @@ public slots:
     void doPrint() override;
     void doUndo() override;
     void doRedo() override;
+    // Before any step of the stack is undone or redone, by whichever road:
+    // the shape being drawn is ended.
+    void endShapeBeforeUndo();
+    // The plot window whose undo history the stack is; null for another.
+    static PlotWindow *ofUndoStack(const QUndoStack *stack);
     void togglePlotTools();
     void setPlotToolVisible(bool value, bool adjustMenus = true);
     void setPlotZoom(int value);

@@ -3,6 +3,9 @@
 #include "datawindow/Anova.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "objects/BoxObject.h"
+#include "plot/Plot.h"
+#include "plot/PlotInteractionCodes.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
@@ -77,6 +80,7 @@ private slots:
     void keysReachTheFrontWindow_data();
     void keysReachTheFrontWindow();
     void undoKeysReachTheActiveUndoStack();
+    void undoButtonEndsThePlotShapeFirst();
     void analysesOfVarianceOpenOverTheFrontDataWindow();
 
 private:
@@ -369,7 +373,11 @@ void CommandRoutingTest::undoKeysReachTheActiveUndoStack()
     app()->undoGroup->addStack(&stack);
     app()->undoGroup->setActiveStack(&stack);
     stack.push(new QUndoCommand(QStringLiteral("Typing")));
+    stack.push(new QUndoCommand(QStringLiteral("More typing")));
     LentMenuBar lent(m_fixture->window());
+    // One step a key.
+    QTest::keyClick(m_fixture->window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(stack.index(), 1);
     QTest::keyClick(m_fixture->window(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(stack.index(), 0);
     QTest::keyClick(m_fixture->window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -377,6 +385,48 @@ void CommandRoutingTest::undoKeysReachTheActiveUndoStack()
     // The undo group's entries act, not the window's editor undo.
     QVERIFY(w->calls.isEmpty());
     app()->undoGroup->removeStack(&stack);
+}
+
+// The tool bar's Undo on a plot window drawing a polygon: the polygon is
+// committed and undone, and the next Undo brings back an item deleted
+// before it, whose slot the polygon held.
+void CommandRoutingTest::undoButtonEndsThePlotShapeFirst()
+{
+    PlotWindow *window = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
+    QVERIFY(window);
+    Plot &plot = *window->plot();
+    const int box = plot.items.addObjectItem(
+        PlotObject(new BoxObject(plot.mapPageToPlotRect(QRectF(200, 50, 40, 30)), ObjectAttributes())),
+        PlotItemList::kRoot, -1, -1, false);
+    window->clearUndoStack();
+    plot.selectItem(box, false);
+    plot.deleteSelection();
+    QVERIFY(!plot.items.isOrderSlotUsed(box));
+    const QPointF from = plot.mapPageToWidgetPoint(QPointF(100, 300));
+    const QPointF to = plot.mapPageToWidgetPoint(QPointF(160, 300));
+    QCOMPARE(plot.beginNewShape(from, PlotShapeCode::Polygon, -1), box);
+    plot.stepNewShape(to, PlotShapeCode::Polygon, PlotDragGeometry::Keys(), false);
+    m_fixture->window()->toolButton(13)->trigger();
+    QCOMPARE(plot.mouseState, int(PlotMouseState::Idle));
+    QCOMPARE(plot.newShapeItem, -1);
+    QCOMPARE(window->undoStack()->count(), 2);
+    QCOMPARE(window->undoStack()->index(), 1);
+    m_fixture->window()->toolButton(13)->trigger();
+    QVERIFY(plot.items.isOrderSlotUsed(box));
+    QCOMPARE(plot.items.itemKind(box), int(AbstractPObject::Box));
+    // Redo ends a shape the same way: the polygon kept takes the place of
+    // the steps undone, so nothing is left to redo.
+    QVERIFY(plot.beginNewShape(from, PlotShapeCode::Polygon, -1) >= 0);
+    plot.stepNewShape(to, PlotShapeCode::Polygon, PlotDragGeometry::Keys(), false);
+    m_fixture->window()->toolButton(14)->trigger();
+    QCOMPARE(plot.mouseState, int(PlotMouseState::Idle));
+    QCOMPARE(window->undoStack()->count(), 1);
+    QCOMPARE(window->undoStack()->index(), 1);
+    QVERIFY(!window->undoStack()->canRedo());
+    QCOMPARE(plot.items.itemKind(box), int(AbstractPObject::Box));
+    QCOMPARE(prompts()->count(), 0);
+    window->setModifiedFlag(false);
+    window->close();
 }
 
 ZP_TEST_MAIN(CommandRoutingTest)

@@ -61,6 +61,7 @@ private slots:
     void programWritesToOneCellUndoToTheOriginal();
     void programWritesMergeIntoOneFormulaStep();
     void valueWritesJoinOnlyTheCommandAPushWouldMergeInto();
+    void maskWritesJoinOnlyTheCommandAPushWouldMergeInto();
     void bracketsAnnounceAfterTheChanges();
     void selectionCommands();
 
@@ -324,6 +325,58 @@ void DataWindowUndoTest::valueWritesJoinOnlyTheCommandAPushWouldMergeInto()
     f.stack()->redo();
     QCOMPARE(f->worksheet()->column(1)->value(5), 15.0);
     QCOMPARE(f->worksheet()->column(0)->value(3), 13.0);
+}
+
+// Mask writes grow the open macro's last mask command the same way, and
+// their undo gives each cell back the mask it had before the first write.
+void DataWindowUndoTest::maskWritesJoinOnlyTheCommandAPushWouldMergeInto()
+{
+    Fixture f(2, 6);
+    f.unrecorded([](DataWindow *w) {
+        for (int r = 0; r < 6; ++r)
+            w->worksheet()->setCellValue(r, 0, r);
+        w->worksheet()->column(0)->setMasked(1);
+    });
+    const QByteArray start = f.bytes();
+    // Outside a macro the stack itself merges them.
+    f->pushPgmSetMaskBit(0, 0, true);
+    f->pushPgmSetMaskBit(2, 0, true);
+    while (f.stack()->canUndo())
+        f.stack()->undo();
+    QCOMPARE(f.bytes(), start);
+
+    f->worksheet()->beginUndoMacro(148);
+    f->pushPgmSetMaskBit(0, 0, true);
+    f->pushPgmSetMaskBit(1, 0, false);
+    f->pushPgmSetMaskBit(1, 0, true);
+    f->pushPgmSetMaskBit(1, 0, false);
+    f->worksheet()->beginUndoMacro(148);
+    f->pushPgmSetMaskBit(2, 0, true);
+    f->worksheet()->endUndoMacro();
+    f->pushPgmSetMaskBit(3, 0, true);
+    // A value write between two mask writes parts them.
+    f->pushPgmSetDataValue(4, 1, 1);
+    f->pushPgmSetMaskBit(4, 1, true);
+    // Out of the window: neither written nor recorded.
+    f->pushPgmSetMaskBit(6, 0, true);
+    f->worksheet()->endUndoMacro();
+    QCOMPARE(f.stack()->count(), 1);
+    const QUndoCommand *macro = f.stack()->command(0);
+    QCOMPARE(macro->childCount(), 5);
+    const QVector<QPair<const QUndoCommand *, int>> masks{
+        {macro->child(0), 4}, {macro->child(1)->child(0), 1}, {macro->child(2), 1}, {macro->child(4), 1}};
+    for (const auto &m : masks) {
+        const auto *w = dynamic_cast<const DWin_PgmSetMaskBit *>(m.first);
+        QVERIFY(w);
+        QCOMPARE(w->records().size(), m.second);
+    }
+    const AbstractDataColumn &c = *f->worksheet()->column(0);
+    QVERIFY(c.isMasked(0) && !c.isMasked(1) && c.isMasked(2) && c.isMasked(3));
+    const QByteArray after = f.bytes();
+    f.stack()->undo();
+    QCOMPARE(f.bytes(), start);
+    f.stack()->redo();
+    QCOMPARE(f.bytes(), after);
 }
 
 void DataWindowUndoTest::bracketsAnnounceAfterTheChanges()

@@ -6,6 +6,7 @@
 #include "objects/LineObject.h"
 #include "objects/PlotDataObject.h"
 #include "objects/PlotObject.h"
+#include "objects/PolygonObject.h"
 #include "plot/Plot.h"
 #include "plot/PlotInteractionCodes.h"
 #include "plot/PlotPaintOptions.h"
@@ -14,6 +15,7 @@
 #include "support/CoreTestMain.h"
 #include "support/FakeAppShell.h"
 #include "support/Fixtures.h"
+#include "support/PlotMouseEvents.h"
 
 #include <QFile>
 #include <QImage>
@@ -28,32 +30,6 @@
 namespace {
 
 constexpr int kRoot = PlotItemList::kRoot;
-
-// Mouse events as a mouse sends them: the left button held from the press
-// to the release, the modifiers of the moment.
-void mouse(Plot &plot, QEvent::Type type, const QPointF &at, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, at, plot.mapToGlobal(at.toPoint()), button, held, mods);
-    QApplication::sendEvent(&plot, &e);
-}
-
-void click(Plot &plot, const QPointF &at, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    mouse(plot, QEvent::MouseButtonPress, at, mods);
-    mouse(plot, QEvent::MouseButtonRelease, at, mods);
-}
-
-// A press, moves in even steps and the release at the end.
-void drag(Plot &plot, const QPointF &from, const QPointF &to, Qt::KeyboardModifiers mods = Qt::NoModifier,
-          int steps = 4)
-{
-    mouse(plot, QEvent::MouseButtonPress, from, mods);
-    for (int i = 1; i <= steps; ++i)
-        mouse(plot, QEvent::MouseMove, from + (to - from) * (double(i) / steps), mods);
-    mouse(plot, QEvent::MouseButtonRelease, to, mods);
-}
 
 bool isSelected(const Plot &plot, int item)
 {
@@ -542,7 +518,6 @@ private slots:
     {
         Rig r;
         Plot &plot = r.plot();
-        ToolSteps steps;
         static QVector<QRectF> zoomRects;
         zoomRects.clear();
         Plot::ZoomSteps zoom;
@@ -564,21 +539,28 @@ private slots:
         Plot::setZoomSteps(Plot::ZoomSteps());
         plot.dataSelection.reset();
 
+        // The points are far apart: the vertex tolerance keeps none out.
         plot.currentTool = PlotTool::Polygon;
+        auto vertices = [&plot]() {
+            const AbstractPObject *o = plot.items.objectOf(plot.newShapeItem);
+            return o && o->kind == AbstractPObject::Polygon ? static_cast<const PolygonObject *>(o)->points.size()
+                                                            : -1;
+        };
         click(plot, QPointF(60, 300));
         QCOMPARE(plot.mouseState, PlotMouseState::PolygonInProgress);
-        QCOMPARE(steps.count(Plot::ToolStep::StepShape), 0);
+        QCOMPARE(vertices(), 1);
         mouse(plot, QEvent::MouseButtonPress, QPointF(100, 300));
-        const int pressed = steps.count(Plot::ToolStep::StepShape);
-        QCOMPARE(pressed, 1);
+        QCOMPARE(vertices(), 2);
         mouse(plot, QEvent::MouseButtonRelease, QPointF(102.5, 297.5));
-        QCOMPARE(steps.count(Plot::ToolStep::StepShape), pressed);
-        mouse(plot, QEvent::MouseButtonPress, QPointF(100, 300));
-        mouse(plot, QEvent::MouseButtonRelease, QPointF(103, 300));
-        QCOMPARE(steps.count(Plot::ToolStep::StepShape), pressed + 2);
-        mouse(plot, QEvent::MouseButtonDblClick, QPointF(103, 300));
-        QCOMPARE(steps.count(Plot::ToolStep::CommitShape), 1);
+        QCOMPARE(vertices(), 2);
+        mouse(plot, QEvent::MouseButtonPress, QPointF(140, 300));
+        mouse(plot, QEvent::MouseButtonRelease, QPointF(140, 330));
+        QCOMPARE(vertices(), 4);
+        const int polygons = countOfKind(plot, AbstractPObject::Polygon);
+        mouse(plot, QEvent::MouseButtonDblClick, QPointF(140, 330));
         QCOMPARE(plot.mouseState, PlotMouseState::Idle);
+        QCOMPARE(plot.newShapeItem, -1);
+        QCOMPARE(countOfKind(plot, AbstractPObject::Polygon), polygons);
     }
 
     // The key table through the window's key handler.
@@ -639,12 +621,21 @@ private slots:
         r.stack().undo();
         QVERIFY(plot.items.isOrderSlotUsed(r.box));
 
-        // While a point polygon is drawn Escape cancels it, not the selection.
-        ToolSteps shapes;
-        plot.mouseState = PlotMouseState::PointPolygonInProgress;
+        // While a point polygon is drawn Escape deletes it, not the
+        // selection.
+        click(plot, r.centre(r.box));
+        plot.currentTool = PlotTool::DataSelection;
+        const int items = countOfKind(plot, AbstractPObject::Polygon);
+        click(plot, QPointF(20, 340));
+        click(plot, QPointF(60, 340));
+        QCOMPARE(plot.mouseState, PlotMouseState::PointPolygonInProgress);
+        QCOMPARE(countOfKind(plot, AbstractPObject::Polygon), items + 1);
+        const int steps2 = r.stack().count();
         QTest::keyClick(&win, Qt::Key_Escape);
-        QCOMPARE(shapes.count(Plot::ToolStep::CancelShape), 1);
         QCOMPARE(plot.mouseState, PlotMouseState::Idle);
+        QCOMPARE(countOfKind(plot, AbstractPObject::Polygon), items);
+        QCOMPARE(plot.newShapeItem, -1);
+        QCOMPARE(r.stack().count(), steps2);
     }
 
     // The menu by what lies under the pointer, with its entries' states.
