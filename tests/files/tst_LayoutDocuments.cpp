@@ -549,7 +549,8 @@ void LayoutDocumentsTest::openAsksFirstAndEmptiesTheLayoutOnFailure()
     prompts()->answerWith(QMessageBox::Discard);
     QVERIFY(openDocumentFile(cut, OpenFlags()));
     settle();
-    QCOMPARE(prompts()->numbers(), QVector<int>{18});
+    // The layout is still changed: the question again, then the failure.
+    QCOMPARE(prompts()->numbers(), (QVector<int>{153, 18}));
     QCOMPARE(countLayoutObjects(*layout->plot()), 0);
     QVERIFY(!layout->modified && !layout->hasFile);
     QCOMPARE(WindowCounts(), before);

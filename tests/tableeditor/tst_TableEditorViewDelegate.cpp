@@ -325,7 +325,10 @@ void TestTableEditorViewDelegate::textAlignmentAndClipping()
     QVERIFY(std::abs((centre.first + centre.second) / 2 - (kCell.left() + kCell.width() / 2)) <= 2);
     const auto clipped = extent(1, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW"));
     QVERIFY(clipped.first >= kCell.left());
-    QCOMPARE(clipped.second, kCell.right());
+    // Cut at the edge: ink up to it (the last column may fall between two
+    // glyphs, as the font the system gives for the family decides).
+    QVERIFY2(clipped.second <= kCell.right() && clipped.second >= kCell.right() - 2,
+             qPrintable(QString::number(clipped.second)));
 }
 
 void TestTableEditorViewDelegate::sizeHintAllowances_data()
