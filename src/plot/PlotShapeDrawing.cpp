@@ -165,6 +165,25 @@ void endMultiClickShape(Plot &plot)
     plot.redrawPage();
 }
 
+// Ends the polygon or curve being drawn: kept and recorded as one undo
+// step, or dropped when it has too few points. True when dropped (or when
+// no such shape was being drawn).
+template <typename Shape>
+bool commitDrawnShape(Plot &plot, int kind)
+{
+    bool dropped = true;
+    if (auto *shape = shapeInProgress<Shape>(plot, kind)) {
+        plot.items.holderOf(plot.newShapeItem)->flags &= ~PlotObject::BeingDrawn;
+        dropped = shape->finishDrawing();
+        if (dropped)
+            dropShape(plot);
+        else
+            recordShape(plot);
+    }
+    endMultiClickShape(plot);
+    return dropped;
+}
+
 } // namespace
 
 int Plot::beginNewShape(const QPointF &point, int shapeCode, int before)
@@ -329,16 +348,7 @@ bool Plot::removeLastBezierPoint(int item)
 
 bool Plot::commitPolygonInProgress()
 {
-    bool dropped = true;
-    if (auto *polygon = shapeInProgress<PolygonObject>(*this, AbstractPObject::Polygon)) {
-        items.holderOf(newShapeItem)->flags &= ~PlotObject::BeingDrawn;
-        dropped = polygon->finishDrawing();
-        if (dropped)
-            dropShape(*this);
-        else
-            recordShape(*this);
-    }
-    endMultiClickShape(*this);
+    const bool dropped = commitDrawnShape<PolygonObject>(*this, AbstractPObject::Polygon);
     if (!m_switchingTool)
         emit changeCurrentTool(PlotTool::Select);
     return dropped;
@@ -346,16 +356,7 @@ bool Plot::commitPolygonInProgress()
 
 bool Plot::commitBezierInProgress()
 {
-    bool dropped = true;
-    if (auto *curve = shapeInProgress<BezierObject>(*this, AbstractPObject::Bezier)) {
-        items.holderOf(newShapeItem)->flags &= ~PlotObject::BeingDrawn;
-        dropped = curve->finishDrawing();
-        if (dropped)
-            dropShape(*this);
-        else
-            recordShape(*this);
-    }
-    endMultiClickShape(*this);
+    const bool dropped = commitDrawnShape<BezierObject>(*this, AbstractPObject::Bezier);
     if (!m_switchingTool)
         emit changeCurrentTool(PlotTool::Select);
     return dropped;

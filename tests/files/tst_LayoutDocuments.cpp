@@ -13,6 +13,7 @@
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/PlotSelectionDriver.h"
+#include "support/PlotDocumentFixtures.h"
 #include "support/RecordingPromptService.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
@@ -36,46 +37,10 @@ RecordingPromptService *prompts() { return RecordingPromptService::installed(); 
 constexpr int kHeaderBytes = 512;
 constexpr int kLegacyEntryBytes = 2 + 256;
 
-// Closed windows go at the next turn of the loop; counts are read after.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-struct WindowCounts
-{
-    int data = DataWindow::liveCount;
-    int plots = PlotWindow::liveCount;
-    bool operator==(const WindowCounts &o) const { return data == o.data && plots == o.plots; }
-};
-
-char *toString(const WindowCounts &c)
-{
-    return QTest::toString(QStringLiteral("%1 data, %2 plot windows").arg(c.data).arg(c.plots));
-}
-
 PlotWindow *newPlotWindow()
 {
     return app()->createPlotWindow(app()->plotSettings, app()->generalFits, app()->plotSettings.plotType,
                                    NewWindowFlags());
-}
-
-// The page painted as a picture copy paints it, at dpi.
-QImage paintPage(PlotWindow *window, double dpi)
-{
-    Plot *plot = window->plot();
-    const QSizeF page = plot->settings.dimensions.pageRect.size() * (dpi / 72.0);
-    QImage image(page.toSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    plot->drawLayoutItems(painter, QRectF(QPointF(0, 0), page), dpi, dpi / 72.0, AbstractPObject::Copy, false);
-    return image;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int readLayoutBytes(const QByteArray &bytes, LayoutWindow *layout)

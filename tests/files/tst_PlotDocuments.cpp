@@ -22,6 +22,7 @@
 #include "plotwindow/pickers/PlotColorTool.h"
 #include "plotwindow/tools/PlotToolWidget.h"
 #include "support/PlotSelectionDriver.h"
+#include "support/PlotDocumentFixtures.h"
 #include "support/RecordingPromptService.h"
 #include "support/ScriptedDocumentDialogs.h"
 #include "support/ScriptedExitPrompt.h"
@@ -56,67 +57,10 @@ ScriptedDocumentDialogs *dialogs() { return ScriptedDocumentDialogs::installed()
 
 constexpr int kHeaderBytes = 512;
 
-// Closed windows go at the next turn of the loop; counts are read after.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-struct WindowCounts
-{
-    int data = DataWindow::liveCount;
-    int plots = PlotWindow::liveCount;
-    bool operator==(const WindowCounts &o) const { return data == o.data && plots == o.plots; }
-};
-
-char *toString(const WindowCounts &c)
-{
-    return QTest::toString(QStringLiteral("%1 data, %2 plot windows").arg(c.data).arg(c.plots));
-}
-
-QByteArray documentBytes(PlotWindow *window, bool includeData = true)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream out(&buffer);
-    if (writePlotDocument(out, window, PlotDocument::CurrentVersion, includeData) != 0)
-        return QByteArray();
-    return bytes;
-}
-
-// A new window that read the bytes; result 0 or the reader's code.
-int readInto(const QByteArray &bytes, PlotWindow *window)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    int version = 0;
-    return readPlotFile(&buffer, window, false, version);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 PlotWindow *newPlotWindow()
 {
     return app()->createPlotWindow(app()->plotSettings, app()->generalFits, app()->plotSettings.plotType,
                                    NewWindowFlags());
-}
-
-// The page painted as a picture copy paints it, at dpi.
-QImage paintPage(PlotWindow *window, double dpi)
-{
-    Plot *plot = window->plot();
-    const QSizeF page = plot->settings.dimensions.pageRect.size() * (dpi / 72.0);
-    QImage image(page.toSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    plot->drawLayoutItems(painter, QRectF(QPointF(0, 0), page), dpi, dpi / 72.0, AbstractPObject::Copy, false);
-    return image;
 }
 
 // The document as the fixture script reads it.

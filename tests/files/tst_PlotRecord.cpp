@@ -16,6 +16,7 @@
 #include "plotwindow/PlotWindow.h"
 #include "support/CoreTestMain.h"
 #include "support/FakeAppShell.h"
+#include "support/PlotDocumentFixtures.h"
 #include "support/RecordingPromptService.h"
 
 #include <QBuffer>
@@ -60,44 +61,6 @@ DocumentShell *shell() { return static_cast<DocumentShell *>(appShell()); }
 DataWindow *dataWindowById(int id)
 {
     return qobject_cast<DataWindow *>(shell()->windowById(WindowKind::Data, id));
-}
-
-// Closed windows go at the next turn of the loop; counts are read after.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-struct WindowCounts
-{
-    int data = DataWindow::liveCount;
-    int plots = PlotWindow::liveCount;
-    bool operator==(const WindowCounts &o) const { return data == o.data && plots == o.plots; }
-};
-
-char *toString(const WindowCounts &c)
-{
-    return QTest::toString(QStringLiteral("%1 data, %2 plot windows").arg(c.data).arg(c.plots));
-}
-
-QByteArray documentBytes(PlotWindow *window, bool includeData = true)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream out(&buffer);
-    if (writePlotDocument(out, window, PlotDocument::CurrentVersion, includeData) != 0)
-        return QByteArray();
-    return bytes;
-}
-
-int readInto(const QByteArray &bytes, PlotWindow *window)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    int version = 0;
-    return readPlotFile(&buffer, window, false, version);
 }
 
 // Bytes a nested record takes, written as the document writes it.
