@@ -7,16 +7,22 @@
 // on, of its undo, and their ratios to the plain loop's time (measured in
 // the same run); the heap the undo step holds per changed cell (glibc's
 // mallinfo2, mapped blocks included, read before and after the masking);
-// the peak resident growth during the masking; the cells changed.
+// the peak resident growth during the masking; the cells changed. The
+// plot's rebuild that follows the masking (it lays the frame out again and
+// scales the axes to what is left) is timed apart, as rebuild_ms, and the
+// frame and limits are set back before each run so that every run masks
+// the same cells.
 
 #include "data/AbstractDataColumn.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "fit/GeneralFitTable.h"
 #include "plot/Plot.h"
+#include "plot/PlotRebuildFlags.h"
 #include "plot/PlotTypes.h"
 
 #include <QPolygonF>
+#include <QSignalBlocker>
 #include <QUndoStack>
 
 #include "BenchMain.h"
@@ -55,14 +61,20 @@ QPolygonF leftHalf()
                       QPointF(kFrame.left() - 50, kFrame.top() - 50)});
 }
 
+// The frame and limits the plain loop maps with.
+void setFrame(Plot &plot)
+{
+    plot.settings.setFrameValues(kFrame);
+    plot.settings.axes.xAxis.limits.minimum = 0;
+    plot.settings.axes.xAxis.limits.maximum = kXMax;
+    plot.settings.axes.yAxis.limits.minimum = 0;
+    plot.settings.axes.yAxis.limits.maximum = kYMax;
+}
+
 std::unique_ptr<Plot> scatterPlot(const DataWindow &w)
 {
     auto plot = std::make_unique<Plot>(PlotSettings(), GeneralFitTable(), PlotType::Scatter, nullptr);
-    plot->settings.setFrameValues(kFrame);
-    plot->settings.axes.xAxis.limits.minimum = 0;
-    plot->settings.axes.xAxis.limits.maximum = kXMax;
-    plot->settings.axes.yAxis.limits.minimum = 0;
-    plot->settings.axes.yAxis.limits.maximum = kYMax;
+    setFrame(*plot);
     plot->dataSelection.entries.append(bench::columnsEntry(w, {0, 1}, kRows - 1));
     return plot;
 }
@@ -118,7 +130,7 @@ void DataSelection_Undo(benchmark::State &state)
     Worksheet &sheet = *w->worksheet();
     auto plot = scatterPlot(*w);
     const QPolygonF polygon = leftHalf();
-    double apply = 0, undo = 0, loop = 0, bytes = 0, peak = 0, cells = 0;
+    double apply = 0, undo = 0, loop = 0, rebuild = 0, bytes = 0, peak = 0, cells = 0;
     for (auto _ : state) {
         // The plain loop, its masks cleared again afterwards.
         auto t = std::chrono::steady_clock::now();
@@ -129,9 +141,13 @@ void DataSelection_Undo(benchmark::State &state)
         bench::resetPeakResident();
         const qint64 residentBefore = bench::statusKilobytes("VmRSS");
         const double heapBefore = bench::heapInUse();
-        t = std::chrono::steady_clock::now();
-        plot->applyDataSelectionPolygon(polygon, PlotDragGeometry::Keys());
-        apply += bench::secondsSince(t);
+        setFrame(*plot);
+        {
+            const QSignalBlocker noRebuild(plot.get());
+            t = std::chrono::steady_clock::now();
+            plot->applyDataSelectionPolygon(polygon, PlotDragGeometry::Keys());
+            apply += bench::secondsSince(t);
+        }
         bytes += bench::heapInUse() - heapBefore;
         peak += double(bench::statusKilobytes("VmHWM") - residentBefore) * 1024;
         const int changed = maskedCells(sheet);
@@ -139,6 +155,9 @@ void DataSelection_Undo(benchmark::State &state)
             state.SkipWithError("the tool and the loop masked different cells");
             break;
         }
+        t = std::chrono::steady_clock::now();
+        emit plot->rebuildThePlot(0, PlotRebuildFlag::RecalcFits);
+        rebuild += bench::secondsSince(t);
         cells += changed;
 
         t = std::chrono::steady_clock::now();
@@ -154,6 +173,7 @@ void DataSelection_Undo(benchmark::State &state)
     state.counters["apply_ms"] = 1000 * apply / n;
     state.counters["undo_ms"] = 1000 * undo / n;
     state.counters["loop_ms"] = 1000 * loop / n;
+    state.counters["rebuild_ms"] = 1000 * rebuild / n;
     state.counters["apply_per_loop"] = apply / loop;
     state.counters["undo_per_loop"] = undo / loop;
     state.counters["undo_bytes_per_cell"] = bytes / cells;
