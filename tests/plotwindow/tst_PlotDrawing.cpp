@@ -16,6 +16,7 @@
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
 #include "support/FakeAppShell.h"
+#include "support/PlotItemCounts.h"
 #include "support/PlotMouseEvents.h"
 
 #include <QSignalSpy>
@@ -135,15 +136,6 @@ public:
 QVector<int> selected(const Plot &plot)
 {
     return plot.selectedItemIndices(kRoot);
-}
-
-int countOfKind(const Plot &plot, int kind)
-{
-    int n = 0;
-    for (int i = 2; i < plot.items.order.size(); ++i)
-        if (plot.items.isOrderSlotUsed(i) && plot.items.itemKind(i) == kind)
-            ++n;
-    return n;
 }
 
 int labelCount(const Plot &plot)

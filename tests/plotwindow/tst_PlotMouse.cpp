@@ -15,6 +15,7 @@
 #include "support/CoreTestMain.h"
 #include "support/FakeAppShell.h"
 #include "support/Fixtures.h"
+#include "support/PlotItemCounts.h"
 #include "support/PlotMouseEvents.h"
 
 #include <QFile>
@@ -39,15 +40,6 @@ bool isSelected(const Plot &plot, int item)
 QVector<int> selected(const Plot &plot)
 {
     return plot.selectedItemIndices(kRoot);
-}
-
-int countOfKind(const Plot &plot, int kind)
-{
-    int n = 0;
-    for (int i = 2; i < plot.items.order.size(); ++i)
-        if (plot.items.isOrderSlotUsed(i) && plot.items.itemKind(i) == kind)
-            ++n;
-    return n;
 }
 
 // The rectangles of the handle script: "l t w h dx dy handle flags -> l t w h".
