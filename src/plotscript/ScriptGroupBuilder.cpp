@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/PlotTypeCodes.h"
 #include "core/TextSyntaxChars.h"
+#include "plot/PlotTypes.h"
 #include "plotscript/PlotScriptState.h"
 #include "plotscript/ScriptNumbers.h"
 
@@ -92,14 +93,7 @@ bool ScriptGroupBuilder::holdsOneEntry(int type)
 
 bool ScriptGroupBuilder::needsSecondAxisColumn(int type)
 {
-    switch (type) {
-    case PlotType::DoubleY:
-    case PlotType::DoubleXY:
-    case PlotType::DoubleYColumn:
-    case PlotType::DoubleYBar:
-    case PlotType::Bubble: return true;
-    default: return false;
-    }
+    return plotTypeHasSecondY(type) || type == PlotType::Bubble;
 }
 
 void ScriptGroupBuilder::startStatement()

@@ -8,6 +8,7 @@
 #include "datawindow/DataWindow.h"
 #include "plot/AxisFrame.h"
 #include "plot/Plot.h"
+#include "plot/PlotTypes.h"
 #include "plotscript/PlotScriptState.h"
 #include "plotscript/ScriptNumbers.h"
 
@@ -63,16 +64,11 @@ void applyTickBits(quint32 a, quint32 firstTick, quint32 firstGrid, ATics &tics)
         tics.grid = ATics::NoGrid;
 }
 
+// The types whose Y2 axis is a data axis of its own (bubble sizes for
+// Bubble plots) have no Y2 link.
 bool noLinkOnY2(int type)
 {
-    switch (type) {
-    case PlotType::DoubleY:
-    case PlotType::DoubleXY:
-    case PlotType::DoubleYColumn:
-    case PlotType::DoubleYBar:
-    case PlotType::Bubble: return true;
-    default: return false;
-    }
+    return plotTypeHasSecondY(type) || type == PlotType::Bubble;
 }
 
 bool customX2LinkRefused(const PlotSettings &s)
