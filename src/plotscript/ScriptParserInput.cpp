@@ -49,11 +49,6 @@ bool ScriptParserInput::shift()
     return true;
 }
 
-bool ScriptParserInput::accept(int token)
-{
-    return peek() == token && shift();
-}
-
 int ScriptParserInput::mark() const
 {
     return m_stacks.depth();

@@ -29,9 +29,6 @@ public:
     // Shifts the lookahead: pushes it with the lexer's value; false when
     // the stacks cannot grow (recorded as a syntax error).
     bool shift();
-    // peek() is the token: shift it and answer true; else false, nothing
-    // recorded.
-    bool accept(int token);
     // The value of the token shifted last.
     double value() const { return m_value; }
 
