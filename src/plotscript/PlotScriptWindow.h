@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/WindowBase.h"
+#include "plotscript/PlotScriptRecord.h"
 
 // The one plot script window, which builds a series of plots from a
 // template plot window. Closing it only hides it.
@@ -17,10 +18,16 @@ public:
     int templateWindowId() const { return m_templateWindowId; }
     void setTemplateWindowId(int plotWindowId) { m_templateWindowId = plotWindowId; }
 
+    // The script the window holds; a script statement's file option takes
+    // a copy of it once the named document is open.
+    const PlotScriptRecord &scriptRecord() const { return m_record; }
+    void setScriptRecord(const PlotScriptRecord &record) { m_record = record; }
+
     bool okToClose() override;
     bool doSave() override;
     bool doSaveAs() override;
 
 private:
     int m_templateWindowId = -1;
+    PlotScriptRecord m_record;
 };
