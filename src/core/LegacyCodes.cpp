@@ -1,5 +1,8 @@
 #include "core/LegacyCodes.h"
 
+#include <algorithm>
+#include <cmath>
+
 int toLegacyFontSize(int size)
 {
     return qRound(size * 96.0 / 72.0);
@@ -69,4 +72,27 @@ int legacyStyleCodeToCurrent(int code)
 {
     static const int map[] = {3, 6, 8, 2, 4, 5, 7};
     return code >= 1 && code <= 7 ? map[code - 1] : 0;
+}
+
+namespace {
+
+double clampedForLegacy(double value, int lo, int hi)
+{
+    if (std::isnan(value))
+        value = 0;
+    return std::min(std::max(value, double(lo)), double(hi));
+}
+
+} // namespace
+
+int legacyTruncatedInt(double value, int lo, int hi)
+{
+    return int(std::trunc(clampedForLegacy(value, lo, hi)));
+}
+
+int legacyRoundedInt(double value, int lo, int hi)
+{
+    // qRound of the clamped value stays inside lo..hi but for the halves
+    // just below hi, which round up to hi + 1 at most.
+    return std::min(qRound(clampedForLegacy(value, lo, hi)), hi);
 }

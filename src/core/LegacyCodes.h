@@ -17,3 +17,11 @@ int quickDrawColorToFillPattern(int constant);
 int legacyColorToPaletteIndex(int code);
 int legacyColorToPaletteIndexZeroBased(int code);
 int legacyStyleCodeToCurrent(int code);
+
+// A double narrowed into a legacy integer field: clamped into lo..hi in
+// floating point first, so that no value converts out of range; NaN gives
+// 0 (or the bound nearest to it when 0 lies outside lo..hi).
+int legacyTruncatedInt(double value, int lo, int hi);   // towards zero
+int legacyRoundedInt(double value, int lo, int hi);     // qRound: halves upwards
+inline qint16 legacyTruncatedInt16(double value) { return qint16(legacyTruncatedInt(value, -32768, 32767)); }
+inline qint16 legacyRoundedInt16(double value) { return qint16(legacyRoundedInt(value, -32768, 32767)); }

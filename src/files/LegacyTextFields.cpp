@@ -1,6 +1,7 @@
 #include "files/LegacyTextFields.h"
 
 #include "core/StreamPrimitives.h"
+#include "objects/MacTableConversion.h"
 
 #include <QDataStream>
 
@@ -28,4 +29,47 @@ QString decodeLegacyText(const QByteArray &field, bool upToZero)
 {
     const int zero = upToZero ? field.indexOf('\0') : -1;
     return decodeWithAppCodec(zero < 0 ? field : field.left(zero));
+}
+
+QByteArray legacyFieldText(const QString &text, int width)
+{
+    return width > 1 ? MacTableConversion::encodeCut(text, width - 1) : QByteArray();
+}
+
+void writeLegacyField(QDataStream &out, const QByteArray &field, int width)
+{
+    writeFixedField(out, field.constData(), field.size(), width, 0);
+}
+
+bool legacyRecordHasName(const QByteArray &name)
+{
+    return name.indexOf('\0', 1) > 0;
+}
+
+QVector<double> readLegacyDoubles(QDataStream &in, qint64 count, bool singlePrecision)
+{
+    const int width = singlePrecision ? 4 : 8;
+    checkStreamCount(in, count, width, 0x7FFFFFF0 / width);
+    if (in.status() != QDataStream::Ok)
+        throwDamagedStream();
+    constexpr int Piece = 128 * 1024;
+    QVector<double> values;
+    for (qint64 done = 0; done < count;) {
+        const int n = int(qMin<qint64>(Piece, count - done));
+        values.resize(int(done) + n);
+        if (singlePrecision)
+            readFloatsAsDoubles(in, values.data() + done, n);
+        else
+            readDoubles(in, values.data() + done, n);
+        if (in.status() != QDataStream::Ok)
+            throwDamagedStream();
+        done += n;
+    }
+    return values;
+}
+
+void checkLegacyStream(const QDataStream &in)
+{
+    if (in.status() != QDataStream::Ok)
+        throwDamagedStream();
 }
