@@ -7,8 +7,6 @@
 
 #include <QDataStream>
 
-LegacyAxisRecord::LegacyAxisRecord() : prefix(TextBytes, '\0'), suffix(TextBytes, '\0') {}
-
 LegacyAxisRecord LegacyAxisRecord::fromAxis(const Axis &axis)
 {
     LegacyAxisRecord r;
@@ -16,7 +14,6 @@ LegacyAxisRecord LegacyAxisRecord::fromAxis(const Axis &axis)
     r.minor = LegacyTicsRecord::fromTics(axis.minorTics);
     const AxisPosition &p = axis.position;
     const ALimits &l = axis.limits;
-    const LabelFormat &f = axis.labelFormat;
     r.scaleType = p.scaleType;
     r.reverse = p.reverseDirection ? 1 : 0;
     r.limitFlags = l.flags;
@@ -26,10 +23,7 @@ LegacyAxisRecord LegacyAxisRecord::fromAxis(const Axis &axis)
     r.step = l.majorStep;
     r.labelPlacement = p.labelPlacement;
     r.everyNth = p.everyNth;
-    const qint16 words[6] = {f.notation, f.dateFormat, f.timeFormat, f.digits, f.optionsA, f.optionsB};
-    std::copy(words, words + 6, r.format);
-    r.prefix = legacyFieldText(f.prefix, TextBytes);
-    r.suffix = legacyFieldText(f.suffix, TextBytes);
+    r.labelFormat = LegacyLabelFormatRecord::fromLabelFormat(axis.labelFormat);
     r.anchorAutomatic = l.anchorAutomatic ? 1 : 0;
     r.axisFlags = qint8(p.axisFlags);
     r.stepUnit = l.stepUnit;
@@ -48,20 +42,6 @@ ALimits LegacyAxisRecord::toLimits() const
     l.flags = limitFlags;
     l.anchorAutomatic = anchorAutomatic != 0;
     return l;
-}
-
-LabelFormat LegacyAxisRecord::toLabelFormat() const
-{
-    LabelFormat f;
-    f.notation = format[0];
-    f.dateFormat = format[1];
-    f.timeFormat = format[2];
-    f.digits = format[3];
-    f.optionsA = format[4];
-    f.optionsB = format[5];
-    f.prefix = decodeLegacyText(prefix);
-    f.suffix = decodeLegacyText(suffix);
-    return f;
 }
 
 void LegacyAxisRecord::applyToPosition(AxisPosition &position) const
@@ -93,11 +73,7 @@ QDataStream &readLegacyAxisRecord(QDataStream &in, LegacyAxisRecord &record)
     r.anchor = readDouble(in);
     r.step = readDouble(in);
     in >> r.labelPlacement >> r.everyNth;
-    readInt16s(in, r.format, 6);
-    r.prefix = readLegacyBytes(in, LegacyAxisRecord::TextBytes);
-    r.suffix = readLegacyBytes(in, LegacyAxisRecord::TextBytes);
-    r.prefix[LegacyAxisRecord::TextBytes - 1] = 0;
-    r.suffix[LegacyAxisRecord::TextBytes - 1] = 0;
+    readLegacyLabelFormatRecord(in, r.labelFormat);
     in >> r.anchorAutomatic >> r.axisFlags >> r.stepUnit >> r.reserved[0] >> r.reserved[1];
     checkLegacyStream(in);
     record = r;
@@ -116,9 +92,7 @@ QDataStream &writeLegacyAxis(QDataStream &out, const LegacyAxisRecord &record, b
     writeDouble(out, record.anchor);
     writeDouble(out, record.step);
     out << record.labelPlacement << record.everyNth;
-    writeInt16s(out, record.format, 6);
-    writeLegacyField(out, record.prefix, LegacyAxisRecord::TextBytes);
-    writeLegacyField(out, record.suffix, LegacyAxisRecord::TextBytes);
+    writeLegacyLabelFormatRecord(out, record.labelFormat);
     return out << record.anchorAutomatic << record.axisFlags << record.stepUnit << record.reserved[0]
                << record.reserved[1];
 }

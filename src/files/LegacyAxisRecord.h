@@ -1,15 +1,15 @@
 #pragma once
 
+#include "files/LegacyLabelFormatRecord.h"
 #include "files/LegacyTicsRecord.h"
 #include "plot/ATics.h"
+#include "plot/LabelFormat.h"
 
-#include <QByteArray>
 #include <QtGlobal>
 
 class ALimits;
 class Axis;
 class AxisPosition;
-class LabelFormat;
 class QDataStream;
 
 // One axis of the plot documents of versions 12 to 20 (142 bytes; the
@@ -23,10 +23,7 @@ class QDataStream;
 //   anchor                   double, ALimits' sixth value
 //   step                     double, the major step
 //   words 6 and 7            int16, int16: label placement, every Nth
-//   label format             6 int16: notation, date, time, digits,
-//                            option words A and B
-//   prefix, suffix           20 bytes each, text in the application
-//                            encoding and zero bytes
+//   label format             a LegacyLabelFormatRecord (52 bytes)
 //   anchor automatic         int8 0/1, ALimits' bool
 //   axis flags               int8, the position's flag word cut to a byte
 //   step unit                int16, ALimits' second int16
@@ -34,9 +31,6 @@ class QDataStream;
 struct LegacyAxisRecord
 {
     static constexpr int Bytes = 142;
-    static constexpr int TextBytes = 20;
-
-    LegacyAxisRecord();
 
     // Texts cut to 19 bytes; spare words 0.
     static LegacyAxisRecord fromAxis(const Axis &axis);
@@ -47,7 +41,7 @@ struct LegacyAxisRecord
     ATics toMajorTics() const { return major.toTics(step); }
     ATics toMinorTics() const { return minor.toTics(step); }
     // The six words; prefix and suffix up to their first zero byte.
-    LabelFormat toLabelFormat() const;
+    LabelFormat toLabelFormat() const { return labelFormat.toLabelFormat(); }
     // Scale type, label placement, every Nth, the flag byte (unsigned) and
     // the reverse flag into the position part; the rest stays.
     void applyToPosition(AxisPosition &position) const;
@@ -65,9 +59,7 @@ struct LegacyAxisRecord
     double step = 0;
     qint16 labelPlacement = 0;
     qint16 everyNth = 0;
-    qint16 format[6] = {0, 0, 0, 0, 0, 0};
-    QByteArray prefix;   // TextBytes
-    QByteArray suffix;   // TextBytes
+    LegacyLabelFormatRecord labelFormat;
     qint8 anchorAutomatic = 0;
     qint8 axisFlags = 0;
     qint16 stepUnit = 0;
