@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 int toLegacyFontSize(int size)
 {
@@ -95,4 +96,12 @@ int legacyRoundedInt(double value, int lo, int hi)
     // qRound of the clamped value stays inside lo..hi but for the halves
     // just below hi, which round up to hi + 1 at most.
     return std::min(qRound(clampedForLegacy(value, lo, hi)), hi);
+}
+
+float legacyFloat(double value)
+{
+    constexpr double limit = double(std::numeric_limits<float>::max());
+    if (std::isnan(value))
+        return std::numeric_limits<float>::quiet_NaN();
+    return float(std::min(std::max(value, -limit), limit));
 }

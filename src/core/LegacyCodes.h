@@ -25,3 +25,7 @@ int legacyTruncatedInt(double value, int lo, int hi);   // towards zero
 int legacyRoundedInt(double value, int lo, int hi);     // qRound: halves upwards
 inline qint16 legacyTruncatedInt16(double value) { return qint16(legacyTruncatedInt(value, -32768, 32767)); }
 inline qint16 legacyRoundedInt16(double value) { return qint16(legacyRoundedInt(value, -32768, 32767)); }
+// A double narrowed into a single-precision field: beyond the float range
+// the largest float of its sign (the conversion is undefined there); NaN
+// stays NaN.
+float legacyFloat(double value);

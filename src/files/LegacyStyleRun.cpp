@@ -18,15 +18,20 @@ LegacyStyleRun LegacyStyleRun::fromStyleRun(const ZPStyleRun &run, const MacFont
     return r;
 }
 
-ZPStyleRun convertLegacyStyleRun(const LegacyStyleRun &r, const MacFontTable &fonts)
+ZPStyleRun LegacyStyleRun::toStyleRun(const QString &family) const
 {
-    ZPStyleRun run(QFont(fonts.familyForNumber(r.fontNumber)), r.color, r.start);
-    run.setPointSize(fromLegacyFontSize(r.size));
-    run.setBold(r.styleBits & LegacyStyleRun::Bold);
-    if (r.styleBits & LegacyStyleRun::Italic)
+    ZPStyleRun run(QFont(family), color, start);
+    run.setPointSize(fromLegacyFontSize(size));
+    run.setBold(styleBits & Bold);
+    if (styleBits & Italic)
         run.setFontStyle(QFont::StyleItalic);
-    run.setUnderline(r.styleBits & LegacyStyleRun::Underline);
+    run.setUnderline(styleBits & Underline);
     return run;
+}
+
+ZPStyleRun convertLegacyStyleRun(const LegacyStyleRun &run, const MacFontTable &fonts)
+{
+    return run.toStyleRun(fonts.familyForNumber(run.fontNumber));
 }
 
 QDataStream &readLegacyStyleRun(QDataStream &in, LegacyStyleRun &run)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class MacFontTable;
@@ -20,6 +21,8 @@ struct LegacyStyleRun
     // The family's number (1 when the table has none), the start limited
     // to 0..32767.
     static LegacyStyleRun fromStyleRun(const ZPStyleRun &run, const MacFontTable &fonts);
+    // The run in that family (convertLegacyStyleRun without the table).
+    ZPStyleRun toStyleRun(const QString &family) const;
 
     qint16 start = 0;
     qint16 fontNumber = 0;

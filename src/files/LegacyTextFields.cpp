@@ -5,11 +5,16 @@
 
 #include <QDataStream>
 
+void checkLegacyStream(const QDataStream &in)
+{
+    if (in.status() != QDataStream::Ok)
+        throwDamagedStream();
+}
+
 QByteArray readLegacyBytes(QDataStream &in, qint64 count)
 {
     checkStreamCount(in, count, 1, 0x7FFFFFF0);
-    if (in.status() != QDataStream::Ok)
-        throwDamagedStream();
+    checkLegacyStream(in);
     // Grown piece by piece, so that a device that cannot tell its size
     // never allocates more than arrives.
     constexpr qint64 Piece = 1024 * 1024;
@@ -46,30 +51,37 @@ bool legacyRecordHasName(const QByteArray &name)
     return name.indexOf('\0', 1) > 0;
 }
 
-QVector<double> readLegacyDoubles(QDataStream &in, qint64 count, bool singlePrecision)
+namespace {
+
+// count values of width bytes, checked like readLegacyBytes, read piece by
+// piece.
+template <class T, class ReadPiece>
+QVector<T> readCounted(QDataStream &in, qint64 count, int width, ReadPiece readPiece)
 {
-    const int width = singlePrecision ? 4 : 8;
     checkStreamCount(in, count, width, 0x7FFFFFF0 / width);
-    if (in.status() != QDataStream::Ok)
-        throwDamagedStream();
+    checkLegacyStream(in);
     constexpr int Piece = 128 * 1024;
-    QVector<double> values;
+    QVector<T> values;
     for (qint64 done = 0; done < count;) {
         const int n = int(qMin<qint64>(Piece, count - done));
         values.resize(int(done) + n);
-        if (singlePrecision)
-            readFloatsAsDoubles(in, values.data() + done, n);
-        else
-            readDoubles(in, values.data() + done, n);
-        if (in.status() != QDataStream::Ok)
-            throwDamagedStream();
+        readPiece(values.data() + done, n);
+        checkLegacyStream(in);
         done += n;
     }
     return values;
 }
 
-void checkLegacyStream(const QDataStream &in)
+} // namespace
+
+QVector<double> readLegacyDoubles(QDataStream &in, qint64 count, bool singlePrecision)
 {
-    if (in.status() != QDataStream::Ok)
-        throwDamagedStream();
+    if (singlePrecision)
+        return readCounted<double>(in, count, 4, [&in](double *to, int n) { readFloatsAsDoubles(in, to, n); });
+    return readCounted<double>(in, count, 8, [&in](double *to, int n) { readDoubles(in, to, n); });
+}
+
+QVector<qint16> readLegacyInt16s(QDataStream &in, qint64 count)
+{
+    return readCounted<qint16>(in, count, 2, [&in](qint16 *to, int n) { readInt16s(in, to, n); });
 }

@@ -30,6 +30,7 @@ bool legacyRecordHasName(const QByteArray &name);
 // readLegacyBytes and read piece by piece, so that a sequential device
 // never allocates more than arrives.
 QVector<double> readLegacyDoubles(QDataStream &in, qint64 count, bool singlePrecision = false);
+QVector<qint16> readLegacyInt16s(QDataStream &in, qint64 count);
 
 // Ends a record reader: a stream that ran out or failed throws
 // ZPException(8, 16), so that the record read is stored only when whole.
