@@ -93,9 +93,9 @@ int legacyTruncatedInt(double value, int lo, int hi)
 
 int legacyRoundedInt(double value, int lo, int hi)
 {
-    // qRound of the clamped value stays inside lo..hi but for the halves
-    // just below hi, which round up to hi + 1 at most.
-    return std::min(qRound(clampedForLegacy(value, lo, hi)), hi);
+    // Halves upwards as qRound, in floating point: qRound itself overflows
+    // at the bottom of the int range.
+    return int(std::min(std::floor(clampedForLegacy(value, lo, hi) + 0.5), double(hi)));
 }
 
 float legacyFloat(double value)

@@ -48,7 +48,8 @@ void writeLegacyField(QDataStream &out, const QByteArray &field, int width)
 
 bool legacyRecordHasName(const QByteArray &name)
 {
-    return name.indexOf('\0', 1) > 0;
+    // A first byte of 0 ends an empty name, whatever follows it.
+    return !name.isEmpty() && name.at(0) != 0 && name.indexOf('\0', 1) > 0;
 }
 
 namespace {

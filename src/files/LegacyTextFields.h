@@ -23,7 +23,7 @@ QByteArray legacyFieldText(const QString &text, int width);
 // zero bytes, so the field always ends with a zero.
 void writeLegacyField(QDataStream &out, const QByteArray &field, int width);
 // Whether the name bytes of a record hold a terminated name of at least
-// one character: a zero byte after the first position.
+// one character: a first byte that is not 0 and a zero byte after it.
 bool legacyRecordHasName(const QByteArray &name);
 
 // count doubles (or single-precision values, widened), checked like
