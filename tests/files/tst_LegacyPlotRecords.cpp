@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -150,6 +151,8 @@ private slots:
     void lengthBytesStayInsideTheirField();
     void narrowedValuesAreClamped();
     void convertedSelectionStaysInItsLimits();
+    void damagedBytesReadOrThrow();
+    void randomRecordsConvert();
 };
 
 void LegacyPlotRecordsTest::scriptBytesReadAndWritten_data()
@@ -1396,6 +1399,119 @@ void LegacyPlotRecordsTest::convertedSelectionStaysInItsLimits()
     QCOMPARE(convertLegacyDataSelection(*r).count(), 0);
     r->count = 2;
     QCOMPARE(convertLegacyDataSelection(*r).count(), 2);
+}
+
+// Script bytes with a few bytes or a word overwritten: every reader reads
+// or throws the damaged-stream error, and what it read writes again.
+void LegacyPlotRecordsTest::damagedBytesReadOrThrow()
+{
+    QRandomGenerator random(154);
+    const quint16 words[] = {0x0000, 0x7fff, 0x8000, 0xffff, 0x0001};
+    QSet<QString> seen;
+    for (const QJsonValue &v : scriptCases()) {
+        const QJsonObject c = v.toObject();
+        const QString name = c.value(QStringLiteral("record")).toString();
+        const int form = c.value(QStringLiteral("form")).toInt();
+        if (seen.contains(name + QString::number(form)))
+            continue;
+        seen.insert(name + QString::number(form));
+        const QByteArray original = QByteArray::fromHex(c.value(QStringLiteral("bytes")).toString().toLatin1());
+        const LegacyRecordCodec *codec = codecNamed(name);
+        QVERIFY(codec);
+        for (int round = 0; round < 48 && !original.isEmpty(); ++round) {
+            QByteArray bytes = original;
+            if (round % 2) {
+                const int at = int(random.bounded(qMax(1, bytes.size() - 1)));
+                const quint16 word = words[random.bounded(int(std::size(words)))];
+                bytes[at] = char(word >> 8);
+                if (at + 1 < bytes.size())
+                    bytes[at + 1] = char(word);
+            } else {
+                for (int n = 1 + int(random.bounded(8)); n > 0; --n)
+                    bytes[int(random.bounded(bytes.size()))] = char(random.bounded(256));
+            }
+            QJsonArray values;
+            try {
+                values = codec->read(bytes, form, nullptr);
+            } catch (const ZPException &e) {
+                QVERIFY2(e.type() == 8 && e.errorId() == 16, qPrintable(name));
+                continue;
+            }
+            if (codec->writtenForms.contains(form))
+                QVERIFY2(!codec->write(values, form).isEmpty(), qPrintable(name));
+        }
+    }
+}
+
+namespace {
+
+template <class Record>
+std::unique_ptr<Record> randomRecord(quint32 seed)
+{
+    auto r = std::make_unique<Record>();
+    LegacyFieldWalker w = LegacyFieldWalker::randomizing(seed);
+    walk(w, *r);
+    return r;
+}
+
+} // namespace
+
+// Records of any field values convert into settings within their limits
+// (the sanitizers watch the narrowing): counts, indexes and run starts
+// from the file are never trusted.
+void LegacyPlotRecordsTest::randomRecordsConvert()
+{
+    const MacFontTable fonts;
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        Axis axis;
+        axis.resetToDefaults(0);
+        AxisOptions axes;
+        GeneralPlotOptions options;
+        PlotSettings settings;
+        QVector<VariableSettings> variables(LegacyVariablesRecord::Variables + 4);
+        LabelFormat format;
+
+        randomRecord<LegacyAxisRecord>(seed)->applyTo(axis);
+        randomRecord<LegacyAxisRecord>(seed)->toLimits();
+        randomRecord<LegacyTicsRecord>(seed)->toTics(double(seed));
+        randomRecord<LegacyLabelFormatRecord>(seed)->toLabelFormat();
+        randomRecord<LegacyLinkRecord>(seed)->toLink();
+        randomRecord<LegacyBreakRecord>(seed)->applyTo(axes);
+        randomRecord<LegacyAxisWordsRecord>(seed)->applyTo(axes);
+        randomRecord<LegacyAxisPositionRecord>(seed)->applyTo(axes);
+        randomRecord<LegacyLimitsRecord>(seed)->toLimits();
+        randomRecord<LegacyExportOptionsRecord>(seed)->toExportOptions();
+        randomRecord<LegacyPieRecord>(seed)->toPieInfo();
+        randomRecord<LegacyVariableTables>(seed)->applyTo(variables, variables.size());
+        randomRecord<LegacyVariablesRecord>(seed)->applyTo(variables, variables.size());
+        randomRecord<LegacyErrorBarRecord>(seed)->toEBar();
+        randomRecord<LegacyErrorBarV7>(seed)->toEBar(int(seed % 3), seed % 2);
+        randomRecord<LegacyTextStyleRecord>(seed)->toAttributes(fonts);
+        randomRecord<LegacyTextStyleRecord>(seed)->toAttributesV7(QStringLiteral("Serif"));
+        randomRecord<LegacyArrowRecord>(seed)->toArrowHead();
+        randomRecord<LegacyOrderEntry>(seed)->toOrderEntry();
+        const PlotLabel label = randomRecord<LegacyLabelRecord>(seed)->toLabel(fonts);
+        for (const ZPStyleRun &run : label.text.runs())
+            QVERIFY(run.start >= 0 && run.start <= label.text.text().size());
+        randomRecord<LegacyShortLabelRecord>(seed)->toLabel(fonts);
+        randomRecord<LegacyShortLabelRecord>(seed)->toLabelV7(QStringLiteral("Serif"));
+        randomRecord<LegacyPlotFlagsRecord>(seed)->toFlags(options);
+        randomRecord<LegacyRangeTextRecord>(seed)->toSettings(options);
+        randomRecord<LegacyFrameRecord>(seed)->applyTo(settings);
+        convertLegacyFit(*randomRecord<LegacyFitRecord>(seed));
+        randomRecord<LegacyPointList>(seed)->toPointList();
+        const PlotDataSelection selection = convertLegacyDataSelection(*randomRecord<LegacyDataSelectionRecord>(seed));
+        QVERIFY(selection.count() >= 0 && selection.count() <= 40);
+        randomRecord<LegacyDimensionsRecord>(seed)->toDimensions();
+        randomRecord<LegacyPlotFlagsV7>(seed)->applyTo(axes);
+        randomRecord<LegacyAxisV7>(seed)->toLimits();
+        randomRecord<LegacyAxisV7>(seed)->toTics(int(seed % 2));
+        randomRecord<LegacyAxisV7>(seed)->toLabelFormat();
+        ALimits limits;
+        randomRecord<LegacyAxisRange>(seed)->applyWorkingLimits(limits);
+        randomRecord<LegacyLabelFormatV7>(seed)->applyTo(format);
+        randomRecord<LegacyNumberFormatV7>(seed)->applyTo(format);
+    }
 }
 
 ZP_CORE_TEST_MAIN(LegacyPlotRecordsTest)
