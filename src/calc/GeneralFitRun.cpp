@@ -47,11 +47,17 @@ QString notConvergedText(int iterations)
 
 // None of the numbered fit messages names a model without a value: the
 // singular-matrix one would send the user after the wrong cause.
-QString undefinedModelText(double x)
+QString undefinedModelText(double x, bool atStart)
 {
-    return QCoreApplication::translate("GeneralFitRun", "The fit's equation has no value at X = %1: it is infinite "
-                                                        "or not a number there, so the fit cannot be computed.")
-        .arg(x, 0, 'g', 15);
+    const QString text =
+        atStart ? QCoreApplication::translate("GeneralFitRun", "The fit's equation has no value at X = %1 with the "
+                                                               "starting values: it is infinite or not a number "
+                                                               "there, so the fit cannot be computed.")
+                : QCoreApplication::translate("GeneralFitRun", "The fit's equation has no value at X = %1 for the "
+                                                               "parameters the fit came to try: it is infinite or "
+                                                               "not a number there, so the fit cannot be computed. "
+                                                               "Other starting values may help.");
+    return text.arg(x, 0, 'g', 15);
 }
 
 double sumWeightedSquares(const QVector<FitPoint> &points)
@@ -194,7 +200,7 @@ bool runGeneralFit(DataWindow *window, ColumnCurveFit &record, GeneralFit &fit, 
         calc->storeRegisterValues(registersBefore);
         abortCheck.end();
         if (messages)
-            showText(undefinedModelText(result.undefinedAt));
+            showText(undefinedModelText(result.undefinedAt, result.undefinedAtStart));
         return true;
     }
     const bool solved = result.status == LevenbergMarquardtStatus::Converged;

@@ -84,6 +84,7 @@ LevenbergMarquardt::StepResult LevenbergMarquardt::generalFitStep(double *a, dou
         lambda = StartingLambda;
         double first = 0.0;
         const StepResult built = buildNormalEquations(a, m_alpha, m_beta, first);
+        m_undefinedAtStart = built == StepResult::ModelUndefined;
         if (built != StepResult::Done)
             return built;
         chiSquare = m_previousChiSquare = first;
@@ -152,6 +153,7 @@ LevenbergMarquardtResult LevenbergMarquardt::solve(const QVector<double> &start,
             // to speak of, not a rejected step to retry with more damping.
             result.status = LevenbergMarquardtStatus::ModelUndefined;
             result.undefinedAt = m_undefinedAt;
+            result.undefinedAtStart = m_undefinedAtStart;
         }
         return r != StepResult::Done;
     };

@@ -41,8 +41,10 @@ struct LevenbergMarquardtResult
     // The chi-square the last iteration compared against, less the final.
     double lastChange = 0.0;
     int iterations = 0;           // the initialising step not counted
-    // ModelUndefined: the x of the point where the model had no value.
+    // ModelUndefined: the x of the point where the model had no value, and
+    // whether that was at the starting values (else at a trial step).
     double undefinedAt = 0.0;
+    bool undefinedAtStart = false;
     // The inverse of the curvature matrix, n x n row-major; valid for
     // Converged and Aborted only.
     QVector<double> covariance;
@@ -125,6 +127,7 @@ private:
     LinearSolver m_solver;
     double m_previousChiSquare = 0.0;
     double m_undefinedAt = 0.0;
+    bool m_undefinedAtStart = false;
     double m_alpha[MaxParameters * MaxParameters] = {};
     double m_beta[MaxParameters] = {};
     double m_covariance[MaxParameters * MaxParameters] = {};

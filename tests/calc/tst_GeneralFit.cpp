@@ -736,7 +736,9 @@ void GeneralFitTest::modelWithoutAValueIsAFailure()
     // Its own message, naming the point; not the singular matrix's.
     RecordingPromptService *prompts = RecordingPromptService::installed();
     QCOMPARE(prompts->numbers(), QVector<int>{-1});
-    QVERIFY2(prompts->last().text.contains(QStringLiteral("X = %1").arg(at)), qPrintable(prompts->last().text));
+    const QString text = prompts->last().text;
+    QVERIFY2(text.contains(QStringLiteral("X = %1").arg(at)), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("starting values:")), !QByteArray(QTest::currentDataTag()).contains("trial"));
     // No curve, no results, the registers as they were.
     QCOMPARE(record.resultsStamp, 0);
     QVERIFY(record.resultX.isEmpty());

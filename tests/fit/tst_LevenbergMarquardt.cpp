@@ -222,6 +222,7 @@ void LevenbergMarquardtTest::undefinedModel()
     const LevenbergMarquardtResult r = solver.solve({500, 0.0001}, settings);
     QCOMPARE(int(r.status), int(LevenbergMarquardtStatus::ModelUndefined));
     QCOMPARE(r.undefinedAt, points.at(3).x);
+    QCOMPARE(r.undefinedAtStart, fromPass == 0);
     QVERIFY(!r.hasCovariance());
     QVERIFY(!LevenbergMarquardt::errors(r, points.size(), false).valid);
     // The pass that met it ends the fit: the first step's two passes, then
