@@ -24,7 +24,9 @@
 #include "datawindow/DataWindow.h"
 #include "dialogs/PlotSelectionDialog.h"
 #include "files/TextFileInputFormat.h"
+#include "objects/AppTableLabelOptions.h"
 #include "objects/LayoutPlotWindow.h"
+#include "plot/LabelTableOptions.h"
 #include "plot/Plot.h"
 #include "plot/PlotClipboard.h"
 #include "plot/PlotDialogPrompt.h"
@@ -89,6 +91,9 @@ void ZPApplication::lendServices()
     // platform takes them.
     PlotClipboard::setMetafileConverter([](const QPicture &picture, double) { return pictureToMetafile(picture); });
     lendColorPalette(&colorPalette);
+    // Tables drawn outside a plot (a Macro Results copy) measure and draw
+    // their texts as those of new plots.
+    setAppTableLabelOptionsSource([this] { return tableLabelOptionsOf(plotSettings.labelOptions); });
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
     // The formula entry window may come and go; the host is made afresh
     // for every read and write.
@@ -162,6 +167,7 @@ void ZPApplication::takeBackServices()
         AppRecord<TextImportFormat>::lend(nullptr);
     if (&appColorPalette() == &colorPalette)
         lendColorPalette(nullptr);
+    setAppTableLabelOptionsSource(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
         lendTextPageSettings(nullptr);
 }

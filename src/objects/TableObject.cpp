@@ -86,9 +86,9 @@ void TableObject::draw(QPainter &painter, PObjectHost &plot, double resolution, 
 }
 
 QRectF TableObject::computeTableLayout(const TableLabelOptions &labelOptions, double resolution,
-                                       double textScale)
+                                       double textScale, QPainter *painter)
 {
-    const QRectF r = table.computeLayout(labelOptions, resolution, textScale, nullptr);
+    const QRectF r = table.computeLayout(labelOptions, resolution, textScale, painter);
     layoutResolution = ZPTable::saneResolution(resolution);
     return r;
 }

@@ -8,6 +8,7 @@
 #include "objects/PlotAreaHost.h"
 #include "plot/DataValueRequest.h"
 #include "plot/DefaultLabelAttributes.h"
+#include "plot/LabelTableOptions.h"
 #include "plot/PlotCoordinateMapper.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotDialogPrompt.h"
@@ -389,15 +390,7 @@ public:
     PlotAreaHost *plotArea() const override { return const_cast<Plot *>(this); }
     QVector<ArrowHeadSpec> arrowHeadTable() const override { return settings.arrowHeads; }
     // Tables on the plot follow its label settings.
-    TableLabelOptions tableLabelOptions() const override
-    {
-        TableLabelOptions o;
-        o.superscriptOffset = settings.labelOptions.superscriptOffset;
-        o.subscriptOffset = settings.labelOptions.subscriptOffset;
-        o.scriptSize = settings.labelOptions.scriptSize;
-        o.secondFamily = settings.labelOptions.alternateFamily;
-        return o;
-    }
+    TableLabelOptions tableLabelOptions() const override { return tableLabelOptionsOf(settings.labelOptions); }
 
     // PlotAreaHost (PlotArea.cpp) ------------------------------------------
 
@@ -489,6 +482,9 @@ public:
     // Copies of the selected items, moved by the offset, as one undo step.
     void duplicateSelection(int group, const QPointF &offset);
     void relayoutTables(int group, double resolution);
+    // Every table laid out as the window's next draw lays it out: at the
+    // plot's resolution, measured on a device of the widget's dots per inch.
+    void relayoutTablesAsDrawn();
 
     // The byte forms of items (PlotItemTransfer.cpp; see PlotObjectsStream).
     // The plot-objects stream of the selected items under the group; a

@@ -26,6 +26,8 @@ public:
     // cleared first).
     void recalculateCurveFits(bool clear) override;
     void setFitTablesVisible(bool show, int chainStart) override;
+    // In the plot's fit-result number format.
+    int makeFitResultsTable(ColumnCurveFit &fit, int variable) override;
 
     int windowId() const override;
     void clearUndoStack() override;

@@ -56,6 +56,7 @@ public:
     void clearLinkedColumnFits(bool) override { note("clearLinkedColumnFits"); }
     void recalculateCurveFits(bool) override { note("recalculateCurveFits"); }
     void setFitTablesVisible(bool, int) override { note("setFitTablesVisible"); }
+    int makeFitResultsTable(ColumnCurveFit &, int) override { return -1; }
     int windowId() const override { return PlotWindowId; }
     void clearUndoStack() override { note("clearUndoStack"); }
     void resetWindowSize() override { note("resetWindowSize"); }
