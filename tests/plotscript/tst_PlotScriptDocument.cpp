@@ -8,6 +8,7 @@
 #include "files/PlotDocument.h"
 #include "objects/AbstractPObject.h"
 #include "plot/Plot.h"
+#include "plot/PlotDocumentRecord.h"
 #include "plotscript/PlotScriptDocument.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/PlotWindow.h"
@@ -302,6 +303,7 @@ private slots:
     void olderScripts_data();
     void olderScripts();
     void olderSaveFormatCodes();
+    void olderTemplateOfAnOlderPlotVersion();
     void questionBeforeReplacing();
     void failedReadsResetTheScript_data();
     void failedReadsResetTheScript();
@@ -427,6 +429,10 @@ void PlotScriptDocumentTest::scriptWithoutTemplate()
     QVERIFY(!writeScriptFile(s, file, true));
     QVERIFY(!hasPlotByte(file));
     QCOMPARE(int(QFileInfo(file).size()), HeaderBytes + recordBytes(r));
+    // File version 4; the record in version 1, the one its reader takes.
+    const QByteArray bytes = fileBytes(file);
+    QCOMPARE(int(bytes[0]) << 8 | quint8(bytes[1]), 4);
+    QCOMPARE(bytes.mid(HeaderBytes, 6), QByteArray::fromHex("f00000490001"));
 
     s->resetScript();
     const WindowCounts before;
@@ -613,6 +619,56 @@ void PlotScriptDocumentTest::olderSaveFormatCodes()
     QCOMPARE(PlotScriptDocument::selectionFormOfVersion(1), 2);
     QCOMPARE(PlotScriptDocument::selectionFormOfVersion(2), 1);
     QCOMPARE(PlotScriptDocument::selectionFormOfVersion(3), 0);
+}
+
+void PlotScriptDocumentTest::olderTemplateOfAnOlderPlotVersion()
+{
+    // "Plot 1" as a version-19 plot document: its int16 version, then a
+    // plot record, which a stand-in for the older codec reads.
+    PlotWindow *plot = boxPlot();
+    QVERIFY(plot);
+    QByteArray older;
+    {
+        QBuffer buffer(&older);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream out(&buffer);
+        out << qint16(19);
+        writePlotRecord(*plot->plot(), out, PlotDocument::CurrentVersion, false);
+    }
+    const int objects = plot->plot()->items.objects.size();
+    plot->closeWindow(WinSaveOption::CloseWithoutSaving);
+    settle();
+    const QString script = olderScriptBesideTemplate(QStringLiteral("script_v2_plot1.ysc"), older);
+    QVERIFY(!script.isEmpty());
+    const WindowCounts before;
+
+    // Without the older codec the template cannot be read: the script
+    // opens alone, and the window made for the template is gone.
+    QVERIFY(!hasOlderPlotReader());
+    QVERIFY(!openDocumentFile(script, OpenFlags()));
+    settle();
+    QCOMPARE(WindowCounts(), before);
+    QCOMPARE(scriptWindow()->scriptRecord().templateWindowId, -1);
+    QCOMPARE(prompts()->count(), 0);
+
+    int reads = 0;
+    OlderPlotCodec codec;
+    codec.read = [&reads](QDataStream &in, PlotWindow *window, int version, bool) {
+        ++reads;
+        if (version != 19)
+            return true;
+        readPlotRecord(*window->plot(), in, PlotDocument::CurrentVersion);
+        return in.status() != QDataStream::Ok;
+    };
+    setOlderPlotCodec(codec);
+    const bool failed = openDocumentFile(script, OpenFlags());
+    setOlderPlotCodec(OlderPlotCodec());
+    QVERIFY(!failed);
+    QCOMPARE(reads, 1);
+    PlotWindow *t = app()->plotWindowById(scriptWindow()->templateWindowId());
+    QVERIFY(t);
+    QCOMPARE(t->plot()->items.objects.size(), objects);
+    QCOMPARE(scriptWindow()->scriptRecord().templateValue, t->plot()->plotType());
 }
 
 void PlotScriptDocumentTest::questionBeforeReplacing()
