@@ -11,6 +11,8 @@
 #include "files/DelimitedTextImport.h"
 #include "files/LayoutDocument.h"
 #include "files/PlotDocument.h"
+#include "plotscript/PlotScriptDocument.h"
+#include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
 
 bool AppDocumentKinds::importTextFile(int kind, const QString &path, OpenFlags flags, bool &report)
@@ -51,6 +53,12 @@ bool AppDocumentKinds::openLayoutFile(const QString &path, bool &report, int &re
     });
 }
 
+bool AppDocumentKinds::openScriptFile(const QString &path, bool &report, bool show)
+{
+    ZPApplication *app = ZPApplication::instance();
+    return openScriptDocument(app ? app->plotScriptWindow() : nullptr, path, report, show);
+}
+
 bool AppDocumentKinds::savePlotFile(WindowBase *window, const QString &path, int version, bool includeData)
 {
     auto *plot = qobject_cast<PlotWindow *>(window);
@@ -70,4 +78,9 @@ bool AppDocumentKinds::saveLayoutFile(WindowBase *window, const QString &path, i
         return true;
     }
     return ::saveLayoutFile(layout, path, version, group, true) != DocumentResult::Ok;
+}
+
+bool AppDocumentKinds::savePlotScript(WindowBase *window, const QString &path)
+{
+    return writeScriptFile(qobject_cast<PlotScriptWindow *>(window), path, true);
 }

@@ -12,6 +12,8 @@ public:
     bool importWorkbook(int kind, const QString &path, bool merge, bool &report) override;
     bool openPlotFile(const QString &path, bool &report, int &result, bool print) override;
     bool openLayoutFile(const QString &path, bool &report, int &result, bool show) override;
+    bool openScriptFile(const QString &path, bool &report, bool show) override;
     bool savePlotFile(WindowBase *window, const QString &path, int version, bool includeData) override;
     bool saveLayoutFile(WindowBase *window, const QString &path, int version, bool group) override;
+    bool savePlotScript(WindowBase *window, const QString &path) override;
 };

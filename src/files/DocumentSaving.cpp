@@ -292,6 +292,7 @@ bool savePlotScriptWindow(WindowBase *window)
         return true;
     }
     window->setModifiedFlag(false);
+    addRecent(window->filePath);
     return false;
 }
 

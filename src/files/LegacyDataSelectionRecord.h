@@ -35,6 +35,14 @@ struct LegacyDataSelectionRecord
     static LegacyDataSelectionRecord fromSelection(const PlotDataSelection &selection);
     // Columns a form stores per entry.
     static int columnsOfForm(int form) { return form == Form0 ? Columns : PackedColumns; }
+    // The bytes one record takes on the stream in a form.
+    static constexpr int streamBytes(int form)
+    {
+        const int packed = form == Form1 || form == Form2;
+        const int columns = packed ? PackedColumns : Columns;
+        const int rowBytes = form == Form2 ? 2 : 4;
+        return 2 + Entries * (2 + 2 + 2 * columns + 2 * rowBytes + 3 * 2 + 4 + 4 + (packed ? 0 : 2 * Columns));
+    }
 
     qint16 count = 0;
     qint16 windowIds[Entries] = {};
