@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/PictRenderer.h"
 #include "files/CarbonRectObject.h"
 
 #include <QByteArray>
 #include <QRectF>
 
 // Kind 9, a QuickDraw picture: bounds, attributes, 4 reserved bytes, two
-// int16 0, int32 length n and the n picture bytes, with the picture frame
-// its header declares.
+// int16 0, int32 length n and the n picture bytes, held by a picture
+// renderer that gives the frame the picture declares.
 class Carbon_MacPictObject : public Carbon_RectObject
 {
 public:
@@ -18,19 +19,19 @@ public:
     void write(QDataStream &out) const override;
     PlotObject &toPlotObject(PlotObject &holder) const override;
 
-    // Keeps the bytes and takes the frame from them; empty for bytes too
-    // short to hold a frame.
-    void setPict(const QByteArray &bytes);
-    const QByteArray &pictBytes() const { return m_pict; }
-    QRectF pictureFrame() const { return m_frame; }
+    // Keeps the bytes; bytes too short to hold a frame give an empty
+    // picture with an empty frame.
+    void setPict(const QByteArray &bytes) { m_picture = PictRenderer(bytes); }
+    const QByteArray &pictBytes() const { return m_picture.bytes(); }
+    QRectF pictureFrame() const { return m_picture.pictureFrame(); }
+    const PictRenderer &picture() const { return m_picture; }
 
     qint32 reserved = 0;
     qint16 word1 = 0;
     qint16 word2 = 0;
 
 private:
-    QByteArray m_pict;
-    QRectF m_frame;
+    PictRenderer m_picture;
 };
 
 // The length is checked before anything is allocated (readCarbonBlock).
