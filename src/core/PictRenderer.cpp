@@ -7,10 +7,12 @@
 #include "core/StreamPrimitives.h"
 
 #include <QDataStream>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPolygonF>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,6 +38,26 @@ constexpr int kTextFollowsWithin = 20;
 // Text sizes beyond any real picture's are held here, so that damaged
 // bytes cannot ask for glyphs of enormous size.
 constexpr double kLargestPointSize = 4096;
+// Glyphs drawn as glyphs at most this many pixels high, and stretched at
+// most this much one way against the other; beyond, text is filled as a
+// path. Qt's glyph cache fails on glyphs of enormous or lopsided size
+// (a damaged frame of 1 by 256 units maps them so), reading memory it
+// never filled.
+constexpr double kLargestGlyphPixels = 256;
+constexpr double kLargestGlyphStretch = 4;
+
+// True when the painter can draw the font's glyphs through its glyph cache.
+bool glyphsDrawSafely(const QPainter &painter, const QFont &font)
+{
+    const QTransform t = painter.combinedTransform();
+    if (t.type() > QTransform::TxScale || !(t.m11() > 0) || !(t.m22() > 0))
+        return false;
+    const double stretch = t.m11() / t.m22();
+    if (!(stretch <= kLargestGlyphStretch && stretch >= 1 / kLargestGlyphStretch))
+        return false;
+    const double pixels = QFontInfo(font).pixelSize() * std::max(t.m11(), t.m22());
+    return pixels <= kLargestGlyphPixels;
+}
 
 // Bytes of data of the opcodes with fixed sizes that are read and not used.
 int fixedSkip(int op)
@@ -311,8 +333,16 @@ void PictRenderer::text(const QPointF *at, int dh, int dv)
         else
             p.setBackgroundMode(Qt::TransparentMode);
         p.setCompositionMode(st.textMode);
-        p.setPen(QPen(st.foreground));
-        p.drawText(st.textLocation, s);
+        if (glyphsDrawSafely(p, p.font())) {
+            p.setPen(QPen(st.foreground));
+            p.drawText(st.textLocation, s);
+        } else {
+            QPainterPath path;
+            path.addText(st.textLocation, p.font(), s);
+            if (st.highlightNext)
+                p.fillRect(path.boundingRect(), st.highlight);
+            p.fillPath(path, st.foreground);
+        }
     }
     st.lastTextWidth = qint16(qBound(-32768.0, std::round(width), 32767.0));
     st.highlightNext = false;

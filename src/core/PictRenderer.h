@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 
 class PictStream;
