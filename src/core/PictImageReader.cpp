@@ -98,20 +98,24 @@ void readRow(PictStream &in, RowForm form, int rowLength, int storedSize, QByteA
                          : (rowLength > kLongestByteCountRow ? in.u16() : in.u8()));
         return;
     }
+    auto *o = reinterpret_cast<uchar *>(out.data());
     if (unpacked) {
-        const QByteArray stored = in.bytes(form == RowForm::Unpacked ? storedSize : rowLength);
-        out.fill(0);
-        std::memcpy(out.data(), stored.constData(), size_t(std::min(stored.size(), out.size())));
+        const int n = form == RowForm::Unpacked ? storedSize : rowLength;
+        const uchar *stored = in.take(n);
+        const int copied = stored ? std::min(n, out.size()) : 0;
+        if (copied > 0)
+            std::memcpy(o, stored, size_t(copied));
+        std::memset(o + copied, 0, size_t(out.size() - copied));
         return;
     }
     const int count = rowLength > kLongestByteCountRow ? in.u16() : in.u8();
-    const QByteArray packed = in.bytes(count);
-    const auto *p = reinterpret_cast<const uchar *>(packed.constData());
-    auto *o = reinterpret_cast<uchar *>(out.data());
-    if (form == RowForm::WordRuns)
-        PictPackBits::unpackWords(p, packed.size(), o, out.size());
+    const uchar *packed = in.take(count);
+    if (!packed)
+        out.fill(0);
+    else if (form == RowForm::WordRuns)
+        PictPackBits::unpackWords(packed, count, o, out.size());
     else
-        PictPackBits::unpackBytes(p, packed.size(), o, out.size());
+        PictPackBits::unpackBytes(packed, count, o, out.size());
 }
 
 // The five-bit channels of a 16-bit pixel, each widened to eight bits.
@@ -269,7 +273,10 @@ PictImage readPixMap(PictStream &in, int rowLength, bool direct, bool packed, bo
         image = QImage(width, height, QImage::Format_RGB32);
         if (image.isNull())
             return result;
-        image.fill(Qt::black);
+        // Columns past the row's pixels, and rows of direct maps that
+        // decode to nothing, stay black.
+        if (columns < width || (direct && f.pixelSize == 16 && f.componentCount != 3))
+            image.fill(Qt::black);
     }
     // A row that is not drawn is still read, without expanding it.
     QByteArray row(drawn ? d.expandedSize : 0, 0);

@@ -75,6 +75,17 @@ QByteArray PictStream::bytes(qint64 n)
     return b;
 }
 
+const uchar *PictStream::take(qint64 n)
+{
+    if (!ok() || n < 0 || n > bytesLeft()) {
+        fail();
+        return nullptr;
+    }
+    const auto *at = reinterpret_cast<const uchar *>(m_bytes.constData()) + m_buffer.pos();
+    m_buffer.seek(m_buffer.pos() + n);
+    return at;
+}
+
 QByteArray PictStream::countedBytes()
 {
     return bytes(u8());

@@ -37,6 +37,9 @@ public:
     double fixed();
     // n bytes, or none (and the stream failed) when fewer are left.
     QByteArray bytes(qint64 n);
+    // The next n bytes where they lie, passed over; null (and the stream
+    // failed) when fewer are left. Valid while the stream lives.
+    const uchar *take(qint64 n);
     // A count byte and that many bytes.
     QByteArray countedBytes();
     // Moves on n bytes without reading them; a negative n or one past the
