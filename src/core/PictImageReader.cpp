@@ -87,6 +87,17 @@ int rowsToRead(int rowLength, const MacRect &bounds)
     return rowLength > 0 ? rowsOf(bounds) : 0;
 }
 
+// The byte count of a packed row. A row of 8 bytes or more never packs to
+// none: a count byte of 0 is the high byte of a word count, which some
+// writers give rows of 201 to 250 bytes too.
+int packedRowCount(PictStream &in, int rowLength)
+{
+    if (rowLength > kLongestByteCountRow)
+        return in.u16();
+    const int count = in.u8();
+    return count == 0 ? in.u8() : count;
+}
+
 // One row into out (its size the expanded size): stored bytes copied, or
 // runs expanded. storedSize: the bytes an unpacked row takes.
 void readRow(PictStream &in, RowForm form, int rowLength, int storedSize, QByteArray &out)
@@ -95,7 +106,7 @@ void readRow(PictStream &in, RowForm form, int rowLength, int storedSize, QByteA
     if (out.isEmpty()) {
         // A row that is not drawn is only passed over.
         in.skip(unpacked ? (form == RowForm::Unpacked ? storedSize : rowLength)
-                         : (rowLength > kLongestByteCountRow ? in.u16() : in.u8()));
+                         : packedRowCount(in, rowLength));
         return;
     }
     auto *o = reinterpret_cast<uchar *>(out.data());
@@ -108,7 +119,7 @@ void readRow(PictStream &in, RowForm form, int rowLength, int storedSize, QByteA
         std::memset(o + copied, 0, size_t(out.size() - copied));
         return;
     }
-    const int count = rowLength > kLongestByteCountRow ? in.u16() : in.u8();
+    const int count = packedRowCount(in, rowLength);
     const uchar *packed = in.take(count);
     if (!packed)
         out.fill(0);

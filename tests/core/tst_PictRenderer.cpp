@@ -497,7 +497,7 @@ void PictRendererTest::asImageMagickRendersThem()
 void PictRendererTest::ppmtopictPictures_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *f : {"ppm_stripes.ppm", "ppm_narrow.ppm", "ppm_wide.ppm", "ppm_runs.ppm"})
+    for (const char *f : {"ppm_stripes.ppm", "ppm_narrow.ppm", "ppm_word_counts.ppm", "ppm_wide.ppm", "ppm_runs.ppm"})
         QTest::newRow(f) << QString::fromLatin1(f);
 }
 
