@@ -348,6 +348,34 @@ void PictRenderer::text(const QPointF *at, int dh, int dv)
     st.highlightNext = false;
 }
 
+void PictRenderer::setVerb(PictVerb verb)
+{
+    QPainter &p = *m_painter;
+    const PictDrawingState &st = m_state;
+    switch (verb) {
+    case PictVerb::Frame:
+        p.setPen(st.pen);
+        p.setBrush(Qt::NoBrush);
+        break;
+    case PictVerb::Paint:
+        p.setPen(Qt::NoPen);
+        p.setBrush(st.penPattern);
+        break;
+    case PictVerb::Erase:
+    case PictVerb::Fill: {
+        const QBrush &brush = verb == PictVerb::Erase ? st.backgroundBrush : st.fill;
+        QPen pen = st.pen;
+        pen.setBrush(brush);
+        p.setPen(pen);
+        p.setBrush(brush);
+        break;
+    }
+    case PictVerb::Invert:
+        p.setCompositionMode(compositionMode(3));
+        break;
+    }
+}
+
 void PictRenderer::shape(int opcode)
 {
     const int family = opcode & 0xF0;
@@ -371,33 +399,11 @@ void PictRenderer::shape(int opcode)
     QPainter &p = *m_painter;
     const PainterSaver saver(&p, true);
     const PictDrawingState &st = m_state;
-    const bool rect = family == FrameRect;
-    switch (verb) {
-    case PictVerb::Frame:
-        p.setPen(st.pen);
-        p.setBrush(Qt::NoBrush);
-        break;
-    case PictVerb::Paint:
-        p.setPen(Qt::NoPen);
-        p.setBrush(st.penPattern);
-        break;
-    case PictVerb::Erase:
-    case PictVerb::Fill: {
-        const QBrush &brush = verb == PictVerb::Erase ? st.backgroundBrush : st.fill;
-        if (rect) {
-            p.fillRect(r, brush);
-            return;
-        }
-        QPen pen = st.pen;
-        pen.setBrush(brush);
-        p.setPen(pen);
-        p.setBrush(brush);
-        break;
+    if (family == FrameRect && (verb == PictVerb::Erase || verb == PictVerb::Fill)) {
+        p.fillRect(r, verb == PictVerb::Erase ? st.backgroundBrush : st.fill);
+        return;
     }
-    case PictVerb::Invert:
-        p.setCompositionMode(compositionMode(3));
-        break;
-    }
+    setVerb(verb);
     switch (family) {
     case FrameRect: p.drawRect(r); break;
     case FrameRRect: p.drawRoundedRect(r, st.ovalRadiusX, st.ovalRadiusY, Qt::AbsoluteSize); break;
@@ -426,29 +432,12 @@ void PictRenderer::polygon(int verb)
         return;
     QPainter &p = *m_painter;
     const PainterSaver saver(&p, true);
-    const PictDrawingState &st = m_state;
-    switch (PictVerb(verb)) {
-    case PictVerb::Frame:
-        p.setPen(st.pen);
+    if (PictVerb(verb) == PictVerb::Frame) {
+        p.setPen(m_state.pen);
         p.drawPolyline(points);
         return;
-    case PictVerb::Paint:
-        p.setPen(Qt::NoPen);
-        p.setBrush(st.penPattern);
-        break;
-    case PictVerb::Erase:
-    case PictVerb::Fill: {
-        const QBrush &brush = PictVerb(verb) == PictVerb::Erase ? st.backgroundBrush : st.fill;
-        QPen pen = st.pen;
-        pen.setBrush(brush);
-        p.setPen(pen);
-        p.setBrush(brush);
-        break;
     }
-    case PictVerb::Invert:
-        p.setCompositionMode(compositionMode(3));
-        break;
-    }
+    setVerb(PictVerb(verb));
     p.drawPolygon(points, Qt::OddEvenFill);
 }
 

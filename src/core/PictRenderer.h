@@ -9,6 +9,7 @@
 #include <QRectF>
 
 class PictStream;
+enum class PictVerb;
 class QDataStream;
 struct PictImage;
 
@@ -82,6 +83,8 @@ private:
     void setClip(const MacRect &box);
     void line(const QPointF &from, const QPointF &to);
     void text(const QPointF *at, int dh, int dv);
+    // The pen and brush of a verb on the painter (saved by the caller).
+    void setVerb(PictVerb verb);
     void shape(int opcode);
     void polygon(int verb);
     void image(int opcode);
