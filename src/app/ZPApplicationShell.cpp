@@ -15,6 +15,7 @@
 #include "core/MenuStrings.h"
 #include "core/MetafileConversion.h"
 #include "core/MiscStrings.h"
+#include "core/PictRenderer.h"
 #include "core/TextImportFormat.h"
 #include "core/TextPageSettings.h"
 #include "core/ZPCursors.h"
@@ -26,6 +27,7 @@
 #include "files/TextFileInputFormat.h"
 #include "objects/AppTableLabelOptions.h"
 #include "objects/LayoutPlotWindow.h"
+#include "objects/LegacyPictureRenderer.h"
 #include "plot/LabelTableOptions.h"
 #include "plot/Plot.h"
 #include "plot/PlotClipboard.h"
@@ -70,6 +72,8 @@ void ZPApplication::lendServices()
     });
 
     PlotDialogPrompt::setPrompt(&AppPlotDialogs::run);
+    // The QuickDraw pictures of older documents and placed PICT files.
+    setLegacyPictureRenderer(&PictRenderer::drawLegacyPicture);
 
     AppRecord<AppSettings>::lend(&appSettings);
     AppRecord<AppFolders>::lend(&appFolders);
@@ -129,6 +133,8 @@ void ZPApplication::takeBackServices()
         setAppShell(nullptr);
     LayoutPlotWindow::setLookup(nullptr);
     PlotDialogPrompt::setPrompt({});
+    if (legacyPictureRenderer() == &PictRenderer::drawLegacyPicture)
+        setLegacyPictureRenderer(nullptr);
     if (installedCoreServices() == &m_coreServices)
         installCoreServices(nullptr);
     if (&AppRecord<ImageExportOptions>::get() == &imageExportOptions[0])

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -49,6 +50,8 @@ private slots:
     void appCodec();
     void countGuard();
     void writeStringsPastEnd();
+    void macCoordinatesSaturate_data();
+    void macCoordinatesSaturate();
 };
 
 void StreamPrimitivesTest::initTestCase()
@@ -341,6 +344,47 @@ void StreamPrimitivesTest::writeStringsPastEnd()
     QCOMPARE(a, QStringLiteral("a"));
     QVERIFY(x.isEmpty() && y.isEmpty());
     QVERIFY(in.atEnd());
+}
+
+void StreamPrimitivesTest::macCoordinatesSaturate_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("stored");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // qRound: halves upwards.
+    QTest::newRow("2.5") << 2.5 << 3;
+    QTest::newRow("-2.5") << -2.5 << -2;
+    QTest::newRow("-2.6") << -2.6 << -3;
+    QTest::newRow("32767") << 32767.0 << 32767;
+    QTest::newRow("32767.6 stays at the top") << 32767.6 << 32767;
+    QTest::newRow("32768 no wrap") << 32768.0 << 32767;
+    QTest::newRow("-32768") << -32768.0 << -32768;
+    QTest::newRow("-40000 no wrap") << -40000.0 << -32768;
+    QTest::newRow("1e10 beyond int") << 1e10 << 32767;
+    QTest::newRow("-1e10") << -1e10 << -32768;
+    QTest::newRow("infinity") << inf << 32767;
+    QTest::newRow("-infinity") << -inf << -32768;
+    QTest::newRow("NaN") << nan << 0;
+}
+
+void StreamPrimitivesTest::macCoordinatesSaturate()
+{
+    QFETCH(double, value);
+    QFETCH(int, stored);
+    const qint16 s = qint16(stored);
+    QCOMPARE(MacPoint::coordinate(value), s);
+    QCOMPARE(MacPoint::fromPointF(QPointF(value, -1)), (MacPoint{-1, s}));
+    QCOMPARE(MacPoint::fromPointF(QPointF(1, value)), (MacPoint{s, 1}));
+    QCOMPARE(MacPoint::fromSizeF(QSizeF(value, value)), (MacPoint{s, s}));
+    QCOMPARE(MacPoint::fromXYF(value, 0), (MacPoint{0, s}));
+    QCOMPARE(MacRect::fromRectF(QRectF(value, value, 0, 0)), MacRect(s, s, s, s));
+    QCOMPARE(MacRect::fromRectF(QRectF(value, 1, 0, 2)), MacRect(1, s, 3, s));
+    if (std::isfinite(value) && std::fabs(value) < 1e9) {
+        const int i = int(value);
+        QCOMPARE(MacPoint::fromSize(QSize(i, i)), (MacPoint{MacPoint::coordinate(i), MacPoint::coordinate(i)}));
+        QCOMPARE(MacPoint::fromXY(i, 0).h, MacPoint::coordinate(i));
+    }
 }
 
 QTEST_MAIN(StreamPrimitivesTest)
