@@ -2,6 +2,7 @@
 
 #include "data/AbstractDataColumn.h"
 #include "exchange/ExcelNumberFormat.h"
+#include "exchange/XlsxZip.h"
 
 #include <QDateTime>
 
@@ -28,6 +29,8 @@ constexpr int DateFormatId = 14;
 constexpr int DateTimeFormatId = 22;
 // Columns of a sheet, and so the bound on a "col" range.
 constexpr int SheetColumns = 16384;
+// No cell with a value takes fewer bytes of its part: <c><v>1</v></c>.
+constexpr qint64 MinCellBytes = 14;
 
 // Met on every element of the sheet: told apart by length and first
 // byte, with one compare to confirm.
@@ -308,9 +311,15 @@ XlsxPartParser::Result importXlsxSheet(unzFile zip, const char *partName, const 
     sheet.bits = scanned.bits & XlsxSheetState::TitleRow;
     sheet.range = scanned.range;
     sheet.rangeFromCells = scanned.rangeFromCells;
+    // Nothing is made for the declared range before its cells arrive: a
+    // tiny part may declare the largest sheet. What its bytes can hold
+    // bounds the rows made ahead.
     const XlsxRange &range = sheet.range;
-    target.growTo(qMin(qint64(range.lastRow) - range.firstRow + 1, qint64(AbstractDataColumn::maxRows) + 1),
-                  qMin(qint64(range.lastColumn) - range.firstColumn + 1, qint64(AbstractDataColumn::maxColumns) + 1));
+    const qint64 declaredRows = qMin(qint64(range.lastRow) - range.firstRow + 1, qint64(AbstractDataColumn::maxRows));
+    const qint64 columns = qBound<qint64>(1, qint64(range.lastColumn) - range.firstColumn + 1, SheetColumns);
+    const qint64 partBytes = qMax<qint64>(0, zipEntrySize(zip, partName));
+    target.expectRows(int(qBound<qint64>(0, qMin(declaredRows, partBytes / MinCellBytes / columns),
+                                         AbstractDataColumn::maxRows)));
     ImportPass pass(book, sheet, target);
     return pass.parse(zip, partName);
 }

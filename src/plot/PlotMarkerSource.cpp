@@ -179,6 +179,9 @@ int drawPlotPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF
     bool first = true;
     for (const PlotPointEntry &e : plot.points) {
         const QPointF at = run.map(e.position);
+        // A stored size beyond any marker is no marker (and no int).
+        if (!(std::fabs(e.size) < MarkerSymbolPainter::CentreLimit))
+            continue;
         const int size = qRound(e.size);
         if (!first && e.variable == lastVariable && size == lastSize && at == last)
             continue;
