@@ -112,6 +112,9 @@ public:
 
     void draw(const QPointF &centre)
     {
+        // A stored point far off the page (or at no number) is no marker.
+        if (!MarkerSymbolPainter::drawableCentre(centre))
+            return;
         if (m_stamper) {
             m_stamper->add(centre);
         } else if (m_recorder) {

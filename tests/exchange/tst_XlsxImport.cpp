@@ -1,5 +1,6 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "exchange/ExcelImportWindow.h"
 #include "exchange/XlsxBookParts.h"
 #include "exchange/XlsxImport.h"
 #include "exchange/XlsxImportState.h"
@@ -73,6 +74,7 @@ private slots:
     void failures();
     void failedSheetKeepsEarlierWindows();
     void hostileSizes();
+    void declaredRangeMakesNothingAhead();
 };
 
 void XlsxImportTest::zipOperations()
@@ -495,6 +497,35 @@ void XlsxImportTest::hostileSizes()
     const qint64 grown = heap.grown();
     // The probe sees the windows themselves.
     QVERIFY(grown > 0);
+    QVERIFY2(grown < 64 * 1024 * 1024, QByteArray::number(grown) + " bytes");
+}
+
+// A sheet of a few kilobytes that declares the largest range, or a range
+// and a cell past the window's rows: the window grows with the cells that
+// arrive, and memory stays flat.
+void XlsxImportTest::declaredRangeMakesNothingAhead()
+{
+    HeapPeak heap;
+    heap.start();
+    {
+        ImportAppShell shell;
+        QVERIFY(!importXlsxWorkbook(archive("hugedim.xlsx")));
+        DataWindow *w = shell.open().value(0);
+        QVERIFY(w);
+        QCOMPARE(w->worksheet()->columnCount(), 2);
+        QCOMPARE(w->worksheet()->rowCount(), 200);
+        QCOMPARE(column(w, 0).value(198), 199.0);
+        QCOMPARE(column(w, 1).value(0), 2.0);
+    }
+    {
+        ImportAppShell shell;
+        QVERIFY(!importXlsxWorkbook(archive("hugeref.xlsx")));
+        DataWindow *w = shell.open().value(0);
+        QVERIFY(w);
+        QCOMPARE(w->worksheet()->rowCount(), ExcelImportWindow::InitialRows);
+        QCOMPARE(column(w, 0).value(0), 1.0);
+    }
+    const qint64 grown = heap.grown();
     QVERIFY2(grown < 64 * 1024 * 1024, QByteArray::number(grown) + " bytes");
 }
 
