@@ -27,26 +27,6 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QSet<QWidget *> registeredFrames()
-{
-    QSet<QWidget *> frames;
-    for (const QPointer<QWidget> &frame : qAsConst(app()->windowList)) {
-        if (frame)
-            frames.insert(frame.data());
-    }
-    return frames;
-}
-
-QByteArray layoutBytes()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream out(&buffer);
-    writeLayoutDocument(out, app()->layoutWindow(), LayoutDocument::CurrentVersion, false);
-    return bytes;
-}
-
 } // namespace
 
 // Plot, layout and data documents with one field forged into what a
@@ -103,22 +83,22 @@ void HostileDocumentsTest::openedThroughTheDispatcher()
         prompts()->clear();
         // A sound layout replaces the layout without a question.
         layout->setModifiedFlag(c.outcome == HostileDocuments::Outcome::Refused);
-        const QSet<QWidget *> before = registeredFrames();
-        const QByteArray layoutBefore = layoutBytes();
+        const QSet<QWidget *> before = HostileDocuments::registeredFrames(app());
+        const QByteArray layoutBefore = HostileDocuments::layoutBytes(app());
         const bool failed = openDocumentFile(path, OpenFlags());
         settle();
         if (c.outcome == HostileDocuments::Outcome::Refused) {
             QVERIFY2(failed, c.name);
             QVERIFY2(prompts()->numbers() == QVector<int>{18} || prompts()->numbers() == QVector<int>{12}, c.name);
-            QVERIFY2(registeredFrames() == before, c.name);
-            QVERIFY2(layoutBytes() == layoutBefore, c.name);
+            QVERIFY2(HostileDocuments::registeredFrames(app()) == before, c.name);
+            QVERIFY2(HostileDocuments::layoutBytes(app()) == layoutBefore, c.name);
             QVERIFY2(layout->modified, c.name);
             continue;
         }
         QVERIFY2(!failed, c.name);
         QVERIFY2(prompts()->numbers().isEmpty(), c.name);
         // Each new window (or the layout) shown, activated and painted.
-        QSet<QWidget *> opened = registeredFrames() - before;
+        QSet<QWidget *> opened = HostileDocuments::registeredFrames(app()) - before;
         if (c.suffix == QLatin1String("ypl"))
             opened.insert(app()->subWindowFor(layout));
         QVERIFY2(!opened.isEmpty(), c.name);

@@ -51,26 +51,6 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QSet<QWidget *> registeredFrames()
-{
-    QSet<QWidget *> frames;
-    for (const QPointer<QWidget> &frame : qAsConst(app()->windowList)) {
-        if (frame)
-            frames.insert(frame.data());
-    }
-    return frames;
-}
-
-QByteArray layoutBytes()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream out(&buffer);
-    writeLayoutDocument(out, app()->layoutWindow(), LayoutDocument::CurrentVersion, false);
-    return bytes;
-}
-
 void fail(const char *what)
 {
     std::fprintf(stderr, "fuzz_plot_documents: %s\n", what);
@@ -115,18 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("no layout window");
     layout->setModifiedFlag(false);
     RecordingPromptService::installed()->clear();
-    const QSet<QWidget *> before = registeredFrames();
-    const QByteArray layoutBefore = layoutBytes();
+    const QSet<QWidget *> before = HostileDocuments::registeredFrames(app());
+    const QByteArray layoutBefore = HostileDocuments::layoutBytes(app());
     const bool failed = openDocumentFile(path, OpenFlags());
     settle();
     if (failed) {
-        if (registeredFrames() != before)
+        if (HostileDocuments::registeredFrames(app()) != before)
             fail("a refused document left windows open");
-        if (layoutBytes() != layoutBefore)
+        if (HostileDocuments::layoutBytes(app()) != layoutBefore)
             fail("a refused document changed the layout");
         return 0;
     }
-    QSet<QWidget *> opened = registeredFrames() - before;
+    QSet<QWidget *> opened = HostileDocuments::registeredFrames(app()) - before;
     if (data[0] % 3 == 1)
         opened.insert(app()->subWindowFor(layout));
     for (QWidget *frame : qAsConst(opened)) {

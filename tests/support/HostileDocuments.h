@@ -27,6 +27,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QDataStream>
+#include <QSet>
 #include <QtEndian>
 
 #include <climits>
@@ -115,6 +116,28 @@ inline PlotWindow *boxPlot(ZPApplication *app)
     plot->items.addObjectItem(PlotObject(box), PlotItemList::kRoot, -1, -1, false);
     plot->colorPalette[7] = markerColor();
     return w;
+}
+
+// The live frames of the window register.
+inline QSet<QWidget *> registeredFrames(const ZPApplication *app)
+{
+    QSet<QWidget *> frames;
+    for (const QPointer<QWidget> &frame : app->windowList) {
+        if (frame)
+            frames.insert(frame.data());
+    }
+    return frames;
+}
+
+// The layout window's page as its document holds it, to tell it unchanged.
+inline QByteArray layoutBytes(ZPApplication *app)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    writeLayoutDocument(out, app->layoutWindow(), LayoutDocument::CurrentVersion, false);
+    return bytes;
 }
 
 // Every case; the windows made on the way are closed again.
