@@ -88,14 +88,7 @@ void startCell(XlsxSheetState &sheet, const char **attributes, bool withStyle)
         else if (name[0] == 's' && !s)
             s = value;
     }
-    if (r) {
-        int row = 0;
-        int column = 0;
-        if (parseCellReference(r, row, column)) {
-            sheet.cell.row = row;
-            sheet.cell.column = column;
-        }
-    }
+    placeXlsxCell(sheet, r);
     if (t) {
         sheet.cell.type = xlsxCellType(t);
         sheet.cell.flags |= XlsxCell::TypeGiven;
@@ -148,6 +141,8 @@ private:
                 if (range.firstRow == 0 && range.lastRow == 0)
                     m_sheet.bits |= XlsxSheetState::FirstRowMarker;
             }
+        } else if (token == Row && parent() == SheetData) {
+            startXlsxRow(m_sheet, xlsxAttribute(attributes, "r"));
         } else if (token == C && parent() == Row) {
             startCell(m_sheet, attributes, false);
         }
@@ -214,6 +209,7 @@ private:
             }
             m_sheet.columns.append(column);
         } else if (token == Row && parent() == SheetData) {
+            startXlsxRow(m_sheet, xlsxAttribute(attributes, "r"));
             const char *custom = xlsxAttribute(attributes, "customFormat");
             m_sheet.rowCustomFormat = xlsxBoolean(custom, xlsxInteger(custom) != 0);
             m_sheet.rowStyle = xlsxInteger(xlsxAttribute(attributes, "s"));
