@@ -1,12 +1,13 @@
-// Fuzz target: plot, layout and data documents opened through the
+// Fuzz target: plot, layout and data documents and delimited text files
+// (quoted fields across lines and blocks) opened through the
 // program's own open dispatcher, every window the open made shown,
 // activated and painted, then closed. The faults such files found sat in
 // drawing, activation and sizing, not in the record code, so the whole
 // program is linked. After an input that was refused, the window register
 // and the layout must be exactly as they were.
 //
-// An input is a kind byte (its value modulo 3: plot, layout, data
-// document) and the document's bytes. The entry is libFuzzer's; a build
+// An input is a kind byte (its value modulo 4: plot, layout, data
+// document, comma-separated text) and the document's bytes. The entry is libFuzzer's; a build
 // of the whole program with clang may link it to libFuzzer
 // (-DZP_FUZZ_WITH_LIBFUZZER, -fsanitize=fuzzer). Built with the program's
 // compiler, as the tests are, it runs under the small driver at the end:
@@ -17,6 +18,7 @@
 
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
+#include "core/TextImportFormat.h"
 #include "files/DocumentFiles.h"
 #include "support/HostileDocuments.h"
 #include "support/RecordingPromptService.h"
@@ -42,7 +44,9 @@
 
 namespace {
 
-const char *const Suffixes[] = {"ypc", "ypl", "yda"};
+const char *const Suffixes[] = {"ypc", "ypl", "yda", "csv"};
+constexpr int KindCount = 4;
+constexpr char TextKind = 3;
 
 ZPApplication *app() { return ZPApplication::instance(); }
 
@@ -83,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     Session &s = session();
-    const QString path = s.dir.filePath(QStringLiteral("input.") + QLatin1String(Suffixes[data[0] % 3]));
+    const QString path = s.dir.filePath(QStringLiteral("input.") + QLatin1String(Suffixes[data[0] % KindCount]));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
@@ -107,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     QSet<QWidget *> opened = HostileDocuments::registeredFrames(app()) - before;
-    if (data[0] % 3 == 1)
+    if (data[0] % KindCount == 1)
         opened.insert(app()->subWindowFor(layout));
     for (QWidget *frame : qAsConst(opened)) {
         if (!frame)
@@ -202,6 +206,13 @@ int main(int argc, char **argv)
         const char kind = c.suffix == QLatin1String("ypl") ? 1 : c.suffix == QLatin1String("yda") ? 2 : 0;
         seeds.append(QByteArray(1, kind) + c.bytes);
     }
+    // Quoted fields as scripts write them, one quote never closed, one
+    // field long enough to straddle the line reader's blocks.
+    appTextImportFormat().delimiterKind = 4;
+    for (const QByteArray &text :
+         {QByteArray("a,b,c\r\n1,\"x,\"\"y\"\"\r\nz\",3\r\n\"\",\"q\"r,2.5\n"), QByteArray("t,\"open\n1,2\n3,4"),
+          QByteArray("n,\"") + QByteArray(300000, 'p') + "\r\n\"\"\",1\r\n2,3\r\n"})
+        seeds.append(QByteArray(1, TextKind) + text);
     if (seeds.isEmpty())
         fail("no seeds");
     const auto run = [](const QByteArray &input) {
