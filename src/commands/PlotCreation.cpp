@@ -23,6 +23,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -351,50 +352,50 @@ bool PlotCreation::generateFunctionData(const FunctionPlotSettings &function, in
     windowId = w->windowId();
     const QPointer<DataWindow> guard = w;
     Worksheet &sheet = *w->worksheet();
+    // The window's history is dropped at the end: nothing is recorded on
+    // the way (a million-point run would keep every cell twice). The guard
+    // outlives a window the formulas closed.
+    std::optional<DataWindowRecordingOff> recordingOff(std::in_place, w);
     bool failed = false;
-    {
-        // The window's history is dropped at the end: nothing is recorded on
-        // the way (a million-point run would keep every cell twice).
-        const DataWindowRecordingOff recordingOff(w);
-        for (int c = 0; c < 2 && !failed; ++c)
-            failed = w->changeColumnType(c, AbstractDataColumn::DoubleType, false);
-        const int points = function.points;
-        if (!failed && sheet.rowCount() < points)
-            failed = w->appendRows(points - sheet.rowCount()) != 0;
-        if (!failed) {
-            const double a = function.xMin;
-            const double step = points > 1 ? (function.xMax - a) / (points - 1) : 0.0;
-            const int rows = std::min(points, sheet.rowCount());
-            for (int i = 0; i < rows; ++i)
-                sheet.setCellValue(i, 0, a + step * i);
-            if (rows > 0)
-                sheet.announceDataChange(0, 0, rows - 1, 0);
-        }
-        if (!failed) {
-            bool expansionFailed = false;
-            const QVector<QString> statements =
-                functionFormulaStatements(QStringLiteral("c1 = ") + function.formula.trimmed(), &expansionFailed);
-            if (expansionFailed) {
-                failed = true;
-            } else if (statements.isEmpty()) {
-                showErrorMessage(EmptyFormulaMessage);
-                failed = true;
-            } else {
-                Calculator *calculator = formulaCalculator();
-                const bool degrees = calculator && calculator->degrees;
-                if (calculator)
-                    calculator->setDegreeMode(function.degrees != 0);
-                // The statements run from the last to the first.
-                for (int i = statements.size() - 1; i >= 0 && !failed && guard; --i)
-                    failed = runFormulaStatement(w, statements.at(i),
-                                                 FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition);
-                if (calculator)
-                    calculator->setDegreeMode(degrees);
-            }
+    for (int c = 0; c < 2 && !failed; ++c)
+        failed = w->changeColumnType(c, AbstractDataColumn::DoubleType, false);
+    const int points = function.points;
+    if (!failed && sheet.rowCount() < points)
+        failed = w->appendRows(points - sheet.rowCount()) != 0;
+    if (!failed) {
+        const double a = function.xMin;
+        const double step = points > 1 ? (function.xMax - a) / (points - 1) : 0.0;
+        const int rows = std::min(points, sheet.rowCount());
+        for (int i = 0; i < rows; ++i)
+            sheet.setCellValue(i, 0, a + step * i);
+        if (rows > 0)
+            sheet.announceDataChange(0, 0, rows - 1, 0);
+    }
+    if (!failed) {
+        bool expansionFailed = false;
+        const QVector<QString> statements =
+            functionFormulaStatements(QStringLiteral("c1 = ") + function.formula.trimmed(), &expansionFailed);
+        if (expansionFailed) {
+            failed = true;
+        } else if (statements.isEmpty()) {
+            showErrorMessage(EmptyFormulaMessage);
+            failed = true;
+        } else {
+            Calculator *calculator = formulaCalculator();
+            const bool degrees = calculator && calculator->degrees;
+            if (calculator)
+                calculator->setDegreeMode(function.degrees != 0);
+            // The statements run from the last to the first.
+            for (int i = statements.size() - 1; i >= 0 && !failed && guard; --i)
+                failed = runFormulaStatement(w, statements.at(i),
+                                             FormulaRunFlag::ReportErrors | FormulaRunFlag::ShowErrorPosition);
+            if (calculator)
+                calculator->setDegreeMode(degrees);
         }
     }
     if (!guard)
         return true;
+    recordingOff.reset();
     w->callAutoRefresh();
     sheet.clearUndoStack();
     return failed;

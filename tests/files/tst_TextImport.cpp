@@ -202,6 +202,15 @@ void TextImportTest::splitting_data()
     QTest::newRow("other delimiter") << "x@y@@z" << 3 << 0 << QStringList{"x", "y", "", "z"};
     QTest::newRow("comma is no tab") << "x,y\tz" << 0 << 0 << QStringList{"x,y", "z"};
     QTest::newRow("empty line") << "" << 4 << 0 << QStringList{""};
+    // With quoting: a run separator after a quoted field, a single
+    // delimiter before a quote that is no separator of two, and a quote
+    // after leading blanks, which is no quoted field.
+    QTest::newRow("quoted >= 1") << "\"a,,b\",,,c" << 4 << 1 << QStringList{"a,,b", "c"};
+    QTest::newRow("quoted >= 2") << "\"a;b\";;c" << 3 << 2 << QStringList{"a;b", "c"};
+    QTest::newRow("quote after one of two") << "a;\"b;;c\"" << 3 << 2 << QStringList{"a;\"b", "c\""};
+    QTest::newRow("quote after a blank") << "x, \"y,z\"" << 4 << 0 << QStringList{"x", " \"y", "z\""};
+    QTest::newRow("doubled quotes only") << "\"\"\"\"\"\",1" << 4 << 0 << QStringList{"\"\"", "1"};
+    QTest::newRow("empty quoted") << "\"\",\"\"" << 4 << 0 << QStringList{"", ""};
 }
 
 void TextImportTest::splitting()
@@ -219,8 +228,17 @@ void TextImportTest::splitting()
     QStringList got;
     for (QStringView v : split)
         got << v.toString();
+    const bool quoted = line.contains('"');
+    if (!quoted)
+        QCOMPARE(got, fields);
+    QCOMPARE(countImportFields(line, d, count, quoted), fields.size());
+    // Quoting changes nothing in a line without quotes.
+    QString unquoted;
+    splitImportFields(line, d, count, split, unquoted);
+    got.clear();
+    for (QStringView v : split)
+        got << v.toString();
     QCOMPARE(got, fields);
-    QCOMPARE(countImportFields(line, d, count), fields.size());
 }
 
 void TextImportTest::lineEndsGiveTheSameRows()
