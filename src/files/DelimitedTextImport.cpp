@@ -208,18 +208,19 @@ bool DelimitedTextImport::readRecords(StagedColumns &staging, int used, const Wo
     QVector<int> targetTypes(used);
     for (int k = 0; k < used; ++k)
         targetTypes[k] = sheet.columnType(m_start.column + k);
+    // No copy of the field for the number it holds, and one string over
+    // the fields, not one a field; a text cell copies its text.
+    QString field;
     for (int row = 0; row < m_dataRows && nextLine(); ++row) {
         splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields, m_unquoted);
         const int n = std::min(used, fields.size());
         for (int k = 0; k < n; ++k) {
             const QStringView view = fields.at(k);
-            // No copy of the field for the number it holds; a text cell
-            // copies it.
-            QString field = QString::fromRawData(view.data(), int(view.size()));
+            field.setRawData(view.data(), int(view.size()));
             if (isEmptyValueText(field))
                 continue;
             // A failed conversion fails the import; reading goes on.
-            if (staging.store(k, row, std::move(field), targetTypes.at(k)))
+            if (staging.store(k, row, field, targetTypes.at(k)))
                 failed = true;
         }
     }
