@@ -87,6 +87,26 @@ Drawn draw(const PlotSettings &s, const QVector<PlotMarkPoint> &marks, double ra
     return d;
 }
 
+// What the marks ask of a device that is no raster: images and shapes.
+struct VectorCounts
+{
+    int images = 0;
+    int shapes = 0;
+};
+
+VectorCounts drawOnVectorDevice(const PlotSettings &s, const QVector<PlotMarkPoint> &marks)
+{
+    const QVector<QColor> colours = palette();
+    const QVector<PlotPointEntry> noPoints;
+    RecordingDevice device(QSize(Side, Side));
+    {
+        QPainter p(&device);
+        drawPlotMarkPoints(p, PlotMarkerSource(s, colours, marks, noPoints), QRectF(0, 0, Side, Side), 72,
+                           RasterShortcuts::Allowed);
+    }
+    return {device.engine.images, device.engine.shapes};
+}
+
 // Pixels that differ, and how far the farthest of them lies from a pixel
 // that is painted (not paper) in both pictures.
 struct Difference
@@ -260,17 +280,9 @@ void MarkerStampsTest::otherPaintersKeepTheVectorDrawing()
     // A device that is no raster (a printer, a picture, SVG) gets the
     // symbol painter's shapes, never an image.
     const PlotSettings s = settingsWith(6, 15);
-    const QVector<PlotMarkPoint> marks = marksAt(s, {{20, 20}, {60, 60}});
-    const QVector<QColor> colours = palette();
-    const QVector<PlotPointEntry> noPoints;
-    RecordingDevice device(QSize(Side, Side));
-    {
-        QPainter p(&device);
-        drawPlotMarkPoints(p, PlotMarkerSource(s, colours, marks, noPoints), QRectF(0, 0, Side, Side), 72,
-                           RasterShortcuts::Allowed);
-    }
-    QCOMPARE(device.engine.images, 0);
-    QCOMPARE(device.engine.shapes, 2);
+    const VectorCounts drawn = drawOnVectorDevice(s, marksAt(s, {{20, 20}, {60, 60}}));
+    QCOMPARE(drawn.images, 0);
+    QCOMPARE(drawn.shapes, 2);
 }
 
 // A stored mark far off the page (its centre beyond int on any device) or
@@ -289,13 +301,7 @@ void MarkerStampsTest::centresFarOffOrNowhereAreNotDrawn()
     const PlotSettings round = settingsWith(6, 15);
     const QVector<QColor> colours = palette();
     const QVector<PlotPointEntry> noPoints;
-    RecordingDevice device(QSize(Side, Side));
-    {
-        QPainter p(&device);
-        drawPlotMarkPoints(p, PlotMarkerSource(round, colours, marks, noPoints), QRectF(0, 0, Side, Side), 72,
-                           RasterShortcuts::Allowed);
-    }
-    QCOMPARE(device.engine.shapes, 1);
+    QCOMPARE(drawOnVectorDevice(round, marks).shapes, 1);
     QPicture picture;
     {
         QPainter p(&picture);
