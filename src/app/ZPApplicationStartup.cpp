@@ -106,7 +106,7 @@ void ZPApplication::runStartup()
     started = true;
 
     if (filesPending)
-        scheduleOpen(startupDelays.openQueuedMs, printFiles);
+        scheduleOpen(startupDelays.openQueuedMs);
 
     oleServer = new OleServer(this);
     oleServer->findOrStartOleServerWindow();
@@ -160,10 +160,10 @@ bool ZPApplication::copyDefaultFile(const QString &resource, const QString &targ
     return true;
 }
 
-void ZPApplication::scheduleOpen(int delayMs, bool printFiles)
+void ZPApplication::scheduleOpen(int delayMs)
 {
     openScheduled = true;
-    QTimer::singleShot(delayMs, this, [this, printFiles] { receiveOpenFileEvent(printFiles); });
+    QTimer::singleShot(delayMs, this, [this] { receiveOpenFileEvent(false); });
 }
 
 // Command line ------------------------------------------------------------------
@@ -190,9 +190,11 @@ bool ZPApplication::processWinArgList(const QStringList &args, bool &printFiles,
         if (path.isEmpty())
             continue;
         const QFileInfo info(path);
-        if (info.isFile())
+        if (info.isFile()) {
             pendingFiles.append(info.absoluteFilePath());
-        else
+            if (printFiles)
+                printRequested.insert(info.absoluteFilePath());
+        } else
             unreadablePaths.append(info.absoluteFilePath());
     }
     return !pendingFiles.isEmpty() || !unreadablePaths.isEmpty();
@@ -210,7 +212,7 @@ void ZPApplication::receivedMessage(quint32 instanceId, QByteArray message)
         return;
     filesPending = true;
     if (!openScheduled)
-        scheduleOpen(startupDelays.openSentMs, printFiles);
+        scheduleOpen(startupDelays.openSentMs);
 }
 
 void ZPApplication::receiveInstanceStarted()
@@ -264,7 +266,7 @@ bool ZPApplication::eventFilter(QObject *watched, QEvent *event)
             pendingFiles.append(path);
             filesPending = true;
             if (started && !openScheduled)
-                scheduleOpen(startupDelays.openQueuedMs, false);
+                scheduleOpen(startupDelays.openQueuedMs);
         }
         return true;
     }
