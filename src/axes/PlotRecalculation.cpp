@@ -22,8 +22,8 @@
 namespace {
 
 constexpr int NoDataMessage = 128;
-constexpr int KeepAxisBreaks = 0x1;
-constexpr int KeepColumnLinkLists = 0x2;
+using PlotRebuildScriptFlag::KeepAxisBreaks;
+using PlotRebuildScriptFlag::KeepColumnLinkLists;
 
 int effectiveMode(int mode)
 {

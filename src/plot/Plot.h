@@ -135,7 +135,9 @@ public:
     void resetItemLists();
 
     // The application's frame geometry for a plot type: the entry of
-    // clamp(type - 1, 0, 28) of the 29 per-type defaults.
+    // clamp(type - 1, 0, 28) of the per-type table (AppRecord of
+    // PlotFrameDefaults); the type's built-in layout where the table has
+    // no entry for it.
     static PlotFrameGeometry defaultFrameGeometry(int plotType);
 
     // Whether one of the layout items shows the plot window with that id;
@@ -637,6 +639,9 @@ public:
     void valueLabelFormatCommand();
     void plotSizeCommand();
     void rulersAndGridsCommand();
+    // Define Layout: the plot's layout (or, with Reset Defaults, the
+    // type's built-in one) becomes the layout of new plots of its type.
+    void saveLayoutCommand();
     // The dimensions that Set Plot Size's fields (in points) give the
     // settings' plot; zero sizes are derived only from rectangles that have
     // a size, and an axes frame is mapped only when it has one.
