@@ -3,6 +3,9 @@
 // to its labels.
 #include "app/ZPApplication.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "core/RecentFontComboBox.h"
+#include "core/RecentFonts.h"
+#include "dialogs/LabelEditor.h"
 #include "dialogs/PlotSize.h"
 #include "dialogs/PlotViewDialog.h"
 #include "dialogs/TextOptionsDialog.h"
@@ -20,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QLineEdit>
@@ -90,6 +94,8 @@ private slots:
     void variableSettingsRebuildAfterEitherButton();
     void variableSettingsWithoutAPlotEditTheDefaults();
     void definedLayoutIsTheLayoutOfNewPlotsOfTheType();
+    void fontBoxesNameTheLabelsFamily_data();
+    void fontBoxesNameTheLabelsFamily();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -640,3 +646,71 @@ void PlotDialogCommandsTest::definedLayoutIsTheLayoutOfNewPlotsOfTheType()
 
 ZP_TEST_MAIN(PlotDialogCommandsTest)
 #include "tst_PlotDialogCommands.moc"
+
+void PlotDialogCommandsTest::fontBoxesNameTheLabelsFamily_data()
+{
+    QTest::addColumn<bool>("labelEditor");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("substituted");
+    for (const bool editor : {false, true}) {
+        const QByteArray where = editor ? "label editor, " : "text options, ";
+        QTest::newRow(where + "family not installed") << editor << QStringLiteral("Corvalumetry Missing Sans") << true;
+        QTest::newRow(where + "installed family") << editor << QStringLiteral("DejaVu Sans") << false;
+    }
+}
+
+// A label in a family the recent-font list lacks (installed or not): Text
+// Label Options and the label editor open with the font box on it, named
+// with the family the system draws it in where that differs.
+void PlotDialogCommandsTest::fontBoxesNameTheLabelsFamily()
+{
+    QFETCH(bool, labelEditor);
+    QFETCH(QString, family);
+    QFETCH(bool, substituted);
+    app()->recentFonts.removeAll(family);
+    QVERIFY(!RecentFonts::instance()->families().contains(family));
+
+    PlotWindow *w = makePlot(PlotType::Line);
+    QVERIFY(w);
+    Plot &plot = *w->plot();
+    int item = -1;
+    if (labelEditor) {
+        PlotLabel label = labelOfKind(PlotLabel::FreeText);
+        label.text = ZPLabel(QStringLiteral("text"), ZPStyleRun(QFont(family, 10), 3, 0));
+        item = plot.items.addNewLabelItem(label, PlotItemList::kRoot, -1, -1, false);
+        QVERIFY(item > 0);
+    } else {
+        for (LAttributes &a : plot.settings.labelKindAttributes)
+            a.fontFamily = family;
+        plot.settings.labelOptions.alternateFamily = family;
+        TextOptionsDialog::forgetRememberedKinds();
+    }
+    QStringList shown;
+    QStringList named;
+    SmallDialogRunner::setRunner([&](QDialog &dialog) {
+        const char *boxes[] = {"fontComboBox", "altFontCombo"};
+        for (const char *name : boxes) {
+            if (auto *box = dialog.findChild<RecentFontComboBox *>(QLatin1String(name))) {
+                shown.append(box->currentFontFamily());
+                named.append(box->currentText());
+            }
+        }
+        dialog.reject();
+        return dialog.result();
+    });
+    if (labelEditor)
+        plot.editLabel(item, true, false);
+    else
+        w->doTextOptions();
+    SmallDialogRunner::setRunner({});
+
+    QCOMPARE(shown.size(), labelEditor ? 1 : 2);
+    const QString drawn = QFontInfo(QFont(family)).family();
+    QCOMPARE(drawn.compare(family, Qt::CaseInsensitive) != 0, substituted);
+    const QString expected = substituted ? QStringLiteral("%1 (%2)").arg(family, drawn) : family;
+    for (int k = 0; k < shown.size(); ++k) {
+        QCOMPARE(shown.at(k), family);
+        QCOMPARE(named.at(k), expected);
+    }
+    QVERIFY(RecentFonts::instance()->families().contains(family));
+}
