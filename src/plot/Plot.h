@@ -651,7 +651,7 @@ public:
     static void setAltKeyQuery(bool (*query)());
 
     // Mouse, keys and context menus (PlotMouse.cpp, PlotMouseSteps.cpp,
-    // PlotContextMenus.cpp, PlotToolStandIns.cpp), and the drawing and
+    // PlotContextMenus.cpp, PlotToolSteps.cpp), and the drawing and
     // editing steps they call ---------------------------------------------
 
     // Every key of the owner window; true when the plot acted on it.
@@ -701,12 +701,12 @@ public:
     using MenuRunner = std::function<void(QMenu *menu, const QPoint &globalPos)>;
     static void setMenuRunner(MenuRunner runner);
 
-    // Steps of the tools that other parts of the program supply; until
-    // then each tells the step hook and changes nothing
-    // (PlotToolStandIns.cpp).
-    enum class ToolStep { EraseLabel, SizeBar };
+    // The size bar's showing and hiding told to a test (PlotToolSteps.cpp).
+    enum class ToolStep { SizeBar };
     using ToolStepHook = std::function<void(ToolStep step, int code, const QRectF &where)>;
     static void setToolStepHook(ToolStepHook hook);
+    // Empties the text of the label at an order index (a value label the
+    // eraser or Clear takes away), as one undo step.
     void eraseLabel(int item);
     void plotViewCommand();
 
