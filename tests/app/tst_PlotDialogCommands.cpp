@@ -136,11 +136,7 @@ PlotWindow *PlotDialogCommandsTest::galleryPlot(DataWindow *d, void (ZPApplicati
 {
     app()->activateDocumentWindow(d);
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 4, 1), DataTableCell(0, 0), false);
-    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
-        dialog.tick(0, PlotSelectionColumnRole::X);
-        dialog.tick(1, PlotSelectionColumnRole::Y);
-        dialog.press("plotButton");
-    });
+    PlotSelectionDriver::whenShownPlotXY(0, 1);
     (app()->*command)();
     return app()->plotWindowById(app()->currentPlotWindowId());
 }

@@ -79,11 +79,7 @@ void PlotEraserTest::eraserOnTexts()
         d->worksheet()->setCellValue(r, 1, 10 * (r + 1));
     }
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 3, 1), DataTableCell(0, 0), false);
-    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
-        dialog.tick(0, PlotSelectionColumnRole::X);
-        dialog.tick(1, PlotSelectionColumnRole::Y);
-        dialog.press("plotButton");
-    });
+    PlotSelectionDriver::whenShownPlotXY(0, 1);
     app()->Gallery_Column();
     PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
     QVERIFY(w);

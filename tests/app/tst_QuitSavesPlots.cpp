@@ -115,11 +115,7 @@ void QuitSavesPlotsTest::quitAfterAPictureExport()
         d->worksheet()->setCellValue(r, 1, r * r);
     }
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 4, 1), DataTableCell(0, 0), false);
-    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
-        dialog.tick(0, PlotSelectionColumnRole::X);
-        dialog.tick(1, PlotSelectionColumnRole::Y);
-        dialog.press("plotButton");
-    });
+    PlotSelectionDriver::whenShownPlotXY(0, 1);
     app()->Gallery_Scatter();
     QPointer<PlotWindow> plot = app()->plotWindowById(app()->currentPlotWindowId());
     QVERIFY(plot);

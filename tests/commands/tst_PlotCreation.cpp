@@ -335,11 +335,7 @@ void PlotCreationTest::scatterFromTheSelectedColumns()
 void PlotCreationTest::replotThroughTheDialog()
 {
     DataWindow *d = data(4, 20);
-    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
-        dialog.tick(0, PlotSelectionColumnRole::X);
-        dialog.tick(1, PlotSelectionColumnRole::Y);
-        dialog.press("plotButton");
-    });
+    PlotSelectionDriver::whenShownPlotXY(0, 1);
     app()->Gallery_Scatter();
     PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
     QVERIFY(w);
@@ -395,11 +391,7 @@ void PlotCreationTest::replotRenamesTheAxisTitles()
                                  4);
     d->setWindowName(QStringLiteral("Run 1"));
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 3, 2), DataTableCell(0, 0), false);
-    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
-        dialog.tick(0, PlotSelectionColumnRole::X);
-        dialog.tick(1, PlotSelectionColumnRole::Y);
-        dialog.press("plotButton");
-    });
+    PlotSelectionDriver::whenShownPlotXY(0, 1);
     app()->Gallery_Scatter();
     PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
     QVERIFY(w);
@@ -803,11 +795,7 @@ void PlotCreationTest::pieOfTheSelectedColumns()
         sheet.setCellValue(r, 1, 3.5);
     }
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 6, 1), DataTableCell(0, 0), false);
-    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
-        dialog.tick(0, PlotSelectionColumnRole::X);
-        dialog.tick(1, PlotSelectionColumnRole::Y);
-        dialog.press("plotButton");
-    });
+    PlotSelectionDriver::whenShownPlotXY(0, 1);
     app()->Gallery_Pie();
     QCOMPARE(prompts()->count(), 0);
     PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
