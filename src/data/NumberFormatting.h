@@ -89,6 +89,12 @@ double parseColumnValue(QString text, const NumberFormat &format, int valueType)
 // A decimal number, with whole-and-fraction forms (1 3/4), d or D as the
 // exponent letter, group separators and the currency character skipped.
 double parseGeneralNumber(const QString &text);
+// What parseGeneralNumber reads from a field of ASCII digits, points, signs
+// and exponent letters when the number characters are the standard ones
+// (standardAsciiNumbers); false, leaving value, for any other field or one
+// longer than 64 characters.
+bool parseAsciiNumber(const char *text, int length, double &value);
+bool standardAsciiNumbers(const NumberChars &c);
 // A base-10 32-bit integer; reading stops at the decimal point.
 double parseIntegerText(const QString &text);
 // Swap, group separators removed, cutNumberText, then the C conversion.

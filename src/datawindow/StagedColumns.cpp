@@ -71,6 +71,10 @@ bool StagedColumns::setColumnType(int k, int type, int code, bool isTime)
     s.decided = true;
     s.type = type;
     s.format = s.column->info;
+    // The types parseColumnValue reads as general numbers.
+    const NumberChars c = numberChars();
+    s.asciiNumbers = type != AbstractDataColumn::TextType && type != AbstractDataColumn::TimeType
+                     && type != AbstractDataColumn::LongType && !c.useComma && standardAsciiNumbers(c);
     return false;
 }
 
@@ -100,6 +104,18 @@ bool StagedColumns::store(int k, int row, QString field, int targetType)
     }
     s.column->setHasValue(row);
     return false;
+}
+
+bool StagedColumns::storeAscii(int k, int row, const char *field, int size, int targetType)
+{
+    Column &s = m_columns[k];
+    double value = 0;
+    if (s.asciiNumbers && parseAsciiNumber(field, size, value)) {
+        s.column->setValue(row, value);
+        s.column->setHasValue(row);
+        return false;
+    }
+    return store(k, row, QString::fromLatin1(field, size), targetType);
 }
 
 bool StagedColumns::place(DataWindow &window, int startRow, int startColumn, bool withTitles) const

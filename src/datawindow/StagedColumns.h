@@ -41,6 +41,9 @@ public:
     // buffer: a text cell keeps a copy. True when the column could not be
     // converted to that type.
     bool store(int k, int row, QString field, int targetType);
+    // The same for a field of ASCII characters; a number of a decided
+    // number column is read from the bytes as store would read its text.
+    bool storeAscii(int k, int row, const char *field, int size, int targetType);
 
     // Changes the window's columns startColumn.. to hold their old and the
     // staged values, pushes the names (withTitles), the number formats and
@@ -58,6 +61,8 @@ private:
         bool decided = false;
         int type = AbstractDataColumn::FloatType;
         NumberFormat format;
+        // Its values are read as parseAsciiNumber reads them.
+        bool asciiNumbers = false;
     };
     QVector<Column> m_columns;
     bool m_cutTexts = false;

@@ -52,14 +52,26 @@ public:
 
     int lineCount() const { return m_lineCount; }
 
+    // Whether the import reads a file's lines from its bytes where its
+    // encoding allows (on unless a test compares the two ways).
+    static void setReadingBytes(bool on);
+
 protected:
     void countRecords() override;
     bool readRecords(StagedColumns &staging, int used, const Worksheet &sheet) override;
 
 private:
+    // The next line: the bytes of an ASCII line (m_lineIsBytes) or m_line.
+    bool nextRecord();
+    // The fields of an ASCII line without quotes, from the bytes.
+    bool readAsciiRecord(StagedColumns &staging, int row, int used, const QVector<int> &targetTypes);
+
     QChar m_delimiter;
     int m_lineCount = 0;
     QString m_unquoted;
+    bool m_lineIsBytes = false;
+    // Which ASCII characters alone are an empty value text.
+    bool m_emptyValueByte[128] = {};
 };
 
 // The import of a text file, delimited or by the special format: merge

@@ -8,6 +8,7 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/StagedColumns.h"
+#include "files/ImportByteReader.h"
 
 #include <QTextStream>
 
@@ -26,8 +27,36 @@ TextFileImport::TextFileImport(QTextStream &in, const TextImportFormat &format) 
 
 TextFileImport::~TextFileImport() = default;
 
+bool TextFileImport::tooLong() const
+{
+    return m_bytes ? m_bytes->tooLong() : m_reader.tooLong();
+}
+
+bool TextFileImport::readBytes()
+{
+    QIODevice *device = m_in.device();
+    if (!device || device->isSequential() || !ImportByteReader::readsBytesOf(m_in.codec()))
+        return false;
+    m_bytes = std::make_unique<ImportByteReader>(*device, m_in.codec());
+    return true;
+}
+
+bool TextFileImport::nextLine()
+{
+    if (!m_bytes)
+        return m_reader.readImportLine(m_in, m_line);
+    if (!m_bytes->readLine())
+        return false;
+    m_line = m_bytes->text();
+    return true;
+}
+
 void TextFileImport::restart()
 {
+    if (m_bytes) {
+        m_bytes->reset();
+        return;
+    }
     m_in.seek(0);
     m_reader.reset();
 }
@@ -56,6 +85,15 @@ bool TextFileImport::measure(const Worksheet &sheet, const DataTableCell &start,
     restart();
     if (skipLines(nullptr))
         countRecords();
+    if (m_bytes && m_bytes->failed()) {
+        // Decoding moved a line end: the file is read as text after all.
+        m_bytes.reset();
+        m_fieldCount = 0;
+        m_dataRows = 0;
+        restart();
+        if (skipLines(nullptr))
+            countRecords();
+    }
     // The fields past the last column a window can have are dropped before
     // anything is made for them.
     m_fieldCount = std::min(m_fieldCount, Worksheet::MaxColumns - m_start.column);

@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class DataWindow;
+class ImportByteReader;
 class QTextStream;
 class StagedColumns;
 class Worksheet;
@@ -31,7 +34,7 @@ public:
     // (it has shown its message).
     bool run(DataWindow &window, bool &ok);
 
-    bool tooLong() const { return m_reader.tooLong(); }
+    bool tooLong() const;
     int fieldCount() const { return m_fieldCount; }
     int dataRows() const { return m_dataRows; }
     qint64 totalRows() const { return m_totalRows; }
@@ -49,11 +52,17 @@ protected:
     // first used staged columns; true when a value could not be stored.
     virtual bool readRecords(StagedColumns &staging, int used, const Worksheet &sheet) = 0;
 
-    bool nextLine() { return m_reader.readImportLine(m_in, m_line); }
+    // The next line into m_line.
+    bool nextLine();
+    // Reads the lines from the stream's device in bytes from now on where
+    // its codec allows (ImportByteReader); false when it does not.
+    bool readBytes();
 
     QTextStream &m_in;
     const TextImportFormat &m_format;
     ImportLineReader m_reader;
+    // The reader of the bytes, when the lines are read so.
+    std::unique_ptr<ImportByteReader> m_bytes;
     QString m_line;
     DataTableCell m_start;
     int m_fieldCount = 0;
