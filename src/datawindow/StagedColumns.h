@@ -18,9 +18,19 @@ public:
     // The longest text a cell or a title of an imported file keeps.
     static constexpr int MaxFieldText = 2000;
 
+    StagedColumns() = default;
+    StagedColumns(const StagedColumns &) = delete;
+    StagedColumns &operator=(const StagedColumns &) = delete;
+    ~StagedColumns();
+
     // count float columns of rows rows, untitled; true when one cannot be
-    // made (none are kept then).
-    bool create(int count, int rows);
+    // made (none are kept then). Column k borrows the cells of lenders[k]
+    // where one is given instead (a window's column, all of whose cells
+    // are empty and zero, of at least rows rows): filled where they lie,
+    // they go back to it when placed or when the staging ends. A borrowed
+    // column that takes another type than its lender's first gives them
+    // back and takes float cells of its own, as any other column.
+    bool create(int count, int rows, const QVector<DataColumnPtr> &lenders = {});
     int count() const { return m_columns.size(); }
     DataColumnPtr column(int k) const { return m_columns.at(k).column; }
     void setName(int k, const QString &name) { m_columns[k].column->info.setName(name); }
@@ -49,7 +59,7 @@ public:
     // staged values, pushes the names (withTitles), the number formats and
     // the staged cells from startRow down. True when a column's type could
     // not be changed; the columns before it are placed.
-    bool place(DataWindow &window, int startRow, int startColumn, bool withTitles) const;
+    bool place(DataWindow &window, int startRow, int startColumn, bool withTitles);
 
     // Tabs to blanks and the cut of a title or text cell of an imported file.
     static void cutFieldText(QString &text);
@@ -63,7 +73,13 @@ private:
         NumberFormat format;
         // Its values are read as parseAsciiNumber reads them.
         bool asciiNumbers = false;
+        // The window's column whose cells it holds.
+        DataColumnPtr lender;
+        bool givenBack = false;
     };
+    void giveBack(Column &s);
+    void giveBackAll();
+    int m_rows = 0;
     QVector<Column> m_columns;
     bool m_cutTexts = false;
 };

@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +21,20 @@ namespace {
 constexpr int TooManyRowsMessage = 1;
 // The posted note takes skipped lines while it is shorter than this.
 constexpr int MaxNoteLength = 900000000;
+
+// No cell of the first rows rows of the column holds anything: no status
+// bit, no value, no text (the rows after them are new and empty).
+bool holdsNoCells(const AbstractDataColumn &column, int rows)
+{
+    const bool text = column.type() == AbstractDataColumn::TextType;
+    for (int r = 0; r < std::min(rows, column.rowCount()); ++r) {
+        if (column.statusWord(r) != 0)
+            return false;
+        if (text ? !column.text(r).isNull() : (column.value(r) != 0 || std::signbit(column.value(r))))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -138,6 +153,8 @@ bool TextFileImport::run(DataWindow &window, bool &ok)
     if (toNote && !note->isEmpty())
         note->append(textSyntaxChars()->lineFeed);
 
+    const int rowsBefore = sheet.rowCount();
+    const int columnsBefore = sheet.columnCount();
     if (sheet.rowCount() < m_totalRows) {
         if (window.appendRows(int(m_totalRows - sheet.rowCount())) != 0 || sheet.rowCount() < m_totalRows) {
             ok = false;
@@ -149,13 +166,27 @@ bool TextFileImport::run(DataWindow &window, bool &ok)
         window.appendColumns(lastColumn - sheet.columnCount() + 1);
         lastColumn = std::min(lastColumn, sheet.columnCount() - 1);
     }
-    if (m_merge && m_lastFilled >= m_start.row && m_dataRows > 0)
+    const bool shift = m_merge && m_lastFilled >= m_start.row && m_dataRows > 0;
+    if (shift)
         window.pushShiftRowsDown(m_start.row, m_lastFilled, m_dataRows, m_start.column, lastColumn, true);
 
     const int used = std::max(0, lastColumn - m_start.column + 1);
+    // Without undo, the window's empty columns lend the staging their
+    // cells, which then fill where they lie instead of being copied in:
+    // the values are never held twice.
+    QVector<DataColumnPtr> lenders;
+    if (sheet.undoRecordingOff && m_start.row == 0 && !shift) {
+        lenders.resize(used);
+        for (int k = 0; k < used; ++k) {
+            const int j = m_start.column + k;
+            const DataColumnPtr column = sheet.column(j);
+            if (column && (j >= columnsBefore || holdsNoCells(*column, rowsBefore)))
+                lenders[k] = column;
+        }
+    }
     StagedColumns staging;
     staging.setCutTexts(true);
-    if (staging.create(used, m_dataRows) || typeColumns(staging, sheet))
+    if (staging.create(used, m_dataRows, lenders) || typeColumns(staging, sheet))
         return true;
     for (int k = 0; k < used; ++k)
         staging.setName(k, columnLetterName(m_start.column + k));
