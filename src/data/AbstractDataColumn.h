@@ -120,6 +120,8 @@ public:
     void setStatusWords(const QVector<qint16> &words, int row);
     // All status words, for loops over the whole column.
     const QVector<qint16> &statusWords() const { return m_status; }
+    // The same for writing, detached first as data() is.
+    qint16 *statusData() { return m_status.data(); }
 
     void setColumnInfo(const ColumnInfo &newInfo) { info = newInfo; }
 

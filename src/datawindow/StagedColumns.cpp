@@ -40,7 +40,7 @@ bool StagedColumns::create(int count, int rows, const QVector<DataColumnPtr> &le
     m_columns.resize(count);
     m_rows = rows;
     for (int k = 0; k < count; ++k) {
-        Column &s = m_columns[k];
+        Column &s = m_columns[size_t(k)];
         const DataColumnPtr lender = lenders.value(k);
         if (lender && lender->rowCount() >= rows) {
             const DataColumnPtr cells = createUntitledColumn(lender->type(), 0);
@@ -66,6 +66,9 @@ void StagedColumns::giveBack(Column &s)
         return;
     (void)s.lender->takeCells(*s.column);
     s.lender.reset();
+    s.doubles = nullptr;
+    s.floats = nullptr;
+    s.status = nullptr;
     s.givenBack = true;
 }
 
@@ -122,6 +125,17 @@ bool StagedColumns::setColumnType(int k, int type, int code, bool isTime)
     const NumberChars c = numberChars();
     s.asciiNumbers = type != AbstractDataColumn::TextType && type != AbstractDataColumn::TimeType
                      && type != AbstractDataColumn::LongType && !c.useComma && standardAsciiNumbers(c);
+    s.doubles = nullptr;
+    s.floats = nullptr;
+    s.status = nullptr;
+    if (s.asciiNumbers) {
+        if (auto *d = dynamic_cast<DoubleDataColumn *>(s.column.data()))
+            s.doubles = d->values();
+        else if (auto *f = dynamic_cast<FloatDataColumn *>(s.column.data()))
+            s.floats = f->values();
+        if (s.doubles || s.floats)
+            s.status = s.column->statusData();
+    }
     return false;
 }
 
@@ -153,11 +167,11 @@ bool StagedColumns::store(int k, int row, QString field, int targetType)
     return false;
 }
 
-bool StagedColumns::storeAscii(int k, int row, const char *field, int size, int targetType)
+bool StagedColumns::storeAsciiField(int k, int row, const char *field, int size, int targetType)
 {
-    Column &s = m_columns[k];
+    Column &s = m_columns[size_t(k)];
     double value = 0;
-    if (s.asciiNumbers && parseAsciiNumber(field, size, value)) {
+    if (s.asciiNumbers && parsePlainAsciiNumber(field, size, value)) {
         s.column->setValue(row, value);
         s.column->setHasValue(row);
         return false;
@@ -171,9 +185,9 @@ bool StagedColumns::place(DataWindow &window, int startRow, int startColumn, boo
     // whole again before any of them changes. They need no copy.
     giveBackAll();
     const Worksheet &sheet = *window.worksheet();
-    for (int k = 0; k < m_columns.size() && sheet.isValidColumn(startColumn + k); ++k) {
+    for (int k = 0; k < count() && sheet.isValidColumn(startColumn + k); ++k) {
         const int j = startColumn + k;
-        const Column &s = m_columns.at(k);
+        const Column &s = m_columns.at(size_t(k));
         // A column no value typed is a float one, whatever cells it borrowed.
         const int stagedType = s.decided ? s.column->type() : int(AbstractDataColumn::FloatType);
         const int targetType = sheet.columnType(j);

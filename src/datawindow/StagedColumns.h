@@ -1,10 +1,15 @@
 #pragma once
 
 #include "data/AbstractDataColumn.h"
+#include "data/DoubleDataColumn.h"
+#include "data/FloatDataColumn.h"
 #include "data/NumberFormat.h"
+#include "data/NumberFormatting.h"
 
 #include <QString>
 #include <QVector>
+
+#include <vector>
 
 class DataWindow;
 
@@ -31,7 +36,7 @@ public:
     // column that takes another type than its lender's first gives them
     // back and takes float cells of its own, as any other column.
     bool create(int count, int rows, const QVector<DataColumnPtr> &lenders = {});
-    int count() const { return m_columns.size(); }
+    int count() const { return int(m_columns.size()); }
     DataColumnPtr column(int k) const { return m_columns.at(k).column; }
     void setName(int k, const QString &name) { m_columns[k].column->info.setName(name); }
     // Cut texts: tabs become blanks and the text is cut to MaxFieldText
@@ -53,7 +58,21 @@ public:
     bool store(int k, int row, QString field, int targetType);
     // The same for a field of ASCII characters; a number of a decided
     // number column is read from the bytes as store would read its text.
-    bool storeAscii(int k, int row, const char *field, int size, int targetType);
+    bool storeAscii(int k, int row, const char *field, int size, int targetType)
+    {
+        Column &s = m_columns[size_t(k)];
+        double value = 0;
+        if (s.status && parsePlainAsciiNumber(field, size, value)) {
+            // What setValue and setHasValue do, without a call for each.
+            if (s.doubles)
+                s.doubles[row] = DoubleDataColumn::narrow(value);
+            else
+                s.floats[row] = FloatDataColumn::narrow(value);
+            s.status[row] = qint16(quint16(s.status[row]) | AbstractDataColumn::HasValueBit);
+            return false;
+        }
+        return storeAsciiField(k, row, field, size, targetType);
+    }
 
     // Changes the window's columns startColumn.. to hold their old and the
     // staged values, pushes the names (withTitles), the number formats and
@@ -73,13 +92,18 @@ private:
         NumberFormat format;
         // Its values are read as parseAsciiNumber reads them.
         bool asciiNumbers = false;
+        // Then, for a double or float column, its values and status words.
+        double *doubles = nullptr;
+        float *floats = nullptr;
+        qint16 *status = nullptr;
         // The window's column whose cells it holds.
         DataColumnPtr lender;
         bool givenBack = false;
     };
+    bool storeAsciiField(int k, int row, const char *field, int size, int targetType);
     void giveBack(Column &s);
     void giveBackAll();
     int m_rows = 0;
-    QVector<Column> m_columns;
+    std::vector<Column> m_columns;
     bool m_cutTexts = false;
 };
