@@ -36,8 +36,6 @@ constexpr int CsvKind = 1;
 constexpr int SpecialKind = 2;
 constexpr int CommaKind = 4;
 
-bool g_readingBytes = true;
-
 inline char16_t unitOf(QChar c)
 {
     return c.unicode();
@@ -196,15 +194,10 @@ DelimitedTextImport::DelimitedTextImport(QTextStream &in, const TextImportFormat
     : TextFileImport(in, format), m_delimiter(importDelimiter(format))
 {
     m_reader.setQuoting(m_delimiter, format.delimiterCount);
-    if (g_readingBytes && readBytes())
+    if (readBytes())
         m_bytes->setQuoting(m_delimiter, format.delimiterCount);
     for (int b = 0; b < 128; ++b)
         m_emptyValueByte[b] = isEmptyValueText(QString(QChar(b)));
-}
-
-void DelimitedTextImport::setReadingBytes(bool on)
-{
-    g_readingBytes = on;
 }
 
 bool DelimitedTextImport::nextRecord()

@@ -52,10 +52,6 @@ public:
 
     int lineCount() const { return m_lineCount; }
 
-    // Whether the import reads a file's lines from its bytes where its
-    // encoding allows (on unless a test compares the two ways).
-    static void setReadingBytes(bool on);
-
 protected:
     void countRecords() override;
     bool readRecords(StagedColumns &staging, int used, const Worksheet &sheet) override;

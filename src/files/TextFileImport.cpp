@@ -22,6 +22,8 @@ constexpr int TooManyRowsMessage = 1;
 // The posted note takes skipped lines while it is shorter than this.
 constexpr int MaxNoteLength = 900000000;
 
+bool g_shortcuts = true;
+
 // No cell of the first rows rows of the column holds anything: no status
 // bit, no value, no text (the rows after them are new and empty).
 bool holdsNoCells(const AbstractDataColumn &column, int rows)
@@ -47,8 +49,15 @@ bool TextFileImport::tooLong() const
     return m_bytes ? m_bytes->tooLong() : m_reader.tooLong();
 }
 
+void TextFileImport::setShortcuts(bool on)
+{
+    g_shortcuts = on;
+}
+
 bool TextFileImport::readBytes()
 {
+    if (!g_shortcuts)
+        return false;
     QIODevice *device = m_in.device();
     if (!device || device->isSequential() || !ImportByteReader::readsBytesOf(m_in.codec()))
         return false;
@@ -175,7 +184,7 @@ bool TextFileImport::run(DataWindow &window, bool &ok)
     // cells, which then fill where they lie instead of being copied in:
     // the values are never held twice.
     QVector<DataColumnPtr> lenders;
-    if (sheet.undoRecordingOff && m_start.row == 0 && !shift) {
+    if (g_shortcuts && sheet.undoRecordingOff && m_start.row == 0 && !shift) {
         lenders.resize(used);
         for (int k = 0; k < used; ++k) {
             const int j = m_start.column + k;

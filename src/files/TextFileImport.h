@@ -35,6 +35,12 @@ public:
     bool run(DataWindow &window, bool &ok);
 
     bool tooLong() const;
+
+    // Whether imports read a file's lines from its bytes where its encoding
+    // allows and fill the cells of the window's empty columns where they
+    // lie: on, unless a test compares them with reading the decoded text
+    // and copying staged columns in, which must give the same window.
+    static void setShortcuts(bool on);
     int fieldCount() const { return m_fieldCount; }
     int dataRows() const { return m_dataRows; }
     qint64 totalRows() const { return m_totalRows; }
