@@ -11,7 +11,9 @@
 // without R or data.table, which tools/deps bench installs). Read_Lines
 // counts the file's lines and fields as the import does, from the bytes
 // and from the decoded text, without and with quoted fields, for the cost
-// of knowing quotes on a file without any.
+// of knowing quotes on a file without any. Open_TextWithUnits opens the
+// file with a unit beyond ASCII on every line, whose lines are all
+// decoded, without and with the byte reader.
 
 #include "core/AppShell.h"
 #include "core/TextImportFormat.h"
@@ -21,6 +23,7 @@
 #include "files/DocumentFiles.h"
 #include "files/ImportByteReader.h"
 #include "files/ImportLineReader.h"
+#include "files/TextFileImport.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,23 +56,35 @@ QString csvPath()
     return QDir::temp().filePath(QStringLiteral("bench_text_import.csv"));
 }
 
-// Titles c0..c9, then values with up to three decimals.
-void writeCsv()
+// The same numbers with a unit beyond ASCII ending every line.
+QString unitsPath()
 {
-    if (QFile::exists(csvPath()))
+    return QDir::temp().filePath(QStringLiteral("bench_text_import_units.csv"));
+}
+
+// Titles c0..c9, then values with up to three decimals; with units, an
+// eleventh field of UTF-8 text on every line.
+void writeCsvTo(const QString &path, bool units)
+{
+    if (QFile::exists(path))
         return;
-    FILE *f = std::fopen(csvPath().toLocal8Bit().constData(), "wb");
+    FILE *f = std::fopen(path.toLocal8Bit().constData(), "wb");
     if (!f)
         return;
     for (int c = 0; c < kColumns; ++c)
         std::fprintf(f, c ? ",c%d" : "c%d", c);
-    std::fputs("\r\n", f);
+    std::fputs(units ? ",unit\r\n" : "\r\n", f);
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c)
             std::fprintf(f, c ? ",%.3f" : "%.3f", r * 0.125 + c * 7.5 - 1000);
-        std::fputs("\r\n", f);
+        std::fputs(units ? ",\xc2\xb5m\r\n" : "\r\n", f);
     }
     std::fclose(f);
+}
+
+void writeCsv()
+{
+    writeCsvTo(csvPath(), false);
 }
 
 const char *const kRScript = R"(
@@ -211,6 +226,21 @@ void Read_Lines(benchmark::State &state)
     state.counters["fields"] = double(fields);
 }
 
+// The file with a unit on every line, each of which is decoded, read with
+// the shortcuts off (range 0 = 0) or on (1).
+void Open_TextWithUnits(benchmark::State &state)
+{
+    writeCsvTo(unitsPath(), true);
+    TextImportFormat &format = appTextImportFormat();
+    format.delimiterKind = 4;
+    format.readTitles = true;
+    TextFileImport::setShortcuts(state.range(0) != 0);
+    bench::measureOpen(
+        state, unitsPath(), 0, double(kColumns) * kRows * sizeof(double),
+        [](const Worksheet &sheet) { return sheet.rowCount() >= kRows && sheet.columnCount() > kColumns; });
+    TextFileImport::setShortcuts(true);
+}
+
 void Open_SpecialFormat(benchmark::State &state)
 {
     TextImportFormat &format = appTextImportFormat();
@@ -226,6 +256,7 @@ void Open_SpecialFormat(benchmark::State &state)
 BENCHMARK(Plain_FromChars)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Open_TextFile)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(Read_Lines)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(Open_TextWithUnits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Open_SpecialFormat)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 ZP_BENCH_MAIN_WITH_APPLICATION()

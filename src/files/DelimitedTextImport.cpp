@@ -11,7 +11,6 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/StagedColumns.h"
-#include "files/ImportByteReader.h"
 #include "files/SpecialTextImport.h"
 #include "files/TextFileInputFormat.h"
 
@@ -206,11 +205,11 @@ bool DelimitedTextImport::nextRecord()
         m_lineIsBytes = false;
         return nextLine();
     }
-    if (!m_bytes->readLine())
+    // A file whose lines are mostly decoded is read as text instead: its
+    // count stops here, for measure() to begin again without the bytes.
+    if (m_bytes->mostlyDecoded() || !m_bytes->readLine())
         return false;
     m_lineIsBytes = m_bytes->isBytes();
-    if (!m_lineIsBytes)
-        m_line = m_bytes->text();
     return true;
 }
 
@@ -231,9 +230,10 @@ void DelimitedTextImport::countRecords()
                 forEachField(bytes, bytes + m_bytes->size(), m_delimiter, m_format.delimiterCount,
                              m_bytes->hasQuote(), [&](const char *, const char *, bool) { ++fields; });
         } else {
-            if (m_line.isEmpty())
+            const QString &line = lineText();
+            if (line.isEmpty())
                 continue;
-            fields = countImportFields(m_line, m_delimiter, m_format.delimiterCount, true);
+            fields = countImportFields(line, m_delimiter, m_format.delimiterCount, true);
         }
         lastNonEmpty = lines;
         m_fieldCount = std::max(m_fieldCount, fields);
@@ -285,8 +285,7 @@ bool DelimitedTextImport::readRecords(StagedColumns &staging, int used, const Wo
                 failed = true;
             continue;
         }
-        splitImportFields(m_lineIsBytes ? m_bytes->text() : m_line, m_delimiter, m_format.delimiterCount, fields,
-                          m_unquoted);
+        splitImportFields(lineText(), m_delimiter, m_format.delimiterCount, fields, m_unquoted);
         const int n = std::min(used, fields.size());
         for (int k = 0; k < n; ++k) {
             const QStringView view = fields.at(k);

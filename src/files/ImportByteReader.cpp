@@ -6,7 +6,6 @@
 #include <QIODevice>
 #include <QTextCodec>
 
-#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -20,14 +19,6 @@ constexpr int Utf8Mib = 106;
 inline bool isLineEndByte(char b)
 {
     return b == '\r' || b == '\n';
-}
-
-int lineEndBytes(const char *p, const char *end)
-{
-    int n = 0;
-    for (; p < end; ++p)
-        n += isLineEndByte(*p);
-    return n;
 }
 
 int lineEndChars(const QChar *p, const QChar *end)
@@ -143,6 +134,9 @@ void ImportByteReader::reset()
     m_lineSize = 0;
     m_decoded = false;
     m_textMade = false;
+    m_lines = 0;
+    m_decodedLines = 0;
+    m_mostlyDecoded = false;
 }
 
 bool ImportByteReader::fill(int &keep)
@@ -192,6 +186,8 @@ const QString &ImportByteReader::text()
 
 bool ImportByteReader::readLine()
 {
+    if (++m_lines == SampleLines)
+        m_mostlyDecoded = m_decodedLines * 2 > SampleLines;
     m_decoded = false;
     m_textMade = false;
     m_lineSize = 0;
@@ -281,61 +277,66 @@ bool ImportByteReader::readDecodedLine(int start)
 {
     m_decoded = true;
     m_textMade = true;
+    ++m_decodedLines;
     m_position = start;
     m_chars.reset();
     // A byte-order mark is the codec's to drop only at the start of the file.
-    QTextCodec::ConverterState state(m_bufferOffset + start == 0 ? QTextCodec::DefaultConversion
-                                                                 : QTextCodec::IgnoreHeader);
-    int pieceStart = start;
-    int pieceEnd = start;
-    bool mismatch = false;
-    // Pieces up to the next line end byte: where the decoded line ends as
-    // the bytes say, it ends in the first one.
-    auto nextPiece = [&](QString &block) {
-        if (pieceEnd >= m_end) {
-            // Everything before is read: the buffer starts over.
-            int keep = m_end;
-            fill(keep);
-            pieceEnd = 0;
-        }
-        pieceStart = pieceEnd;
-        if (pieceStart >= m_end) {
-            block.clear();
-            return true;
-        }
-        const char *const base = m_buffer.constData();
-        const char *q = std::find_if(base + pieceStart, base + m_end, isLineEndByte);
-        if (q < base + m_end) {
-            if (*q == '\r' && q + 1 < base + m_end && q[1] == '\n')
-                ++q;
-            ++q;
-        }
-        pieceEnd = int(q - base);
-        block = m_codec->toUnicode(base + pieceStart, pieceEnd - pieceStart, &state);
-        if (lineEndChars(block.constData(), block.constData() + block.size())
-            != lineEndBytes(base + pieceStart, base + pieceEnd)) {
-            mismatch = true;
-            return false;
-        }
-        return true;
-    };
-    const bool read = m_chars.readImportLine(nextPiece, m_text);
-    if (mismatch) {
+    Piece piece(m_bufferOffset + start == 0 ? QTextCodec::DefaultConversion : QTextCodec::IgnoreHeader);
+    piece.start = start;
+    piece.end = start;
+    // Two references: held by the function without a block of its own.
+    const bool read = m_chars.readImportLine([this, &piece](QString &block) { return nextPiece(piece, block); },
+                                             m_text);
+    if (piece.mismatch) {
         m_failed = true;
         return false;
     }
     const QString &block = m_chars.block();
     const int used = m_chars.blockPosition();
     if (block.isEmpty() || used >= block.size()) {
-        m_position = pieceEnd;
+        m_position = piece.end;
     } else {
         // The byte after as many line end bytes as the line used.
         int ends = lineEndChars(block.constData(), block.constData() + used);
-        int at = pieceStart;
-        while (ends > 0 && at < pieceEnd)
+        int at = piece.start;
+        while (ends > 0 && at < piece.end)
             ends -= isLineEndByte(m_buffer.at(at++));
         m_position = at;
     }
     m_skipLineFeed = used > 0 && used <= block.size() && block.at(used - 1) == QLatin1Char('\r');
     return read;
+}
+
+bool ImportByteReader::nextPiece(Piece &piece, QString &block)
+{
+    if (piece.end >= m_end) {
+        // Everything before is read: the buffer starts over.
+        int keep = m_end;
+        fill(keep);
+        piece.end = 0;
+    }
+    piece.start = piece.end;
+    if (piece.start >= m_end) {
+        block.clear();
+        return true;
+    }
+    // Up to the next line end byte: where the decoded line ends as the
+    // bytes say, it ends in the first piece.
+    const char *const base = m_buffer.constData();
+    const char *const end = base + m_end;
+    const char *q = base + piece.start;
+    while (q < end && !isLineEndByte(*q))
+        ++q;
+    int lineEnds = 0;
+    if (q < end) {
+        lineEnds = *q == '\r' && q + 1 < end && q[1] == '\n' ? 2 : 1;
+        q += lineEnds;
+    }
+    piece.end = int(q - base);
+    block = m_codec->toUnicode(base + piece.start, piece.end - piece.start, &piece.state);
+    if (lineEndChars(block.constData(), block.constData() + block.size()) != lineEnds) {
+        piece.mismatch = true;
+        return false;
+    }
+    return true;
 }

@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QTextCodec>
 
 class QIODevice;
-class QTextCodec;
 
 // Reads the lines of a text file for the imports from its bytes, for the
 // encodings whose ASCII bytes are ASCII characters and never part of
@@ -23,6 +23,9 @@ class ImportByteReader
 {
 public:
     static constexpr int BlockSize = 1 << 20;
+    // The lines after which mostlyDecoded() says whether most of them were
+    // decoded.
+    static constexpr int SampleLines = 1000;
 
     // Whether lines of text in the codec can be found in its bytes.
     static bool readsBytesOf(QTextCodec *codec);
@@ -49,12 +52,26 @@ public:
 
     bool tooLong() const { return m_chars.tooLong(); }
     bool failed() const { return m_failed; }
+    // More than half of the first SampleLines lines were decoded: the file
+    // reads faster as decoded text.
+    bool mostlyDecoded() const { return m_mostlyDecoded; }
 
 private:
     // Moves the bytes from keep on to the front of the buffer and reads
     // more after them; false when nothing more was read.
     bool fill(int &keep);
+    // A run of bytes decoded for the line reader, and where it lies.
+    struct Piece
+    {
+        explicit Piece(QTextCodec::ConversionFlags flags) : state(flags) {}
+        QTextCodec::ConverterState state;
+        int start = 0;
+        int end = 0;
+        bool mismatch = false;
+    };
     bool readDecodedLine(int start);
+    // The next piece of the decoded line into block.
+    bool nextPiece(Piece &piece, QString &block);
     bool opensQuotedField(int start, int at) const;
     // The first byte from p on that is not Plain (end when none).
     const uchar *skipPlain(const uchar *p, const uchar *end) const;
@@ -85,4 +102,7 @@ private:
     bool m_textMade = false;
     bool m_failed = false;
     QString m_text;
+    int m_lines = 0;
+    int m_decodedLines = 0;
+    bool m_mostlyDecoded = false;
 };

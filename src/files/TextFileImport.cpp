@@ -109,8 +109,9 @@ bool TextFileImport::measure(const Worksheet &sheet, const DataTableCell &start,
     restart();
     if (skipLines(nullptr))
         countRecords();
-    if (m_bytes && m_bytes->failed()) {
-        // Decoding moved a line end: the file is read as text after all.
+    if (m_bytes && (m_bytes->failed() || m_bytes->mostlyDecoded())) {
+        // Decoding moved a line end, or most lines needed decoding: the
+        // file is read as text after all.
         m_bytes.reset();
         m_fieldCount = 0;
         m_dataRows = 0;
