@@ -315,6 +315,8 @@ public:
     bool isBinaryClipboardMode() const override { return binaryClipboardMode; }
     void showHideToolWindow(int kind, bool show) override;
     WindowBase *createDataWindowCopy(WindowBase *source, NewWindowFlags flags) override;
+    WindowBase *createPlotWindow(int plotType, NewWindowFlags flags) override;
+    WindowBase *createPlotWindowCopy(WindowBase *source, NewWindowFlags flags) override;
     void queueAutoRefresh(int dataWindowId) override;
     bool currentPlotDrawsFrom(int dataWindowId) const override;
     void keepCurrentPlotSources(int dataWindowId) override;

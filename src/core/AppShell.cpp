@@ -15,6 +15,16 @@ WindowBase *AppShell::newDataWindow(int, int, NewWindowFlags)
     return nullptr;
 }
 
+WindowBase *AppShell::createPlotWindow(int, NewWindowFlags)
+{
+    return nullptr;
+}
+
+WindowBase *AppShell::createPlotWindowCopy(WindowBase *, NewWindowFlags)
+{
+    return nullptr;
+}
+
 void AppShell::addRecentDocument(const QString &)
 {
 }

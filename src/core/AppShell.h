@@ -96,6 +96,15 @@ public:
     virtual void updateColumnFormatWindow(bool show) = 0;
     // A registered copy of a data window; null at the window limit.
     virtual WindowBase *createDataWindowCopy(WindowBase *source, NewWindowFlags flags) = 0;
+    // A new registered plot window of the type, from the application's
+    // default plot settings and curve-fit library; at the limit of 50 plot
+    // windows the oldest that may go is closed first, and null comes back
+    // (ErrorStrings 3 when reported) when none can. Null without the
+    // application.
+    virtual WindowBase *createPlotWindow(int plotType, NewWindowFlags flags);
+    // A registered copy of a plot window, on the same terms; the source is
+    // never the window closed to make room.
+    virtual WindowBase *createPlotWindowCopy(WindowBase *source, NewWindowFlags flags);
 
     // Geometry -----------------------------------------------------------
 
