@@ -2,7 +2,7 @@
 
 #include "app/ZPApplication.h"
 #include "core/AppServices.h"
-#include "commands/PlotSelectionPrompt.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "calc/Calculator.h"
 #include "calc/FormulaRun.h"
 #include "calc/FormulaServices.h"

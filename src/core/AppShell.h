@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFlags>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -76,6 +77,17 @@ public:
     virtual WindowBase *windowById(int kind, int id) const = 0;
     // The topmost plot window whose plot is the current plot; -1 when none.
     virtual int currentPlotWindowId() const = 0;
+    // The data window below the given one in the stacking order (hidden
+    // ones counted with includeHidden); -1 when none. -1 without the
+    // application.
+    virtual int previousDataWindowId(int dataWindowId, bool includeHidden) const;
+    // (name, id) of the open data windows, newest first, plots' private
+    // copies left out; empty without the application.
+    virtual QVector<QPair<QString, int>> dataWindowList() const;
+    // (name, id) of the open plot windows a plot script may take as its
+    // template, newest first: Text and Function plots left out; empty
+    // without the application.
+    virtual QVector<QPair<QString, int>> plotWindowList() const;
     // The id of the plot window with that number, counted from the newest
     // (0); -1 when none.
     virtual int plotWindowIdFromTop(int number) const = 0;

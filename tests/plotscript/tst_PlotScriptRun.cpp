@@ -1,6 +1,6 @@
 #include "app/ZPApplication.h"
 #include "axes/PlotTitles.h"
-#include "commands/PlotSelectionPrompt.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "core/AppFolders.h"
 #include "core/AppServices.h"
 #include "core/TextSyntaxChars.h"
