@@ -25,7 +25,7 @@ constexpr int PrintPointSize = 10;
 
 } // namespace
 
-void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner corner)
+void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner corner, int aboveBottom)
 {
     QWidget *frame = windowFrameWidget(window);
     if (!frame)
@@ -49,7 +49,7 @@ void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner c
     }
     const int x = corner == ToolWindowCorner::LowerLeft ? area.left() + margins.x()
                                                         : area.right() - margins.x() - size.width();
-    frame->move(x, area.bottom() - margins.y() - size.height());
+    frame->move(x, area.bottom() - aboveBottom - margins.y() - size.height());
 }
 
 void printToolWindowText(const QString &text, const QString &dialogTitle, QWidget *parent,
