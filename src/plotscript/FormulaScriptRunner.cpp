@@ -3,6 +3,8 @@
 #include "calc/FormulaScript.h"
 #include "core/AppServices.h"
 #include "core/TextSyntaxChars.h"
+#include "plotscript/PlotScriptParser.h"
+#include "plotscript/PlotScriptState.h"
 #include "plotscript/ScriptCommandTable.h"
 #include "plotscript/ScriptCommands.h"
 #include "plotscript/ScriptExecuteStep.h"
@@ -134,6 +136,17 @@ void showScriptSyntaxError(const QString &text, int errorPosition, FormulaRunFla
     }
     showErrorMessageArg(SyntaxErrorAtMessage,
                         formulaErrorExcerpt(text, errorPosition, ExcerptCharacters, ExcerptStyle::Plain));
+}
+
+bool parseScriptStatement(const QString &text, FormulaRunFlags flags)
+{
+    // The position outlives the parse.
+    int errorPosition = -1;
+    loadPlotScriptState(text, errorPosition);
+    if (parsePlotScript() == 0)
+        return false;
+    showScriptSyntaxError(text, errorPosition, flags);
+    return true;
 }
 
 void installFormulaScripts()

@@ -31,6 +31,10 @@ bool runFormulaScript(const QString &text, int depth, FormulaRunFlags flags);
 // shown as blanks, as plain text.
 void showScriptSyntaxError(const QString &text, int errorPosition, FormulaRunFlags flags);
 
+// A block's text parsed by the plot-script parser into its state; true,
+// after showScriptSyntaxError, when it does not parse.
+bool parseScriptStatement(const QString &text, FormulaRunFlags flags);
+
 // The program's hooks of the formula language: the runner behind
 // runFormulaScriptText and the execute step of runFormulaEntry
 // (calc/FormulaScript.h).

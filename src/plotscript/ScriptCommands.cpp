@@ -13,7 +13,6 @@
 #include "files/FileDialogFilters.h"
 #include "files/OpenFileChoice.h"
 #include "files/PlotDocument.h"
-#include "plotscript/PlotScriptParser.h"
 #include "plotscript/PlotScriptRecognisers.h"
 #include "plotscript/PlotScriptRecord.h"
 #include "plotscript/PlotScriptState.h"
@@ -107,17 +106,6 @@ bool report(FormulaRunFlags flags, int message, const QString &arg = QString())
     return true;
 }
 
-// The plot-script parse of a block; true (after the report) on an error.
-bool parseStatement(const QString &text, FormulaRunFlags flags)
-{
-    int errorPosition = -1;
-    loadPlotScriptState(text, errorPosition);
-    if (parsePlotScript() == 0)
-        return false;
-    showScriptSyntaxError(text, errorPosition, flags);
-    return true;
-}
-
 // The front data window's selection, as one undo step.
 void selectRange(DataWindow &window, DataTableCellRange range)
 {
@@ -208,7 +196,7 @@ bool closeAllWindows()
 
 bool openScriptFile(const QString &text, int command, FormulaRunFlags flags)
 {
-    if (parseStatement(text, flags))
+    if (parseScriptStatement(text, flags))
         return true;
     appTextImportFormat() = plotScriptState().importFormat;
     const bool document = command == ScriptCommand::Open;
@@ -220,7 +208,7 @@ bool openScriptFile(const QString &text, int command, FormulaRunFlags flags)
 
 bool mergeScriptFile(const QString &text, FormulaRunFlags flags)
 {
-    if (parseStatement(text, flags))
+    if (parseScriptStatement(text, flags))
         return true;
     const PlotScriptState &state = plotScriptState();
     appTextImportFormat() = state.importFormat;
@@ -236,7 +224,7 @@ bool mergeScriptFile(const QString &text, FormulaRunFlags flags)
 
 bool setScriptDirectory(const QString &text, FormulaRunFlags flags)
 {
-    if (parseStatement(text, flags))
+    if (parseScriptStatement(text, flags))
         return true;
     const QString &path = plotScriptState().argumentPath;
     // Later commands would find their files in the wrong folder.
@@ -328,7 +316,7 @@ bool copyFrontPlot(QByteArray *pictureBytes)
 
 bool exportFrontPlot(const QString &text, bool metafile, QByteArray *pictureBytes, FormulaRunFlags flags)
 {
-    if (parseStatement(text, flags))
+    if (parseScriptStatement(text, flags))
         return true;
     PlotWindow *window = frontPlotWindow();
     if (!window)
@@ -374,7 +362,7 @@ WindowBase *numberedWindow()
 
 bool closeNumberedWindow(const QString &text, FormulaRunFlags flags)
 {
-    if (parseStatement(text, flags))
+    if (parseScriptStatement(text, flags))
         return true;
     WindowBase *window = numberedWindow();
     if (!window)
@@ -415,7 +403,7 @@ bool saveWindowTo(WindowBase &window, const QString &path, FormulaRunFlags flags
 
 bool saveNumberedWindow(const QString &text, FormulaRunFlags flags)
 {
-    if (parseStatement(text, flags))
+    if (parseScriptStatement(text, flags))
         return true;
     WindowBase *window = numberedWindow();
     if (!window)
