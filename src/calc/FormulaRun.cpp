@@ -184,8 +184,10 @@ bool runFormulaEntry(int dataWindowId, const QString &text, int depth, FormulaRu
                 if (execute->readScriptFile(fileName, script, flags)
                     || runFormulaScriptText(script, depth + 1, flags))
                     return true;
-                // The script may have closed the window the rest would run on.
-                if (hadWindow && !window)
+                // The script may have closed the window the rest would run
+                // on (which goes from the register at once, and is deleted
+                // later).
+                if (hadWindow && (!window || !dataWindowById(dataWindowId)))
                     return false;
                 continue;
             }

@@ -19,14 +19,29 @@ constexpr int SyntaxErrorMessage = 86;
 // Characters of the excerpt before the last one read.
 constexpr int ExcerptCharacters = 20;
 
+// The line without the white space at its ends other than tabs.
+QStringView trimmedKeepingTabs(QStringView line)
+{
+    const QChar tab = textSyntaxChars()->tab;
+    auto blank = [tab](QChar c) { return c != tab && c.isSpace(); };
+    qsizetype first = 0;
+    qsizetype last = line.size();
+    while (first < last && blank(line.at(first)))
+        ++first;
+    while (last > first && blank(line.at(last - 1)))
+        --last;
+    return line.mid(first, last - first);
+}
+
 // The collected text and the command it belongs to, for one run.
 class ScriptReader
 {
 public:
     ScriptReader(int depth, FormulaRunFlags flags) : m_depth(depth), m_flags(flags) {}
 
-    // false when the script is to end with an error.
-    bool line(QStringView line);
+    // false when the script is to end with an error. line is trimmed; raw
+    // is the line as it stands.
+    bool line(QStringView raw, QStringView line);
     bool finish();
 
 private:
@@ -40,12 +55,15 @@ private:
     QString m_text;
 };
 
-bool ScriptReader::line(QStringView line)
+bool ScriptReader::line(QStringView raw, QStringView line)
 {
     const bool open = m_state != ScriptCommand::None && m_state != ScriptCommand::FormulaLines;
     if (open) {
         if (!isScriptBlockEnd(line)) {
-            append(line, m_state == ScriptCommand::Formula);
+            // A data line keeps the tabs around it: they stand for empty
+            // cells at its ends, which trimming would shift.
+            const bool data = m_state == ScriptCommand::Data || m_state == ScriptCommand::DataNoTitle;
+            append(data ? trimmedKeepingTabs(raw) : line, m_state == ScriptCommand::Formula);
             return true;
         }
         const bool ran = runCollected();
@@ -116,9 +134,10 @@ bool runFormulaScript(const QString &text, int depth, FormulaRunFlags flags)
         int end = text.indexOf(lineFeed, start);
         if (end < 0)
             end = int(all.size());
-        const QStringView line = all.mid(start, end - start).trimmed();
+        const QStringView raw = all.mid(start, end - start);
+        const QStringView line = raw.trimmed();
         start = end + 1;
-        if (!line.isEmpty() && !reader.line(line))
+        if (!line.isEmpty() && !reader.line(raw, line))
             return true;
     }
     return !reader.finish();
@@ -134,8 +153,10 @@ void showScriptSyntaxError(const QString &text, int errorPosition, FormulaRunFla
         showErrorMessage(SyntaxErrorMessage);
         return;
     }
+    // A position past the end shows the end of the text.
+    const int position = qMin(errorPosition, text.size());
     showErrorMessageArg(SyntaxErrorAtMessage,
-                        formulaErrorExcerpt(text, errorPosition, ExcerptCharacters, ExcerptStyle::Plain));
+                        formulaErrorExcerpt(text, position, ExcerptCharacters, ExcerptStyle::Plain));
 }
 
 bool parseScriptStatement(const QString &text, FormulaRunFlags flags)

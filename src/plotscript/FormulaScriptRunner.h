@@ -12,7 +12,8 @@
 // runScriptCommand (ScriptCommands.h).
 //
 // Reading: lines are cut at line feeds and trimmed, and empty ones
-// skipped; a keyword is the whole line, compared with case. Outside a
+// skipped; a keyword is the whole line, compared with case. The lines of a
+// #DATA block keep their tabs at both ends (empty cells there). Outside a
 // block a keyword first runs what was collected; an immediate command's own
 // result is not checked. Inside a block only "#END" is a keyword. Formula
 // lines, and the lines of a #FORMULA block, are collected each followed by
