@@ -106,7 +106,7 @@ bool report(FormulaRunFlags flags, int message, const QString &arg = QString())
     return true;
 }
 
-// The front data window's selection, as one undo step.
+// The window's selection, as one undo step.
 void selectRange(DataWindow &window, DataTableCellRange range)
 {
     Worksheet &sheet = *window.worksheet();

@@ -16,6 +16,7 @@
 #include "plotscript/PlotScriptWindow.h"
 #include "plotscript/ScriptCommandTable.h"
 #include "plotscript/ScriptCommands.h"
+#include "plotscript/ScriptPictureCommands.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/Fixtures.h"
 #include "support/ToolOutput.h"
@@ -155,11 +156,14 @@ private slots:
     void printCommandsNeedTheirWindow();
     void pictureExports_data();
     void pictureExports();
+    void pictureOptionsOfTheStatement_data();
+    void pictureOptionsOfTheStatement();
     void metafileExportHeader();
     void pictureCopyOffers();
     void pictureCopyAsTiffBytes();
     void pictureExportToBadFolder();
     void scriptBlockMakesTwoPlots();
+    void scriptBlockReplacesTheTemplate();
     void scriptBlockReportsItsErrors();
     void noteRunRunsTheScript();
     void executeNestsFiveDeep();
@@ -329,7 +333,16 @@ void FormulaScriptTest::keywordTableInOrder()
         QVERIFY2(!scriptKeywordOf(QString::fromLatin1(other)), other);
     QVERIFY(isScriptBlockEnd(QStringLiteral("#END")));
     QVERIFY(!isScriptBlockEnd(QStringLiteral("#end")));
-    QCOMPARE(QString::fromLatin1(scriptKeywordOfCommand(ScriptCommand::Save)->prefix), QStringLiteral("save_window"));
+    // The blocks that take plot-script options begin with their statement.
+    const QHash<int, QString> prefixes{{3, "script"},  {9, "loaddata"},       {10, "exportpict"},
+                                       {11, "ref_dir"}, {14, "loaddata"},      {18, "open"},
+                                       {19, "exportmeta"}, {21, "close_options"}, {22, "save_window"}};
+    for (int command = 2; command <= 25; ++command) {
+        const char *prefix = scriptKeywordOfCommand(command)->prefix;
+        QCOMPARE(prefix ? QString::fromLatin1(prefix) : QString(), prefixes.value(command));
+    }
+    QVERIFY(!scriptKeywordOfCommand(ScriptCommand::FormulaLines));
+    QVERIFY(!scriptKeywordOfCommand(26));
 }
 
 // Cells -----------------------------------------------------------------------
@@ -572,6 +585,12 @@ void FormulaScriptTest::saveWritesAndReadsBack()
     // A folder that does not exist.
     QVERIFY(run(QStringLiteral("#SAVE\nwindow 1 file \"none/x\"\n#END")));
     QCOMPARE(prompts()->numbers(), QVector<int>{96});
+    // A file that cannot be written ends the script; the window keeps its file.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("taken.yda")));
+    QVERIFY(run(QStringLiteral("#SAVE\nwindow 1 file \"taken\"\n#END\n#CLOSE/ALL")));
+    QCOMPARE(prompts()->numbers(), (QVector<int>{96, 19}));
+    QCOMPARE(w->filePath, file);
+    QCOMPARE(dataWindows(), 2);
 }
 
 void FormulaScriptTest::saveChoosesItsWindow()
@@ -741,6 +760,51 @@ void FormulaScriptTest::pictureExports()
     }
 }
 
+void FormulaScriptTest::pictureOptionsOfTheStatement_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("options");   // same/frame size, axis w x h, frame w x h, scale, white, colour, clear, q, c
+    // The defaults: axes 400 wide, frame 500, colour, compression choice 1.
+    QTest::newRow("defaults") << "exportpict" << 25 << "1 0 400x0 500x0 100 0 1 0 0 1";
+    QTest::newRow("fix the axes in inches") << "exportpict type png size fix_axis x_size 4 y_size = 3 scale 150"
+                                            << 26 << "0 0 400x300 500x0 150 0 1 0 0 1";
+    QTest::newRow("fix the frame in centimetres")
+        << "exportpict type bmp size = fix_frame units cm x_size 2.54 y_size auto" << 20 << "0 1 400x0 100x0 100 0 1 0 0 1";
+    QTest::newRow("grey and clear where they apply")
+        << "exportpict type tiff grayscale yes transparent yes min_whitespace yes compression tiff_zip" << 25
+        << "1 0 400x0 500x0 100 1 0 1 0 2";
+    QTest::newRow("no grey or clear for svg")
+        << "exportpict type svg grayscale yes transparent yes" << 29 << "1 0 400x0 500x0 100 0 1 0 0 1";
+    QTest::newRow("jpeg quality") << "exportpict type jpeg compression jpeg_low transparent yes dpi 36" << 23
+                                  << "1 0 400x0 500x0 50 0 1 0 4 1";
+    QTest::newRow("metafile") << "exportmeta size fix_axis x_size 1 hires yes min_whitespace yes" << 28
+                              << "0 0 100x0 500x0 100 1 1 0 0 1";
+}
+
+void FormulaScriptTest::pictureOptionsOfTheStatement()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, code);
+    QFETCH(QString, options);
+    QVERIFY(!parseScriptStatement(statement, Reported));
+    int got = -1;
+    const ImageExportOptions o = scriptPictureOptions(plotScriptState(), statement.startsWith("exportmeta"), got);
+    QCOMPARE(got, code);
+    auto size = [](const QSizeF &s) { return QStringLiteral("%1x%2").arg(qRound(s.width())).arg(qRound(s.height())); };
+    const QString shown = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
+                              .arg(int(o.sameSizeAsPlot))
+                              .arg(int(o.useFrameSize))
+                              .arg(size(o.axisSize), size(o.frameSize))
+                              .arg(o.scalePercent)
+                              .arg(int(o.minimalWhiteSpace))
+                              .arg(int(o.useColor))
+                              .arg(int(o.transparent))
+                              .arg(o.quality)
+                              .arg(o.compression);
+    QCOMPARE(shown, options);
+}
+
 void FormulaScriptTest::metafileExportHeader()
 {
     PlotWindow *p = plot();
@@ -839,6 +903,32 @@ void FormulaScriptTest::scriptBlockMakesTwoPlots()
     // The options styled these plots only.
     QCOMPARE(plotScriptState().variableFlags, 0);
     QVERIFY(plotScriptState().axisOptions[0] == ScriptAxisOptions());
+}
+
+void FormulaScriptTest::scriptBlockReplacesTheTemplate()
+{
+    data(3, 4);
+    app()->createNewPlotScriptWin(false);
+    PlotScriptWindow *window = app()->plotScriptWindow();
+    const QString script = QStringLiteral("#SCRIPT\nplot_type scatter begin_group x 0 y 1 end_group\n#END");
+    // An unmodified template plot that the new script does not use goes.
+    const int unused = plot()->plotWindowId;
+    window->setTemplateWindowId(unused);
+    QVERIFY(window->hasValidTemplate());
+    QVERIFY(!run(script));
+    QVERIFY(!app()->plotWindowById(unused));
+    QCOMPARE(app()->plotWindowCount(), 1);
+    QVERIFY(!window->scriptRecord().templateIsPlot);
+    // A modified one asks first: kept when the question is cancelled, and
+    // the script runs all the same.
+    PlotWindow *edited = plot();
+    edited->setModifiedFlag(true);
+    window->setTemplateWindowId(edited->plotWindowId);
+    prompts()->answerWith(QMessageBox::Cancel);
+    QVERIFY(!run(script));
+    QCOMPARE(prompts()->count(), 1);
+    QVERIFY(app()->plotWindowById(edited->plotWindowId));
+    QCOMPARE(app()->plotWindowCount(), 3);
 }
 
 void FormulaScriptTest::scriptBlockReportsItsErrors()
