@@ -40,13 +40,14 @@ public:
     ScriptReader(int depth, FormulaRunFlags flags) : m_depth(depth), m_flags(flags) {}
 
     // false when the script is to end with an error. line is trimmed; raw
-    // is the line as it stands.
-    bool line(QStringView raw, QStringView line);
+    // is the line as it stands; rest counts the characters of the script
+    // from it on.
+    bool line(QStringView raw, QStringView line, qsizetype rest);
     bool finish();
 
 private:
     bool runCollected() { return !runScriptCommand(m_text, m_state, nullptr, m_depth, m_flags); }
-    void startBlock(const ScriptKeyword &keyword);
+    void startBlock(const ScriptKeyword &keyword, qsizetype rest);
     void append(QStringView line, bool statement);
 
     const int m_depth;
@@ -55,7 +56,7 @@ private:
     QString m_text;
 };
 
-bool ScriptReader::line(QStringView raw, QStringView line)
+bool ScriptReader::line(QStringView raw, QStringView line, qsizetype rest)
 {
     const bool open = m_state != ScriptCommand::None && m_state != ScriptCommand::FormulaLines;
     if (open) {
@@ -87,7 +88,7 @@ bool ScriptReader::line(QStringView raw, QStringView line)
         (void)runScriptCommand(none, keyword->command, nullptr, m_depth, m_flags);
         m_state = ScriptCommand::None;
     } else {
-        startBlock(*keyword);
+        startBlock(*keyword, rest);
     }
     return true;
 }
@@ -103,9 +104,12 @@ bool ScriptReader::finish()
     return true;
 }
 
-void ScriptReader::startBlock(const ScriptKeyword &keyword)
+void ScriptReader::startBlock(const ScriptKeyword &keyword, qsizetype rest)
 {
     m_text.clear();
+    // A data block may be most of the script: its text is made once.
+    if (keyword.command == ScriptCommand::Data || keyword.command == ScriptCommand::DataNoTitle)
+        m_text.reserve(int(rest));
     if (keyword.prefix) {
         m_text = QLatin1String(keyword.prefix);
         m_text += textSyntaxChars()->lineFeed;
@@ -136,8 +140,9 @@ bool runFormulaScript(const QString &text, int depth, FormulaRunFlags flags)
             end = int(all.size());
         const QStringView raw = all.mid(start, end - start);
         const QStringView line = raw.trimmed();
+        const qsizetype rest = all.size() - start;
         start = end + 1;
-        if (!line.isEmpty() && !reader.line(raw, line))
+        if (!line.isEmpty() && !reader.line(raw, line, rest))
             return true;
     }
     return !reader.finish();
