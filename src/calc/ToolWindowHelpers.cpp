@@ -52,6 +52,28 @@ void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner c
     frame->move(x, area.bottom() - margins.y() - size.height());
 }
 
+void placeToolWindowCentred(WindowBase *window, int rememberedIndex)
+{
+    QWidget *frame = windowFrameWidget(window);
+    if (!frame)
+        return;
+    const QSize size = frame->frameGeometry().size();
+    const AppShell *shell = appShell();
+    const QPoint remembered = AppRecord<ToolWindowLayout>::get().positions[rememberedIndex];
+    QRect area;
+    if (remembered != QPoint(-1, -1)) {
+        area = shell ? shell->availableGeometryAt(remembered) : availableScreenGeometry(window);
+        if (frameFitsArea(remembered, size, area)) {
+            frame->move(remembered);
+            return;
+        }
+    } else {
+        area = shell ? shell->availableGeometry() : availableScreenGeometry(window);
+    }
+    const QPoint centre = area.center();
+    frame->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+}
+
 void printToolWindowText(const QString &text, const QString &dialogTitle, QWidget *parent,
                          const TextPrintDialog &hook)
 {
