@@ -2,6 +2,7 @@
 #include "core/AppServices.h"
 #include "core/AppSettings.h"
 #include "core/PictureConversion.h"
+#include "data/AbstractDataColumn.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataClipboardBlock.h"
 #include "datawindow/DataWindow.h"
@@ -20,12 +21,15 @@
 #include <QDataStream>
 #include <QMimeData>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextEdit>
 
 #include <cmath>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -126,6 +130,7 @@ private slots:
     void displayPixels();
     void largePictureDrawnInTheBackground();
     void tableAndSizeHints();
+    void damagedDataShowsTheNote();
     void placement_data();
     void placement();
     void closeHidesAndShowingRefreshes();
@@ -502,6 +507,61 @@ void ClipboardWindowTest::tableAndSizeHints()
     display.setContents(ClipboardContents::note());
     QCOMPARE(display.showing(), Showing::Nothing);
     QCOMPARE(display.sizeHint(), QSize(200, 100));
+}
+
+void ClipboardWindowTest::damagedDataShowsTheNote()
+{
+    // Every cut of each of the program's formats, and random changes of
+    // its bytes, as another program might offer them: the display shows
+    // the format's contents or the note, draws it, and asks nothing.
+    struct Format
+    {
+        QString mime;
+        QByteArray bytes;
+        Kind kind;
+    };
+    const Format all[] = {
+        {formats().pictureMime, pictureToClipboardBytes(filledPicture(QRect(3, 4, 50, 30), Qt::red)), Kind::Picture},
+        {formats().dataWindowMime, m_blockBytes, Kind::Text},
+        {formats().tableCellsMime, tableToClipboardBytes(smallTable()), Kind::Table},
+        {formats().tableStylesMime, tableStylesToClipboardBytes(smallTable()), Kind::Text},
+    };
+    const QRegularExpression blockSize(QStringLiteral("^\\n\\n\\n(\\d+) Columns x (\\d+) Rows$"));
+    QRandomGenerator random(159);
+    ClipboardDisplay display;
+    display.resize(300, 200);
+    int shown = 0;
+    for (const Format &f : all) {
+        QVector<QByteArray> inputs{f.bytes};
+        for (int n = 0; n < f.bytes.size(); ++n)
+            inputs.append(f.bytes.left(n));
+        for (int i = 0; i < 400; ++i) {
+            QByteArray b = f.bytes;
+            const int changes = 1 + int(random.bounded(4));
+            for (int k = 0; k < changes; ++k)
+                b[int(random.bounded(b.size()))] = char(random.bounded(256));
+            inputs.append(b);
+        }
+        for (const QByteArray &bytes : qAsConst(inputs)) {
+            QMimeData data;
+            data.setData(f.mime, bytes);
+            const ClipboardContents c = ClipboardContents::of(&data);
+            QVERIFY2(c.kind == f.kind || c.isNote(), qPrintable(f.mime));
+            if (f.mime == formats().dataWindowMime && !c.isNote()) {
+                const QRegularExpressionMatch m = blockSize.match(c.text);
+                QVERIFY2(m.hasMatch(), qPrintable(c.text));
+                QVERIFY(m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= AbstractDataColumn::maxColumns);
+                QVERIFY(m.captured(2).toInt() >= 1 && m.captured(2).toInt() <= AbstractDataColumn::maxRows);
+            }
+            if (!c.isNote())
+                ++shown;
+            display.setContents(c);
+            shotOf(display);
+        }
+    }
+    // The intact bytes of each were shown.
+    QVERIFY(shown >= int(std::size(all)));
+    QCOMPARE(RecordingPromptService::installed()->count(), 0);
 }
 
 void ClipboardWindowTest::placement_data()
