@@ -11,7 +11,6 @@
 #include "objects/TableText.h"
 
 #include <QMimeData>
-#include <QPixmap>
 #include <QStringList>
 
 namespace {
@@ -21,17 +20,13 @@ constexpr int EmptyClipboardText = 11;
 constexpr int TableStyleText = 12;
 constexpr int BlockSizeText = 13;
 
+// A text longer than this is shown cut here, an ellipsis after it: a text
+// edit lays out a million copied rows for seconds, on every change.
+constexpr int ShownTextLength = 100000;
+const QChar Ellipsis(0x2026);
+
 constexpr double TableResolution = 72;
 constexpr double TableTextScale = 1.0;
-
-QImage imageOf(const QMimeData &data)
-{
-    const QVariant v = data.imageData();
-    QImage image = qvariant_cast<QImage>(v);
-    if (image.isNull() && v.canConvert<QPixmap>())
-        image = qvariant_cast<QPixmap>(v).toImage();
-    return image;
-}
 
 ClipboardContents tableOrNote(ZPTable table)
 {
@@ -81,7 +76,7 @@ ClipboardContents ClipboardContents::of(const QMimeData *data)
     }
     if (data->hasImage()) {
         ClipboardContents c;
-        c.image = imageOf(*data);
+        c.image = imageFromMimeData(*data);
         if (c.image.isNull())
             return note();
         c.kind = Kind::Image;
@@ -111,9 +106,18 @@ ClipboardContents ClipboardContents::of(const QMimeData *data)
         QString text = data->text();
         if (text.isEmpty())
             return note();
-        normalizeLineEnds(text);
         const TextSyntaxChars *chars = textSyntaxChars();
+        const bool cut = text.size() > ShownTextLength;
+        if (cut) {
+            text.truncate(ShownTextLength);
+            // Not half of a CR LF pair.
+            if (text.endsWith(chars->carriageReturn))
+                text.chop(1);
+        }
+        normalizeLineEnds(text);
         text.replace(chars->tab, chars->space);
+        if (cut)
+            text.append(Ellipsis);
         return ofText(text);
     }
     return note();

@@ -17,7 +17,8 @@ class QMimeData;
 //  5. table styles: "Table Style" (MiscStrings 12);
 //  6. a text marked as a table: the table made of it with the defaults of
 //     new tables;
-//  7. a text: itself, its line ends made line feeds and its tabs blanks;
+//  7. a text: itself, its line ends made line feeds and its tabs blanks
+//     (of a very long text its first 100,000 characters and an ellipsis);
 //  8. anything else: the "Empty Clipboard!" note (MiscStrings 11).
 // Data comes from any program: a rule whose data does not read whole, or
 // reads as nothing, gives the note and no later rule is tried. Nothing is

@@ -131,6 +131,7 @@ private slots:
     void largePictureDrawnInTheBackground();
     void tableAndSizeHints();
     void damagedDataShowsTheNote();
+    void longTextIsCut();
     void placement_data();
     void placement();
     void closeHidesAndShowingRefreshes();
@@ -562,6 +563,26 @@ void ClipboardWindowTest::damagedDataShowsTheNote()
     // The intact bytes of each were shown.
     QVERIFY(shown >= int(std::size(all)));
     QCOMPARE(RecordingPromptService::installed()->count(), 0);
+}
+
+void ClipboardWindowTest::longTextIsCut()
+{
+    // A million copied rows of text: the window shows their beginning.
+    QString rows;
+    for (int r = 0; r < 100000; ++r)
+        rows += QStringLiteral("%1\t%2\r\n").arg(r).arg(r % 977);
+    QMimeData data;
+    data.setText(rows);
+    const ClipboardContents c = ClipboardContents::of(&data);
+    QCOMPARE(c.kind, Kind::Text);
+    QVERIFY(c.text.startsWith(QStringLiteral("0 0\n1 1\n2 2\n")));
+    QVERIFY(c.text.endsWith(QChar(0x2026)));
+    QVERIFY(c.text.size() <= 100001);
+    QVERIFY(!c.text.contains(QLatin1Char('\t')) && !c.text.contains(QLatin1Char('\r')));
+    // Just short enough: whole.
+    const QString shortEnough(100000, QLatin1Char('x'));
+    data.setText(shortEnough);
+    QCOMPARE(ClipboardContents::of(&data).text, shortEnough);
 }
 
 void ClipboardWindowTest::placement_data()
