@@ -431,7 +431,16 @@ void ClipboardWindowTest::largePictureDrawnInTheBackground()
     display.setBackgroundBytes(0);
     ClipboardContents red;
     red.kind = Kind::Picture;
-    red.picture = filledPicture(QRect(40, 20, 600, 100), Qt::red);
+    // With a text, as a plot's picture has: fonts are looked up and drawn
+    // in the other thread too.
+    {
+        QPainter p(&red.picture);
+        p.fillRect(QRect(40, 20, 600, 100), Qt::red);
+        p.setPen(Qt::white);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 24));
+        p.drawText(QRect(300, 20, 300, 100), Qt::AlignCenter, QStringLiteral("Data 1"));
+    }
+    red.picture.setBoundingRect(QRect(40, 20, 600, 100));
     display.setContents(red);
     QSignalSpy drawn(&display, &ClipboardDisplay::pictureDrawn);
     // The first paint asks for the drawing and shows nothing of it yet.
