@@ -10,6 +10,7 @@
 #include "plot/PlotClipboard.h"
 #include "plot/PlotDialogPrompt.h"
 #include "support/CoreTestMain.h"
+#include "support/Fixtures.h"
 
 #include <QMimeData>
 #include <QPainter>
@@ -251,6 +252,33 @@ private slots:
         }
         QVERIFY(!emf.canConvertToMime(mime, nullptr));
         QVERIFY(!emf.convertToMime(mime, nullptr, QVariant::ByteArray).isValid());
+    }
+
+    // Metafiles another program might offer, written from the record
+    // layout by emf_metafiles.py (and read by emf2svg): they pass through
+    // both directions; bytes past a metafile's end stay behind.
+    void metafilesOfTheLayout_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("size");
+        QTest::newRow("nothing drawn") << "emf_minimal.emf" << 128;
+        QTest::newRow("a rectangle") << "emf_rectangle.emf" << 152;
+        QTest::newRow("bytes after its end") << "emf_trailing.emf" << 128;
+    }
+    void metafilesOfTheLayout()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, size);
+        const QByteArray bytes = fixtureBytes(QStringLiteral("exchange"), file);
+        QVERIFY(bytes.size() >= size);
+        ZPWinEmf emf;
+        QMimeData data;
+        data.setData(EmfMime, bytes);
+        PlatformMedium medium;
+        QVERIFY(emf.convertFromMime(enhancedMetafileFormat(), &data, medium));
+        QCOMPARE(medium.metafile.byteCount(), size);
+        FakeDataObject other(bytes);
+        QCOMPARE(emf.convertToMime(EmfMime, &other, QVariant::ByteArray).toByteArray(), bytes.left(size));
     }
 
     void mimeForFormat()

@@ -66,3 +66,13 @@ zp_fuzz_target(biff_records SEED 137 RUNS 30000
     ${_exchange}/CompoundFile.h ${_exchange}/CompoundStream.h
   QT Qt5::Core
   SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/exchange/samples ${ZP_FIXTURE_DIR}/exchange)
+
+# The clipboard's enhanced-metafile handle over any bytes, seeded with the
+# metafiles written from the record layout.
+zp_fuzz_target(metafile_handle SEED 139 RUNS 30000
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_metafile_handle.cpp
+    ${_exchange}/EnhancedMetafileHandle.cpp ${_exchange}/PlatformDataObject.cpp
+  DEPENDS ${_exchange}/EnhancedMetafileHandle.h ${_exchange}/PlatformDataObject.h
+    ${PROJECT_SOURCE_DIR}/src/core/EmfRecordTypes.h
+  QT Qt5::Core
+  SEEDS ${ZP_FIXTURE_DIR}/exchange)
