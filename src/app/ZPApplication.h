@@ -903,6 +903,8 @@ public:
     CalcEqnList *calcEqnList = nullptr;
     QString noteText;
     QHash<QChar, QChar> symbolFontMap;
+    // The enhanced-metafile clipboard converter, made with the services and
+    // deleted when they are taken back; owned.
     QVector<ZPWinEmf *> emfConverters;
     OleServer *oleServer = nullptr;
 

@@ -24,6 +24,7 @@
 #include "calc/FormulaEntry.h"
 #include "datawindow/DataWindow.h"
 #include "dialogs/PlotSelectionDialog.h"
+#include "exchange/ZPWinEmf.h"
 #include "files/TextFileInputFormat.h"
 #include "objects/AppTableLabelOptions.h"
 #include "objects/LayoutPlotWindow.h"
@@ -96,6 +97,11 @@ void ZPApplication::lendServices()
     // Pictures on the clipboard also go as enhanced metafiles where the
     // platform takes them.
     PlotClipboard::setMetafileConverter([](const QPicture &picture, double) { return pictureToMetafile(picture); });
+    // The converter between those metafile bytes and a clipboard that
+    // names formats by number. This platform's clipboard takes the MIME
+    // type as it is, so it is registered with nothing.
+    if (emfConverters.isEmpty())
+        emfConverters.append(new ZPWinEmf);
     lendColorPalette(&colorPalette);
     // Tables drawn outside a plot (a Macro Results copy) measure and draw
     // their texts as those of new plots.
@@ -180,6 +186,8 @@ void ZPApplication::takeBackServices()
     setAppTableLabelOptionsSource(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
         lendTextPageSettings(nullptr);
+    qDeleteAll(emfConverters);
+    emfConverters.clear();
 }
 
 WindowBase *ZPApplication::windowById(int kind, int id) const
