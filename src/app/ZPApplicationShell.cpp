@@ -15,6 +15,7 @@
 #include "core/MenuStrings.h"
 #include "core/MetafileConversion.h"
 #include "core/MiscStrings.h"
+#include "core/PictRenderer.h"
 #include "core/TextImportFormat.h"
 #include "core/TextPageSettings.h"
 #include "core/ZPCursors.h"
@@ -24,7 +25,10 @@
 #include "datawindow/DataWindow.h"
 #include "dialogs/PlotSelectionDialog.h"
 #include "files/TextFileInputFormat.h"
+#include "objects/AppTableLabelOptions.h"
 #include "objects/LayoutPlotWindow.h"
+#include "objects/LegacyPictureRenderer.h"
+#include "plot/LabelTableOptions.h"
 #include "plot/Plot.h"
 #include "plot/PlotClipboard.h"
 #include "plot/PlotDialogPrompt.h"
@@ -68,6 +72,8 @@ void ZPApplication::lendServices()
     });
 
     PlotDialogPrompt::setPrompt(&AppPlotDialogs::run);
+    // The QuickDraw pictures of older documents and placed PICT files.
+    setLegacyPictureRenderer(&PictRenderer::drawLegacyPicture);
 
     AppRecord<AppSettings>::lend(&appSettings);
     AppRecord<AppFolders>::lend(&appFolders);
@@ -81,6 +87,8 @@ void ZPApplication::lendServices()
     AppRecord<TextImportFormat>::lend(&textImportFormat);
     AppRecord<ZPTableDefaults>::lend(&tableDefaults);
     AppRecord<TestOptions>::lend(&testOptions);
+    // New plots take their layout from the per-type table.
+    AppRecord<PlotFrameDefaults>::lend(&plotFrameDefaults);
     // The settings of pictures copied to the clipboard.
     AppRecord<ImageExportOptions>::lend(&imageExportOptions[0]);
     // The settings of pictures saved as files.
@@ -89,6 +97,9 @@ void ZPApplication::lendServices()
     // platform takes them.
     PlotClipboard::setMetafileConverter([](const QPicture &picture, double) { return pictureToMetafile(picture); });
     lendColorPalette(&colorPalette);
+    // Tables drawn outside a plot (a Macro Results copy) measure and draw
+    // their texts as those of new plots.
+    setAppTableLabelOptionsSource([this] { return tableLabelOptionsOf(plotSettings.labelOptions); });
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
     // The formula entry window may come and go; the host is made afresh
     // for every read and write.
@@ -124,6 +135,8 @@ void ZPApplication::takeBackServices()
         setAppShell(nullptr);
     LayoutPlotWindow::setLookup(nullptr);
     PlotDialogPrompt::setPrompt({});
+    if (legacyPictureRenderer() == &PictRenderer::drawLegacyPicture)
+        setLegacyPictureRenderer(nullptr);
     if (installedCoreServices() == &m_coreServices)
         installCoreServices(nullptr);
     if (&AppRecord<ImageExportOptions>::get() == &imageExportOptions[0])
@@ -152,6 +165,8 @@ void ZPApplication::takeBackServices()
         AppRecord<ZPTableDefaults>::lend(nullptr);
     if (&AppRecord<TestOptions>::get() == &testOptions)
         AppRecord<TestOptions>::lend(nullptr);
+    if (&AppRecord<PlotFrameDefaults>::get() == &plotFrameDefaults)
+        AppRecord<PlotFrameDefaults>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
     setMacroLibraryHostSource(nullptr);
@@ -162,6 +177,7 @@ void ZPApplication::takeBackServices()
         AppRecord<TextImportFormat>::lend(nullptr);
     if (&appColorPalette() == &colorPalette)
         lendColorPalette(nullptr);
+    setAppTableLabelOptionsSource(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
         lendTextPageSettings(nullptr);
 }
