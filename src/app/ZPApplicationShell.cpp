@@ -241,6 +241,16 @@ WindowBase *ZPApplication::createDataWindowCopy(WindowBase *source, NewWindowFla
     return createDataWindowCopy(qobject_cast<DataWindow *>(source), flags);
 }
 
+WindowBase *ZPApplication::createPlotWindow(int plotType, NewWindowFlags flags)
+{
+    return createPlotWindow(plotSettings, generalFits, plotType, flags);
+}
+
+WindowBase *ZPApplication::createPlotWindowCopy(WindowBase *source, NewWindowFlags flags)
+{
+    return createPlotWindowCopy(qobject_cast<PlotWindow *>(source), flags);
+}
+
 void ZPApplication::queueAutoRefresh(int dataWindowId)
 {
     emit sendAutoRefresh(dataWindowId);
