@@ -862,7 +862,7 @@ public:
     ToolWindowLayout startupWindows;
     FileTypes *fileTypes = nullptr;
     QVector<QColor> colorPalette;
-    QVector<PlotFrameGeometry> plotFrameDefaults;
+    PlotFrameDefaults plotFrameDefaults;
     PlotSettings plotSettings;
     GeneralFitTable generalFits;
     QVector<QPointer<QAction>> generalFitActions;
@@ -905,6 +905,8 @@ public:
     CalcEqnList *calcEqnList = nullptr;
     QString noteText;
     QHash<QChar, QChar> symbolFontMap;
+    // The enhanced-metafile clipboard converter, made with the services and
+    // deleted when they are taken back; owned.
     QVector<ZPWinEmf *> emfConverters;
     OleServer *oleServer = nullptr;
 

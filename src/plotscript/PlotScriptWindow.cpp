@@ -94,7 +94,8 @@ bool PlotScriptWindow::confirmReplace()
     }
     bool save = closeOption == WinSaveOption::SaveWithoutAsking;
     if (closeOption == WinSaveOption::AskWhenModified) {
-        const int answer = askSaveDiscardCancel(SaveChangesText, name, this);
+        QWidget *frame = windowFrameWidget(this);
+        const int answer = askSaveDiscardCancel(SaveChangesText, name, frame ? frame : this);
         if (answer == CancelAnswer)
             return false;
         save = answer == SaveAnswer;

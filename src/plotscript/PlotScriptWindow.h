@@ -24,8 +24,9 @@ public:
 
     PlotScriptWidget *widget() const { return m_widget; }
     const PlotScriptRecord &scriptRecord() const;
-    // The form takes the record, its data windows re-mapped with remap.
-    void setScriptRecord(const PlotScriptRecord &record, bool remap = true);
+    // The form takes the record. remap: the groups' data windows are those
+    // of the run that wrote them, to be found again among the open ones.
+    void setScriptRecord(const PlotScriptRecord &record, bool remap = false);
     // The template plot window exists.
     bool hasValidTemplate() const;
 
