@@ -2,11 +2,11 @@
 
 #include "core/AppFolders.h"
 #include "core/AppServices.h"
-#include "core/MetafileConversion.h"
 #include "core/PictureConversion.h"
 #include "core/PictureFileExport.h"
 #include "files/DocumentFiles.h"
 #include "plot/PictureMimeData.h"
+#include "plot/PlotClipboard.h"
 #include "plot/Plot.h"
 #include "plot/PlotPictureRendering.h"
 #include "plotscript/PlotScriptState.h"
@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -128,14 +127,11 @@ bool copyPlotPicture(PlotWindow &window, const ImageExportOptions &options, QByt
     QClipboard *board = QGuiApplication::clipboard();
     if (!board)
         return true;
-    // The picture record and the metafile whatever their size: this
-    // clipboard has no limit of its own.
-    PictureMimeData::Offer offer;
-    offer.platform = PictureOffer::Windows;
-    offer.sizeLimit = std::numeric_limits<qint64>::max();
-    offer.metafile = [](const QPicture &p, double) { return pictureToMetafile(p); };
+    // The picture record and its enhanced metafile (through the program's
+    // converter), as a copy offers them on Windows, whatever this platform
+    // offers; an image beside them.
     board->clear();
-    board->setMimeData(new PictureMimeData(picture, dpi, std::move(offer)));
+    board->setMimeData(PlotClipboard::pictureMimeData(picture, dpi, PictureOffer::Windows));
     return false;
 }
 

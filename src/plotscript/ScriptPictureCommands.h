@@ -29,7 +29,8 @@ ImageExportOptions scriptPictureOptions(const PlotScriptState &state, bool metaf
 // The plot drawn at the options' scale. With pictureBytes the picture's
 // TIFF bytes go there and the clipboard is left alone; without, the
 // clipboard takes the picture record and its enhanced metafile (and an
-// image). True when nothing was drawn or converted.
+// image) through PlotClipboard::pictureMimeData. True when nothing was
+// drawn or converted.
 bool copyPlotPicture(PlotWindow &window, const ImageExportOptions &options, QByteArray *pictureBytes);
 
 // What the state's exportpict (metafile false) or exportmeta statement
