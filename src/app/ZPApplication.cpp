@@ -284,8 +284,7 @@ QString ZPApplication::appendKindExtension(const QString &base, int kind) const
 
 QString ZPApplication::pathWithKindExtension(const QString &path, int kind) const
 {
-    const QFileInfo info(path);
-    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + fileTypeExtension(kind));
+    return ::pathWithKindExtension(path, kind);
 }
 
 // Pictures, cursors, actions, menus and shortcuts ---------------------------

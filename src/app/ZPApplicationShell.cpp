@@ -35,6 +35,7 @@
 #include "plot/PlotDialogPrompt.h"
 #include "plot/PlotFitServices.h"
 #include "plotfit/GeneralFitDialog.h"
+#include "plotscript/FormulaScriptRunner.h"
 #include "plotwindow/PictureExportCommands.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
@@ -132,6 +133,9 @@ void ZPApplication::lendServices()
     PlotSelectionDialog::setHelpHandler([this] { Help_VariableSelection(); });
     GeneralFitDialog::setHelpHandler([this] { Help_GenFitHelp(); });
     lendTextPageSettings(&textPageSettings);
+    // The formula entry window's note and execute statements run formula
+    // scripts.
+    installFormulaScripts();
     setAppShell(this);
 }
 
@@ -177,6 +181,7 @@ void ZPApplication::takeBackServices()
         setDocumentKindHandlers(nullptr);
     setMacroLibraryHostSource(nullptr);
     setPlotWindowFactory(nullptr, nullptr);
+    removeFormulaScripts();
     TextFileInputFormat::setHelpHandler(nullptr);
     PlotSelectionDialog::setHelpHandler(nullptr);
     if (AppRecord<TextImportFormat>::isLent() && &AppRecord<TextImportFormat>::get() == &textImportFormat)
