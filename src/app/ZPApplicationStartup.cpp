@@ -90,9 +90,6 @@ void ZPApplication::runStartup()
 
     QTimer::singleShot(startupDelays.firstDataWindowMs, this, [this] { emit sendCreateFirstDataWindow(); });
 
-    // (No clipboard converter here: the clipboard carries the program's
-    // picture formats by their MIME names as they are.)
-
     bool printFiles = false;
     if (processWinArgList(arguments(), printFiles, true))
         filesPending = true;
