@@ -855,7 +855,7 @@ public:
     ToolWindowLayout startupWindows;
     FileTypes *fileTypes = nullptr;
     QVector<QColor> colorPalette;
-    QVector<PlotFrameGeometry> plotFrameDefaults;
+    PlotFrameDefaults plotFrameDefaults;
     PlotSettings plotSettings;
     GeneralFitTable generalFits;
     QVector<QPointer<QAction>> generalFitActions;

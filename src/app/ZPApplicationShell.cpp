@@ -87,6 +87,8 @@ void ZPApplication::lendServices()
     AppRecord<TextImportFormat>::lend(&textImportFormat);
     AppRecord<ZPTableDefaults>::lend(&tableDefaults);
     AppRecord<TestOptions>::lend(&testOptions);
+    // New plots take their layout from the per-type table.
+    AppRecord<PlotFrameDefaults>::lend(&plotFrameDefaults);
     // The settings of pictures copied to the clipboard.
     AppRecord<ImageExportOptions>::lend(&imageExportOptions[0]);
     // The settings of pictures saved as files.
@@ -163,6 +165,8 @@ void ZPApplication::takeBackServices()
         AppRecord<ZPTableDefaults>::lend(nullptr);
     if (&AppRecord<TestOptions>::get() == &testOptions)
         AppRecord<TestOptions>::lend(nullptr);
+    if (&AppRecord<PlotFrameDefaults>::get() == &plotFrameDefaults)
+        AppRecord<PlotFrameDefaults>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
     setMacroLibraryHostSource(nullptr);

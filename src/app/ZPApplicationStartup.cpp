@@ -26,6 +26,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 // Owner read-write, read for everybody else: a macro library that others
@@ -117,7 +119,13 @@ void ZPApplication::runSecondaryStartup()
     // The running program raises its own window when it hears of this start
     // (receiveInstanceStarted); paths relative to this process's working
     // folder are made absolute first, since the running one has its own.
-    sendMessage(InstanceMessage::encode(InstanceMessage::argumentsToSend(arguments())), startupDelays.sendTimeoutMs);
+    const QStringList sent = InstanceMessage::argumentsToSend(arguments());
+    const bool delivered = sendMessage(InstanceMessage::encode(sent), startupDelays.sendTimeoutMs);
+    // Said on the terminal, so that a start that shows no window of its
+    // own is not taken for one that failed.
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(InstanceMessage::handOverNotice(InstanceMessage::documentCount(sent), delivered)));
+    std::fflush(stderr);
     QTimer::singleShot(startupDelays.secondaryQuitMs, this, [this] { emit sendAppQuit(false); });
 }
 

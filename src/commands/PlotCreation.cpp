@@ -157,7 +157,9 @@ bool PlotCreation::finishPlot(PlotWindow *window, int mode, bool fits, Outcome o
     }
     makeCurrentPlot(guard);
     guard->showTheWindow();
-    m_app.raiseDocumentWindow(guard);
+    // In front with the keys, whatever tool window had them before the
+    // dialog.
+    m_app.activateDocumentWindow(guard);
     if (outcome == ReplacedWithTool)
         emit guard->plot()->changeCurrentTool(0);
     guard->updateGalleryShortcut();

@@ -52,6 +52,8 @@ private slots:
     void hostileMessages_data();
     void hostileMessages();
     void secondStartSendsAbsolutePaths();
+    void secondStartSaysWhatItHandedOver_data();
+    void secondStartSaysWhatItHandedOver();
 
     void messageOpensItsPathsHalfASecondLater();
     void twoQuickMessagesShareOneOpen();
@@ -254,6 +256,33 @@ void CommandLineTest::secondStartSendsAbsolutePaths()
     // A switch is a switch only first; later it names a file of the folder
     // or passes unchanged.
     QCOMPARE(InstanceMessage::argumentsToSend({"prog", m_a, "/p"}), QStringList({"prog", m_a, "/p"}));
+}
+
+void CommandLineTest::secondStartSaysWhatItHandedOver_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("delivered");
+    QTest::addColumn<QString>("line");
+    const QString two = QStringLiteral("Corvalumetry is already running; 2 documents handed over to it.");
+    QTest::newRow("nothing") << QStringList{"prog"} << true
+                             << "Corvalumetry is already running; 0 documents handed over to it.";
+    QTest::newRow("one") << QStringList{"prog", "a.ypc"} << true
+                         << "Corvalumetry is already running; 1 document handed over to it.";
+    QTest::newRow("print switch first") << QStringList{"prog", "/P", "a.ypc", "'b c.ypc'"} << true << two;
+    QTest::newRow("OLE switch first") << QStringList{"prog", "/OLE", "a.ypc", "b.ypc"} << true << two;
+    QTest::newRow("a switch later is a name") << QStringList{"prog", "a.ypc", "/p"} << true << two;
+    QTest::newRow("empty and quotes only") << QStringList{"prog", "", "\"\"", "a.ypc", "b.ypc"} << true << two;
+    QTest::newRow("not answered") << QStringList{"prog", "a.ypc"} << false
+                                  << "Corvalumetry is already running but did not answer; nothing was handed "
+                                     "over to it.";
+}
+
+void CommandLineTest::secondStartSaysWhatItHandedOver()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, delivered);
+    QFETCH(QString, line);
+    QCOMPARE(InstanceMessage::handOverNotice(InstanceMessage::documentCount(arguments), delivered), line);
 }
 
 void CommandLineTest::messageOpensItsPathsHalfASecondLater()
