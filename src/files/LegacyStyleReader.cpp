@@ -16,6 +16,7 @@
 #include "files/LegacyPlotFlagsRecord.h"
 #include "files/LegacyRangeTextRecord.h"
 #include "files/LegacyShortLabelRecord.h"
+#include "files/LegacyTextFields.h"
 #include "files/LegacyTextStyleRecord.h"
 #include "files/LegacyVariableTables.h"
 #include "files/LegacyVariablesRecord.h"
@@ -242,7 +243,7 @@ void LegacyStyleReader::readTextStyles()
 void LegacyStyleReader::readFrameGeometries(int first, int count, int form)
 {
     // 11, 26 and 27.
-    PlotFrameDefaults &layouts = m_contents.frameGeometries;
+    PlotFrameDefaults block;
     for (int i = 0; i < count; ++i) {
         LegacyDimensionsRecord record;
         readLegacyDimensionsRecord(m_in, record, form);
@@ -255,9 +256,10 @@ void LegacyStyleReader::readFrameGeometries(int first, int count, int form)
         a.lineWidth = quint8(record.attributes[4]);
         a.lineStyle = quint8(record.attributes[5]);
         g.legendBoxAttributes = a.toObjectAttributes();
-        if (first + i < layouts.size())
-            layouts[first + i] = g;
+        block.append(g);
     }
+    const PlotFrameDefaults &layouts = m_contents.frameGeometries;
+    m_contents.frameGeometries = layouts.mid(0, first) + block + layouts.mid(first + count);
 }
 
 void LegacyStyleReader::readUnusedLabels()

@@ -119,6 +119,7 @@ bool readStyleDocument(QDataStream &in, StyleContents &contents)
             r.palette[i] = c;
     }
     const qint32 layouts = readCount(in, frameGeometryBytes());
+    PlotFrameDefaults read;
     for (qint32 i = 0; i < layouts; ++i) {
         PlotFrameGeometry g;
         in >> g;
@@ -127,8 +128,9 @@ bool readStyleDocument(QDataStream &in, StyleContents &contents)
         if (!header.frameFlag)
             g.canvasRect.adjust(0, 0, 15, 15);
         if (i < r.frameGeometries.size())
-            r.frameGeometries[i] = g;
+            read.append(g);
     }
+    r.frameGeometries = read + r.frameGeometries.mid(read.size());
     in >> r.plotSettings;
     if (header.hasDrawingDefaults) {
         in >> r.drawingAttributes >> r.arrowStyle;
