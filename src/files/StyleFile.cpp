@@ -3,31 +3,21 @@
 #include "core/AppFolders.h"
 #include "core/AppServices.h"
 #include "core/AppShell.h"
-#include "core/DocumentDialogs.h"
 #include "core/FileTypes.h"
 #include "files/FileDialogFilters.h"
+#include "files/KnownFileSave.h"
 #include "plot/Plot.h"
 #include "plotwindow/PlotWindow.h"
 
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 constexpr int ReadFailedMessage = 18;      // ErrorStrings
 constexpr int SaveFailedMessage = 19;      // ErrorStrings
 constexpr int VersionRefusedMessage = 146; // ErrorStrings
-constexpr int SaveTitleText = 159;         // MiscStrings: "Save"
-
-QString withStyleSuffix(const QString &path)
-{
-    if (!QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + QLatin1Char('.') + appFileTypeExtension(FileTypes::StyleKind);
-}
 
 std::function<void(QDataStream &)> &writeFault()
 {
@@ -55,8 +45,11 @@ void applyToCurrentPlot()
         return;
     const int id = shell->currentPlotWindowId();
     auto *window = qobject_cast<PlotWindow *>(id < 0 ? nullptr : shell->windowById(WindowKind::Plot, id));
-    if (Plot *plot = window ? window->plot() : nullptr)
+    if (Plot *plot = window ? window->plot() : nullptr) {
         plot->applyApplicationStyle();
+        // The plot's look changed: closing it asks to save it.
+        plot->markWindowModified(true);
+    }
 }
 
 } // namespace
@@ -79,23 +72,10 @@ StyleDocument::Read readStyleFile(const QString &path)
 
 int writeStyleFile(const QString &path)
 {
-    if (path.isEmpty())
-        return 1;
     const StyleContents contents = StyleContents::current();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    QDataStream out(&file);
-    bool failed = StyleDocument::writeStyleDocument(out, contents);
-    if (writeFault()) {
-        writeFault()(out);
-        failed = failed || out.status() != QDataStream::Ok;
-    }
-    if (failed) {
-        file.cancelWriting();
-        return 1;
-    }
-    return file.commit() ? 0 : 1;
+    return writeThroughSaveFile(
+        path, [&contents](QDataStream &out) { return StyleDocument::writeStyleDocument(out, contents); },
+        writeFault());
 }
 
 void setStyleFileWriteFault(std::function<void(QDataStream &)> fault)
@@ -123,18 +103,10 @@ bool openPlotStyle(const QString &path, bool applyToPlot, bool showError)
 bool savePlotStyle(bool forceDialog)
 {
     const AppFolders &folders = *appFolders();
-    const QString proposed = QDir(folders.styleFolder).filePath(folders.styleFileName);
-    QString path;
-    if (forceDialog || folders.styleFileName.isEmpty() || !QFileInfo(folders.styleFolder).isDir()) {
-        QString selected;
-        path = documentDialogs()->saveFileName(nullptr, appText(SaveTitleText), proposed,
-                                               fileDialogFilter(DialogFilterKind::Style), selected);
-        if (path.isEmpty())
-            return true;
-        path = withStyleSuffix(path);
-    } else {
-        path = proposed + QLatin1Char('.') + appFileTypeExtension(FileTypes::StyleKind);
-    }
+    const QString path = knownFileSavePath(folders.styleFolder, folders.styleFileName, forceDialog,
+                                           DialogFilterKind::Style, FileTypes::StyleKind);
+    if (path.isEmpty())
+        return true;
     if (writeStyleFile(path) != 0) {
         showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
         return true;

@@ -201,6 +201,7 @@ void StyleFileCommandsTest::importRepaintsThePlotInFront()
     QCOMPARE(app()->currentPlotWindowId(), w->plotWindowId);
     QCOMPARE(w->plot()->colorPalette, builtInPalette());
     QCOMPARE(pixelsOf(w->grab().toImage(), Marker), 0);
+    w->setModifiedFlag(false);
 
     dialogs()->answer(file);
     app()->action(ImportPlotStyle)->trigger();
@@ -208,6 +209,7 @@ void StyleFileCommandsTest::importRepaintsThePlotInFront()
     QCOMPARE(prompts()->count(), 0);
     QCOMPARE(app()->colorPalette, markerPalette());
     QCOMPARE(w->plot()->colorPalette, markerPalette());
+    QVERIFY(w->modified);
     // Repainted in the new colours: the axes, ticks, texts and markers.
     QVERIFY(pixelsOf(w->grab().toImage(), Marker) > 500);
     QVERIFY(pixelsOf(paintPage(w, 72), Marker) > 100);
@@ -229,6 +231,7 @@ void StyleFileCommandsTest::startupReadsTheStyleAndRebuildsNothing()
     QVERIFY(!file.isEmpty());
     PlotWindow *w = scatterPlot();
     QVERIFY(w);
+    w->setModifiedFlag(false);
 
     app()->openStartupFiles();
     settle();
@@ -239,6 +242,7 @@ void StyleFileCommandsTest::startupReadsTheStyleAndRebuildsNothing()
     // The plot there was keeps its colours.
     QCOMPARE(w->plot()->colorPalette, builtInPalette());
     QCOMPARE(pixelsOf(w->grab().toImage(), Marker), 0);
+    QVERIFY(!w->modified);
     QVERIFY(QFile::remove(file));
 }
 
