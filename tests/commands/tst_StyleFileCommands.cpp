@@ -12,6 +12,7 @@
 #include "plot/PlotDataSelection.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/PlotDocumentFixtures.h"
+#include "support/ScatterPlotFixture.h"
 #include "support/ScriptedDocumentDialogs.h"
 #include "support/ScriptedExitPrompt.h"
 #include "support/WindowFixture.h"
@@ -130,25 +131,9 @@ void StyleFileCommandsTest::cleanup()
 
 PlotWindow *StyleFileCommandsTest::scatterPlot()
 {
-    DataWindow *data = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
-    for (int r = 0; r < 10; ++r) {
-        data->worksheet()->setCellValue(r, 0, r + 1);
-        data->worksheet()->setCellValue(r, 1, 10 * r);
-    }
-    PlotDataSelection selection;
-    PlotDataSelectionEntry e(data->windowId());
-    e.appendColumn(0);
-    e.appendColumn(1);
-    e.lastRow = 9;
-    selection.entries.append(e);
-    PlotSelectionPrompt::setPrompt([selection](const PlotSelectionRequest &, PlotDataSelection &out, int &replace) {
-        out = selection;
-        replace = 0;
-        return true;
-    });
-    app()->Gallery_Scatter();
+    PlotWindow *w = galleryScatterPlot();
     settle();
-    return qobject_cast<PlotWindow *>(app()->findWindow(0, WindowKind::Plot, WindowFilter::VisibleOnly));
+    return w;
 }
 
 // A style file whose palette is the marker palette; the application's

@@ -5,6 +5,7 @@
 #include "files/StyleFile.h"
 #include "plot/Plot.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/AppStyleSnapshot.h"
 #include "support/Fixtures.h"
 #include "support/PlotDocumentFixtures.h"
 #include "support/RecordingPromptService.h"
@@ -178,42 +179,13 @@ QVector<QPair<QString, QString>> expectedFields(const QString &name)
     return rows;
 }
 
-// The application's style as it stands: what a failed read must leave.
-struct StyleSnapshot
+QByteArray settingsBytes(const PlotSettings &s)
 {
-    StyleSnapshot()
-        : palette(app()->colorPalette)
-        , layouts(app()->plotFrameDefaults)
-        , settings(app()->plotSettings)
-        , attributes(app()->objectAttributes)
-        , arrowStyle(app()->defaultArrowStyle())
-        , markers(app()->appSettings.customMarkerCount)
-        , folders(app()->appFolders)
-    {
-    }
-    static QByteArray bytesOf(const PlotSettings &s)
-    {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << s;
-        return bytes;
-    }
-    bool operator==(const StyleSnapshot &o) const
-    {
-        return palette == o.palette && layouts == o.layouts && settings == o.settings
-            && attributes == o.attributes && arrowStyle == o.arrowStyle && markers == o.markers
-            && folders.styleFileName == o.folders.styleFileName && folders.styleFolder == o.folders.styleFolder
-            && folders.styleModified == o.folders.styleModified && folders.styleFlag == o.folders.styleFlag;
-    }
-
-    QVector<QColor> palette;
-    PlotFrameDefaults layouts;
-    PlotSettings settings;
-    ObjectAttributes attributes;
-    int arrowStyle;
-    int markers;
-    AppFolders folders;
-};
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << s;
+    return bytes;
+}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -336,7 +308,7 @@ void StyleDocumentTest::versionSevenRoundTrip()
 {
     changeTheApplicationsStyle();
     app()->setStyleModified(true);
-    const StyleSnapshot written;
+    const AppStyleSnapshot written;
     const QString file = path(QStringLiteral("Round.yst"));
     QCOMPARE(writeStyleFile(file), 0);
     const QByteArray bytes = fileBytes(file);
@@ -346,12 +318,12 @@ void StyleDocumentTest::versionSevenRoundTrip()
 
     resetTheApplicationsStyle();
     app()->setStyleModified(true);
-    QVERIFY(!(StyleSnapshot() == written));
+    QVERIFY(!(AppStyleSnapshot() == written));
     QCOMPARE(readStyleFile(file), StyleDocument::Read::Ok);
-    const StyleSnapshot read;
+    const AppStyleSnapshot read;
     QCOMPARE(read.palette, written.palette);
     QCOMPARE(read.layouts, written.layouts);
-    QCOMPARE(StyleSnapshot::bytesOf(read.settings), StyleSnapshot::bytesOf(written.settings));
+    QCOMPARE(settingsBytes(read.settings), settingsBytes(written.settings));
     QCOMPARE(read.attributes, written.attributes);
     QCOMPARE(read.arrowStyle, 5);
     // The file is the style's now.
@@ -466,9 +438,9 @@ void StyleDocumentTest::forgedCountsFail()
     const QString file = path(QStringLiteral("Forged.yst"));
     writeBytes(file, versionSeven(colors, layouts, settings, colorCount, layoutCount));
     changeTheApplicationsStyle();
-    const StyleSnapshot before;
+    const AppStyleSnapshot before;
     QVERIFY(openPlotStyle(file, false, true));
-    QVERIFY(StyleSnapshot() == before);
+    QVERIFY(AppStyleSnapshot() == before);
     QCOMPARE(prompts()->numbers(), QVector<int>{ReadFailed});
     QCOMPARE(prompts()->last().text.contains(file), true);
 }
@@ -530,13 +502,13 @@ void StyleDocumentTest::versionOneIsRefused()
     QCOMPARE(writeStyleFile(good), 0);
     QCOMPARE(readStyleFile(good), StyleDocument::Read::Ok);
     app()->setStyleModified(true);
-    const StyleSnapshot before;
+    const AppStyleSnapshot before;
 
     const QString file = fixturePath(QStringLiteral("files"), QStringLiteral("style_v1.yst"));
     QVERIFY(openPlotStyle(file, true, true));
     // The one message is the refusal: no second one of the read.
     QCOMPARE(prompts()->numbers(), QVector<int>{VersionRefused});
-    QVERIFY(StyleSnapshot() == before);
+    QVERIFY(AppStyleSnapshot() == before);
     QCOMPARE(app()->appFolders.styleFileName, QStringLiteral("Current"));
     QVERIFY(app()->appFolders.styleModified);
 }
@@ -579,7 +551,7 @@ void StyleDocumentTest::cutFilesApplyNothing()
         settingsEnd = bytes.size() - 1024;
     }
     app()->objectAttributes.lineStyle = 2;
-    const StyleSnapshot before;
+    const AppStyleSnapshot before;
     const QString file = path(QStringLiteral("Cut.yst"));
     for (int cut = 0; cut < bytes.size(); ++cut) {
         if (cut > settingsStart && cut < settingsEnd && (cut - settingsStart) % 13 != 0)
@@ -591,7 +563,7 @@ void StyleDocumentTest::cutFilesApplyNothing()
         prompts()->clear();
         if (!openPlotStyle(file, false, true))
             QFAIL(qPrintable(QStringLiteral("a file cut at %1 was read").arg(cut)));
-        if (!(StyleSnapshot() == before))
+        if (!(AppStyleSnapshot() == before))
             QFAIL(qPrintable(QStringLiteral("a file cut at %1 changed the style").arg(cut)));
         if (prompts()->numbers() != QVector<int>{ReadFailed})
             QFAIL(qPrintable(QStringLiteral("a file cut at %1 did not say so once").arg(cut)));
@@ -645,9 +617,9 @@ void StyleDocumentTest::damagedValuesFail()
         file.replace(offset, bytes.size(), bytes);
     const QString damaged = path(QStringLiteral("Damaged.yst"));
     writeBytes(damaged, file);
-    const StyleSnapshot before;
+    const AppStyleSnapshot before;
     QVERIFY(openPlotStyle(damaged, false, true));
-    QVERIFY(StyleSnapshot() == before);
+    QVERIFY(AppStyleSnapshot() == before);
     QCOMPARE(prompts()->numbers(), QVector<int>{ReadFailed});
 }
 
