@@ -24,6 +24,7 @@
 #include "calc/FormulaEntry.h"
 #include "datawindow/DataWindow.h"
 #include "dialogs/PlotSelectionDialog.h"
+#include "exchange/ZPWinEmf.h"
 #include "files/TextFileInputFormat.h"
 #include "objects/AppTableLabelOptions.h"
 #include "objects/LayoutPlotWindow.h"
@@ -34,6 +35,7 @@
 #include "plot/PlotDialogPrompt.h"
 #include "plot/PlotFitServices.h"
 #include "plotfit/GeneralFitDialog.h"
+#include "plotscript/FormulaScriptRunner.h"
 #include "plotwindow/PictureExportCommands.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
@@ -96,6 +98,11 @@ void ZPApplication::lendServices()
     // Pictures on the clipboard also go as enhanced metafiles where the
     // platform takes them.
     PlotClipboard::setMetafileConverter([](const QPicture &picture, double) { return pictureToMetafile(picture); });
+    // The converter between those metafile bytes and a clipboard that
+    // names formats by number. This platform's clipboard takes the MIME
+    // type as it is, so it is registered with nothing.
+    if (emfConverters.isEmpty())
+        emfConverters.append(new ZPWinEmf);
     lendColorPalette(&colorPalette);
     // Tables drawn outside a plot (a Macro Results copy) measure and draw
     // their texts as those of new plots.
@@ -126,6 +133,9 @@ void ZPApplication::lendServices()
     PlotSelectionDialog::setHelpHandler([this] { Help_VariableSelection(); });
     GeneralFitDialog::setHelpHandler([this] { Help_GenFitHelp(); });
     lendTextPageSettings(&textPageSettings);
+    // The formula entry window's note and execute statements run formula
+    // scripts.
+    installFormulaScripts();
     setAppShell(this);
 }
 
@@ -171,6 +181,7 @@ void ZPApplication::takeBackServices()
         setDocumentKindHandlers(nullptr);
     setMacroLibraryHostSource(nullptr);
     setPlotWindowFactory(nullptr, nullptr);
+    removeFormulaScripts();
     TextFileInputFormat::setHelpHandler(nullptr);
     PlotSelectionDialog::setHelpHandler(nullptr);
     if (AppRecord<TextImportFormat>::isLent() && &AppRecord<TextImportFormat>::get() == &textImportFormat)
@@ -180,6 +191,8 @@ void ZPApplication::takeBackServices()
     setAppTableLabelOptionsSource(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
         lendTextPageSettings(nullptr);
+    qDeleteAll(emfConverters);
+    emfConverters.clear();
 }
 
 WindowBase *ZPApplication::windowById(int kind, int id) const
@@ -231,6 +244,16 @@ void ZPApplication::showHideToolWindow(int kind, bool show)
 WindowBase *ZPApplication::createDataWindowCopy(WindowBase *source, NewWindowFlags flags)
 {
     return createDataWindowCopy(qobject_cast<DataWindow *>(source), flags);
+}
+
+WindowBase *ZPApplication::createPlotWindow(int plotType, NewWindowFlags flags)
+{
+    return createPlotWindow(plotSettings, generalFits, plotType, flags);
+}
+
+WindowBase *ZPApplication::createPlotWindowCopy(WindowBase *source, NewWindowFlags flags)
+{
+    return createPlotWindowCopy(qobject_cast<PlotWindow *>(source), flags);
 }
 
 void ZPApplication::queueAutoRefresh(int dataWindowId)

@@ -90,9 +90,6 @@ void ZPApplication::runStartup()
 
     QTimer::singleShot(startupDelays.firstDataWindowMs, this, [this] { emit sendCreateFirstDataWindow(); });
 
-    // (No clipboard converter here: the clipboard carries the program's
-    // picture formats by their MIME names as they are.)
-
     bool printFiles = false;
     if (processWinArgList(arguments(), printFiles, true))
         filesPending = true;
@@ -108,7 +105,7 @@ void ZPApplication::runStartup()
     started = true;
 
     if (filesPending)
-        scheduleOpen(startupDelays.openQueuedMs, printFiles);
+        scheduleOpen(startupDelays.openQueuedMs);
 
     oleServer = new OleServer(this);
     oleServer->findOrStartOleServerWindow();
@@ -168,10 +165,10 @@ bool ZPApplication::copyDefaultFile(const QString &resource, const QString &targ
     return true;
 }
 
-void ZPApplication::scheduleOpen(int delayMs, bool printFiles)
+void ZPApplication::scheduleOpen(int delayMs)
 {
     openScheduled = true;
-    QTimer::singleShot(delayMs, this, [this, printFiles] { receiveOpenFileEvent(printFiles); });
+    QTimer::singleShot(delayMs, this, [this] { receiveOpenFileEvent(false); });
 }
 
 // Command line ------------------------------------------------------------------
@@ -198,9 +195,11 @@ bool ZPApplication::processWinArgList(const QStringList &args, bool &printFiles,
         if (path.isEmpty())
             continue;
         const QFileInfo info(path);
-        if (info.isFile())
+        if (info.isFile()) {
             pendingFiles.append(info.absoluteFilePath());
-        else
+            if (printFiles)
+                printRequested.insert(info.absoluteFilePath());
+        } else
             unreadablePaths.append(info.absoluteFilePath());
     }
     return !pendingFiles.isEmpty() || !unreadablePaths.isEmpty();
@@ -218,7 +217,7 @@ void ZPApplication::receivedMessage(quint32 instanceId, QByteArray message)
         return;
     filesPending = true;
     if (!openScheduled)
-        scheduleOpen(startupDelays.openSentMs, printFiles);
+        scheduleOpen(startupDelays.openSentMs);
 }
 
 void ZPApplication::receiveInstanceStarted()
@@ -272,7 +271,7 @@ bool ZPApplication::eventFilter(QObject *watched, QEvent *event)
             pendingFiles.append(path);
             filesPending = true;
             if (started && !openScheduled)
-                scheduleOpen(startupDelays.openQueuedMs, false);
+                scheduleOpen(startupDelays.openQueuedMs);
         }
         return true;
     }

@@ -59,6 +59,7 @@ private slots:
     void twoQuickMessagesShareOneOpen();
     void messageSwitches();
     void messageBeforeStartUpEndsWaits();
+    void printRequestStaysWithItsPaths();
     void fileOpenEvent();
     void unreadablePathsGiveOneMessagePerBatch();
 
@@ -85,6 +86,7 @@ void CommandLineTest::initTestCase()
 void CommandLineTest::init()
 {
     app()->pendingFiles.clear();
+    app()->printRequested.clear();
     app()->unreadablePaths.clear();
     prompts()->clear();
     app()->filesPending = false;
@@ -350,6 +352,34 @@ void CommandLineTest::messageBeforeStartUpEndsWaits()
     app()->started = true;
     app()->receiveOpenFileEvent(false);
     QCOMPARE(files().paths("openPlotFile"), QStringList{m_a});
+}
+
+// The splash screen runs the event loop before start-up ends, so a second
+// start's "/P" can arrive before start-up's own open, which then takes its
+// paths; and two hand-overs can meet in one open. Each path keeps what its
+// own start asked.
+void CommandLineTest::printRequestStaysWithItsPaths()
+{
+    app()->receivedMessage(1, InstanceMessage::encode({"prog", "/P", m_a}));
+    QVERIFY(app()->openScheduled);
+    app()->started = true;
+    app()->receiveOpenFileEvent(false);
+    QCOMPARE(files().paths("openPlotFile"), QStringList{m_a});
+    QVERIFY(files().requests().at(0).flag);
+    QVERIFY(app()->printRequested.isEmpty());
+
+    files().clear();
+    app()->openScheduled = false;
+    app()->receivedMessage(2, InstanceMessage::encode({"prog", m_b}));
+    app()->receivedMessage(3, InstanceMessage::encode({"prog", "/p", m_a}));
+    app()->receivedMessage(4, InstanceMessage::encode({"prog", m_b}));
+    QTRY_COMPARE_WITH_TIMEOUT(files().requests().size(), 3, 5000);
+    QCOMPARE(files().paths("openPlotFile"), QStringList({m_b, m_a, m_b}));
+    QVector<bool> flags;
+    for (const auto &request : files().requests())
+        flags.append(request.flag);
+    QCOMPARE(flags, (QVector<bool>{false, true, false}));
+    QVERIFY(app()->printRequested.isEmpty());
 }
 
 void CommandLineTest::fileOpenEvent()
