@@ -3,9 +3,9 @@
 // front, the style file of the preferences folder at start-up and the
 // style step of the save-all at quit.
 #include "app/ZPApplication.h"
-#include "commands/PlotSelectionPrompt.h"
 #include "core/ColorPalette.h"
 #include "datawindow/DataWindow.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "files/FileDialogFilters.h"
 #include "files/StyleFile.h"
 #include "plot/Plot.h"

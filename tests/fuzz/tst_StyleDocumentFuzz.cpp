@@ -1,6 +1,6 @@
 #include "app/ZPApplication.h"
-#include "commands/PlotSelectionPrompt.h"
 #include "datawindow/DataWindow.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "files/DocumentFiles.h"
 #include "files/StyleFile.h"
 #include "plot/Plot.h"
@@ -10,8 +10,8 @@
 #include "support/ByteMutations.h"
 #include "support/Fixtures.h"
 #include "support/PlotDocumentFixtures.h"
-#include "support/ScatterPlotFixture.h"
 #include "support/RecordingPromptService.h"
+#include "support/ScatterPlotFixture.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 

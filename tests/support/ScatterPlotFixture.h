@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ZPApplication.h"
-#include "commands/PlotSelectionPrompt.h"
 #include "datawindow/DataWindow.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "plot/PlotDataSelection.h"
 #include "plotwindow/PlotWindow.h"
 
