@@ -1,7 +1,6 @@
 #include "app/ZPApplication.h"
 #include "app/MenuSeparatorStyle.h"
 
-#include "app/AppDefaults.h"
 #include "core/AppServices.h"
 #include "core/ColorPalette.h"
 #include "core/ErrorStrings.h"

@@ -133,7 +133,7 @@ int writeDocumentHeader(QDataStream &out, const DocumentHeader &header)
         out << qint8(header.hasPlot ? 1 : 0);
         break;
     case DocumentKind::Style:
-        out << qint8(1) << qint8(1);
+        out << qint8(header.hasDrawingDefaults ? 1 : 0) << qint8(header.frameFlag ? 1 : 0);
         break;
     case DocumentKind::Preferences:
         out << qint8(1) << qint8(header.dataOnly ? 1 : 0) << qint8(1) << qint8(1);
@@ -219,7 +219,10 @@ bool checkDocumentHeader(QDataStream &in, DocumentHeader &header)
         header.hasPlot = b == 1;
         break;
     case DocumentKind::Style:
-        skipBytes(in, 2);
+        in >> b;
+        header.hasDrawingDefaults = b != 0;
+        in >> b;
+        header.frameFlag = b != 0;
         break;
     case DocumentKind::Preferences:
         in >> b >> b;

@@ -73,6 +73,11 @@ struct DocumentHeader
     bool hasLibraryText = true;
     bool hasFormulaLines = true;
     bool hasFitLibrary = true;
+    // Style: the drawing defaults follow the body; frame geometries whose
+    // third rectangle is already the grown one (a 0 makes the reader grow
+    // it by 15 at its right and bottom).
+    bool hasDrawingDefaults = true;
+    bool frameFlag = true;
     // Preferences: the "Data Only" setting of the macro results view.
     bool dataOnly = false;
     // What a reader found; not written.

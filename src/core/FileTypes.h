@@ -11,6 +11,8 @@ class FileTypes : public QObject
     Q_OBJECT
 public:
     static constexpr int NoKind = 32;
+    // The style document, "yst".
+    static constexpr int StyleKind = 8;
     // The zipped XML workbook, "xlsx".
     static constexpr int XlsxKind = 15;
     // QuickDraw pictures, "pict" and "pct", and SVG pictures, "svg".

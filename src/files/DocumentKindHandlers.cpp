@@ -2,6 +2,7 @@
 
 #include "core/WindowBase.h"
 #include "files/MacroLibraryFile.h"
+#include "files/StyleFile.h"
 #include "plotwindow/PictureExportCommands.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -30,9 +31,9 @@ bool DocumentKindHandlers::openMacroFile(const QString &path, bool append, bool 
     return openMacroLibrary(path, append, showError);
 }
 
-bool DocumentKindHandlers::openStyleFile(const QString &, bool, bool)
+bool DocumentKindHandlers::openStyleFile(const QString &path, bool applyToPlot, bool showError)
 {
-    return notYetImplemented();
+    return openPlotStyle(path, applyToPlot, showError);
 }
 
 bool DocumentKindHandlers::openLayoutFile(const QString &, bool &report, int &result, bool)
@@ -93,9 +94,9 @@ bool DocumentKindHandlers::saveMacroFile(bool forceDialog)
     return saveMacroLibrary(forceDialog);
 }
 
-bool DocumentKindHandlers::saveStyleFile(bool)
+bool DocumentKindHandlers::saveStyleFile(bool forceDialog)
 {
-    return notYetImplemented();
+    return savePlotStyle(forceDialog);
 }
 
 void setDocumentKindHandlers(std::unique_ptr<DocumentKindHandlers> handlers)

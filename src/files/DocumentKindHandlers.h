@@ -14,8 +14,9 @@ class WindowBase;
 // answers true on failure or cancellation and clears report once it has
 // said something itself. The handlers in place until those readers and
 // writers exist say that the action is not yet implemented, and change
-// nothing. The macro library's and the picture export are the real ones
-// (MacroLibraryFile.h, PictureExportCommands.h).
+// nothing. The macro library's, the style file's and the picture export
+// are the real ones (MacroLibraryFile.h, StyleFile.h,
+// PictureExportCommands.h).
 class DocumentKindHandlers
 {
 public:

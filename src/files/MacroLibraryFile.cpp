@@ -2,16 +2,14 @@
 
 #include "core/AppFolders.h"
 #include "core/AppServices.h"
-#include "core/DocumentDialogs.h"
 #include "files/FileDialogFilters.h"
+#include "files/KnownFileSave.h"
 #include "files/MacroDocument.h"
 #include "files/MacroLibraryHost.h"
 
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,19 +17,10 @@ constexpr int ReadFailedMessage = 18;
 constexpr int SaveFailedMessage = 19;
 // MiscStrings: "Save changes in "%1" before closing?"
 constexpr int SaveChangesQuestion = 153;
-// MiscStrings: "Save"
-constexpr int SaveTitleText = 159;
 constexpr int MacroFileKind = 5;
 // askSaveDiscardCancel answers
 constexpr int AnswerSave = 0;
 constexpr int AnswerDiscard = 2;
-
-QString withMacroSuffix(const QString &path)
-{
-    if (!QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + QLatin1Char('.') + appFileTypeExtension(MacroFileKind);
-}
 
 std::function<void(QDataStream &)> &writeFault()
 {
@@ -69,23 +58,12 @@ int readMacroFile(const QString &path, bool append, const MacroLibraryHost &host
 
 int writeMacroFile(const QString &path, const MacroLibraryHost &host)
 {
-    if (!host.isComplete() || path.isEmpty())
+    if (!host.isComplete())
         return 1;
     const MacroLibraryContents contents = host.currentContents();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    QDataStream out(&file);
-    bool failed = MacroDocument::writeMacroDocument(out, contents);
-    if (writeFault()) {
-        writeFault()(out);
-        failed = failed || out.status() != QDataStream::Ok;
-    }
-    if (failed) {
-        file.cancelWriting();
-        return 1;
-    }
-    return file.commit() ? 0 : 1;
+    return writeThroughSaveFile(
+        path, [&contents](QDataStream &out) { return MacroDocument::writeMacroDocument(out, contents); },
+        writeFault());
 }
 
 void setMacroFileWriteFault(std::function<void(QDataStream &)> fault)
@@ -112,18 +90,10 @@ bool openMacroLibrary(const QString &path, bool append, bool showError)
 bool saveMacroLibrary(bool forceDialog)
 {
     const AppFolders &folders = *appFolders();
-    const QString proposed = QDir(folders.macroFolder).filePath(folders.macroLibraryName);
-    QString path;
-    if (forceDialog || folders.macroLibraryName.isEmpty() || !QFileInfo(folders.macroFolder).isDir()) {
-        QString selected;
-        path = documentDialogs()->saveFileName(nullptr, appText(SaveTitleText), proposed,
-                                               fileDialogFilter(DialogFilterKind::MacroReplace), selected);
-        if (path.isEmpty())
-            return true;
-        path = withMacroSuffix(path);
-    } else {
-        path = proposed + QLatin1Char('.') + appFileTypeExtension(MacroFileKind);
-    }
+    const QString path = knownFileSavePath(folders.macroFolder, folders.macroLibraryName, forceDialog,
+                                           DialogFilterKind::MacroReplace, MacroFileKind);
+    if (path.isEmpty())
+        return true;
     if (writeMacroFile(path, macroLibraryHost()) != 0) {
         showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
         return true;

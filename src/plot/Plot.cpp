@@ -20,13 +20,17 @@ namespace {
 
 Plot::Recalculator s_recalculator = nullptr;
 
-// The application's palette; the program's built-in colours until the
-// application lends one.
+// The application's palette (a style file may have changed it); the
+// program's built-in colours until the application lends one.
 QVector<QColor> applicationPalette()
 {
-    QVector<QColor> palette;
-    initColorPalette(palette);
-    return palette;
+    return appColorPalette();
+}
+
+QSize availableScreenSize()
+{
+    const AppShell *shell = appShell();
+    return shell ? shell->availableGeometry().size() : QSize(1280, 1024);
 }
 
 int defaultArrowStyle()
@@ -151,11 +155,16 @@ PlotFrameGeometry Plot::defaultFrameGeometry(int type)
     const PlotFrameDefaults &table = AppRecord<PlotFrameDefaults>::get();
     if (entry < table.size())
         return table.at(entry);
-    const AppShell *shell = appShell();
-    const QSize available = shell ? shell->availableGeometry().size() : QSize(1280, 1024);
     PlotFrameGeometry geometry;
-    geometry.defaultsForType(entry + 1, available);
+    geometry.defaultsForType(entry + 1, availableScreenSize());
     return geometry;
+}
+
+PlotFrameDefaults Plot::builtInFrameDefaults()
+{
+    PlotFrameDefaults table;
+    initPlotFrameDefaults(table, availableScreenSize());
+    return table;
 }
 
 bool Plot::isLayoutPlot() const

@@ -140,6 +140,9 @@ public:
     // PlotFrameDefaults); the type's built-in layout where the table has
     // no entry for it.
     static PlotFrameGeometry defaultFrameGeometry(int plotType);
+    // The built-in layouts of every type on the screen, whatever the
+    // application's table holds.
+    static PlotFrameDefaults builtInFrameDefaults();
 
     // Whether one of the layout items shows the plot window with that id;
     // with repaint, a match repaints the plot.

@@ -145,6 +145,13 @@ QDataStream &PlotFrameGeometry::read(QDataStream &in)
     return in;
 }
 
+void initPlotFrameDefaults(PlotFrameDefaults &defaults, const QSize &availableSize)
+{
+    defaults.resize(PlotFrameDefaultCount);
+    for (int i = 0; i < PlotFrameDefaultCount; ++i)
+        defaults[i].defaultsForType(i + 1, availableSize);
+}
+
 QDataStream &operator<<(QDataStream &out, const PlotFrameGeometry &geometry)
 {
     return geometry.write(out);

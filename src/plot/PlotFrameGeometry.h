@@ -53,5 +53,10 @@ struct PlotFrameGeometry
 // AppRecord<PlotFrameDefaults>; Define Layout and the style file change it.
 using PlotFrameDefaults = QVector<PlotFrameGeometry>;
 
+// The built-in table: exactly 29 entries, entry i the default layout of
+// plot type i + 1 on a screen whose available area has that size.
+constexpr int PlotFrameDefaultCount = 29;
+void initPlotFrameDefaults(PlotFrameDefaults &defaults, const QSize &availableSize);
+
 QDataStream &operator<<(QDataStream &out, const PlotFrameGeometry &geometry);
 QDataStream &operator>>(QDataStream &in, PlotFrameGeometry &geometry);

@@ -1,4 +1,3 @@
-#include "app/AppDefaults.h"
 #include "core/AppFonts.h"
 #include "core/AppSettings.h"
 #include "core/ColorPalette.h"

@@ -11,6 +11,7 @@
 #include "plotwindow/PlotWindow.h"
 #include "plotwindow/pickers/ColorCombo.h"
 #include "support/DisplayListTrace.h"
+#include "support/ScatterPlotFixture.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -125,24 +126,7 @@ void AxisOptionsCommandTest::cleanup()
 
 PlotWindow *AxisOptionsCommandTest::scatterPlot()
 {
-    m_data = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
-    for (int r = 0; r < 10; ++r) {
-        m_data->worksheet()->setCellValue(r, 0, r + 1);
-        m_data->worksheet()->setCellValue(r, 1, 10 * r);
-    }
-    PlotDataSelection selection;
-    PlotDataSelectionEntry e(m_data->windowId());
-    e.appendColumn(0);
-    e.appendColumn(1);
-    e.lastRow = 9;
-    selection.entries.append(e);
-    PlotSelectionPrompt::setPrompt([selection](const PlotSelectionRequest &, PlotDataSelection &out, int &replace) {
-        out = selection;
-        replace = 0;
-        return true;
-    });
-    app()->Gallery_Scatter();
-    return qobject_cast<PlotWindow *>(app()->findWindow(0, WindowKind::Plot, WindowFilter::VisibleOnly));
+    return galleryScatterPlot(&m_data);
 }
 
 int AxisOptionsCommandTest::runCommand(const std::function<bool(AxisOptionsDialog &)> &steps)

@@ -139,6 +139,22 @@ void DocumentHeaderTest::writtenBytesReadBack()
         QVERIFY(h.dataOnly);
     if (kind == DocumentKind::PlotScript)
         QVERIFY(h.hasPlot);
+    if (kind == DocumentKind::Style) {
+        QVERIFY(h.hasDrawingDefaults && h.frameFlag);
+        // The two flag bytes read each for itself.
+        QByteArray bytes = fixtureBytes("core", file);
+        const int flags = 2 + 4 + 4 + 30 + 4;
+        for (int cleared : {0, 1}) {
+            QByteArray one = bytes;
+            one[flags + cleared] = 0;
+            DocumentHeader back(kind);
+            QVERIFY(checkBytes(one, back, &bodyAt));
+            QCOMPARE(back.hasDrawingDefaults, cleared != 0);
+            QCOMPARE(back.frameFlag, cleared != 1);
+            // Written as read.
+            QCOMPARE(headerBytes(back), one.left(DocumentHeader::BlockSize));
+        }
+    }
     if (kind == DocumentKind::MacroLibrary) {
         QVERIFY(!h.hasTextFormat);
         QVERIFY(h.hasProgram && h.hasMacros && h.hasLibraryText && h.hasFormulaLines && h.hasFitLibrary);

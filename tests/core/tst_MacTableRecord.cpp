@@ -1,3 +1,4 @@
+#include "core/MacTableFrameStyle.h"
 #include "core/MacTableRecord.h"
 
 #include <QDataStream>
@@ -45,6 +46,7 @@ private slots:
     void olderForm();
     void damagedBytes_data();
     void damagedBytes();
+    void frameStyle();
 };
 
 void MacTableRecordTest::roundTrip()
@@ -150,6 +152,35 @@ void MacTableRecordTest::damagedBytes()
     QCOMPARE(t.rows, qint16(0));
     QCOMPARE(t.columns, qint16(0));
     QVERIFY(t.cells.isEmpty());
+}
+
+void MacTableRecordTest::frameStyle()
+{
+    const MacTableFrameStyle defaults;
+    QCOMPARE(defaults.style, qint16(2));
+    QCOMPARE(defaults.color, qint16(7));
+    QCOMPARE(defaults.reserved, 0);
+
+    // int16 style, int16 colour, int32 reserved, big-endian.
+    const QByteArray bytes("\x00\x03\x00\x2A\x01\x02\x03\x04", 8);
+    QDataStream in(bytes);
+    MacTableFrameStyle f;
+    readMacTableFrameStyle(in, f);
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QCOMPARE(f.style, qint16(3));
+    QCOMPARE(f.color, qint16(42));
+    QCOMPARE(f.reserved, 0x01020304);
+    QByteArray written;
+    QDataStream out(&written, QIODevice::WriteOnly);
+    writeMacTableFrameStyle(out, f);
+    QCOMPARE(written, bytes);
+
+    // Cut short: the stream says so and the record stays.
+    QDataStream cut(bytes.left(5));
+    MacTableFrameStyle kept;
+    readMacTableFrameStyle(cut, kept);
+    QVERIFY(cut.status() != QDataStream::Ok);
+    QCOMPARE(kept, MacTableFrameStyle());
 }
 
 QTEST_MAIN(MacTableRecordTest)

@@ -226,10 +226,10 @@ void OpenDispatchTest::dataDocumentOpensIntoANamedWindow()
 
 void OpenDispatchTest::kindsWithoutReadersSayOnceAndChangeNothing()
 {
-    // The readers in place until plot, layout, script and style documents
-    // can be read: one "not yet" and nothing else, no window.
+    // The readers in place until plot, layout and script documents can be
+    // read: one "not yet" and nothing else, no window.
     setDocumentKindHandlers(nullptr);
-    for (const char *name : {"plot.ypc", "layout.ypl", "script.ysc", "style.yst", "table.foo"}) {
+    for (const char *name : {"plot.ypc", "layout.ypl", "script.ysc", "table.foo"}) {
         prompts()->clear();
         const int plots = PlotWindow::liveCount;
         const int data = DataWindow::liveCount;
@@ -249,6 +249,17 @@ void OpenDispatchTest::kindsWithoutReadersSayOnceAndChangeNothing()
     QVERIFY(openDocumentFile(path("macros.eqn"), OpenFlag::AskIfNoSuffix));
     QCOMPARE(prompts()->numbers(), QVector<int>{18});
     QCOMPARE(app()->calcEqnList->count(), macros);
+
+    // So has the style: a file that is no style says so once, and the
+    // style stays the one it was.
+    prompts()->clear();
+    const QString styleName = app()->appFolders.styleFileName;
+    const QVector<QColor> palette = app()->colorPalette;
+    QVERIFY(openDocumentFile(path("style.yst"), OpenFlag::AskIfNoSuffix));
+    QCOMPARE(prompts()->numbers(), QVector<int>{18});
+    QVERIFY(prompts()->last().text.contains(path("style.yst")));
+    QCOMPARE(app()->appFolders.styleFileName, styleName);
+    QCOMPARE(app()->colorPalette, palette);
 }
 
 void OpenDispatchTest::fileWithoutSuffixAsksFirst()

@@ -7,6 +7,7 @@
 #include "plotscript/PlotScriptDocument.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/ByteMutations.h"
 #include "support/Fixtures.h"
 #include "support/PlotDocumentFixtures.h"
 #include "support/RecordingPromptService.h"
@@ -73,33 +74,12 @@ QByteArray currentScript(PlotWindow *templatePlot)
     return writeScriptDocument(out, &window) == 0 ? bytes : QByteArray();
 }
 
-void putBigEndian(QByteArray &bytes, int at, quint32 value, int width)
+// The script's counts, lengths and record tags among the forged words.
+QByteArray mutate(const QByteArray &bytes, std::mt19937 &rng)
 {
-    for (int i = 0; i < width && at + i < bytes.size(); ++i)
-        bytes[at + i] = char(value >> (8 * (width - 1 - i)));
-}
-
-// One to eight changes: bytes flipped or set, counts and words forged,
-// pieces cut out, repeated or the file cut short.
-QByteArray mutate(QByteArray bytes, std::mt19937 &rng)
-{
-    static const quint32 words[] = {0, 1, 2, 3, 4, 21, 23, 40, 100, 1000, 1001, 0x7FFF, 0x8000, 0xFFFF,
-                                    0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 0xF0000049u, 0xF0000029u};
-    std::uniform_int_distribution<int> changes(1, 8);
-    const int n = changes(rng);
-    for (int k = 0; k < n && !bytes.isEmpty(); ++k) {
-        const int at = std::uniform_int_distribution<int>(0, bytes.size() - 1)(rng);
-        switch (std::uniform_int_distribution<int>(0, 6)(rng)) {
-        case 0: bytes[at] = char(bytes[at] ^ (1 << (rng() % 8))); break;
-        case 1: bytes[at] = char(rng()); break;
-        case 2: putBigEndian(bytes, at, words[rng() % (sizeof words / sizeof *words)], 4); break;
-        case 3: putBigEndian(bytes, at, words[rng() % (sizeof words / sizeof *words)], 2); break;
-        case 4: bytes.remove(at, int(rng() % 64)); break;
-        case 5: bytes.insert(at, bytes.mid(at, int(rng() % 64))); break;
-        default: bytes.truncate(at); break;
-        }
-    }
-    return bytes;
+    static const QVector<quint32> words = {0, 1, 2, 3, 4, 21, 23, 40, 100, 1000, 1001, 0x7FFF, 0x8000, 0xFFFF,
+                                           0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 0xF0000049u, 0xF0000029u};
+    return mutateBytes(bytes, rng, words);
 }
 
 } // namespace
