@@ -13,7 +13,10 @@
 #include "app/ZPSplash.h"
 #include "core/FocusRestorer.h"
 #include "commands/PreferencesFile.h"
+#include "app/AppOleServerHost.h"
+#include "app/ForegroundPermission.h"
 #include "exchange/OleServer.h"
+#include "olebridge/LocalBridgeTransport.h"
 #include "files/DocumentFiles.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
@@ -108,8 +111,17 @@ void ZPApplication::runStartup()
     if (filesPending)
         scheduleOpen(startupDelays.openQueuedMs, printFiles);
 
-    oleServer = new OleServer(this);
+    startOleBridge(std::make_unique<LocalBridgeTransport>());
     oleServer->findOrStartOleServerWindow();
+}
+
+OleServer *ZPApplication::startOleBridge(std::unique_ptr<BridgeTransport> transport)
+{
+    delete oleServer;
+    if (!m_oleHost)
+        m_oleHost = std::make_unique<AppOleServerHost>(*this);
+    oleServer = new OleServer(std::move(transport), *m_oleHost, this);
+    return oleServer;
 }
 
 void ZPApplication::runSecondaryStartup()
@@ -117,6 +129,7 @@ void ZPApplication::runSecondaryStartup()
     // The running program raises its own window when it hears of this start
     // (receiveInstanceStarted); paths relative to this process's working
     // folder are made absolute first, since the running one has its own.
+    allowForegroundActivation(primaryPid());
     sendMessage(InstanceMessage::encode(InstanceMessage::argumentsToSend(arguments())), startupDelays.sendTimeoutMs);
     QTimer::singleShot(startupDelays.secondaryQuitMs, this, [this] { emit sendAppQuit(false); });
 }
@@ -189,11 +202,11 @@ bool ZPApplication::processWinArgList(const QStringList &args, bool &printFiles,
         const QString path = CommandLine::cleanPath(argument);
         if (path.isEmpty())
             continue;
-        const QFileInfo info(path);
-        if (info.isFile())
-            pendingFiles.append(info.absoluteFilePath());
+        const QString file = CommandLine::longPathFromArgument(argument);
+        if (!file.isEmpty())
+            pendingFiles.append(file);
         else
-            unreadablePaths.append(info.absoluteFilePath());
+            unreadablePaths.append(QFileInfo(path).absoluteFilePath());
     }
     return !pendingFiles.isEmpty() || !unreadablePaths.isEmpty();
 }

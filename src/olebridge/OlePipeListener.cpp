@@ -36,6 +36,11 @@ bool OlePipeListener::listen(const QString &name)
     return true;
 }
 
+bool OlePipeListener::hasConnection() const
+{
+    return !m_connection.isNull();
+}
+
 void OlePipeListener::makeConnection()
 {
     if (m_connection || !m_listener)

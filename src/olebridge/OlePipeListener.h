@@ -30,7 +30,7 @@ public:
     bool listen(const QString &name = OleProtocol::PipeName);
     bool isListening() const { return m_listener; }
     void setRequestTimeLimit(int ms) { m_limit.setInterval(ms); }
-    bool hasConnection() const { return m_connection; }
+    bool hasConnection() const;
 
 signals:
     // A whole request with the right magic; its answer follows.

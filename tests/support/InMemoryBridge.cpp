@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QList>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <cerrno>
@@ -55,8 +56,10 @@ public:
             const qint64 left = timeoutMs - clock.elapsed();
             if (left <= 0)
                 return false;
+            // The loop ends at the next arrival or close, or at the time.
             QEventLoop loop;
-            QTimer::singleShot(int(qMin<qint64>(left, 20)), &loop, &QEventLoop::quit);
+            const QScopedValueRollback<QEventLoop *> waiting(m_waitLoop, &loop);
+            QTimer::singleShot(int(left), &loop, &QEventLoop::quit);
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
         if (!m_incoming.isEmpty()) {
@@ -76,6 +79,8 @@ private:
     {
         ++m_arrivals;
         m_incoming.append(bytes);
+        if (m_waitLoop)
+            m_waitLoop->quit();
         if (m_announced)
             return;
         m_announced = true;
@@ -94,6 +99,8 @@ private:
         if (!m_open)
             return;
         m_open = false;
+        if (m_waitLoop)
+            m_waitLoop->quit();
         QPointer<MemoryConnection> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self)
@@ -115,6 +122,7 @@ private:
     bool m_open = false;
     bool m_announced = false;
     quint64 m_arrivals = 0;
+    QEventLoop *m_waitLoop = nullptr;
 };
 
 class MemoryListener : public BridgeListener
