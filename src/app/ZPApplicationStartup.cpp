@@ -15,6 +15,7 @@
 #include "commands/PreferencesFile.h"
 #include "app/AppOleServerHost.h"
 #include "app/ForegroundPermission.h"
+#include "app/TerminationSignal.h"
 #include "exchange/OleServer.h"
 #include "olebridge/LocalBridgeTransport.h"
 #include "files/DocumentFiles.h"
@@ -61,6 +62,10 @@ void ZPApplication::runStartup()
     }
     connect(this, &SingleApplication::receivedMessage, this, &ZPApplication::receivedMessage);
     connect(this, &SingleApplication::instanceStarted, this, &ZPApplication::receiveInstanceStarted);
+    // The session ending the program goes the quit path (and its
+    // questions), so that nothing open is lost and the server goes too.
+    auto *termination = new TerminationSignal(this);
+    connect(termination, &TerminationSignal::requested, this, [this] { quitApplication(true); });
 
     splash = new ZPSplash(QPixmap(QStringLiteral(":/app/resources/app/SplashScreen.png")),
                           Qt::WindowStaysOnTopHint);
@@ -335,6 +340,10 @@ void ZPApplication::writePreferences()
 
 bool ZPApplication::confirmQuit()
 {
+    // The embedded and linked plots go back to their containers first: their
+    // windows are not the user's to save here.
+    if (oleServer)
+        oleServer->closeOleItems();
     const LayoutWindow *layout = layoutWindow();
     const PlotScriptWindow *script = plotScriptWindow();
     bool saveKinds[ExitDialog::KindCount] = {

@@ -688,6 +688,9 @@ int OleServer::requestOlePlotClose(int windowId, bool update)
 
 void OleServer::closeOleItems()
 {
+    // Nothing to close: no lookup, and no question about a lost server.
+    if (m_items.isEmpty())
+        return;
     if (!oleServerAvailable(false)) {
         // No server to close them: the windows are ordinary ones again, so
         // that the quit can close them.

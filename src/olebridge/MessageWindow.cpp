@@ -280,6 +280,21 @@ bool MessageWindow::waitFor(qint32 number, Received *out, int timeoutMs, int pol
     return found;
 }
 
+MessageWindow::Hold::Hold(MessageWindow &window) : m_window(&window)
+{
+    ++window.m_waits;
+}
+
+MessageWindow::Hold::~Hold()
+{
+    // A handler may have closed the window meanwhile.
+    if (!m_window)
+        return;
+    --m_window->m_waits;
+    if (m_window->m_waits == 0 && !m_window->m_queue.empty())
+        m_window->scheduleDispatch();
+}
+
 void MessageWindow::scheduleDispatch()
 {
     if (m_dispatchScheduled)

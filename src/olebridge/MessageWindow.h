@@ -75,6 +75,21 @@ public:
     bool waitFor(qint32 number, Received *out, int timeoutMs, int pollMs);
     int queuedCount() const { return int(m_queue.size()); }
 
+    // Holds the queue for as long as it lives: nothing is dispatched, as in
+    // a wait, so that the answers of a conversation stay queued between its
+    // waits (a program that talks to its peer does nothing else meanwhile).
+    class Hold
+    {
+    public:
+        explicit Hold(MessageWindow &window);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        QPointer<MessageWindow> m_window;
+    };
+
 signals:
     void messageQueued();
 

@@ -15,6 +15,7 @@
 #include "support/InMemoryBridge.h"
 #include "support/PlotDocumentFixtures.h"
 #include "support/RecordingPromptService.h"
+#include "support/VirtualDisplay.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -156,6 +157,7 @@ private slots:
     void quitClosesItemsThenShutsDown();
     void windowClosedDuringTheWaits();
     void secondProcessOnTheProgramsTransport();
+    void copyOleObjectThroughTheServerProgram();
 
 private:
     OleServer *bridge() const { return app()->oleServer; }
@@ -676,6 +678,14 @@ void OleServerTest::serverLostWhileRunning()
     bridge()->oleServerAvailable(false);
     QCOMPARE(m_hub->starts.size(), 1);
     QCOMPARE(prompts()->count(), 2);
+
+    // A quit without items asks nothing about a server that went.
+    m_server = std::make_unique<ScriptedServer>(*m_hub);
+    QVERIFY(bridge()->oleServerAvailable(false));
+    m_server.reset();
+    bridge()->closeOleItems();
+    bridge()->shutdownOleServer();
+    QCOMPARE(prompts()->count(), 2);
 }
 
 void OleServerTest::copyOleObject()
@@ -923,6 +933,72 @@ void OleServerTest::secondProcessOnTheProgramsTransport()
     QVERIFY(peer.state() == QProcess::NotRunning || finished.wait(60000));
     QCOMPARE(peer.exitCode(), 0);
     QCOMPARE(peer.readAllStandardOutput().trimmed(), QByteArray("4544 1"));
+}
+
+void OleServerTest::copyOleObjectThroughTheServerProgram()
+{
+    // Edit > Copy OLE Object with the server program itself: it puts the
+    // plot on the clipboard of a display of its own, which xclip reads.
+    VirtualDisplay display;
+    if (!QFileInfo::exists("/usr/bin/xclip") || !display.start())
+        QSKIP("needs Xvfb and xclip");
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString folder = runtime.path() + "/corvalumetry-bridge";
+    QVERIFY(PrivateFolder::ensure(folder));
+    delete app()->oleServer;
+    app()->oleServer = nullptr;
+    app()->startOleBridge(std::make_unique<LocalBridgeTransport>(folder));
+    bridge()->setWaitLimit(120000);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("DISPLAY", display.name());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    QProcess server;
+    server.setProcessEnvironment(env);
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(ZP_OLESRV_PATH, {});
+    QVERIFY(server.waitForStarted(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(bridge()->oleServerAvailable(false), 60000);
+
+    qint32 id = -1;
+    app()->buildGalleryTextPLot(id, true);
+    PlotWindow *w = app()->plotWindowById(id);
+    QVERIFY(w);
+    w->setWindowName("Copied plot");
+    app()->raiseDocumentWindow(w);
+    app()->Edit_CopyOLEObject();
+    QVERIFY(prompts()->prompts().isEmpty());
+    QVERIFY(bridge()->oleIds().isEmpty());   // the copy's item went with the copy
+    QVERIFY(!app()->isOleWindow(id));
+
+    auto clip = [&env](const QString &type, QByteArray *out) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start("/usr/bin/xclip", {"-selection", "clipboard", "-t", type, "-o"});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return false;
+        *out = p.readAllStandardOutput();
+        return true;
+    };
+    QByteArray targets, wmf, contents;
+    QVERIFY(clip("TARGETS", &targets));
+    QVERIFY2(targets.contains("image/x-wmf"), targets.constData());
+    QVERIFY(clip("image/x-wmf", &wmf));
+    QFile file(m_dir->filePath("copied.wmf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(wmf);
+    file.close();
+    QVERIFY(runTool("wmf2svg", {"-o", m_dir->filePath("copied.svg"), file.fileName()}));
+    QVERIFY(clip("application/x-corvalumetry-embedded-plot", &contents));
+    QVERIFY(contents.size() > 100);
+    QCOMPARE(qFromLittleEndian<qint32>(contents.constData()), contents.size() - 4);
+
+    // The program's quit shuts it down.
+    bridge()->shutdownOleServer();
+    QCOMPARE(bridge()->shutdownState(), int(OleServer::ShutdownReported));
+    QVERIFY(server.waitForFinished(60000));
+    QCOMPARE(server.exitCode(), 0);
 }
 
 // The second process: a server window and one status request.

@@ -7,6 +7,7 @@
 
 #include "support/Fixtures.h"
 #include "support/InMemoryBridge.h"
+#include "support/OtherUserPeer.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -14,10 +15,6 @@
 #include <QtTest>
 
 #include <cstring>
-#include <sys/socket.h>
-#include <sys/syscall.h>
-#include <sys/un.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 // The program's end of the pipe, against an independent peer written in
@@ -193,38 +190,7 @@ void OlePipeTest::peerOfAnotherUserIsRefused()
         QVERIFY(QFile::setPermissions(path, everyone));
     const QByteArray request = OlePipeRequest{4544, 0, 0}.toBytes();
 
-    // The child's verdict comes back through a pipe: the program's own
-    // handler of finished children may reap it before a waitpid here.
-    int verdict[2];
-    QCOMPARE(::pipe(verdict), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Only system calls from here on; the C library's setuid would wait
-        // for the parent's other threads, which the child does not have.
-        ::alarm(20);
-        char result = '3';
-        if (::syscall(SYS_setgid, 65534) == 0 && ::syscall(SYS_setuid, 65534) == 0) {
-            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address {};
-            address.sun_family = AF_UNIX;
-            std::strncpy(address.sun_path, native.constData(), sizeof address.sun_path - 1);
-            if (::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-                result = '2';
-            } else {
-                ::send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-                char answer[64];
-                result = ::recv(s, answer, sizeof answer, 0) > 0 ? '1' : '0';
-            }
-        }
-        (void)!::write(verdict[1], &result, 1);
-        ::_exit(0);
-    }
-    QVERIFY(child > 0);
-    ::close(verdict[1]);
-    ::fcntl(verdict[0], F_SETFL, O_NONBLOCK);
-    char result = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(result != 0 || (::read(verdict[0], &result, 1), result != 0), 30000);
-    ::close(verdict[0]);
+    const char result = sendAsOtherUser(native, request);
     for (const QString &path : {session()->path(), bridgeFolder()})
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // '0': it reached the socket and was closed unanswered.

@@ -306,5 +306,7 @@ std::unique_ptr<SharedBlock> InMemoryBridgeTransport::openBlock(const QString &n
 bool InMemoryBridgeTransport::startProgram(const QString &path, const QStringList &arguments)
 {
     m_hub.starts.append(InMemoryBridgeHub::Start{path, arguments});
+    if (m_hub.startSucceeds && m_hub.onStart)
+        m_hub.onStart(m_hub.starts.last());
     return m_hub.startSucceeds;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class BridgeListener;
@@ -42,6 +43,8 @@ public:
     QMap<quint16, Atom> atoms;
     QVector<Start> starts;
     bool startSucceeds = true;
+    // Runs at each start that succeeds: the started "program" comes up.
+    std::function<void(const Start &)> onStart;
 
     // Whether a block of that name exists.
     bool hasBlock(const QString &name) const { return blocks.contains(name); }
