@@ -2,12 +2,15 @@
 
 #include "olebridge/BridgeTransport.h"
 #include "olebridge/OleProtocol.h"
+#include "olesrv/CZPDDEWND.h"
 #include "olesrv/ServerApp.h"
 #include "olesrv/ServerDoc.h"
 #include "olesrv/ServerItem.h"
 
 #include <QMimeData>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace OleProtocol;
 
@@ -16,7 +19,13 @@ MainFrame::MainFrame(ServerApp &app, BridgeTransport &transport) : m_app(app), m
     m_window.setHandler(BridgeMessage::TopWindow, [this](const MessageWindow::Received &r) { return handle(r); });
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame()
+{
+    // Before the window they live in goes, also those already on their
+    // way out.
+    m_relays.clear();
+    qDeleteAll(findChildren<CZPDDEWND *>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 bool MainFrame::create()
 {
@@ -56,6 +65,17 @@ qint32 MainFrame::handle(const MessageWindow::Received &received)
     case CloseItem:
         closeItemDocument(m.wParam);
         return 0;
+    case CZPDDEWND::Open:
+        openRelay(m.wParam, m.lParam, received.link);
+        return 0;
+    case CZPDDEWND::Close:
+        if (CZPDDEWND *relay = relayById(m.wParam))
+            m_window.postToSelf(BridgeMessage{relay->window(), CZPDDEWND::Close, m.wParam, m.lParam});
+        return 0;
+    case CZPDDEWND::Quit:
+        endAllRelays();
+        close();
+        return 1;
     default:
         // Answers nobody waits for any more, and numbers of no one's.
         return 0;
@@ -138,9 +158,50 @@ void MainFrame::closeItemDocument(int oleId)
         m_app.closeDocument(document);
 }
 
+void MainFrame::openRelay(qint32 relayId, qint32 notifyWindow, quint32 link)
+{
+    CZPDDEWND *relay = nullptr;
+    if (int(m_relays.size()) < MaxRelays) {
+        relay = new CZPDDEWND(m_window, m_app.transport(), m_app.ddeLink(), relayId, notifyWindow, link, this);
+        connect(relay, &CZPDDEWND::finished, this, &MainFrame::removeRelay);
+        m_relays.push_back(relay);
+    }
+    m_window.postBack(link, BridgeMessage{notifyWindow, CZPDDEWND::Window, relayId, relay ? relay->window() : 0});
+}
+
+CZPDDEWND *MainFrame::relayById(qint32 relayId) const
+{
+    for (CZPDDEWND *relay : m_relays) {
+        if (relay->relayId() == relayId)
+            return relay;
+    }
+    return nullptr;
+}
+
+void MainFrame::removeRelay(CZPDDEWND *relay)
+{
+    const auto found = std::find(m_relays.begin(), m_relays.end(), relay);
+    if (found == m_relays.end())
+        return;
+    m_relays.erase(found);
+    // It may be inside one of its own handlers.
+    relay->deleteLater();
+}
+
+void MainFrame::endAllRelays()
+{
+    std::vector<CZPDDEWND *> ending;
+    ending.swap(m_relays);
+    for (CZPDDEWND *relay : ending) {
+        relay->endConversation();
+        relay->deleteLater();
+    }
+}
+
 void MainFrame::shutDown()
 {
     m_app.shutdownRequested = true;
+    endAllRelays();
     // As a posted close: after the message at hand.
     QMetaObject::invokeMethod(this, &MainFrame::close, Qt::QueuedConnection);
 }

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
+class CZPDDEWND;
 class ServerApp;
 class ServerDoc;
 
@@ -47,13 +50,24 @@ public:
     void close();
     bool isClosed() const { return m_closed; }
 
+    // The DDE relays: at most this many at once.
+    static constexpr int MaxRelays = 256;
+    const std::vector<CZPDDEWND *> &relays() const { return m_relays; }
+    CZPDDEWND *relayById(qint32 relayId) const;
+    // Every conversation ended (the DDE servers and the clients are told)
+    // and every relay gone.
+    void endAllRelays();
+
 signals:
     void closed();
 
 private:
     qint32 handle(const MessageWindow::Received &received);
+    void openRelay(qint32 relayId, qint32 notifyWindow, quint32 link);
+    void removeRelay(CZPDDEWND *relay);
 
     ServerApp &m_app;
     MessageWindow m_window;
     bool m_closed = false;
+    std::vector<CZPDDEWND *> m_relays;
 };

@@ -3,6 +3,7 @@
 #include "olebridge/BridgeTransport.h"
 #include "olebridge/OlePipeClient.h"
 #include "olebridge/OleProtocol.h"
+#include "olesrv/DdeLink.h"
 #include "olesrv/MainFrame.h"
 #include "olesrv/OpenCommand.h"
 #include "olesrv/ServerDoc.h"
@@ -30,7 +31,8 @@ constexpr int IdleCheckMs = 2000;
 } // namespace
 
 ServerApp::ServerApp(BridgeTransport &transport, QObject *parent)
-    : QObject(parent), m_transport(transport), m_frame(std::make_unique<MainFrame>(*this, transport))
+    : QObject(parent), m_transport(transport), m_frame(std::make_unique<MainFrame>(*this, transport)),
+      m_dde(&DdeLink::none())
 {
     m_prompt = [](const QString &text) {
         if (qobject_cast<QApplication *>(QCoreApplication::instance()))

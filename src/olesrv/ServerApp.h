@@ -12,6 +12,7 @@
 #include <vector>
 
 class BridgeTransport;
+class DdeLink;
 class MainFrame;
 class QLockFile;
 class QMimeData;
@@ -57,6 +58,9 @@ public:
     // Whether the server ends by itself once the main program is gone and
     // no object is left (not while a container script drives it).
     void setEndsWhenIdle(bool ends) { m_endsWhenIdle = ends; }
+    // What the DDE relays talk to; none answers on this desktop.
+    void setDdeLink(DdeLink &link) { m_dde = &link; }
+    DdeLink &ddeLink() const { return *m_dde; }
 
     // Start-up; false when this process is to end (another server runs, or
     // the frame cannot be made).
@@ -138,4 +142,5 @@ private:
     std::function<void(int)> m_sleep;
     std::function<void(QMimeData *)> m_clipboard;
     ContainerNotice m_notice;
+    DdeLink *m_dde;
 };

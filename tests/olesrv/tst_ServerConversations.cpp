@@ -561,7 +561,7 @@ void ServerConversationsTest::frameMessages()
     QVERIFY(doc->modified);
     // Unknown numbers, answers nobody waits for and ids without a
     // document change nothing.
-    for (const qint32 number : {9999, int(DrawDone), int(ExtentWidth), int(StatusAnswer), 2024, 0, -1})
+    for (const qint32 number : {9999, int(DrawDone), int(ExtentWidth), int(StatusAnswer), 2029, 0, -1})
         m_main->post(number, 0, 0);
     m_main->post(ItemChanged, 77);
     m_main->post(CloseItem, 77);
