@@ -30,6 +30,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 // Owner read-write, read for everybody else: a macro library that others
@@ -96,9 +98,6 @@ void ZPApplication::runStartup()
 
     QTimer::singleShot(startupDelays.firstDataWindowMs, this, [this] { emit sendCreateFirstDataWindow(); });
 
-    // (No clipboard converter here: the clipboard carries the program's
-    // picture formats by their MIME names as they are.)
-
     bool printFiles = false;
     if (processWinArgList(arguments(), printFiles, true))
         filesPending = true;
@@ -114,7 +113,7 @@ void ZPApplication::runStartup()
     started = true;
 
     if (filesPending)
-        scheduleOpen(startupDelays.openQueuedMs, printFiles);
+        scheduleOpen(startupDelays.openQueuedMs);
 
     startOleBridge(std::make_unique<LocalBridgeTransport>());
     oleServer->findOrStartOleServerWindow();
@@ -135,7 +134,13 @@ void ZPApplication::runSecondaryStartup()
     // (receiveInstanceStarted); paths relative to this process's working
     // folder are made absolute first, since the running one has its own.
     allowForegroundActivation(primaryPid());
-    sendMessage(InstanceMessage::encode(InstanceMessage::argumentsToSend(arguments())), startupDelays.sendTimeoutMs);
+    const QStringList sent = InstanceMessage::argumentsToSend(arguments());
+    const bool delivered = sendMessage(InstanceMessage::encode(sent), startupDelays.sendTimeoutMs);
+    // Said on the terminal, so that a start that shows no window of its
+    // own is not taken for one that failed.
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(InstanceMessage::handOverNotice(InstanceMessage::documentCount(sent), delivered)));
+    std::fflush(stderr);
     QTimer::singleShot(startupDelays.secondaryQuitMs, this, [this] { emit sendAppQuit(false); });
 }
 
@@ -178,10 +183,10 @@ bool ZPApplication::copyDefaultFile(const QString &resource, const QString &targ
     return true;
 }
 
-void ZPApplication::scheduleOpen(int delayMs, bool printFiles)
+void ZPApplication::scheduleOpen(int delayMs)
 {
     openScheduled = true;
-    QTimer::singleShot(delayMs, this, [this, printFiles] { receiveOpenFileEvent(printFiles); });
+    QTimer::singleShot(delayMs, this, [this] { receiveOpenFileEvent(false); });
 }
 
 // Command line ------------------------------------------------------------------
@@ -208,9 +213,11 @@ bool ZPApplication::processWinArgList(const QStringList &args, bool &printFiles,
         if (path.isEmpty())
             continue;
         const QString file = CommandLine::longPathFromArgument(argument);
-        if (!file.isEmpty())
+        if (!file.isEmpty()) {
             pendingFiles.append(file);
-        else
+            if (printFiles)
+                printRequested.insert(file);
+        } else
             unreadablePaths.append(QFileInfo(path).absoluteFilePath());
     }
     return !pendingFiles.isEmpty() || !unreadablePaths.isEmpty();
@@ -228,7 +235,7 @@ void ZPApplication::receivedMessage(quint32 instanceId, QByteArray message)
         return;
     filesPending = true;
     if (!openScheduled)
-        scheduleOpen(startupDelays.openSentMs, printFiles);
+        scheduleOpen(startupDelays.openSentMs);
 }
 
 void ZPApplication::receiveInstanceStarted()
@@ -282,7 +289,7 @@ bool ZPApplication::eventFilter(QObject *watched, QEvent *event)
             pendingFiles.append(path);
             filesPending = true;
             if (started && !openScheduled)
-                scheduleOpen(startupDelays.openQueuedMs, false);
+                scheduleOpen(startupDelays.openQueuedMs);
         }
         return true;
     }

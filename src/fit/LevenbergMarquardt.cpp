@@ -19,6 +19,15 @@ constexpr double ExactFit = 1e-40;
 constexpr int MaxStalls = 9;
 constexpr int MaxSmallDecreases = 1;
 
+// A value the model can be fitted with: finite and not the error value that
+// stands for a result that could not be computed. A model without a value
+// at a point gives a chi-square that never changes; its steps are all
+// rejected and the fit would seem to stall at its starting values.
+bool isDefined(double v)
+{
+    return std::fabs(v) < kFitErrorValue;
+}
+
 } // namespace
 
 LevenbergMarquardt::LevenbergMarquardt(FitModelEvaluator &model, const QVector<FitPoint> &points, int n)
@@ -26,7 +35,8 @@ LevenbergMarquardt::LevenbergMarquardt(FitModelEvaluator &model, const QVector<F
 {
 }
 
-bool LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, double *beta, double &chiSquare)
+LevenbergMarquardt::StepResult LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, double *beta,
+                                                                       double &chiSquare)
 {
     const int n = m_n;
     std::fill(alpha, alpha + n * n, 0.0);
@@ -39,7 +49,14 @@ bool LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, do
     for (const FitPoint &p : m_points) {
         double value = 0.0;
         if (m_model.evaluate(p.x, value, d))
-            return true;
+            return StepResult::EvaluationFailed;
+        bool defined = isDefined(value);
+        for (int j = 0; j < n; ++j)
+            defined = defined && isDefined(d[j]);
+        if (!defined) {
+            m_undefinedAt = p.x;
+            return StepResult::ModelUndefined;
+        }
         const double residual = p.y - value;
         const double w = p.weight;
         for (int j = 0; j < n; ++j) {
@@ -57,7 +74,7 @@ bool LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, do
     }
     if (!std::isfinite(chiSquare))
         chiSquare = kFitErrorValue;
-    return false;
+    return StepResult::Done;
 }
 
 LevenbergMarquardt::StepResult LevenbergMarquardt::generalFitStep(double *a, double &chiSquare, double &lambda)
@@ -66,8 +83,10 @@ LevenbergMarquardt::StepResult LevenbergMarquardt::generalFitStep(double *a, dou
     if (lambda < 0.0) {
         lambda = StartingLambda;
         double first = 0.0;
-        if (buildNormalEquations(a, m_alpha, m_beta, first))
-            return StepResult::EvaluationFailed;
+        const StepResult built = buildNormalEquations(a, m_alpha, m_beta, first);
+        m_undefinedAtStart = built == StepResult::ModelUndefined;
+        if (built != StepResult::Done)
+            return built;
         chiSquare = m_previousChiSquare = first;
     }
     // The damped matrix is decomposed in the covariance buffer's place.
@@ -95,8 +114,9 @@ LevenbergMarquardt::StepResult LevenbergMarquardt::generalFitStep(double *a, dou
     // The trial's curvature and gradient go into the covariance and step
     // buffers, which are free again.
     double trial = 0.0;
-    if (buildNormalEquations(m_trial, m_covariance, m_step, trial))
-        return StepResult::EvaluationFailed;
+    const StepResult built = buildNormalEquations(m_trial, m_covariance, m_step, trial);
+    if (built != StepResult::Done)
+        return built;
     if (m_previousChiSquare > trial) {
         lambda *= LambdaDown;
         chiSquare = m_previousChiSquare = trial;
@@ -124,10 +144,17 @@ LevenbergMarquardtResult LevenbergMarquardt::solve(const QVector<double> &start,
     double chiSquare = 0.0;
 
     const auto failed = [&](StepResult r) {
-        if (r == StepResult::Singular)
+        if (r == StepResult::Singular) {
             result.status = LevenbergMarquardtStatus::Singular;
-        else if (r == StepResult::EvaluationFailed)
+        } else if (r == StepResult::EvaluationFailed) {
             result.status = LevenbergMarquardtStatus::EvaluationFailed;
+        } else if (r == StepResult::ModelUndefined) {
+            // At the start or at a trial step: either way there is no fit
+            // to speak of, not a rejected step to retry with more damping.
+            result.status = LevenbergMarquardtStatus::ModelUndefined;
+            result.undefinedAt = m_undefinedAt;
+            result.undefinedAtStart = m_undefinedAtStart;
+        }
         return r != StepResult::Done;
     };
 
