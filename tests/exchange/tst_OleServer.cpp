@@ -15,6 +15,7 @@
 #include "support/InMemoryBridge.h"
 #include "support/PlotDocumentFixtures.h"
 #include "support/RecordingPromptService.h"
+#include "support/ToolOutput.h"
 #include "support/VirtualDisplay.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
@@ -114,18 +115,6 @@ public:
 BridgeMessage message(qint32 number, qint32 wParam, qint32 lParam = 0)
 {
     return BridgeMessage{BridgeMessage::TopWindow, number, wParam, lParam};
-}
-
-
-bool runTool(const QString &program, const QStringList &args, QByteArray *out = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return false;
-    if (out)
-        *out = p.readAllStandardOutput();
-    return true;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/ToolOutput.h"
 #include "support/VirtualDisplay.h"
 
 #include <QProcess>
@@ -42,18 +43,6 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool run(const QString &program, const QStringList &args, const QProcessEnvironment &env, QByteArray *out)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return false;
-    if (out)
-        *out = p.readAllStandardOutput();
-    return true;
 }
 
 } // namespace
@@ -153,7 +142,7 @@ void OleEndToEndTest::embeddedPlotThroughBothPrograms()
              qPrintable(drawn));
     // The metafile as another program reads it.
     QByteArray svg;
-    QVERIFY(run("/usr/bin/wmf2svg", {"-o", dir + "/a.svg", dir + "/a.wmf"}, environment(), nullptr));
+    QVERIFY(runTool("/usr/bin/wmf2svg", {"-o", dir + "/a.svg", dir + "/a.wmf"}, nullptr, environment()));
     QVERIFY(readFile(dir + "/a.svg").contains("<svg"));
     // The Contents: the length, then the plot document with its data.
     const QByteArray contents = readFile(dir + "/a.contents");
@@ -172,14 +161,14 @@ void OleEndToEndTest::embeddedPlotThroughBothPrograms()
         // The clipboard copy, read by another program from the display.
         QTRY_VERIFY_WITH_TIMEOUT(said().contains("copied A"), 120000);
         QByteArray targets, wmf, embedded;
-        QVERIFY(run("/usr/bin/xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"}, environment(), &targets));
+        QVERIFY(runTool("/usr/bin/xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"}, &targets, environment()));
         QVERIFY2(targets.contains("image/x-wmf"), targets.constData());
         QVERIFY(targets.contains("application/x-corvalumetry-embedded-plot"));
-        QVERIFY(run("/usr/bin/xclip", {"-selection", "clipboard", "-t", "image/x-wmf", "-o"}, environment(), &wmf));
+        QVERIFY(runTool("/usr/bin/xclip", {"-selection", "clipboard", "-t", "image/x-wmf", "-o"}, &wmf, environment()));
         QCOMPARE(wmf, readFile(dir + "/a.wmf"));
-        QVERIFY(run("/usr/bin/xclip",
-                    {"-selection", "clipboard", "-t", "application/x-corvalumetry-embedded-plot", "-o"},
-                    environment(), &embedded));
+        QVERIFY(runTool("/usr/bin/xclip",
+                        {"-selection", "clipboard", "-t", "application/x-corvalumetry-embedded-plot", "-o"},
+                        &embedded, environment()));
         QCOMPARE(embedded.size(), contents.size());
         QFile go(dir + "/go");
         QVERIFY(go.open(QIODevice::WriteOnly));
