@@ -73,6 +73,10 @@ public:
     // both columns reach. Answers true, copying nothing, when the types
     // differ (or there is no source).
     virtual bool copyFrom(const DataColumnPtr &source, int row) = 0;
+    // Takes the cells of a column of the same class and type, and with them
+    // its row count, in place of its own, leaving the source without rows.
+    // Answers true, taking nothing, for any other source or this column.
+    virtual bool takeCells(AbstractDataColumn &source) = 0;
     // Empties rows first .. last; last -1 or past the end means the last row.
     virtual void clearRows(int first, int last) = 0;
     // Copies rows first .. last (clamped) distance rows towards row 0 (up)
@@ -116,6 +120,8 @@ public:
     void setStatusWords(const QVector<qint16> &words, int row);
     // All status words, for loops over the whole column.
     const QVector<qint16> &statusWords() const { return m_status; }
+    // The same for writing, detached first as data() is.
+    qint16 *statusData() { return m_status.data(); }
 
     void setColumnInfo(const ColumnInfo &newInfo) { info = newInfo; }
 

@@ -556,6 +556,41 @@ double parseColumnValue(QString text, const NumberFormat &format, int valueType)
 }
 
 
+bool standardAsciiNumbers(const NumberChars &c)
+{
+    return c.zero == u'0' && c.nine == u'9' && c.decimal == u'.' && c.minus == u'-' && c.plus == u'+'
+           && c.exponent == u'e' && c.exponentUpper == u'E';
+}
+
+bool parseAsciiNumber(const char *text, int length, double &value)
+{
+    if (length > 64)
+        return false;
+    // Cut as cutNumberText cuts: at the second point, then after the last
+    // digit.
+    bool point = false;
+    int cut = length;
+    for (int i = 0; i < length; ++i) {
+        const char ch = text[i];
+        if (ch >= '0' && ch <= '9')
+            continue;
+        if (ch == '.') {
+            if (!point)
+                point = true;
+            else if (cut == length)
+                cut = i;
+            continue;
+        }
+        if (ch != '-' && ch != '+' && ch != 'e' && ch != 'E')
+            return false;
+    }
+    while (cut > 0 && !(text[cut - 1] >= '0' && text[cut - 1] <= '9'))
+        --cut;
+    const double x = convertNumberAscii(text, cut);
+    value = std::isfinite(x) ? x : kMissingNumber;
+    return true;
+}
+
 double parseGeneralNumber(const QString &text)
 {
     if (text.isEmpty())
@@ -564,21 +599,15 @@ double parseGeneralNumber(const QString &text)
     // The common field of ASCII digits, point, signs and exponent letters,
     // with the standard characters, is the buffer the loop below would
     // build: converted without the loop's tests of every character.
-    if (c.zero == u'0' && c.nine == u'9' && c.decimal == u'.' && c.minus == u'-' && c.plus == u'+'
-        && c.exponent == u'e' && c.exponentUpper == u'E' && text.size() <= 64) {
+    if (standardAsciiNumbers(c) && text.size() <= 64) {
         char ascii[64];
         const int n = text.size();
         int i = 0;
-        for (; i < n; ++i) {
-            const char16_t ch = text.at(i).unicode();
-            if (!((ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u'-' || ch == u'+' || ch == u'e' || ch == u'E'))
-                break;
-            ascii[i] = char(ch);
-        }
-        if (i == n) {
-            const double value = convertNumberAscii(ascii, cutAscii(ascii, n));
-            return std::isfinite(value) ? value : kMissingNumber;
-        }
+        for (; i < n && text.at(i).unicode() < 0x80; ++i)
+            ascii[i] = char(text.at(i).unicode());
+        double value = 0;
+        if (i == n && parseAsciiNumber(ascii, n, value))
+            return value;
     }
     QVarLengthArray<char, 64> buffer;
     double whole = 0;

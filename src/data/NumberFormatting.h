@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <charconv>
+#include <system_error>
+
 
 // Every number the program shows or reads passes through these functions,
 // so that all of them use the one set of text syntax characters: the C
@@ -89,6 +92,33 @@ double parseColumnValue(QString text, const NumberFormat &format, int valueType)
 // A decimal number, with whole-and-fraction forms (1 3/4), d or D as the
 // exponent letter, group separators and the currency character skipped.
 double parseGeneralNumber(const QString &text);
+// What parseGeneralNumber reads from a field of ASCII digits, points, signs
+// and exponent letters when the number characters are the standard ones
+// (standardAsciiNumbers); false, leaving value, for any other field or one
+// longer than 64 characters.
+bool parseAsciiNumber(const char *text, int length, double &value);
+bool standardAsciiNumbers(const NumberChars &c);
+
+// parseAsciiNumber with the plain decimal number first: a field that
+// starts with a digit or a point (after a minus) and that std::from_chars
+// reads to its end, in range, holds nothing the cut would take but a last
+// point, and gives the same value.
+inline bool parsePlainAsciiNumber(const char *text, int length, double &value)
+{
+    if (length > 0 && length <= 64) {
+        const char *const end = text + length;
+        const char *p = text + (*text == '-' ? 1 : 0);
+        if (p < end && ((*p >= '0' && *p <= '9') || *p == '.')) {
+            double x = 0;
+            const std::from_chars_result r = std::from_chars(text, end, x, std::chars_format::general);
+            if (r.ptr == end && r.ec == std::errc()) {
+                value = x;
+                return true;
+            }
+        }
+    }
+    return parseAsciiNumber(text, length, value);
+}
 // A base-10 32-bit integer; reading stops at the decimal point.
 double parseIntegerText(const QString &text);
 // Swap, group separators removed, cutNumberText, then the C conversion.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 // The storage and every whole-column operation that the numeric column
 // classes share: one contiguous vector of the element type beside the
@@ -102,6 +103,18 @@ public:
         qint16 *status = m_status.data();
         std::memmove(values + row, src->m_values.constData(), size_t(n) * sizeof(T));
         std::memmove(status + row, src->m_status.constData(), size_t(n) * sizeof(qint16));
+        return false;
+    }
+
+    bool takeCells(AbstractDataColumn &source) override
+    {
+        Derived *src = dynamic_cast<Derived *>(&source);
+        if (!src || src == this || src->type() != type())
+            return true;
+        m_values = std::move(src->m_values);
+        m_status = std::move(src->m_status);
+        src->m_values = QVector<T>();
+        src->m_status = QVector<qint16>();
         return false;
     }
 

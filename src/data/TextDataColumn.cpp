@@ -66,6 +66,18 @@ void TextDataColumn::minMax(int start, int count, double &min, double &max, bool
     }
 }
 
+bool TextDataColumn::takeCells(AbstractDataColumn &source)
+{
+    TextDataColumn *src = dynamic_cast<TextDataColumn *>(&source);
+    if (!src || src == this || src->type() != type())
+        return true;
+    m_values = std::move(src->m_values);
+    m_status = std::move(src->m_status);
+    src->m_values = QVector<QString>();
+    src->m_status = QVector<qint16>();
+    return false;
+}
+
 bool TextDataColumn::copyFrom(const DataColumnPtr &source, int row)
 {
     const TextDataColumn *src = dynamic_cast<const TextDataColumn *>(source.data());

@@ -37,6 +37,7 @@ public:
     int compare(int rowA, int rowB) const override;
     void minMax(int start, int count, double &min, double &max, bool absolute) const override;
     bool copyFrom(const DataColumnPtr &source, int row) override;
+    bool takeCells(AbstractDataColumn &source) override;
     void clearRows(int first, int last) override;
     void moveRows(int first, int last, int distance, bool up) override;
     void write(QDataStream &out, int start, int count, int unused) const override;

@@ -28,18 +28,54 @@ bool holdsOnlyIntegers(const AbstractDataColumn &column)
 
 } // namespace
 
-bool StagedColumns::create(int count, int rows)
+StagedColumns::~StagedColumns()
 {
+    giveBackAll();
+}
+
+bool StagedColumns::create(int count, int rows, const QVector<DataColumnPtr> &lenders)
+{
+    giveBackAll();
     m_columns.clear();
     m_columns.resize(count);
-    for (Column &s : m_columns) {
+    m_rows = rows;
+    for (int k = 0; k < count; ++k) {
+        Column &s = m_columns[size_t(k)];
+        const DataColumnPtr lender = lenders.value(k);
+        if (lender && lender->rowCount() >= rows) {
+            const DataColumnPtr cells = createUntitledColumn(lender->type(), 0);
+            if (cells && !cells->takeCells(*lender)) {
+                s.column = cells;
+                s.lender = lender;
+                continue;
+            }
+        }
         s.column = createUntitledColumn(AbstractDataColumn::FloatType, rows);
         if (!s.column || s.column->rowCount() != rows) {
+            giveBackAll();
             m_columns.clear();
             return true;
         }
     }
     return false;
+}
+
+void StagedColumns::giveBack(Column &s)
+{
+    if (!s.lender)
+        return;
+    (void)s.lender->takeCells(*s.column);
+    s.lender.reset();
+    s.doubles = nullptr;
+    s.floats = nullptr;
+    s.status = nullptr;
+    s.givenBack = true;
+}
+
+void StagedColumns::giveBackAll()
+{
+    for (Column &s : m_columns)
+        giveBack(s);
 }
 
 void StagedColumns::cutFieldText(QString &text)
@@ -57,6 +93,20 @@ void StagedColumns::cutFieldText(QString &text)
 bool StagedColumns::setColumnType(int k, int type, int code, bool isTime)
 {
     Column &s = m_columns[k];
+    if (s.lender && type != s.column->type()) {
+        // Cells of its own, as a column that never borrowed has.
+        const DataColumnPtr lender = s.lender;
+        DataColumnPtr own = s.decided ? s.column->clone() : createUntitledColumn(AbstractDataColumn::FloatType, m_rows);
+        if (own)
+            own->info = s.column->info;
+        giveBack(s);
+        s.givenBack = false;
+        if (s.decided)
+            lender->clearRows(0, -1);
+        if (!own || own->rowCount() < m_rows)
+            return true;
+        s.column = own;
+    }
     if (Worksheet::convertColumn(s.column, type))
         return true;
     if (type == AbstractDataColumn::TimeType) {
@@ -71,6 +121,21 @@ bool StagedColumns::setColumnType(int k, int type, int code, bool isTime)
     s.decided = true;
     s.type = type;
     s.format = s.column->info;
+    // The types parseColumnValue reads as general numbers.
+    const NumberChars c = numberChars();
+    s.asciiNumbers = type != AbstractDataColumn::TextType && type != AbstractDataColumn::TimeType
+                     && type != AbstractDataColumn::LongType && !c.useComma && standardAsciiNumbers(c);
+    s.doubles = nullptr;
+    s.floats = nullptr;
+    s.status = nullptr;
+    if (s.asciiNumbers) {
+        if (auto *d = dynamic_cast<DoubleDataColumn *>(s.column.data()))
+            s.doubles = d->values();
+        else if (auto *f = dynamic_cast<FloatDataColumn *>(s.column.data()))
+            s.floats = f->values();
+        if (s.doubles || s.floats)
+            s.status = s.column->statusData();
+    }
     return false;
 }
 
@@ -102,13 +167,29 @@ bool StagedColumns::store(int k, int row, QString field, int targetType)
     return false;
 }
 
-bool StagedColumns::place(DataWindow &window, int startRow, int startColumn, bool withTitles) const
+bool StagedColumns::storeAsciiField(int k, int row, const char *field, int size, int targetType)
 {
+    Column &s = m_columns[size_t(k)];
+    double value = 0;
+    if (s.asciiNumbers && parsePlainAsciiNumber(field, size, value)) {
+        s.column->setValue(row, value);
+        s.column->setHasValue(row);
+        return false;
+    }
+    return store(k, row, QString::fromLatin1(field, size), targetType);
+}
+
+bool StagedColumns::place(DataWindow &window, int startRow, int startColumn, bool withTitles)
+{
+    // The borrowed cells go back first: every column of the window is
+    // whole again before any of them changes. They need no copy.
+    giveBackAll();
     const Worksheet &sheet = *window.worksheet();
-    for (int k = 0; k < m_columns.size() && sheet.isValidColumn(startColumn + k); ++k) {
+    for (int k = 0; k < count() && sheet.isValidColumn(startColumn + k); ++k) {
         const int j = startColumn + k;
-        const Column &s = m_columns.at(k);
-        const int stagedType = s.column->type();
+        const Column &s = m_columns.at(size_t(k));
+        // A column no value typed is a float one, whatever cells it borrowed.
+        const int stagedType = s.decided ? s.column->type() : int(AbstractDataColumn::FloatType);
         const int targetType = sheet.columnType(j);
         // Numbers for an integer column are read as doubles; whole ones keep
         // the column integer, any fraction widens it.
@@ -132,7 +213,8 @@ bool StagedColumns::place(DataWindow &window, int startRow, int startColumn, boo
             }
         }
         window.pushSetColumnNumberFormat(j, format);
-        window.pushReplaceColumnData(j, startRow, s.column);
+        if (!s.givenBack)
+            window.pushReplaceColumnData(j, startRow, s.column);
     }
     return false;
 }

@@ -35,15 +35,27 @@ constexpr int CsvKind = 1;
 constexpr int SpecialKind = 2;
 constexpr int CommaKind = 4;
 
+inline char16_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+
+inline char16_t unitOf(char c)
+{
+    return uchar(c);
+}
+
 // Where the separator starting at or after p begins (end when none), for
-// separators of run delimiters.
-inline const QChar *findSeparator(const QChar *p, const QChar *end, char16_t d, int run)
+// separators of run delimiters; over characters or the bytes of an ASCII
+// line.
+template <class Unit>
+inline const Unit *findSeparator(const Unit *p, const Unit *end, char16_t d, int run)
 {
     for (; p < end; ++p) {
-        if (p->unicode() != d)
+        if (unitOf(*p) != d)
             continue;
         int n = 1;
-        while (n < run && p + n < end && p[n].unicode() == d)
+        while (n < run && p + n < end && unitOf(p[n]) == d)
             ++n;
         if (n == run)
             return p;
@@ -53,12 +65,13 @@ inline const QChar *findSeparator(const QChar *p, const QChar *end, char16_t d, 
 }
 
 // Where the quoted field whose text starts at p closes (end when never).
-inline const QChar *closingQuote(const QChar *p, const QChar *end, char16_t quote)
+template <class Unit>
+inline const Unit *closingQuote(const Unit *p, const Unit *end, char16_t quote)
 {
     for (; p < end; ++p) {
-        if (p->unicode() != quote)
+        if (unitOf(*p) != quote)
             continue;
-        if (p + 1 < end && p[1].unicode() == quote)
+        if (p + 1 < end && unitOf(p[1]) == quote)
             ++p;
         else
             return p;
@@ -66,20 +79,19 @@ inline const QChar *closingQuote(const QChar *p, const QChar *end, char16_t quot
     return end;
 }
 
-// Calls field(from, to, quoted) for each field of the line; with quoting, a
-// field that begins with a quote runs past its closing quote to the next
-// separator.
-template <class Field>
-void forEachField(QStringView line, QChar delimiter, int delimiterCount, bool quoting, Field field)
+// Calls field(from, to, quoted) for each field of the line from p to end;
+// with quoting, a field that begins with a quote runs past its closing
+// quote to the next separator.
+template <class Unit, class Field>
+void forEachField(const Unit *p, const Unit *const end, QChar delimiter, int delimiterCount, bool quoting,
+                  Field field)
 {
     const char16_t d = delimiter.unicode();
     const char16_t quote = textSyntaxChars()->quote.unicode();
     const int run = importSeparatorRun(delimiterCount);
-    const QChar *p = line.data();
-    const QChar *const end = p + line.size();
     for (;;) {
-        const QChar *q;
-        if (quoting && p < end && p->unicode() == quote) {
+        const Unit *q;
+        if (quoting && p < end && unitOf(*p) == quote) {
             q = closingQuote(p + 1, end, quote);
             q = findSeparator(q < end ? q + 1 : end, end, d, run);
             field(p, q, true);
@@ -92,11 +104,17 @@ void forEachField(QStringView line, QChar delimiter, int delimiterCount, bool qu
         if (delimiterCount <= 0) {
             p = q + 1;
         } else {
-            while (q < end && q->unicode() == d)
+            while (q < end && unitOf(*q) == d)
                 ++q;
             p = q;
         }
     }
+}
+
+template <class Field>
+void forEachField(QStringView line, QChar delimiter, int delimiterCount, bool quoting, Field field)
+{
+    forEachField(line.data(), line.data() + line.size(), delimiter, delimiterCount, quoting, field);
 }
 
 // The text of the quoted field from its opening quote at from up to to: two
@@ -175,21 +193,71 @@ DelimitedTextImport::DelimitedTextImport(QTextStream &in, const TextImportFormat
     : TextFileImport(in, format), m_delimiter(importDelimiter(format))
 {
     m_reader.setQuoting(m_delimiter, format.delimiterCount);
+    if (readBytes())
+        m_bytes->setQuoting(m_delimiter, format.delimiterCount);
+    for (int b = 0; b < 128; ++b)
+        m_emptyValueByte[b] = isEmptyValueText(QString(QChar(b)));
+}
+
+bool DelimitedTextImport::nextRecord()
+{
+    if (!m_bytes) {
+        m_lineIsBytes = false;
+        return nextLine();
+    }
+    // A file whose lines are mostly decoded is read as text instead: its
+    // count stops here, for measure() to begin again without the bytes.
+    if (m_bytes->mostlyDecoded() || !m_bytes->readLine())
+        return false;
+    m_lineIsBytes = m_bytes->isBytes();
+    return true;
 }
 
 void DelimitedTextImport::countRecords()
 {
     int lines = 0;
     int lastNonEmpty = 0;
-    while (nextLine()) {
+    while (nextRecord()) {
         ++lines;
-        if (!m_line.isEmpty()) {
-            lastNonEmpty = lines;
-            m_fieldCount = std::max(m_fieldCount, countImportFields(m_line, m_delimiter, m_format.delimiterCount, true));
+        int fields = 0;
+        if (m_lineIsBytes) {
+            if (m_bytes->size() == 0)
+                continue;
+            const char *const bytes = m_bytes->bytes();
+            if (m_format.delimiterCount <= 0 && !m_bytes->hasQuote() && m_delimiter.unicode() < 0x80)
+                fields = 1 + int(std::count(bytes, bytes + m_bytes->size(), char(m_delimiter.unicode())));
+            else
+                forEachField(bytes, bytes + m_bytes->size(), m_delimiter, m_format.delimiterCount,
+                             m_bytes->hasQuote(), [&](const char *, const char *, bool) { ++fields; });
+        } else {
+            const QString &line = lineText();
+            if (line.isEmpty())
+                continue;
+            fields = countImportFields(line, m_delimiter, m_format.delimiterCount, true);
         }
+        lastNonEmpty = lines;
+        m_fieldCount = std::max(m_fieldCount, fields);
     }
     m_lineCount = lastNonEmpty;
     m_dataRows = m_format.readTitles ? std::max(0, m_lineCount - 1) : m_lineCount;
+}
+
+bool DelimitedTextImport::readAsciiRecord(StagedColumns &staging, int row, int used, const QVector<int> &targetTypes)
+{
+    bool failed = false;
+    int k = 0;
+    const char *const bytes = m_bytes->bytes();
+    forEachField(bytes, bytes + m_bytes->size(), m_delimiter, m_format.delimiterCount, false,
+                 [&](const char *from, const char *to, bool) {
+                     const int size = int(to - from);
+                     if (k < used && size > 0 && !(size == 1 && m_emptyValueByte[uchar(*from)])) {
+                         // A failed conversion fails the import; reading goes on.
+                         if (staging.storeAscii(k, row, from, size, targetTypes.at(k)))
+                             failed = true;
+                     }
+                     ++k;
+                 });
+    return failed;
 }
 
 bool DelimitedTextImport::readRecords(StagedColumns &staging, int used, const Worksheet &sheet)
@@ -211,8 +279,13 @@ bool DelimitedTextImport::readRecords(StagedColumns &staging, int used, const Wo
     // No copy of the field for the number it holds, and one string over
     // the fields, not one a field; a text cell copies its text.
     QString field;
-    for (int row = 0; row < m_dataRows && nextLine(); ++row) {
-        splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields, m_unquoted);
+    for (int row = 0; row < m_dataRows && nextRecord(); ++row) {
+        if (m_lineIsBytes && !m_bytes->hasQuote()) {
+            if (readAsciiRecord(staging, row, used, targetTypes))
+                failed = true;
+            continue;
+        }
+        splitImportFields(lineText(), m_delimiter, m_format.delimiterCount, fields, m_unquoted);
         const int n = std::min(used, fields.size());
         for (int k = 0; k < n; ++k) {
             const QStringView view = fields.at(k);

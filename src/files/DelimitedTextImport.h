@@ -2,6 +2,7 @@
 
 #include "data/DataTableCell.h"
 #include "files/DocumentOpenFlags.h"
+#include "files/ImportByteReader.h"
 #include "files/TextFileImport.h"
 
 #include <QString>
@@ -57,9 +58,19 @@ protected:
     bool readRecords(StagedColumns &staging, int used, const Worksheet &sheet) override;
 
 private:
+    // The next line: the bytes of an ASCII line (m_lineIsBytes) or
+    // lineText().
+    bool nextRecord();
+    const QString &lineText() { return m_bytes ? m_bytes->text() : m_line; }
+    // The fields of an ASCII line without quotes, from the bytes.
+    bool readAsciiRecord(StagedColumns &staging, int row, int used, const QVector<int> &targetTypes);
+
     QChar m_delimiter;
     int m_lineCount = 0;
     QString m_unquoted;
+    bool m_lineIsBytes = false;
+    // Which ASCII characters alone are an empty value text.
+    bool m_emptyValueByte[128] = {};
 };
 
 // The import of a text file, delimited or by the special format: merge

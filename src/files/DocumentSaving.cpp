@@ -185,6 +185,8 @@ bool saveWindowAs(WindowBase *window, const QStringList &filters)
 // The positions of the older plot and layout versions in their Save As
 // lists, offered only while a writer for them is installed.
 constexpr int OlderVersionFilters = 10;
+// The position of the older data version in the data Save As list.
+constexpr int OlderDataFilter = 5;
 
 // A Save As list without the older versions nothing can write.
 QStringList writableFilters(const QStringList &filters)
@@ -192,21 +194,26 @@ QStringList writableFilters(const QStringList &filters)
     return hasOlderPlotWriter() ? filters : QStringList(filters.mid(0, OlderVersionFilters));
 }
 
-// Save of a plot or layout without a file of its own, on its own and when
-// quitting: only the document types are offered, starting on the current
-// version, and no remembered choice is read or changed (that one belongs to
-// Save As, where pictures are offered). Only a document counts as saving
-// the window: a picture typed as the name is written, but the window stays
-// unsaved, so that quitting stops rather than close it.
+// Save of a data, plot or layout window without a file of its own, on its
+// own and when quitting: only the window's document types are offered,
+// starting on the current version, and no remembered choice is read or
+// changed (that one belongs to Save As, where text and pictures are
+// offered). Only a document counts as saving the window: a text or picture
+// typed as the name is written, but the window stays unsaved, so that
+// quitting stops rather than close it.
 bool saveWindowDocument(WindowBase *window, const QStringList &filters)
 {
-    const QStringList offered = writableFilters(filters);
-    QVector<int> positions{0, 1};
-    for (int i = OlderVersionFilters; i < offered.size(); ++i)
-        positions.append(i);
+    QVector<int> positions{0};
+    if (window->kind == WindowKind::Data) {
+        positions.append(OlderDataFilter);
+    } else {
+        positions.append(1);
+        for (int i = OlderVersionFilters; i < writableFilters(filters).size(); ++i)
+            positions.append(i);
+    }
     QStringList documents;
     for (const int i : positions)
-        documents.append(offered.at(i));
+        documents.append(filters.at(i));
 
     AppFolders &folders = *appFolders();
     SaveChoice choice;
@@ -282,8 +289,9 @@ bool saveDataWindow(DataWindow *window)
     if (!window || !window->modified)
         return !window;
     window->storePostedNoteText();
+    // A text the window was last exported to is no file of its own.
     if (!savesInPlace(window))
-        return saveDataWindowAs(window);
+        return saveWindowDocument(window, dataSaveFilters());
     if (writeDataFile(window, window->filePath, CurrentDataVersion, true) != DocumentResult::Ok)
         return true;
     addRecent(window->filePath);

@@ -5,22 +5,6 @@
 
 #include <QTextStream>
 
-namespace {
-
-// Printable or white space: kept in a line; any other control is dropped.
-inline bool keptCharacter(QChar ch)
-{
-    const char16_t u = ch.unicode();
-    if (u >= 0x20 && u < 0x7f)
-        return true;
-    if (u < 0x80)
-        return u == '\t' || u == '\v' || u == '\f';
-    // The halves of a pair are no characters of their own: keep them.
-    return ch.isPrint() || ch.isSpace() || ch.isSurrogate();
-}
-
-} // namespace
-
 void ImportLineReader::reset()
 {
     m_block.clear();
@@ -52,6 +36,16 @@ bool ImportLineReader::opensQuotedField(const QString &line) const
 
 bool ImportLineReader::readImportLine(QTextStream &in, QString &line)
 {
+    return readImportLine(
+        [&in](QString &block) {
+            block = in.read(BlockSize);
+            return in.status() != QTextStream::ReadCorruptData;
+        },
+        line);
+}
+
+bool ImportLineReader::readImportLine(const std::function<bool(QString &block)> &nextBlock, QString &line)
+{
     const TextSyntaxChars &chars = *textSyntaxChars();
     const char16_t cr = chars.carriageReturn.unicode();
     const char16_t lf = chars.lineFeed.unicode();
@@ -81,9 +75,8 @@ bool ImportLineReader::readImportLine(QTextStream &in, QString &line)
     };
     for (;;) {
         if (m_position >= m_block.size()) {
-            m_block = in.read(BlockSize);
             m_position = 0;
-            if (in.status() == QTextStream::ReadCorruptData) {
+            if (!nextBlock(m_block)) {
                 line.clear();
                 m_block.clear();
                 return false;
@@ -136,7 +129,7 @@ bool ImportLineReader::readImportLine(QTextStream &in, QString &line)
             }
             // A run of kept characters goes into the line at once.
             const QChar *run = p;
-            while (p < end && p->unicode() != cr && p->unicode() != lf && p->unicode() != quote && keptCharacter(*p))
+            while (p < end && p->unicode() != cr && p->unicode() != lf && p->unicode() != quote && keepsCharacter(*p))
                 ++p;
             if (p > run) {
                 append(run, int(p - run));

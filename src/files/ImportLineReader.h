@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include <functional>
+
 class QTextStream;
 
 // How many delimiters in a row separate two fields for a delimiter count of
@@ -35,10 +37,27 @@ public:
     // read error, which counts as the end), when line is empty. A last line
     // without its line end is a line.
     bool readImportLine(QTextStream &in, QString &line);
+    // The same over blocks of text that nextBlock gives, an empty one at
+    // the end; nextBlock answers false on a read error.
+    bool readImportLine(const std::function<bool(QString &block)> &nextBlock, QString &line);
+    // The block being read and the position of the next character in it.
+    const QString &block() const { return m_block; }
+    int blockPosition() const { return m_position; }
     // Forgets the block and the last character, as after a seek to 0; the
     // too-long flag stays.
     void reset();
     bool tooLong() const { return m_tooLong; }
+    // Printable or white space: kept in a line; any other control is dropped.
+    static bool keepsCharacter(QChar ch)
+    {
+        const char16_t u = ch.unicode();
+        if (u >= 0x20 && u < 0x7f)
+            return true;
+        if (u < 0x80)
+            return u == '\t' || u == '\v' || u == '\f';
+        // The halves of a pair are no characters of their own: keep them.
+        return ch.isPrint() || ch.isSpace() || ch.isSurrogate();
+    }
     // Quoting for fields separated as splitImportFields separates them.
     void setQuoting(QChar delimiter, int delimiterCount);
 

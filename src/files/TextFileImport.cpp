@@ -8,10 +8,12 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/StagedColumns.h"
+#include "files/ImportByteReader.h"
 
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,14 +22,65 @@ constexpr int TooManyRowsMessage = 1;
 // The posted note takes skipped lines while it is shorter than this.
 constexpr int MaxNoteLength = 900000000;
 
+bool g_shortcuts = true;
+
+// No cell of the first rows rows of the column holds anything: no status
+// bit, no value, no text (the rows after them are new and empty).
+bool holdsNoCells(const AbstractDataColumn &column, int rows)
+{
+    const bool text = column.type() == AbstractDataColumn::TextType;
+    for (int r = 0; r < std::min(rows, column.rowCount()); ++r) {
+        if (column.statusWord(r) != 0)
+            return false;
+        if (text ? !column.text(r).isNull() : (column.value(r) != 0 || std::signbit(column.value(r))))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TextFileImport::TextFileImport(QTextStream &in, const TextImportFormat &format) : m_in(in), m_format(format) {}
 
 TextFileImport::~TextFileImport() = default;
 
+bool TextFileImport::tooLong() const
+{
+    return m_bytes ? m_bytes->tooLong() : m_reader.tooLong();
+}
+
+void TextFileImport::setShortcuts(bool on)
+{
+    g_shortcuts = on;
+}
+
+bool TextFileImport::readBytes()
+{
+    if (!g_shortcuts)
+        return false;
+    QIODevice *device = m_in.device();
+    if (!device || device->isSequential() || !ImportByteReader::readsBytesOf(m_in.codec()))
+        return false;
+    m_bytes = std::make_unique<ImportByteReader>(*device, m_in.codec());
+    return true;
+}
+
+bool TextFileImport::nextLine()
+{
+    if (!m_bytes)
+        return m_reader.readImportLine(m_in, m_line);
+    if (!m_bytes->readLine())
+        return false;
+    m_line = m_bytes->text();
+    return true;
+}
+
 void TextFileImport::restart()
 {
+    if (m_bytes) {
+        m_bytes->reset();
+        return;
+    }
     m_in.seek(0);
     m_reader.reset();
 }
@@ -56,6 +109,16 @@ bool TextFileImport::measure(const Worksheet &sheet, const DataTableCell &start,
     restart();
     if (skipLines(nullptr))
         countRecords();
+    if (m_bytes && (m_bytes->failed() || m_bytes->mostlyDecoded())) {
+        // Decoding moved a line end, or most lines needed decoding: the
+        // file is read as text after all.
+        m_bytes.reset();
+        m_fieldCount = 0;
+        m_dataRows = 0;
+        restart();
+        if (skipLines(nullptr))
+            countRecords();
+    }
     // The fields past the last column a window can have are dropped before
     // anything is made for them.
     m_fieldCount = std::min(m_fieldCount, Worksheet::MaxColumns - m_start.column);
@@ -100,6 +163,8 @@ bool TextFileImport::run(DataWindow &window, bool &ok)
     if (toNote && !note->isEmpty())
         note->append(textSyntaxChars()->lineFeed);
 
+    const int rowsBefore = sheet.rowCount();
+    const int columnsBefore = sheet.columnCount();
     if (sheet.rowCount() < m_totalRows) {
         if (window.appendRows(int(m_totalRows - sheet.rowCount())) != 0 || sheet.rowCount() < m_totalRows) {
             ok = false;
@@ -111,13 +176,27 @@ bool TextFileImport::run(DataWindow &window, bool &ok)
         window.appendColumns(lastColumn - sheet.columnCount() + 1);
         lastColumn = std::min(lastColumn, sheet.columnCount() - 1);
     }
-    if (m_merge && m_lastFilled >= m_start.row && m_dataRows > 0)
+    const bool shift = m_merge && m_lastFilled >= m_start.row && m_dataRows > 0;
+    if (shift)
         window.pushShiftRowsDown(m_start.row, m_lastFilled, m_dataRows, m_start.column, lastColumn, true);
 
     const int used = std::max(0, lastColumn - m_start.column + 1);
+    // Without undo, the window's empty columns lend the staging their
+    // cells, which then fill where they lie instead of being copied in:
+    // the values are never held twice.
+    QVector<DataColumnPtr> lenders;
+    if (g_shortcuts && sheet.undoRecordingOff && m_start.row == 0 && !shift) {
+        lenders.resize(used);
+        for (int k = 0; k < used; ++k) {
+            const int j = m_start.column + k;
+            const DataColumnPtr column = sheet.column(j);
+            if (column && (j >= columnsBefore || holdsNoCells(*column, rowsBefore)))
+                lenders[k] = column;
+        }
+    }
     StagedColumns staging;
     staging.setCutTexts(true);
-    if (staging.create(used, m_dataRows) || typeColumns(staging, sheet))
+    if (staging.create(used, m_dataRows, lenders) || typeColumns(staging, sheet))
         return true;
     for (int k = 0; k < used; ++k)
         staging.setName(k, columnLetterName(m_start.column + k));

@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class DataWindow;
+class ImportByteReader;
 class QTextStream;
 class StagedColumns;
 class Worksheet;
@@ -31,7 +34,13 @@ public:
     // (it has shown its message).
     bool run(DataWindow &window, bool &ok);
 
-    bool tooLong() const { return m_reader.tooLong(); }
+    bool tooLong() const;
+
+    // Whether imports read a file's lines from its bytes where its encoding
+    // allows and fill the cells of the window's empty columns where they
+    // lie: on, unless a test compares them with reading the decoded text
+    // and copying staged columns in, which must give the same window.
+    static void setShortcuts(bool on);
     int fieldCount() const { return m_fieldCount; }
     int dataRows() const { return m_dataRows; }
     qint64 totalRows() const { return m_totalRows; }
@@ -49,11 +58,17 @@ protected:
     // first used staged columns; true when a value could not be stored.
     virtual bool readRecords(StagedColumns &staging, int used, const Worksheet &sheet) = 0;
 
-    bool nextLine() { return m_reader.readImportLine(m_in, m_line); }
+    // The next line into m_line.
+    bool nextLine();
+    // Reads the lines from the stream's device in bytes from now on where
+    // its codec allows (ImportByteReader); false when it does not.
+    bool readBytes();
 
     QTextStream &m_in;
     const TextImportFormat &m_format;
     ImportLineReader m_reader;
+    // The reader of the bytes, when the lines are read so.
+    std::unique_ptr<ImportByteReader> m_bytes;
     QString m_line;
     DataTableCell m_start;
     int m_fieldCount = 0;

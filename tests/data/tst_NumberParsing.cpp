@@ -34,6 +34,7 @@ private slots:
     void numbers_data();
     void numbers();
     void conversionMatchesQt();
+    void plainNumbersReadAsTheCutDoes();
     void columnValues();
     void roundTrip_data();
     void roundTrip();
@@ -198,6 +199,44 @@ void NumberParsingTest::conversionMatchesQt()
         QVERIFY2(sameBits(parseNumber(text), text.toDouble()), t);
     }
     QVERIFY(checked > 0);
+}
+
+// The import reads a field that std::from_chars takes whole without the
+// cut: the answer must be the cut's, bit for bit, and fields it does not
+// take whole go the cut's way.
+void NumberParsingTest::plainNumbersReadAsTheCutDoes()
+{
+    static const char alphabet[] = "0123456789.+-eE";
+    QRandomGenerator rng(149);
+    QVector<QByteArray> fields;
+    for (int i = 0; i < 200000; ++i) {
+        const int length = 1 + int(rng.bounded(12));
+        QByteArray text;
+        for (int k = 0; k < length; ++k)
+            text += alphabet[rng.bounded(int(sizeof alphabet - 1))];
+        fields << text;
+    }
+    for (const char *t : {"5.", "-5.", ".5", "-.5", ".", "-.", "-", "+1", "1e400", "-1e400", "1e-400", "4.9e-324",
+                          "2.2250738585072011e-308", "1.7976931348623159e308", "0000.1000", "1e+05", "1E-05",
+                          "1.2.3", "1e", "1e+", "-0", "-0.0e0", "12345678901234567890123",
+                          "0.1000000000000000055511151231257827021181583404541015625",
+                          "1234567890123456789012345678901234567890123456789012345678901234",
+                          "12345678901234567890123456789012345678901234567890123456789012345", "inf", "nan", "0x1p3"})
+        fields << QByteArray(t);
+    for (const QByteArray &f : qAsConst(fields)) {
+        double cut = -1;
+        double plain = -2;
+        const bool cutRead = parseAsciiNumber(f.constData(), f.size(), cut);
+        const bool plainRead = parsePlainAsciiNumber(f.constData(), f.size(), plain);
+        QVERIFY2(cutRead == plainRead, f.constData());
+        if (cutRead) {
+            QVERIFY2(sameBits(plain, cut), qPrintable(QStringLiteral("%1: %2, cut %3")
+                                                           .arg(QString::fromLatin1(f))
+                                                           .arg(plain, 0, 'g', 17)
+                                                           .arg(cut, 0, 'g', 17)));
+            QVERIFY2(sameBits(parseGeneralNumber(QString::fromLatin1(f)), cut), f.constData());
+        }
+    }
 }
 
 void NumberParsingTest::columnValues()

@@ -3,6 +3,7 @@
 #include "core/TextCodecList.h"
 #include "core/TextImportFormat.h"
 #include "core/TextSyntaxChars.h"
+#include "core/editor_area.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
@@ -98,6 +99,7 @@ private slots:
     void suffixDecidesFilterVaries_data();
     void suffixDecidesFilterVaries();
     void textExports();
+    void saveAfterATextExportWritesTheDocument();
     void proposedNames();
     void failedSaveKeepsTheOldFile();
     void quitStopsAtTheFailedSave();
@@ -160,7 +162,11 @@ void DocumentSavingTest::closeWithSaveWritesAndReopensEqual()
     QCOMPARE(dialogs()->shown.at(0).title, QStringLiteral("Save"));
     QCOMPARE(dialogs()->shown.at(0).folder, path("Results"));
     QCOMPARE(app()->recentFiles.entries().value(0).filePath(), file);
-    QCOMPARE(app()->appFolders.saveFilters[0], dataSaveFilters().at(0));
+    // The save of a close offers the data documents alone and leaves Save
+    // As's choice alone.
+    QCOMPARE(dialogs()->shown.at(0).filters,
+             QStringList({dataSaveFilters().at(0), dataSaveFilters().at(5)}).join(QStringLiteral(";;")));
+    QVERIFY(app()->appFolders.saveFilters[0].isEmpty());
 
     // From the recent list, as a user would.
     app()->File_OpenRecentFile(0);
@@ -193,11 +199,12 @@ void DocumentSavingTest::olderVersionKeepsAskingOnSave()
     QCOMPARE(fileVersion(path("old.yda")), qint16(13));
     QVERIFY(w->modified && w->hasFile && !w->canSaveInPlace);
     QCOMPARE(w->filePath, path("old.yda"));
-    // Save asks again, proposing the file's own name, with the filter last used.
+    // Save asks again, proposing the file's own name, on the current data
+    // document (the older one is offered beside it).
     QVERIFY(w->doSave());
     QCOMPARE(dialogs()->shown.size(), 2);
     QCOMPARE(dialogs()->shown.at(1).folder, path("old"));
-    QCOMPARE(dialogs()->shown.at(1).selectedFilter, dataSaveFilters().at(5));
+    QCOMPARE(dialogs()->shown.at(1).selectedFilter, dataSaveFilters().at(0));
     QCOMPARE(prompts()->count(), 0);
 }
 
@@ -293,6 +300,44 @@ void DocumentSavingTest::textExports()
     // Text is no document of the window: it stays modified.
     QVERIFY(w->modified && !w->canSaveInPlace);
     QCOMPARE(app()->recentFiles.entries().value(0).filePath(), path("comma.csv"));
+}
+
+// Save after a text export: the text is no file of the window's own, so
+// Save asks, offering the data documents alone on the current one whatever
+// Save As last wrote, and leaves that choice alone. A text named there is
+// written, but the window stays unsaved.
+void DocumentSavingTest::saveAfterATextExportWritesTheDocument()
+{
+    DataWindow *w = newDataWindow("export", 2);
+    w->noteEditor()->setText("a note", true);
+    const QStringList all = dataSaveFilters();
+    dialogs()->answer(path("export.csv"), all.at(2));
+    QVERIFY(!w->doSaveAs());
+    QVERIFY(w->modified && !w->canSaveInPlace);
+    QCOMPARE(app()->appFolders.saveFilters[0], all.at(2));
+
+    const QString documents = QStringList({all.at(0), all.at(5)}).join(QStringLiteral(";;"));
+    dialogs()->answer(path("again.txt"));
+    QVERIFY(w->doSave());
+    QCOMPARE(dialogs()->shown.at(1).filters, documents);
+    QCOMPARE(dialogs()->shown.at(1).selectedFilter, all.at(0));
+    QCOMPARE(QString::fromLocal8Bit(readBytes(path("again.txt"))), cellText(w));
+    QVERIFY(w->modified && !w->canSaveInPlace);
+    QCOMPARE(w->filePath, path("export.csv"));
+
+    dialogs()->answer(path("export"));
+    QVERIFY(!w->doSave());
+    QCOMPARE(dialogs()->shown.at(2).filters, documents);
+    QCOMPARE(dialogs()->shown.at(2).selectedFilter, all.at(0));
+    QCOMPARE(fileVersion(path("export.yda")), qint16(14));
+    QVERIFY(!w->modified && w->canSaveInPlace);
+    QCOMPARE(w->filePath, path("export.yda"));
+    QCOMPARE(app()->appFolders.saveFilters[0], all.at(2));
+    QVERIFY(!openDocumentFile(path("export.yda"), OpenFlag::ShowImportDialog | OpenFlag::AskIfNoSuffix));
+    auto *reopened = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
+    QVERIFY(reopened && reopened != w);
+    QCOMPARE(cellText(reopened), cellText(w));
+    QCOMPARE(*reopened->postedNoteText(), QStringLiteral("a note"));
 }
 
 void DocumentSavingTest::proposedNames()

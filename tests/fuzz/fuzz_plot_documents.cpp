@@ -4,7 +4,9 @@
 // activated and painted, then closed. The faults such files found sat in
 // drawing, activation and sizing, not in the record code, so the whole
 // program is linked. After an input that was refused, the window register
-// and the layout must be exactly as they were.
+// and the layout must be exactly as they were. A text file must open to
+// the same window, messages and note whether its lines are read from its
+// bytes or from its decoded text.
 //
 // An input is a kind byte (its value modulo 4: plot, layout, data
 // document, comma-separated text) and the document's bytes. The entry is libFuzzer's; a build
@@ -19,7 +21,10 @@
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
 #include "core/TextImportFormat.h"
+#include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
+#include "files/TextFileImport.h"
+#include "support/DataWindowUndoDriver.h"
 #include "support/HostileDocuments.h"
 #include "support/RecordingPromptService.h"
 #include "support/ScriptedDocumentDialogs.h"
@@ -80,6 +85,32 @@ Session &session()
     return s;
 }
 
+// The windows, messages and notes the text file opens to, read with the
+// import's shortcuts or without them.
+QVector<QByteArray> openedText(const QString &path, bool shortcuts)
+{
+    TextFileImport::setShortcuts(shortcuts);
+    RecordingPromptService::installed()->clear();
+    const QSet<QWidget *> before = HostileDocuments::registeredFrames(app());
+    const bool failed = openDocumentFile(path, OpenFlags());
+    settle();
+    QByteArray head = QByteArray::number(failed);
+    for (const int n : RecordingPromptService::installed()->numbers())
+        head += ' ' + QByteArray::number(n);
+    QVector<QByteArray> state{head};
+    for (QWidget *frame : HostileDocuments::registeredFrames(app()) - before) {
+        auto *w = frame ? qobject_cast<DataWindow *>(app()->windowBaseFor(frame)) : nullptr;
+        if (!w)
+            continue;
+        state += DataWindowUndoDriver::snapshot(*w, w->worksheet()->grid());
+        state += w->postedNoteText()->toUtf8();
+        w->closeWindow(WinSaveOption::CloseWithoutSaving);
+    }
+    settle();
+    TextFileImport::setShortcuts(true);
+    return state;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -128,6 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             w->closeWindow(WinSaveOption::CloseWithoutSaving);
     }
     settle();
+    if (data[0] % KindCount == TextKind && openedText(path, false) != openedText(path, true))
+        fail("the text opened otherwise from its bytes than from its decoded text");
     return 0;
 }
 
@@ -177,6 +210,18 @@ QByteArray mutated(const QByteArray &seed, QRandomGenerator &random)
     return bytes;
 }
 
+// Short lines up to a CR LF pair that the byte reader's first block ends
+// between, then a character of two bytes split the same way.
+QByteArray acrossTheFirstBlock()
+{
+    constexpr int Block = 1 << 20;
+    QByteArray text;
+    while (text.size() < Block - 200)
+        text += "1.5,-2e3,\"q,r\",x\n";
+    text += QByteArray(Block - 1 - text.size() - 3, '9') + "\n,5\r\n\xc3\xa9,1\n";
+    return text;
+}
+
 int option(int argc, char **argv, const char *name, int fallback)
 {
     const size_t n = std::strlen(name);
@@ -211,7 +256,11 @@ int main(int argc, char **argv)
     appTextImportFormat().delimiterKind = 4;
     for (const QByteArray &text :
          {QByteArray("a,b,c\r\n1,\"x,\"\"y\"\"\r\nz\",3\r\n\"\",\"q\"r,2.5\n"), QByteArray("t,\"open\n1,2\n3,4"),
-          QByteArray("n,\"") + QByteArray(300000, 'p') + "\r\n\"\"\",1\r\n2,3\r\n"})
+          QByteArray("n,\"") + QByteArray(300000, 'p') + "\r\n\"\"\",1\r\n2,3\r\n",
+          // Controls, a zero-width space before a quote, text beyond ASCII
+          // and bytes no UTF-8.
+          QByteArray("a,b\n1,\x01\"x,y\",\xe2\x80\x8b\"p\"\r\n\xc3\xa9,\xff\xfe\x00,\x7f\r\n\xc2\x85,2\n"),
+          acrossTheFirstBlock()})
         seeds.append(QByteArray(1, TextKind) + text);
     if (seeds.isEmpty())
         fail("no seeds");
