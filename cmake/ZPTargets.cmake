@@ -1,13 +1,17 @@
 # Shared compile settings, the precompiled Qt headers and the helpers that
 # every source folder, test and benchmark uses.
 
-add_library(zp_common INTERFACE)
-target_include_directories(zp_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(zp_common INTERFACE
-  Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Svg Qt5::Network Qt5::PrintSupport)
-target_compile_definitions(zp_common INTERFACE
+# zp_flags is what every target compiles with; zp_common adds the Qt
+# modules of the program. A library on fewer Qt modules (the bridge that the
+# embedding server links) takes zp_flags and names its own modules.
+add_library(zp_flags INTERFACE)
+target_include_directories(zp_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(zp_flags INTERFACE
   QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
-target_compile_options(zp_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_options(zp_flags INTERFACE -Wall -Wextra -Wno-unused-parameter)
+add_library(zp_common INTERFACE)
+target_link_libraries(zp_common INTERFACE zp_flags
+  Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Svg Qt5::Network Qt5::PrintSupport)
 
 if(ZP_SANITIZE)
   # The undefined-behaviour checks kept are the arithmetic ones (overflow,
@@ -19,14 +23,14 @@ if(ZP_SANITIZE)
   set(_zp_san -fsanitize=address,undefined
     -fno-sanitize=vptr,alignment,null,pointer-overflow,nonnull-attribute,returns-nonnull-attribute
     -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_compile_options(zp_common INTERFACE ${_zp_san})
-  target_link_options(zp_common INTERFACE ${_zp_san})
+  target_compile_options(zp_flags INTERFACE ${_zp_san})
+  target_link_options(zp_flags INTERFACE ${_zp_san})
   # Line tables are all a sanitizer report needs; full debug information
   # made every test that links the whole program close to 200 MB.
-  target_compile_options(zp_common INTERFACE -g1)
+  target_compile_options(zp_flags INTERFACE -g1)
   # Packed relocations take a third off each instrumented program, which
   # matters with a hundred and fifty test programs in a build.
-  target_link_options(zp_common INTERFACE -Wl,-z,pack-relative-relocs)
+  target_link_options(zp_flags INTERFACE -Wl,-z,pack-relative-relocs)
 endif()
 
 # One object compiled with the precompiled header; every other target reuses
@@ -54,14 +58,17 @@ macro(zp_track_glob target sources)
   include(${_zp_listfile})
 endmacro()
 
-# zp_add_library(<name> [DEPENDS <library>...] [LIBS <target>...]): the
-# static library zp_<name> of every source in the current folder. DEPENDS
-# names the libraries of this project it calls (by their short names:
-# core, data, ...), LIBS other link targets. A library calls only what it
-# names and what those name in turn, so the libraries depend one way, down:
-# a call upwards fails to link.
+# zp_add_library(<name> [APART] [QT <module>...] [DEPENDS <library>...]
+# [LIBS <target>...]): the static library zp_<name> of every source in the
+# current folder. DEPENDS names the libraries of this project it calls (by
+# their short names: core, data, ...), LIBS other link targets. A library
+# calls only what it names and what those name in turn, so the libraries
+# depend one way, down: a call upwards fails to link. QT names the only Qt
+# modules the library may use (Core, Network, ...); without it a library
+# has the program's modules and its precompiled headers. APART keeps the
+# library out of the main program (a library of another program).
 function(zp_add_library name)
-  cmake_parse_arguments(ZP "" "" "DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ZP "APART" "" "DEPENDS;LIBS;QT" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
@@ -69,15 +76,24 @@ function(zp_add_library name)
   set(_target zp_${name})
   zp_track_glob(${_target} "${_sources}")
   add_library(${_target} STATIC ${_sources})
-  target_link_libraries(${_target} PUBLIC zp_pch)
+  if(ZP_QT)
+    target_link_libraries(${_target} PUBLIC zp_flags)
+    foreach(module IN LISTS ZP_QT)
+      target_link_libraries(${_target} PUBLIC Qt5::${module})
+    endforeach()
+  else()
+    target_link_libraries(${_target} PUBLIC zp_pch)
+    target_precompile_headers(${_target} REUSE_FROM zp_pch)
+  endif()
   foreach(dep IN LISTS ZP_DEPENDS)
     target_link_libraries(${_target} PUBLIC zp_${dep})
   endforeach()
   if(ZP_LIBS)
     target_link_libraries(${_target} PUBLIC ${ZP_LIBS})
   endif()
-  target_precompile_headers(${_target} REUSE_FROM zp_pch)
-  set_property(GLOBAL APPEND PROPERTY ZP_LIBRARIES ${_target})
+  if(NOT ZP_APART)
+    set_property(GLOBAL APPEND PROPERTY ZP_LIBRARIES ${_target})
+  endif()
   set(ZP_LIBRARY_TARGET ${_target} PARENT_SCOPE)
 endfunction()
 

@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 CommandLine::Switch CommandLine::switchOf(const QString &argument)
 {
     if (argument.compare(QLatin1String("/p"), Qt::CaseInsensitive) == 0)
@@ -19,4 +22,13 @@ QString CommandLine::cleanPath(const QString &argument)
             path.remove(0, 1);
     }
     return path;
+}
+
+QString CommandLine::longPathFromArgument(const QString &argument)
+{
+    const QString path = cleanPath(argument);
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    return info.isFile() ? QDir::cleanPath(info.absoluteFilePath()) : QString();
 }

@@ -16,4 +16,7 @@ public:
     // Without its double quotes and without one pair of enclosing single
     // quotes.
     static QString cleanPath(const QString &argument);
+    // The cleaned path as the absolute path of the existing file it names;
+    // empty when it names none.
+    static QString longPathFromArgument(const QString &argument);
 };

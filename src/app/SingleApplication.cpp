@@ -1,12 +1,12 @@
 #include "app/SingleApplication.h"
 
+#include "olebridge/PrivateFolder.h"
+
 #include <QDataStream>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -38,7 +38,12 @@ SingleApplication::SingleApplication(int &argc, char **argv, Mode mode, int time
         m_primaryPid = applicationPid();
         return;
     }
-    QDir().mkpath(instanceFolder());
+    if (instanceFolder().isEmpty()) {
+        // No folder that only this user can enter: no hand-over, since
+        // another user could take the socket's place and read what is sent.
+        m_primaryPid = applicationPid();
+        return;
+    }
     m_lock = std::make_unique<QLockFile>(lockPath());
     m_lock->setStaleLockTime(0);   // only a dead owner makes a lock stale
 
@@ -76,11 +81,7 @@ SingleApplication::~SingleApplication()
 
 QString SingleApplication::instanceFolder()
 {
-    // The runtime folder is private to the user (mode 0700).
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath() + QStringLiteral("/corvalumetry-") + qEnvironmentVariable("USER");
-    return folder;
+    return PrivateFolder::instanceFolder();
 }
 
 void SingleApplication::becomePrimary()

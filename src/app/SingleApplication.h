@@ -37,7 +37,9 @@ public:
     // bytes could not be written within the time-out.
     bool sendMessage(const QByteArray &message, int timeoutMs = 100);
 
-    // The folder that holds the lock and the socket.
+    // The folder that holds the lock and the socket: the user's private
+    // runtime folder; empty when it is not safe to use, and then every
+    // start runs as a primary of its own.
     static QString instanceFolder();
 
 signals:

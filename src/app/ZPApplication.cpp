@@ -1,9 +1,12 @@
 #include "app/ZPApplication.h"
+
+#include "app/AppOleServerHost.h"
 #include "app/MenuSeparatorStyle.h"
 
 #include "core/AppServices.h"
 #include "core/ColorPalette.h"
 #include "core/ErrorStrings.h"
+#include "exchange/OleServer.h"
 #include "core/FileTypes.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxPromptService.h"
@@ -83,6 +86,9 @@ ZPApplication::ZPApplication(int &argc, char **argv, StartMode mode)
 
 ZPApplication::~ZPApplication()
 {
+    // The bridge first: it holds the item windows by id and its host is ours.
+    delete oleServer;
+    oleServer = nullptr;
     g_tablesOwner = nullptr;
     takeBackServices();
     if (programServices() == m_programServices.get())

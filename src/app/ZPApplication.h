@@ -65,6 +65,8 @@ class MainWindow;
 class MenuCmdKeys;
 class MenuStrings;
 class MiscStrings;
+class AppOleServerHost;
+class BridgeTransport;
 class OleServer;
 class PlotScriptWindow;
 class PlotWindow;
@@ -594,20 +596,22 @@ public slots:
     // preferences file.
     void gatherToolWindowStates(ToolWindowStates &states) const;
 
-    // The plot window's operations as an item embedded in another program.
-    // No embedding server exists here, so no window is such an item: each
-    // does nothing and answers false, and a registration or new settings
-    // only reach the bridge's log.
+    // The plot window's operations as an item embedded in another program,
+    // through the embedding bridge; without the bridge (a headless start)
+    // no window is an item, and each does nothing and answers false.
     void registerOleItem(int plotWindowId, const QString &name, const ImageExportOptions &settings, bool linked);
+    // The item's embedded flag (the first of its flags) and its closing
+    // flag (the last).
     bool oleItemFirstFlag(int plotWindowId) const;
     bool oleItemLastFlag(int plotWindowId) const;
+    // File > Update: tells the server the item changed.
     bool updateOleItem(int plotWindowId);
+    // File > Update and Return: updates and closes the item.
     bool updateOleItemAndReturn(int plotWindowId);
+    // A plot window's close: the item's close, deferred (option 1 updates
+    // the container first).
     bool closeOleItem(int plotWindowId, int option);
     void setOleItemSettings(int plotWindowId, const ImageExportOptions &settings) override;
-    // The bridge that embedding requests go to, made on first use where
-    // the start-up has not made it.
-    OleServer *oleBridge();
 
 public:
     // Menu commands and the busy state (commands/ZPApplicationBusyGuard.cpp)
@@ -909,8 +913,12 @@ public:
     // deleted when they are taken back; owned.
     QVector<ZPWinEmf *> emfConverters;
     OleServer *oleServer = nullptr;
+    // Makes the bridge on the transport (the program's own at start-up, one
+    // in memory in the tests), replacing one made before.
+    OleServer *startOleBridge(std::unique_ptr<BridgeTransport> transport);
 
 private:
+    std::unique_ptr<AppOleServerHost> m_oleHost;
     // Lends the tables, records, lookups, prompt service and the shell to
     // the libraries below, and takes them back.
     void lendServices();

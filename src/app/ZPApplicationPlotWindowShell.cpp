@@ -14,9 +14,7 @@ void ZPApplication::announcePlotUpdate()
 
 bool ZPApplication::isOleItemClosing(int plotWindowId) const
 {
-    // The bridge holds no items here, so no close can be under way.
-    Q_UNUSED(plotWindowId);
-    return false;
+    return oleServer && oleServer->isOleItemClosing(plotWindowId);
 }
 
 void ZPApplication::requestOleItemClose(int plotWindowId)

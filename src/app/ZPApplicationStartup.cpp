@@ -13,7 +13,11 @@
 #include "app/ZPSplash.h"
 #include "core/FocusRestorer.h"
 #include "commands/PreferencesFile.h"
+#include "app/AppOleServerHost.h"
+#include "app/ForegroundPermission.h"
+#include "app/TerminationSignal.h"
 #include "exchange/OleServer.h"
+#include "olebridge/LocalBridgeTransport.h"
 #include "files/DocumentFiles.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
@@ -60,6 +64,10 @@ void ZPApplication::runStartup()
     }
     connect(this, &SingleApplication::receivedMessage, this, &ZPApplication::receivedMessage);
     connect(this, &SingleApplication::instanceStarted, this, &ZPApplication::receiveInstanceStarted);
+    // The session ending the program goes the quit path (and its
+    // questions), so that nothing open is lost and the server goes too.
+    auto *termination = new TerminationSignal(this);
+    connect(termination, &TerminationSignal::requested, this, [this] { quitApplication(true); });
 
     splash = new ZPSplash(QPixmap(QStringLiteral(":/app/resources/app/SplashScreen.png")),
                           Qt::WindowStaysOnTopHint);
@@ -107,8 +115,17 @@ void ZPApplication::runStartup()
     if (filesPending)
         scheduleOpen(startupDelays.openQueuedMs);
 
-    oleServer = new OleServer(this);
+    startOleBridge(std::make_unique<LocalBridgeTransport>());
     oleServer->findOrStartOleServerWindow();
+}
+
+OleServer *ZPApplication::startOleBridge(std::unique_ptr<BridgeTransport> transport)
+{
+    delete oleServer;
+    if (!m_oleHost)
+        m_oleHost = std::make_unique<AppOleServerHost>(*this);
+    oleServer = new OleServer(std::move(transport), *m_oleHost, this);
+    return oleServer;
 }
 
 void ZPApplication::runSecondaryStartup()
@@ -116,6 +133,7 @@ void ZPApplication::runSecondaryStartup()
     // The running program raises its own window when it hears of this start
     // (receiveInstanceStarted); paths relative to this process's working
     // folder are made absolute first, since the running one has its own.
+    allowForegroundActivation(primaryPid());
     const QStringList sent = InstanceMessage::argumentsToSend(arguments());
     const bool delivered = sendMessage(InstanceMessage::encode(sent), startupDelays.sendTimeoutMs);
     // Said on the terminal, so that a start that shows no window of its
@@ -194,13 +212,13 @@ bool ZPApplication::processWinArgList(const QStringList &args, bool &printFiles,
         const QString path = CommandLine::cleanPath(argument);
         if (path.isEmpty())
             continue;
-        const QFileInfo info(path);
-        if (info.isFile()) {
-            pendingFiles.append(info.absoluteFilePath());
+        const QString file = CommandLine::longPathFromArgument(argument);
+        if (!file.isEmpty()) {
+            pendingFiles.append(file);
             if (printFiles)
-                printRequested.insert(info.absoluteFilePath());
+                printRequested.insert(file);
         } else
-            unreadablePaths.append(info.absoluteFilePath());
+            unreadablePaths.append(QFileInfo(path).absoluteFilePath());
     }
     return !pendingFiles.isEmpty() || !unreadablePaths.isEmpty();
 }
@@ -329,6 +347,10 @@ void ZPApplication::writePreferences()
 
 bool ZPApplication::confirmQuit()
 {
+    // The embedded and linked plots go back to their containers first: their
+    // windows are not the user's to save here.
+    if (oleServer)
+        oleServer->closeOleItems();
     const LayoutWindow *layout = layoutWindow();
     const PlotScriptWindow *script = plotScriptWindow();
     bool saveKinds[ExitDialog::KindCount] = {

@@ -11,6 +11,7 @@
 #include "datawindow/ColumnFormat.h"
 #include "datawindow/DataWindow.h"
 #include "exchange/ClipboardWindow.h"
+#include "exchange/OleServer.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
@@ -447,6 +448,5 @@ bool ZPApplication::isOleWindow(int plotWindowId) const
 {
     // Only the embedding bridge registers embedded items; without it no
     // window is one.
-    Q_UNUSED(plotWindowId);
-    return false;
+    return oleServer && oleServer->isOleItemWindow(plotWindowId);
 }

@@ -106,18 +106,17 @@ void ZPApplication::File_Print()
 
 void ZPApplication::File_UpdateObject()
 {
-    // Only an embedded plot has anything to update; the bridge cannot update
-    // an embedding program yet.
+    // Only an embedded plot has anything to update.
     const auto *plot = qobject_cast<PlotWindow *>(CommandTargets::frontWindowOfKind(*this, WindowKind::Plot));
     if (plot && plot->isOleItem())
-        notYetAction();
+        updateOleItem(plot->plotWindowId);
 }
 
 void ZPApplication::File_UpdateReturn()
 {
     const auto *plot = qobject_cast<PlotWindow *>(CommandTargets::frontWindowOfKind(*this, WindowKind::Plot));
     if (plot && plot->isOleItem())
-        notYetAction();
+        updateOleItemAndReturn(plot->plotWindowId);
 }
 
 void ZPApplication::File_OpenRecentFile(int which)

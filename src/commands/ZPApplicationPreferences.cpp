@@ -133,51 +133,46 @@ void ZPApplication::setEnglishOrMetric(bool metric)
 
 // Embedded items ----------------------------------------------------------------
 
-OleServer *ZPApplication::oleBridge()
-{
-    if (!oleServer)
-        oleServer = new OleServer(this);
-    return oleServer;
-}
-
 void ZPApplication::registerOleItem(int plotWindowId, const QString &name, const ImageExportOptions &settings,
                                     bool linked)
 {
-    oleBridge()->registerOlePlot(plotWindowId, name, settings, linked);
+    if (oleServer)
+        oleServer->registerOlePlot(plotWindowId, name, settings, linked);
 }
 
 bool ZPApplication::oleItemFirstFlag(int plotWindowId) const
 {
-    Q_UNUSED(plotWindowId);
-    return false;
+    return oleServer && oleServer->isOleItemEmbedded(plotWindowId);
 }
 
 bool ZPApplication::oleItemLastFlag(int plotWindowId) const
 {
-    Q_UNUSED(plotWindowId);
-    return false;
+    return oleServer && oleServer->isOleItemClosing(plotWindowId);
 }
 
 bool ZPApplication::updateOleItem(int plotWindowId)
 {
-    Q_UNUSED(plotWindowId);
-    return false;
+    if (!oleServer || !oleServer->isOleItemWindow(plotWindowId))
+        return false;
+    oleServer->notifyItemChanged(plotWindowId);
+    return true;
 }
 
 bool ZPApplication::updateOleItemAndReturn(int plotWindowId)
 {
-    Q_UNUSED(plotWindowId);
-    return false;
+    if (!oleServer || !oleServer->isOleItemWindow(plotWindowId))
+        return false;
+    oleServer->closeOlePlotWindow(plotWindowId, true);
+    return true;
 }
 
 bool ZPApplication::closeOleItem(int plotWindowId, int option)
 {
-    Q_UNUSED(plotWindowId);
-    Q_UNUSED(option);
-    return false;
+    return oleServer && oleServer->requestOlePlotClose(plotWindowId, option != 0) != -1;
 }
 
 void ZPApplication::setOleItemSettings(int plotWindowId, const ImageExportOptions &settings)
 {
-    oleBridge()->setOleItemExportOptions(plotWindowId, settings);
+    if (oleServer)
+        oleServer->setOleItemExportOptions(plotWindowId, settings);
 }

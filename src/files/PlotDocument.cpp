@@ -251,12 +251,12 @@ int savePlotFile(PlotWindow *window, const QString &path, int version, bool incl
     return result;
 }
 
-bool openPlotDocument(const QString &path, bool &report, int &result, bool printAfterOpen)
+PlotWindow *readPlotDocumentWindow(const QString &path, bool &report, int &result)
 {
     result = DocumentResult::CannotOpen;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return true;
+        return nullptr;
     // The version first: without the older reader no window is made for
     // the older documents.
     const QByteArray head = file.peek(2);
@@ -265,24 +265,50 @@ bool openPlotDocument(const QString &path, bool &report, int &result, bool print
         showNotImplementedMessage();
         report = false;
         result = DocumentResult::AlreadyReported;
-        return true;
+        return nullptr;
     }
     PlotWindow *window = newDocumentPlotWindow(true);
     if (!window) {
         // The limit has been reported, or there is nothing to open into.
         report = false;
         result = DocumentResult::AlreadyReported;
-        return true;
+        return nullptr;
     }
     int read = 0;
     result = readPlotFile(&file, window, true, read);
     if (result != DocumentResult::Ok) {
         window->closeWindow(WinSaveOption::CloseWithoutSaving);
-        return true;
+        return nullptr;
     }
     window->setFileName(QFileInfo(path).absoluteFilePath());
     window->canSaveInPlace = true;
     window->setModifiedFlag(false);
+    return window;
+}
+
+PlotWindow *readPlotBytesWindow(const QByteArray &bytes, int &result)
+{
+    PlotWindow *window = newDocumentPlotWindow(true);
+    if (!window) {
+        result = DocumentResult::AlreadyReported;
+        return nullptr;
+    }
+    QDataStream in(bytes);
+    int read = 0;
+    result = readPlotFromStream(in, window, true, read);
+    if (result != DocumentResult::Ok) {
+        window->closeWindow(WinSaveOption::CloseWithoutSaving);
+        return nullptr;
+    }
+    window->setModifiedFlag(false);
+    return window;
+}
+
+bool openPlotDocument(const QString &path, bool &report, int &result, bool printAfterOpen)
+{
+    PlotWindow *window = readPlotDocumentWindow(path, report, result);
+    if (!window)
+        return true;
     window->showTheWindow();
     if (printAfterOpen)
         window->doPrint();

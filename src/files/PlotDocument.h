@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -83,6 +84,13 @@ int plotWindowPlace(int plotWindowId);
 // window is made. True on failure; report is cleared once a message was
 // shown.
 bool openPlotDocument(const QString &path, bool &report, int &result, bool printAfterOpen);
+// The same read into a new plot window that is not shown: the window, or
+// null with the result (and report cleared once a message was shown).
+PlotWindow *readPlotDocumentWindow(const QString &path, bool &report, int &result);
+// A plot document held in bytes (the same reader as a file's), read into a
+// new plot window that is not shown; null with the result on failure, the
+// window made for it closed again.
+PlotWindow *readPlotBytesWindow(const QByteArray &bytes, int &result);
 
 // Tests put a step here that runs on the file's stream after the document
 // was written and before the file is committed (to make the write fail as

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/InstanceMessage.h"
 #include "app/ZPApplication.h"
 #include "support/RecordingDocumentKinds.h"
@@ -46,6 +47,8 @@ private slots:
 
     void arguments_data();
     void arguments();
+    void longPathFromArgument_data();
+    void longPathFromArgument();
     void pathsQueuedEarlierStayQueued();
 
     void messageRoundTrip();
@@ -143,6 +146,41 @@ void CommandLineTest::arguments_data()
                                    << QStringList{"%a", "%b"} << QStringList();
     QTest::newRow("folder") << QStringList{"%d", "%a"} << true << false << false << QStringList{"%a"}
                             << QStringList{"%d"};
+}
+
+void CommandLineTest::longPathFromArgument_data()
+{
+    QTest::addColumn<QString>("argument");   // %a %b %q %d as above
+    QTest::addColumn<QString>("path");       // empty: none
+
+    QTest::newRow("plain") << "%a" << "%a";
+    QTest::newRow("single quotes") << "'%b'" << "%b";
+    QTest::newRow("double quotes around") << "\"%b\"" << "%b";
+    QTest::newRow("double quotes inside") << "%d/\"a\".ypc" << "%a";
+    QTest::newRow("both quotes") << "\"'%a'\"" << "%a";
+    QTest::newRow("quote in the name") << "%q" << "%q";
+    QTest::newRow("one single quote") << "'%a" << "";
+    QTest::newRow("relative") << "b c.ypc" << "%b";
+    QTest::newRow("dots") << "%d/./sub/../a.ypc" << "%a";
+    QTest::newRow("missing file") << "%d/missing.ypc" << "";
+    QTest::newRow("folder") << "%d" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("only quotes") << "''" << "";
+}
+
+void CommandLineTest::longPathFromArgument()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, path);
+    auto expand = [this](QString s) {
+        return s.replace("%a", m_a).replace("%b", m_b).replace("%q", m_quoted).replace("%d", m_dir.path());
+    };
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("sub")));
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    const QString found = CommandLine::longPathFromArgument(expand(argument));
+    QDir::setCurrent(cwd);
+    QCOMPARE(found, expand(path));
 }
 
 void CommandLineTest::arguments()

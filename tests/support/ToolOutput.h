@@ -14,3 +14,19 @@ inline QString toolOutput(const QString &program, const QStringList &arguments)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// Runs an outside tool (wmf2svg, xclip) to its end; true only when it ends
+// normally with code 0. Its standard output goes to out when given.
+inline bool runTool(const QString &program, const QStringList &arguments, QByteArray *out = nullptr,
+                    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return false;
+    if (out)
+        *out = process.readAllStandardOutput();
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "app/ForegroundPermission.h"
+
+void allowForegroundActivation(qint64 processId)
+{
+    Q_UNUSED(processId);
+}

@@ -1,0 +1,7 @@
+#include "exchange/OleEvent.h"
+
+bool OleEvent::isOleEvent(int type)
+{
+    return type == OlePlotClose
+        || OleProtocol::isKnownRequest(type + OleProtocol::EventTypeOffset);
+}

@@ -1,0 +1,3 @@
+#include "exchange/OleServerHost.h"
+
+OleServerHost::~OleServerHost() = default;

@@ -1,0 +1,3 @@
+#include "olebridge/BridgeConnection.h"
+
+BridgeConnection::~BridgeConnection() = default;

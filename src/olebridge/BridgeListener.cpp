@@ -1,0 +1,3 @@
+#include "olebridge/BridgeListener.h"
+
+BridgeListener::~BridgeListener() = default;

@@ -1,0 +1,150 @@
+#include "olebridge/PosixSharedBlock.h"
+
+#include "olebridge/BridgeError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
+
+void failWith(int error)
+{
+    BridgeError::set(quint32(error));
+}
+
+} // namespace
+
+PosixSharedBlock::PosixSharedBlock(const QString &name, const QByteArray &systemName, int fd)
+    : m_name(name), m_systemName(systemName), m_fd(fd)
+{
+}
+
+PosixSharedBlock::~PosixSharedBlock()
+{
+    (void)close();
+}
+
+std::unique_ptr<PosixSharedBlock> PosixSharedBlock::create(const QString &name, const QByteArray &systemName,
+                                                           qint64 size)
+{
+    if (size < 0) {
+        failWith(EINVAL);
+        return nullptr;
+    }
+    const int fd = ::shm_open(systemName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, OwnerOnly);
+    if (fd < 0) {
+        failWith(errno);
+        return nullptr;
+    }
+    // The umask may have taken bits away; the mode must be exactly 0600.
+    if (::fchmod(fd, OwnerOnly) != 0 || ::ftruncate(fd, off_t(size)) != 0
+        || ::flock(fd, LOCK_SH) != 0) {
+        const int error = errno;
+        ::shm_unlink(systemName.constData());
+        ::close(fd);
+        failWith(error);
+        return nullptr;
+    }
+    return std::unique_ptr<PosixSharedBlock>(new PosixSharedBlock(name, systemName, fd));
+}
+
+std::unique_ptr<PosixSharedBlock> PosixSharedBlock::open(const QString &name, const QByteArray &systemName)
+{
+    const int fd = ::shm_open(systemName.constData(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) {
+        failWith(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+        || (info.st_mode & 07777) != OwnerOnly) {
+        ::close(fd);
+        failWith(EACCES);
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_SH) != 0) {
+        const int error = errno;
+        ::close(fd);
+        failWith(error);
+        return nullptr;
+    }
+    return std::unique_ptr<PosixSharedBlock>(new PosixSharedBlock(name, systemName, fd));
+}
+
+qint64 PosixSharedBlock::size() const
+{
+    if (m_fd < 0)
+        return 0;
+    struct stat info {};
+    return ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : 0;
+}
+
+char *PosixSharedBlock::map()
+{
+    if (m_view)
+        return m_view;
+    const qint64 bytes = size();
+    if (m_fd < 0 || bytes <= 0) {
+        failWith(EINVAL);
+        return nullptr;
+    }
+    // Populated at once: one pass over the pages instead of a fault each.
+    void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, m_fd, 0);
+    if (address == MAP_FAILED) {
+        failWith(errno);
+        return nullptr;
+    }
+    m_view = static_cast<char *>(address);
+    m_mappedSize = bytes;
+    return m_view;
+}
+
+bool PosixSharedBlock::unmap()
+{
+    if (!m_view)
+        return false;
+    const bool done = ::munmap(m_view, size_t(m_mappedSize)) == 0;
+    m_view = nullptr;
+    m_mappedSize = 0;
+    return done;
+}
+
+bool PosixSharedBlock::close()
+{
+    if (m_fd < 0)
+        return false;
+    if (m_view)
+        (void)unmap();
+    ::flock(m_fd, LOCK_UN);
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        // No other handle holds the block: its name goes with this one,
+        // unless the name has meanwhile come to stand for another block.
+        const int current = ::shm_open(m_systemName.constData(), O_RDONLY | O_CLOEXEC, 0);
+        if (current >= 0) {
+            struct stat mine {}, named {};
+            if (::fstat(m_fd, &mine) == 0 && ::fstat(current, &named) == 0 && mine.st_dev == named.st_dev
+                && mine.st_ino == named.st_ino)
+                ::shm_unlink(m_systemName.constData());
+            ::close(current);
+        }
+    }
+    const bool done = ::close(m_fd) == 0;
+    m_fd = -1;
+    return done;
+}
+
+bool PosixSharedBlock::heldElsewhere() const
+{
+    if (m_fd < 0)
+        return false;
+    // A failed change of the lock may drop the shared one; take it again.
+    const bool alone = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    ::flock(m_fd, LOCK_SH);
+    return !alone;
+}

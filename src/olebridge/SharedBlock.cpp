@@ -1,0 +1,3 @@
+#include "olebridge/SharedBlock.h"
+
+SharedBlock::~SharedBlock() = default;

@@ -1,0 +1,220 @@
+#include "olesrv/ServerDoc.h"
+
+#include "olebridge/BridgeTransport.h"
+#include "olebridge/MessageWindow.h"
+#include "olebridge/OleProtocol.h"
+#include "olebridge/SharedBlock.h"
+#include "olesrv/MainFrame.h"
+#include "olesrv/ServerApp.h"
+#include "olesrv/ServerItem.h"
+#include "olesrv/ServerStrings.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cstring>
+
+using namespace OleProtocol;
+
+namespace {
+
+constexpr int LengthBytes = 4;
+
+// The used bytes of a block with its length before them, bounded by the
+// block; empty when there is nothing to take.
+QByteArray lengthAndBytes(SharedBlock &block)
+{
+    if (block.size() < LengthBytes || !block.map())
+        return QByteArray();
+    const qint32 n = qFromLittleEndian<qint32>(block.view());
+    if (n <= 0 || n > block.size() - LengthBytes)
+        return QByteArray();
+    return QByteArray(block.view(), LengthBytes + n);
+}
+
+} // namespace
+
+ServerDoc::ServerDoc(ServerApp &app, const QString &title) : title(title), m_app(app) {}
+
+ServerDoc::~ServerDoc()
+{
+    m_items.clear();
+    if (oleId == -1)
+        return;
+    const int closing = oleId;
+    m_app.releaseOleId(closing);
+    if (registered || m_app.ended())
+        return;
+    const MessageWindow::Hold talking(m_app.mainFrame()->window());
+    if (m_app.findMainProgram())
+        m_app.sendPipeMessage(CloseItemRequest, closing, 0);
+}
+
+ServerItem *ServerDoc::firstItem() const
+{
+    return m_items.empty() ? nullptr : m_items.front().get();
+}
+
+ServerItem *ServerDoc::addItem(const QString &itemName)
+{
+    m_items.push_back(std::make_unique<ServerItem>(*this, itemName));
+    return m_items.back().get();
+}
+
+ServerItem *ServerDoc::onGetEmbeddedItem()
+{
+    embedded = true;
+    if (oleId == -1 && m_app.allocateOleId(title, this, false) != -1) {
+        const MessageWindow::Hold talking(m_app.mainFrame()->window());
+        if (m_app.findMainProgram()) {
+            m_app.sendWithAtom(AssignOleId, oleId, EmbeddedObjectName, AssignEmbedded);
+            m_app.sendPipeMessage(NewItem, oleId, 0);
+        }
+    }
+    // The framework keeps the one item of an embedded object.
+    if (ServerItem *item = firstItem())
+        return item;
+    return addItem();
+}
+
+ServerItem *ServerDoc::onGetLinkedItem(const QString &itemName)
+{
+    embedded = false;
+    for (const auto &item : m_items) {
+        if (item->itemName == itemName)
+            return item.get();
+    }
+    return addItem(itemName);
+}
+
+bool ServerDoc::loadFromStorage(const std::optional<QByteArray> &contents)
+{
+    // A storage without the stream gets an empty one, which holds no
+    // length: the load fails as for any short stream.
+    const QByteArray stream = contents.value_or(QByteArray());
+    if (serializeLoad(stream))
+        return true;
+    m_items.clear();
+    return false;
+}
+
+bool ServerDoc::serializeLoad(const QByteArray &archive)
+{
+    if (!pathName.isEmpty()) {
+        announceLinked();
+        return true;
+    }
+    return loadEmbedded(archive);
+}
+
+bool ServerDoc::loadEmbedded(const QByteArray &archive)
+{
+    if (archive.size() < LengthBytes)
+        return false;
+    const qint32 n = qFromLittleEndian<qint32>(archive.constData());
+    // The length comes from the container: it must be what the stream
+    // holds after it, or no block is made for it.
+    if (n < 0 || n > archive.size() - LengthBytes) {
+        m_app.prompt(ServerStrings::text(ServerStrings::NoMemory));
+        return false;
+    }
+    if (oleId != -1)
+        m_app.releaseOleId(oleId);
+    oleId = -1;
+    if (m_app.allocateOleId(pathName, this, true) == -1)
+        return false;
+    const QString name = m_app.makeBlockName(oleId);
+    std::unique_ptr<SharedBlock> block = m_app.transport().createBlock(name, qint64(n) + LengthBytes);
+    if (!block || !block->map()) {
+        m_app.prompt(ServerStrings::text(ServerStrings::NoMemory));
+        return true;
+    }
+    std::memcpy(block->view(), archive.constData(), size_t(LengthBytes) + size_t(n));
+    (void)block->unmap();
+    const MessageWindow::Hold talking(m_app.mainFrame()->window());
+    if (m_app.findMainProgram()) {
+        m_app.sendWithAtom(AssignOleId, oleId, EmbeddedObjectName, AssignEmbedded);
+        m_app.sendWithAtom(Load, oleId, name);
+        m_app.waitForMessage(LoadDone);
+    }
+    (void)block->close();
+    return true;
+}
+
+void ServerDoc::announceLinked()
+{
+    if (m_app.allocateOleId(pathName, this, false) == -1)
+        return;
+    const MessageWindow::Hold talking(m_app.mainFrame()->window());
+    if (m_app.findMainProgram()) {
+        m_app.sendWithAtom(AssignOleId, oleId, pathName, AssignLinked);
+        m_app.sendWithAtom(Load, oleId, pathName);
+    }
+}
+
+QByteArray ServerDoc::serializeStore()
+{
+    if (!embedded || oleId == -1)
+        return QByteArray();
+    const QString name = m_app.makeBlockName(oleId);
+    const MessageWindow::Hold talking(m_app.mainFrame()->window());
+    const bool found = m_app.findMainProgram();
+    if (found) {
+        m_app.sendWithAtom(Save, oleId, name);
+        m_app.waitForMessage(SaveDone);
+    }
+    QByteArray stored;
+    if (std::unique_ptr<SharedBlock> block = m_app.transport().openBlock(name)) {
+        stored = lengthAndBytes(*block);
+        (void)block->close();
+    }
+    if (found)
+        m_app.sendWithAtom(DeleteMmFile, oleId, name);
+    return stored;
+}
+
+bool ServerDoc::onOpenDocument(const QString &path)
+{
+    // What opening a file as a link source asks of it: a file there.
+    const QFileInfo file(path);
+    pathName = path;
+    if (file.isFile() && file.isReadable())
+        return serializeLoad(QByteArray());
+    announceLinked();
+    return false;
+}
+
+void ServerDoc::onSetHostNames(const QString &hostApplication, const QString &hostDocument)
+{
+    Q_UNUSED(hostApplication)
+    hostObjectName = hostDocument;
+    if (oleId == -1)
+        return;
+    const MessageWindow::Hold talking(m_app.mainFrame()->window());
+    if (m_app.findMainProgram())
+        m_app.sendWithAtom(DocName, oleId, hostDocument);
+}
+
+void ServerDoc::onShowDocument(bool show)
+{
+    if (!show || oleId == -1)
+        return;
+    const MessageWindow::Hold talking(m_app.mainFrame()->window());
+    if (m_app.findMainProgram())
+        m_app.sendPipeMessage(ShowItem, oleId, 0);
+}
+
+bool ServerDoc::saveModified()
+{
+    if (hasClientSite) {
+        m_app.notice(*this, QStringLiteral("saved"), serializeStore());
+        modified = false;
+    }
+    return true;
+}
+
+void ServerDoc::notifyChanged()
+{
+    modified = true;
+    m_app.notice(*this, QStringLiteral("changed"));
+}

@@ -1,0 +1,376 @@
+#include "olebridge/BridgeError.h"
+#include "olebridge/LocalBridgeTransport.h"
+#include "olebridge/PrivateFolder.h"
+#include "olebridge/SharedBlock.h"
+#include "olebridge/SharedFileTable.h"
+
+#include "support/InMemoryBridge.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The shared-block table on both transports: the system's POSIX shared
+// memory, and the test transport in memory. Every case runs on each.
+class SharedFileTableTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cases_data();
+    void tableLimitAndIds();
+    void createAppendRead();
+    void openTakesTheLengthField_data() { cases_data(); }
+    void openTakesTheLengthField();
+    void growthKeepsIdAndBytes_data() { cases_data(); }
+    void growthKeepsIdAndBytes();
+    void growthWhileThePeerHoldsTheBlock_data() { cases_data(); }
+    void growthWhileThePeerHoldsTheBlock();
+    void quietFailures_data() { cases_data(); }
+    void quietFailures();
+    void hostileBlocks_data() { cases_data(); }
+    void hostileBlocks();
+    void tableLimitAndIds_data() { cases_data(); }
+    void createAppendRead_data() { cases_data(); }
+    void squatterOfTheSystemName();
+    void blocksBetweenTwoProcesses();
+
+private:
+    std::unique_ptr<BridgeTransport> transport();
+    // A block of chosen bytes made by "the peer", held by the returned handle.
+    std::unique_ptr<SharedBlock> peerBlock(BridgeTransport &t, const QString &name, const QByteArray &bytes);
+
+    QTemporaryDir m_session;
+    std::unique_ptr<InMemoryBridgeHub> m_hub;
+    int m_round = 0;
+};
+
+namespace {
+
+QString folderOf(const QTemporaryDir &session) { return session.path() + "/bridge"; }
+
+QByteArray lengthAnd(qint32 length, const QByteArray &bytes)
+{
+    QByteArray out(4, '\0');
+    qToLittleEndian<qint32>(length, out.data());
+    return out + bytes;
+}
+
+} // namespace
+
+void SharedFileTableTest::initTestCase()
+{
+    QVERIFY(PrivateFolder::ensure(folderOf(m_session)));
+}
+
+void SharedFileTableTest::cases_data()
+{
+    QTest::addColumn<bool>("local");
+    QTest::newRow("shared memory") << true;
+    QTest::newRow("in memory") << false;
+}
+
+std::unique_ptr<BridgeTransport> SharedFileTableTest::transport()
+{
+    QFETCH(bool, local);
+    if (local)
+        return std::make_unique<LocalBridgeTransport>(folderOf(m_session));
+    m_hub = std::make_unique<InMemoryBridgeHub>();
+    return std::make_unique<InMemoryBridgeTransport>(*m_hub);
+}
+
+std::unique_ptr<SharedBlock> SharedFileTableTest::peerBlock(BridgeTransport &t, const QString &name,
+                                                            const QByteArray &bytes)
+{
+    std::unique_ptr<SharedBlock> block = t.createBlock(name, bytes.size());
+    if (!block || !block->map())
+        return nullptr;
+    std::memcpy(block->view(), bytes.constData(), size_t(bytes.size()));
+    (void)block->unmap();
+    return block;
+}
+
+void SharedFileTableTest::tableLimitAndIds()
+{
+    auto t = transport();
+    SharedFileTable table(*t);
+    const QString base = QStringLiteral("ZPLIMIT%1-").arg(++m_round);
+    QCOMPARE(table.createSharedFile(base + "a", 8), SharedFileTable::FirstId);
+    QCOMPARE(table.createSharedFile(base + "b", 8), SharedFileTable::FirstId + 1);
+    QVERIFY(table.closeSharedFile(table.sharedFileIndex(SharedFileTable::FirstId)));
+    // The smallest free id comes again; the rest keep their order.
+    QCOMPARE(table.createSharedFile(base + "c", 8), SharedFileTable::FirstId);
+    QCOMPARE(table.at(0).name, base + "b");
+    QCOMPARE(table.at(1).name, base + "c");
+    for (int i = 3; i <= SharedFileTable::MaxEntries; ++i)
+        QVERIFY2(table.createSharedFile(base + QString::number(i), 4) != -1, qPrintable(QString::number(i)));
+    QCOMPARE(table.count(), 99);
+    QCOMPARE(table.at(98).id, -31902);
+    BridgeError::set(0);
+    QCOMPARE(table.createSharedFile(base + "100", 4), -1);
+    QCOMPARE(BridgeError::last(), quint32(SharedFileTable::TableFull));
+    QCOMPARE(table.openSharedFile(base + "b"), -1);
+    QCOMPARE(BridgeError::last(), quint32(SharedFileTable::TableFull));
+    QCOMPARE(table.count(), 99);
+    QVERIFY(!t->openBlock(base + "100"));   // nothing was made
+    QCOMPARE(table.newSharedFileId(), -31901);
+}
+
+void SharedFileTableTest::createAppendRead()
+{
+    auto t = transport();
+    SharedFileTable table(*t);
+    const QString name = QStringLiteral("ZPCAR%1").arg(++m_round);
+    const int id = table.createSharedFile(name, 100);
+    QVERIFY(id < 0);
+    // The peer sees 104 bytes, the length 0.
+    std::unique_ptr<SharedBlock> peer = t->openBlock(name);
+    QVERIFY(peer);
+    QCOMPARE(peer->size(), qint64(104));
+    QVERIFY(peer->map());
+    QCOMPARE(qFromLittleEndian<qint32>(peer->view()), 0);
+
+    const QByteArray thirty("abcdefghijklmnopqrstuvwxyz0123");
+    QCOMPARE(table.appendSharedFile(id, thirty.constData(), 30), 30);
+    QCOMPARE(qFromLittleEndian<qint32>(peer->view()), 30);
+    QCOMPARE(QByteArray(peer->view() + 4, 30), thirty);
+    BridgeError::set(0);
+    const QByteArray read = table.readSharedFile(id);
+    QCOMPARE(read.size(), 100);
+    QCOMPARE(read.left(30), thirty);
+    QCOMPARE(BridgeError::last(), quint32(SharedFileTable::ReadToEnd));
+    QVERIFY(table.unmapSharedFile(id));
+    QVERIFY(table.readSharedFile(id).isEmpty());
+    QCOMPARE(table.appendSharedFile(id, "x", 1), 0);
+    QCOMPARE(BridgeError::last(), quint32(SharedFileTable::NoView));
+    QVERIFY(table.closeSharedFileByName(name));
+    QCOMPARE(table.count(), 0);
+    // The peer's handle keeps the block, now its only holder.
+    QCOMPARE(QByteArray(peer->view() + 4, 30), thirty);
+}
+
+void SharedFileTableTest::openTakesTheLengthField()
+{
+    auto t = transport();
+    SharedFileTable table(*t);
+    const QString name = QStringLiteral("ZPOPEN%1").arg(++m_round);
+    auto peer = peerBlock(*t, name, lengthAnd(5, "hello and more bytes"));
+    QVERIFY(peer);
+    const int id = table.openSharedFile(name);
+    QVERIFY(id < 0);
+    QCOMPARE(table.at(table.sharedFileIndex(id)).size, 9);
+    BridgeError::set(0);
+    QCOMPARE(table.readSharedFile(id), QByteArray("hello"));
+    QCOMPARE(BridgeError::last(), quint32(SharedFileTable::ReadToEnd));
+    QVERIFY(table.closeSharedFile(table.sharedFileIndex(id)));
+
+    // A length of 0 opens, and reads nothing.
+    const QString empty = name + "E";
+    auto zero = peerBlock(*t, empty, lengthAnd(0, QByteArray()));
+    const int zeroId = table.openSharedFile(empty);
+    QVERIFY(zeroId < 0);
+    BridgeError::set(0);
+    QVERIFY(table.readSharedFile(zeroId).isEmpty());
+    QCOMPARE(BridgeError::last(), 0u);
+    QVERIFY(table.openSharedFile(name + "missing") == -1);
+}
+
+void SharedFileTableTest::growthKeepsIdAndBytes()
+{
+    auto t = transport();
+    SharedFileTable table(*t);
+    const QString name = QStringLiteral("ZPGROW%1").arg(++m_round);
+    const QString other = name + "B";
+    QVERIFY(table.createSharedFile(other, 4) < 0);
+    const int id = table.createSharedFile(name, 10);
+    QCOMPARE(table.appendSharedFile(id, "0123456789", 8), 8);
+    QByteArray more(300, 'q');
+    for (int i = 0; i < more.size(); ++i)
+        more[i] = char('a' + i % 26);
+    QCOMPARE(table.appendSharedFile(id, more.constData(), more.size()), more.size());
+    const int index = table.sharedFileIndex(id);
+    QCOMPARE(index, 1);   // same entry, same place
+    QCOMPARE(table.at(index).name, name);
+    // 300 ≥ 14 + 14/3 = 18: the capacity is 300 + 30, raised to hold 8 + 300.
+    QCOMPARE(table.at(index).size, 334);
+    QCOMPARE(table.appendSharedFile(id, "!", 1), 1);
+    std::unique_ptr<SharedBlock> peer = t->openBlock(name);
+    QVERIFY(peer && peer->map());
+    QCOMPARE(peer->size(), qint64(334));
+    QCOMPARE(qFromLittleEndian<qint32>(peer->view()), 309);
+    QCOMPARE(QByteArray(peer->view() + 4, 309), QByteArray("01234567") + more + "!");
+
+    // A small growth takes a third more.
+    const int small = table.createSharedFile(name + "S", 20);
+    QCOMPARE(table.appendSharedFile(small, more.constData(), 20), 20);
+    QCOMPARE(table.appendSharedFile(small, "xy", 2), 2);
+    QCOMPARE(table.at(table.sharedFileIndex(small)).size, 24 + 8 + 4);
+}
+
+void SharedFileTableTest::growthWhileThePeerHoldsTheBlock()
+{
+    auto t = transport();
+    SharedFileTable table(*t);
+    const QString name = QStringLiteral("ZPHELD%1").arg(++m_round);
+    const int id = table.createSharedFile(name, 8);
+    QCOMPARE(table.appendSharedFile(id, "abcdefgh", 8), 8);
+    std::unique_ptr<SharedBlock> peer = t->openBlock(name);
+    QVERIFY(peer);
+    BridgeError::set(0);
+    QCOMPARE(table.appendSharedFile(id, "more", 4), 0);
+    QCOMPARE(BridgeError::last(), quint32(SharedFileTable::GrowFailed));
+    // Nothing changed: the same block, mapped, its bytes and its size.
+    const SharedFile &file = table.at(table.sharedFileIndex(id));
+    QVERIFY(file.view);
+    QCOMPARE(file.size, 12);
+    QCOMPARE(QByteArray(file.view + 4, 8), QByteArray("abcdefgh"));
+    QVERIFY(peer->map());
+    QCOMPARE(QByteArray(peer->view() + 4, 8), QByteArray("abcdefgh"));
+    // Once the peer lets go, it grows.
+    QVERIFY(peer->close());
+    QCOMPARE(table.appendSharedFile(id, "more", 4), 4);
+    QCOMPARE(table.readSharedFile(id).left(12), QByteArray("abcdefghmore"));
+}
+
+void SharedFileTableTest::quietFailures()
+{
+    auto t = transport();
+    SharedFileTable table(*t);
+    const QString name = QStringLiteral("ZPQUIET%1").arg(++m_round);
+    QVERIFY(table.createSharedFile(name, 4) < 0);
+    BridgeError::set(12345);
+    QVERIFY(!table.closeSharedFileByName(QString()));
+    QVERIFY(!table.unmapSharedFile(-31000));
+    QCOMPARE(BridgeError::last(), 12345u);
+    QCOMPARE(table.count(), 1);
+    QVERIFY(table.readSharedFile(-31000).isEmpty());
+    QCOMPARE(BridgeError::last(), quint32(SharedFileTable::NoSuchEntry));
+    QCOMPARE(table.appendSharedFile(-31000, "x", 1), 0);
+    QVERIFY(!table.closeSharedFile(5));
+    QCOMPARE(BridgeError::last(), quint32(SharedFileTable::NoSuchEntry));
+    QVERIFY(!table.closeSharedFileByName(name + "other"));
+    QCOMPARE(table.createSharedFile(name + "N", -1), -1);
+}
+
+void SharedFileTableTest::hostileBlocks()
+{
+    auto t = transport();
+    SharedFileTable table(*t);
+    const QString name = QStringLiteral("ZPHOST%1").arg(++m_round);
+    // A squatter's block under the name: the create fails, nothing is opened.
+    auto squatter = peerBlock(*t, name, QByteArray(64, 'S'));
+    QVERIFY(squatter);
+    QCOMPARE(table.createSharedFile(name, 100), -1);
+    QCOMPARE(table.count(), 0);
+
+    struct Case
+    {
+        const char *tag;
+        QByteArray bytes;
+        bool opens;
+    };
+    const QVector<Case> cases{
+        {"2^31 in 16 bytes", lengthAnd(qint32(0x80000000u), QByteArray(12, 'x')), false},
+        {"13 in 16 bytes", lengthAnd(13, QByteArray(12, 'x')), false},
+        {"12 in 16 bytes", lengthAnd(12, QByteArray(12, 'x')), true},
+        {"-1", lengthAnd(-1, QByteArray(12, 'x')), false},
+        {"3 bytes", QByteArray(3, '\0'), false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString blockName = name + QString::number(++n);
+        auto held = peerBlock(*t, blockName, c.bytes);
+        QVERIFY2(held, c.tag);
+        const int id = table.openSharedFile(blockName);
+        QVERIFY2((id != -1) == c.opens, c.tag);
+        if (c.opens) {
+            QCOMPARE(table.readSharedFile(id).size(), 12);
+        } else {
+            QCOMPARE(BridgeError::last(), quint32(SharedFileTable::LengthInvalid));
+        }
+    }
+    QCOMPARE(table.count(), 1);
+}
+
+void SharedFileTableTest::squatterOfTheSystemName()
+{
+    // Another process (of any user) made the system name first, with a mode
+    // of its choosing: neither a create nor an open takes it.
+    LocalBridgeTransport t(folderOf(m_session));
+    const QByteArray system = t.blockSystemName("ZPSQUAT");
+    ::shm_unlink(system.constData());
+    const int fd = ::shm_open(system.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::fchmod(fd, 0644), 0);
+    QCOMPARE(::ftruncate(fd, 64), 0);
+    SharedFileTable table(t);
+    QCOMPARE(table.createSharedFile("ZPSQUAT", 10), -1);
+    QCOMPARE(BridgeError::last(), quint32(EEXIST));
+    QCOMPARE(table.openSharedFile("ZPSQUAT"), -1);
+    QCOMPARE(BridgeError::last(), quint32(EACCES));
+    ::close(fd);
+    ::shm_unlink(system.constData());
+}
+
+void SharedFileTableTest::blocksBetweenTwoProcesses()
+{
+    LocalBridgeTransport t(folderOf(m_session));
+    SharedFileTable table(t);
+    QByteArray payload(1 << 20, '\0');
+    for (int i = 0; i < payload.size(); ++i)
+        payload[i] = char(i * 7 + i / 255);
+    const int id = table.createSharedFile("ZPTWO1", payload.size());
+    QCOMPARE(table.appendSharedFile(id, payload.constData(), payload.size()), payload.size());
+
+    // A second process opens it, reads it and makes one of its own for us.
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(QCoreApplication::applicationFilePath(), {"--peer", folderOf(m_session), "ZPTWO1", "ZPTWO2"});
+    QVERIFY(peer.waitForStarted(20000));
+    QVERIFY(peer.waitForReadyRead(30000));
+    const QList<QByteArray> said = peer.readLine().trimmed().split(' ');
+    QCOMPARE(said.value(0), QByteArray("read"));
+    QCOMPARE(said.value(1), QCryptographicHash::hash(payload, QCryptographicHash::Sha1).toHex());
+
+    const int theirs = table.openSharedFile("ZPTWO2");
+    QVERIFY(theirs < 0);
+    QCOMPARE(table.readSharedFile(theirs), QByteArray("made by the second process"));
+    QVERIFY(table.closeSharedFile(table.sharedFileIndex(theirs)));
+    peer.write("done\n");
+    QVERIFY(peer.waitForFinished(20000));
+    QCOMPARE(peer.exitCode(), 0);
+    // Its block went with its last handle.
+    QCOMPARE(table.openSharedFile("ZPTWO2"), -1);
+    QCOMPARE(BridgeError::last(), quint32(ENOENT));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], "--peer") == 0) {
+        QCoreApplication app(argc, argv);
+        LocalBridgeTransport t(QString::fromLocal8Bit(argv[2]));
+        SharedFileTable table(t);
+        const int id = table.openSharedFile(QString::fromLatin1(argv[3]));
+        const QByteArray bytes = table.readSharedFile(id);
+        const QByteArray text("made by the second process");
+        const int mine = table.createSharedFile(QString::fromLatin1(argv[4]), text.size());
+        if (id == -1 || mine == -1 || table.appendSharedFile(mine, text.constData(), text.size()) != text.size())
+            return 2;
+        std::printf("read %s\n", QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().constData());
+        std::fflush(stdout);
+        char line[16];
+        return std::fgets(line, sizeof line, stdin) ? 0 : 3;
+    }
+    QCoreApplication app(argc, argv);
+    SharedFileTableTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_SharedFileTable.moc"
