@@ -116,6 +116,8 @@ public:
     void setStatusWords(const QVector<qint16> &words, int row);
     // All status words, for loops over the whole column.
     const QVector<qint16> &statusWords() const { return m_status; }
+    // The status words to write, for loops over a block of rows.
+    qint16 *statusData() { return m_status.data(); }
 
     void setColumnInfo(const ColumnInfo &newInfo) { info = newInfo; }
 

@@ -35,21 +35,31 @@ bool LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, do
     for (int k = 0; k < n; ++k)
         m_steps[k] = a[k] == 0.0 ? ZeroParameterStep : a[k] * RelativeStep;
     m_model.setParameters(a, m_steps, n);
-    double *d = m_derivatives;
-    for (const FitPoint &p : m_points) {
-        double value = 0.0;
-        if (m_model.evaluate(p.x, value, d))
+    // The model's values a block of points at a time; the sums in point
+    // order as before.
+    m_values.resize(EvaluationBlock);
+    m_blockDerivatives.resize(size_t(EvaluationBlock) * size_t(std::max(n, 1)));
+    const int count = m_points.size();
+    for (int first = 0; first < count; first += EvaluationBlock) {
+        const int m = std::min(int(EvaluationBlock), count - first);
+        const FitPoint *block = m_points.constData() + first;
+        if (m_model.evaluatePoints(block, m, n, m_values.data(), m_blockDerivatives.data()))
             return true;
-        const double residual = p.y - value;
-        const double w = p.weight;
-        for (int j = 0; j < n; ++j) {
-            const double wdj = w * d[j];
-            double *row = alpha + j * n;
-            for (int k = 0; k <= j; ++k)
-                row[k] += wdj * d[k];
-            beta[j] += residual * wdj;
+        for (int i = 0; i < m; ++i) {
+            const FitPoint &p = block[i];
+            const double value = m_values[size_t(i)];
+            const double *d = m_blockDerivatives.data() + size_t(i) * size_t(n);
+            const double residual = p.y - value;
+            const double w = p.weight;
+            for (int j = 0; j < n; ++j) {
+                const double wdj = w * d[j];
+                double *row = alpha + j * n;
+                for (int k = 0; k <= j; ++k)
+                    row[k] += wdj * d[k];
+                beta[j] += residual * wdj;
+            }
+            chiSquare += w * residual * residual;
         }
-        chiSquare += w * residual * residual;
     }
     for (int j = 0; j < n; ++j) {
         for (int k = j + 1; k < n; ++k)

@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+#include <vector>
+
 class FitModelEvaluator;
 
 // How the iterations ended.
@@ -118,6 +120,9 @@ private:
     double m_covariance[MaxParameters * MaxParameters] = {};
     double m_trial[MaxParameters] = {};
     double m_step[MaxParameters] = {};
-    double m_derivatives[MaxParameters] = {};
+    // The points whose values one call of the model gives.
+    static constexpr int EvaluationBlock = 1024;
+    std::vector<double> m_values;
+    std::vector<double> m_blockDerivatives;
     double m_steps[MaxParameters] = {};
 };
