@@ -140,6 +140,7 @@ private:
         Step step;
         step.kernel = kernel;
         step.param = param;
+        step.level = readLevel();
         int k = 0;
         for (const Ref &r : inputs)
             step.in[k++] = slotOf(r);
@@ -755,7 +756,7 @@ void BlockProgram::setReadValues(int read, const double *values)
     m_slotData[size_t(m_reads[size_t(read)].slot)] = values;
 }
 
-void BlockProgram::execute(int count)
+void BlockProgram::execute(int count, const std::uint8_t *levels)
 {
     const int n = std::max(0, std::min(count, int(BlockRows)));
     if (m_indexSlot >= 0) {
@@ -763,14 +764,54 @@ void BlockProgram::execute(int count)
         for (int i = 0; i < n; ++i)
             index[i] = double(m_firstIndex + i);
     }
-    const SA::Angles &angles = m_angles;
+    // The runs of rows whose pass gets to each level: a step computes for
+    // them alone, as the rows whose pass ended before it compute nothing
+    // (their values would be whatever the column held, and some functions
+    // take long over such values).
+    std::vector<std::vector<std::pair<int, int>>> &runs = m_runs;
+    for (auto &r : runs)
+        r.clear();
     for (const Step &step : m_steps) {
-        const double *a = step.in[0] >= 0 ? m_slotData[size_t(step.in[0])] : nullptr;
-        const double *b = step.in[1] >= 0 ? m_slotData[size_t(step.in[1])] : nullptr;
-        const double *c = step.in[2] >= 0 ? m_slotData[size_t(step.in[2])] : nullptr;
-        const double *d = step.in[3] >= 0 ? m_slotData[size_t(step.in[3])] : nullptr;
-        double *out = m_buffers[size_t(m_slots[size_t(step.out)].buffer)].data();
-        std::uint8_t *failed = step.flag >= 0 ? m_flags[size_t(step.flag)].data() : nullptr;
+        if (!levels || step.level == 0) {
+            runStep(step, 0, n);
+            continue;
+        }
+        if (runs.size() <= size_t(step.level))
+            runs.resize(size_t(step.level) + 1);
+        std::vector<std::pair<int, int>> &live = runs[size_t(step.level)];
+        if (live.empty()) {
+            for (int i = 0; i < n;) {
+                while (i < n && levels[i] < step.level)
+                    ++i;
+                const int begin = i;
+                while (i < n && levels[i] >= step.level)
+                    ++i;
+                if (i > begin)
+                    live.push_back({begin, i});
+            }
+            if (live.empty())
+                live.push_back({0, 0});
+        }
+        for (const auto &run : live)
+            runStep(step, run.first, run.second - run.first);
+    }
+}
+
+void BlockProgram::runStep(const Step &step, int begin, int n)
+{
+    if (n <= 0)
+        return;
+    const SA::Angles &angles = m_angles;
+    {
+        const auto from = [this, begin](int slot) {
+            return slot >= 0 ? m_slotData[size_t(slot)] + begin : nullptr;
+        };
+        const double *a = from(step.in[0]);
+        const double *b = from(step.in[1]);
+        const double *c = from(step.in[2]);
+        const double *d = from(step.in[3]);
+        double *out = m_buffers[size_t(m_slots[size_t(step.out)].buffer)].data() + begin;
+        std::uint8_t *failed = step.flag >= 0 ? m_flags[size_t(step.flag)].data() + begin : nullptr;
         switch (step.kernel) {
         case Plus: binaryLoop<Plus>(n, a, b, out); break;
         case Minus: binaryLoop<Minus>(n, a, b, out); break;
@@ -816,7 +857,7 @@ void BlockProgram::execute(int count)
             break;
         case RectToPolar:
         case PolarToRect: {
-            double *out2 = m_buffers[size_t(m_slots[size_t(step.out2)].buffer)].data();
+            double *out2 = m_buffers[size_t(m_slots[size_t(step.out2)].buffer)].data() + begin;
             for (int i = 0; i < n; ++i) {
                 double nx = 0.0;
                 double ny = 0.0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Calculator;
@@ -89,7 +90,9 @@ public:
     void setReadValues(int read, const double *values);
     double *inputs() { return m_inputs.data(); }
     void setFirstIndex(int index) { m_firstIndex = index; }
-    void execute(int count);
+    // The steps over the block's rows, given each row's level (null: every
+    // row passes every read).
+    void execute(int count, const std::uint8_t *levels);
     const double *slotValues(int slot) const { return m_slotData[size_t(slot)]; }
 
     // After execute: what the pass leaves of the calculator after the
@@ -131,6 +134,7 @@ private:
         int out2 = -1;   // the Y of r->p and p->r
         int in[4] = {-1, -1, -1, -1};
         int flag = -1;   // the failure bytes of a function that raises test flag 0
+        int level = 0;   // the reads before it: the rows it computes for reach it
     };
     // The stack where a row's pass ends: levels relative to X as the row
     // found it, and where X is then.
@@ -159,6 +163,7 @@ private:
 
     BlockProgram() = default;
     double valueAt(const Ref &ref, int row) const;
+    void runStep(const Step &step, int begin, int n);
     // The blocks of the slots, one shared by slots whose values do not
     // overlap; false when they would take too much.
     bool allocate();
@@ -177,6 +182,8 @@ private:
     std::vector<FlagRaise> m_flagRaises;
     std::vector<RegisterRead> m_registerReads;
     std::vector<double> m_inputs;
+    // Per level, the runs of rows of the block that reach it.
+    std::vector<std::vector<std::pair<int, int>>> m_runs;
     int m_inputSlot = -1;
     int m_indexSlot = -1;
     int m_firstIndex = 0;

@@ -249,7 +249,7 @@ void ProgramEvaluator::runRowsInBlocks(int &next)
             }
         }
         program->setFirstIndex(first - m_state.firstRow);
-        program->execute(count);
+        program->execute(count, everyRowFull ? nullptr : levels.data());
         program->finishBlock(m_calc, m_state, everyRowFull ? nullptr : levels.data(), count, false);
         for (size_t s = 0; s < stores.size(); ++s) {
             PgmColumnValues &write = writes[s];
@@ -382,7 +382,7 @@ bool ProgramEvaluator::runSeriesOver(const double *x, int count, const SeriesOut
         m_state.entryPending = m_seriesState.entryPending;
         m_state.exitPending = m_seriesState.exitPending;
         m_state.section = m_seriesState.section;
-        program.execute(n);
+        program.execute(n, nullptr);
         m_calc.registers[0] = x[start + n - 1];
         program.finishBlock(m_calc, m_state, nullptr, n, true);
         for (int k = 0; k < outputCount; ++k) {

@@ -48,19 +48,32 @@ inline qint64 truncOffset(double v)
     return qint64(std::trunc(std::max(-OffsetLimit, std::min(OffsetLimit, v))));
 }
 
+// The result of an operation of two values where it is not a number: the
+// first operand that is not a number, else the one the operation made. The
+// processor keeps one of two such operands by their places in the
+// instruction, and a compiler may swap the operands of a sum or a product:
+// without this rule the sign of a NaN would depend on how the code was
+// compiled.
+inline double orderedNaN(double result, double first, double second)
+{
+    if (result == result)
+        return result;
+    return first != first ? first : second != second ? second : result;
+}
+
 // The steps that combine Y and X into one value (the stack then drops);
 // also the register arithmetic, register op X.
 template <int Op>
 inline double binary(double y, double x)
 {
     if constexpr (Op == Opcode::Plus)
-        return y + x;
+        return orderedNaN(y + x, y, x);
     else if constexpr (Op == Opcode::Minus)
-        return y - x;
+        return orderedNaN(y - x, y, x);
     else if constexpr (Op == Opcode::Times)
-        return y * x;
+        return orderedNaN(y * x, y, x);
     else if constexpr (Op == Opcode::Divide)
-        return x == 0.0 ? ErrorValue : y / x;
+        return x == 0.0 ? ErrorValue : orderedNaN(y / x, y, x);
     else if constexpr (Op == Opcode::YPowerX)
         return std::pow(y, x);
     else {
@@ -165,7 +178,9 @@ inline double ifElse(double z, double y, double x)
 // r->p: X and Y (x, y) into the radius (new X) and the angle (new Y).
 inline void rectToPolar(double rx, double ry, const Angles &a, double &radius, double &angle)
 {
-    radius = std::sqrt(rx * rx + ry * ry);
+    const double xx = rx * rx;
+    const double yy = ry * ry;
+    radius = std::sqrt(orderedNaN(xx + yy, xx, yy));
     if (rx == 0.0)
         angle = (ry >= 0.0 ? 1.0 : -1.0) * (a.degrees ? 90.0 : Calculator::Pi / 2.0);
     else
@@ -176,8 +191,10 @@ inline void rectToPolar(double rx, double ry, const Angles &a, double &radius, d
 inline void polarToRect(double r, double angleValue, const Angles &a, double &x, double &y)
 {
     const double angle = angleValue * a.toRadians;
-    x = r * std::cos(angle);
-    y = r * std::sin(angle);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    x = orderedNaN(r * c, r, c);
+    y = orderedNaN(r * s, r, s);
 }
 
 // The steps of the templates above by opcode, for the one-off values of

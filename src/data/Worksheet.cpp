@@ -599,6 +599,14 @@ void Worksheet::setCellValue(int r, int c, double x)
     col.setValidUnmasked(r);
 }
 
+void Worksheet::setCellValues(int c, int first, int count, const double *values)
+{
+    if (count <= 0 || !isValidCell(first, c) || !isValidCell(first + count - 1, c) || !m_columns.at(c))
+        return;
+    markModified();
+    ColumnValueWriter(*m_columns.at(c)).write(first, count, values, nullptr);
+}
+
 void Worksheet::setCellText(int r, int c, const QString &text)
 {
     if (!isValidCell(r, c) || !m_columns.at(c))

@@ -183,6 +183,9 @@ public:
     [[nodiscard]] bool changeColumnTypeRaw(int c, int type, bool emitSignal);
     // The cell takes the value (text) and becomes valid and unmasked.
     void setCellValue(int r, int c, double x);
+    // setCellValue of rows first .. first + count - 1 of column c at once,
+    // marked modified once; nothing when a row lies outside the sheet.
+    void setCellValues(int c, int first, int count, const double *values);
     void setCellText(int r, int c, const QString &text);
     // Cell writes of the edit commands and of their recording-off paths;
     // each does nothing (and answers false) for a cell outside the sheet.
