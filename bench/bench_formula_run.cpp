@@ -26,10 +26,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include "../tests/support/EvaluationPaths.h"
+#include "../tests/support/FormulaCorpus.h"
 #include "BenchMain.h"
 #include "BenchSheets.h"
 
@@ -52,20 +53,6 @@ double seconds(std::chrono::steady_clock::time_point from)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
-
-// The evaluator's path for the length of a benchmark.
-class PathScope
-{
-public:
-    explicit PathScope(ProgramEvaluator::EvaluationPath path) : m_saved(ProgramEvaluator::evaluationPath())
-    {
-        ProgramEvaluator::setEvaluationPath(path);
-    }
-    ~PathScope() { ProgramEvaluator::setEvaluationPath(m_saved); }
-
-private:
-    ProgramEvaluator::EvaluationPath m_saved;
-};
 
 DataWindow *filledWindow()
 {
@@ -90,7 +77,7 @@ void closeWindow(DataWindow *w)
 
 void runFormula(benchmark::State &state, bool recording, ProgramEvaluator::EvaluationPath path)
 {
-    const PathScope scope(path);
+    const EvaluationPathScope scope(path);
     DataWindow *w = filledWindow();
     if (!w) {
         state.SkipWithError("no data window");
@@ -184,34 +171,9 @@ QStringList corpusFormulas()
     const QString script = QStringLiteral(ZP_SOURCE_DIR "/tests/calc/fixtures/formula_cases.py");
     if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {script, dir.path()}) != 0)
         return formulas;
-    QFile file(QDir(dir.path()).filePath(QStringLiteral("formula_cases.tsv")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return formulas;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine());
-        const int tab = line.indexOf(QLatin1Char('\t'));
-        if (tab > 0)
-            formulas.append(line.left(tab));
-    }
-    return formulas;
+    return formulaCorpus(QDir(dir.path()).filePath(QStringLiteral("formula_cases.tsv")));
 }
 
-// Two of every three numbers of a formula read from columns 1 and 2.
-QString columnFormula(const QString &formula, int index)
-{
-    static const QRegularExpression number(QStringLiteral("\\d+(\\.\\d+)?"));
-    QString out;
-    int last = 0;
-    int j = 0;
-    for (auto it = number.globalMatch(formula); it.hasNext(); ++j) {
-        const QRegularExpressionMatch m = it.next();
-        out += formula.mid(last, m.capturedStart() - last);
-        const int pick = (index + j) % 3;
-        out += pick == 0 ? QStringLiteral("c1") : pick == 1 ? QStringLiteral("c2") : m.captured();
-        last = m.capturedEnd();
-    }
-    return out + formula.mid(last);
-}
 
 void Formula_Corpus(benchmark::State &state)
 {
@@ -232,7 +194,7 @@ void Formula_Corpus(benchmark::State &state)
             w->worksheet()->setCellValue(r, 2, (r % 17) * 0.5);
     }
     const auto fastest = [&](const QString &statement, ProgramEvaluator::EvaluationPath path) {
-        const PathScope scope(path);
+        const EvaluationPathScope scope(path);
         double best = 1e9;
         for (int round = 0; round < 3; ++round) {
             const auto t = std::chrono::steady_clock::now();
@@ -246,7 +208,7 @@ void Formula_Corpus(benchmark::State &state)
     for (auto _ : state) {
         ratios.clear();
         for (int i = 0; i < formulas.size(); ++i) {
-            const QString statement = QStringLiteral("c3 = ") + columnFormula(formulas.at(i), i);
+            const QString statement = QStringLiteral("c3 = ") + columnFormula(formulas.at(i), i, QStringLiteral("c1"), QStringLiteral("c2"));
             const double rows = fastest(statement, ProgramEvaluator::EvaluationPath::Rows);
             const double blocks = fastest(statement, ProgramEvaluator::EvaluationPath::Automatic);
             ratios.push_back(blocks / rows);

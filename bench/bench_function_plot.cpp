@@ -16,6 +16,7 @@
 // vsPlainLoop); both the data and the whole command also with the formula
 // run by the row-at-a-time evaluator (RowPath), in the same run.
 
+#include "../tests/support/EvaluationPaths.h"
 #include "BenchProgram.h"
 #include "BenchSheets.h"
 #include "core/GeometryHelpers.h"
@@ -54,20 +55,6 @@ const QSize FrameSize(800, 600);
 double g_formulaSeconds = 0;
 double g_existingPlotSeconds = 0;
 double g_plainLoopSeconds = 0;
-
-// The evaluator's path for the length of a benchmark.
-class PathScope
-{
-public:
-    explicit PathScope(ProgramEvaluator::EvaluationPath path) : m_saved(ProgramEvaluator::evaluationPath())
-    {
-        ProgramEvaluator::setEvaluationPath(path);
-    }
-    ~PathScope() { ProgramEvaluator::setEvaluationPath(m_saved); }
-
-private:
-    ProgramEvaluator::EvaluationPath m_saved;
-};
 
 // X over 0 .. 6.28 in column 0, as the function plot's generation lays it.
 void fillX(Worksheet &sheet)
@@ -175,7 +162,7 @@ void BM_FunctionDataPlainLoop(benchmark::State &state)
 
 void functionData(benchmark::State &state, ProgramEvaluator::EvaluationPath path)
 {
-    const PathScope scope(path);
+    const EvaluationPathScope scope(path);
     ZPApplication *app = ZPApplication::instance();
     FunctionPlotSettings settings;
     settings.xMin = 0;
@@ -216,7 +203,7 @@ void BM_FunctionDataRowPath(benchmark::State &state)
 
 void functionPlot(benchmark::State &state, ProgramEvaluator::EvaluationPath path)
 {
-    const PathScope scope(path);
+    const EvaluationPathScope scope(path);
     ZPApplication *app = ZPApplication::instance();
     SmallDialogRunner::setRunner([](QDialog &dialog) {
         auto *function = qobject_cast<FunctionPlotDialog *>(&dialog);

@@ -10,10 +10,10 @@
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
 #include "support/EvaluationPaths.h"
+#include "support/FormulaCorpus.h"
 #include "support/Fixtures.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -40,38 +40,6 @@ public:
     QVector<RecordedView> views;
 };
 
-QVector<QString> corpusFormulas()
-{
-    QVector<QString> formulas;
-    QFile file(fixturePath(QStringLiteral("calc"), QStringLiteral("formula_cases.tsv")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return formulas;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        const int tab = line.indexOf(QLatin1Char('\t'));
-        if (tab > 0)
-            formulas.append(line.left(tab));
-    }
-    return formulas;
-}
-
-// A formula of the corpus with two of every three numbers read from
-// columns 0 and 1 instead, which one depending on the formula's place.
-QString columnFormula(const QString &formula, int index)
-{
-    static const QRegularExpression number(QStringLiteral("\\d+(\\.\\d+)?"));
-    QString out;
-    int last = 0;
-    int j = 0;
-    for (auto it = number.globalMatch(formula); it.hasNext(); ++j) {
-        const QRegularExpressionMatch m = it.next();
-        out += formula.mid(last, m.capturedStart() - last);
-        const int pick = (index + j) % 3;
-        out += pick == 0 ? QStringLiteral("c0") : pick == 1 ? QStringLiteral("c1") : m.captured();
-        last = m.capturedEnd();
-    }
-    return out + formula.mid(last);
-}
 
 // Columns of every type a formula reads or writes, with missing and masked
 // cells, zeros and negative values; two blocks of rows and some.
@@ -199,7 +167,7 @@ private slots:
     // table back.
     void corpusRunsTheSameInBlocksAndRows()
     {
-        const QVector<QString> formulas = corpusFormulas();
+        const QStringList formulas = formulaCorpus(fixturePath(QStringLiteral("calc"), QStringLiteral("formula_cases.tsv")));
         QVERIFY(formulas.size() >= 1500);
         constexpr int Rows = 2 * BlockProgram::BlockRows + 77;
         DataWindowFixture byRows(5, Rows), byBlocks(5, Rows);
@@ -214,7 +182,7 @@ private slots:
         setAppBeepHook([&beeps] { ++beeps; });
         int compiled = 0;
         for (int i = 0; i < formulas.size(); ++i) {
-            const QString statement = QStringLiteral("c%1 = ").arg(i % 5 == 4 ? 3 : 2) + columnFormula(formulas.at(i), i);
+            const QString statement = QStringLiteral("c%1 = ").arg(i % 5 == 4 ? 3 : 2) + columnFormula(formulas.at(i), i, QStringLiteral("c0"), QStringLiteral("c1"));
             // Every fourth one over a range: offset rows and columns.
             const DataTableCellRange range(7, 0, Rows - 40, 4);
             for (DataWindowFixture *f : {&byRows, &byBlocks}) {
