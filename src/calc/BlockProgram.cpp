@@ -343,6 +343,21 @@ private:
         e.unchanged = m_top == 0;
         for (int j = 0; j < StackDepth && e.unchanged; ++j)
             e.unchanged = m_stack[size_t(j)].kind == Ref::Initial && m_stack[size_t(j)].index == j;
+        for (int q = 0; q < StackDepth; ++q)
+            e.source[size_t(q)] = m_stack[size_t((q + m_top) % StackDepth)];
+        for (int q = 0; q < StackDepth; ++q) {
+            e.madeBack[size_t(q)] = -1;
+            int from = q;
+            for (int back = 0; back < StackDepth; ++back) {
+                const Ref &r = e.source[size_t(from)];
+                if (r.kind != Ref::Initial) {
+                    e.madeBack[size_t(q)] = back;
+                    e.made[size_t(q)] = r;
+                    break;
+                }
+                from = r.index;
+            }
+        }
         return e;
     }
     bool recallColumn(int n);
@@ -919,21 +934,46 @@ void BlockProgram::finishBlock(Calculator &calculator, ProgramRunState &state, c
         from[j] = j;
         open[j] = true;
     }
+    if (!levels) {
+        // Every row ends as the full pass: each level's maker is known.
+        const Exit &exit = m_exits[size_t(full)];
+        for (int j = 0; j < StackDepth && !exit.unchanged; ++j) {
+            const int back = exit.madeBack[size_t(j)];
+            if (back >= 0 && back < count) {
+                values[j] = valueAt(exit.made[size_t(j)], count - 1 - back);
+                open[j] = false;
+            } else {
+                for (int i = 0; i < count && exit.source[size_t(from[j])].index != from[j]; ++i)
+                    from[j] = exit.source[size_t(from[j])].index;
+            }
+        }
+        left = 0;
+    }
     for (int i = count - 1; i >= 0 && left > 0; --i) {
-        const Exit &exit = m_exits[size_t(levelOf(i))];
+        const int level = levelOf(i);
+        const Exit &exit = m_exits[size_t(level)];
         if (exit.unchanged)
             continue;
+        bool moved = false;
         for (int j = 0; j < StackDepth; ++j) {
             if (!open[j])
                 continue;
-            const Ref &r = exit.stack[size_t((from[j] + exit.top) % StackDepth)];
+            const Ref &r = exit.source[size_t(from[j])];
             if (r.kind == Ref::Initial) {
+                moved |= r.index != from[j];
                 from[j] = r.index;
             } else {
                 values[j] = valueAt(r, i);
                 open[j] = false;
                 --left;
+                moved = true;
             }
+        }
+        // A row that left every open level where it was: the rows before
+        // it that end the same way leave them too.
+        if (!moved) {
+            while (i > 0 && levelOf(i - 1) == level)
+                --i;
         }
     }
     for (int j = 0; j < StackDepth; ++j) {

@@ -143,6 +143,12 @@ private:
         std::array<Ref, StackDepth> stack;
         int top = 0;
         bool unchanged = false;
+        // By level after the pass: what it holds (an Initial is the level
+        // before the pass), and how many passes like this one back it was
+        // made (-1: never, the stack before the passes only moves round).
+        std::array<Ref, StackDepth> source;
+        std::array<int, StackDepth> madeBack;
+        std::array<Ref, StackDepth> made;
     };
     struct RegisterWrite
     {

@@ -241,6 +241,13 @@ void ProgramEvaluator::runRowsInBlocks(int &next)
             const AbstractDataColumn &col = *columnAt(reads[size_t(k)].column);
             program->setReadValues(k, ColumnValueReader(col).read(first, count, program->readScratch(k)));
             const qint16 *status = col.statusWords().constData() + first;
+            // Nearly every block has a value in every row: one quick look
+            // before the row by row one.
+            bool usable = true;
+            for (int i = 0; i < count; ++i)
+                usable &= isUsableStatus(status[i]);
+            if (usable)
+                continue;
             for (int i = 0; i < count; ++i) {
                 if (levels[size_t(i)] == full && !isUsableStatus(status[i])) {
                     levels[size_t(i)] = std::uint8_t(k);

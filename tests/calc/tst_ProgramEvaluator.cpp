@@ -361,6 +361,14 @@ private slots:
         QTest::newRow("a test of a register") << "rcl 9|0|x > y|gto 1|rclv 0|stov 3|stop|lbl 1|rclv 1|stov 3"
                                               << true;
         QTest::newRow("swaps back") << "rclv 0|sto 5|x<>y|x<>y|stov 3" << true;
+        // The stack as each row leaves it: a level the rows never touch, the
+        // stack turned round by a level a row, two levels swapped each row
+        // (an odd count of rows in the last block); in rows that all run the
+        // whole program, and in rows some of which end at a missing value.
+        QTest::newRow("a level kept under the row's") << "index|stov 4|x<>y" << true;
+        QTest::newRow("the stack turned round") << "index|stov 4|down" << true;
+        QTest::newRow("two levels swapped each row") << "index|stov 4|down|x<>y" << true;
+        QTest::newRow("two levels swapped in the rows read") << "rclv 0|stov 4|down|x<>y" << true;
         // What keeps the row evaluator.
         QTest::newRow("a test of a cell") << "rclv 0|0|x > y|1|stov 3" << false;
         QTest::newRow("a level the row did not push") << "+|stov 3" << false;
@@ -383,7 +391,7 @@ private slots:
     {
         QFETCH(QString, source);
         QFETCH(bool, blocks);
-        constexpr int Rows = 2 * BlockProgram::BlockRows + 52;
+        constexpr int Rows = 2 * BlockProgram::BlockRows + 53;
         const auto fill = [](DataWindow *w) {
             makeDouble(w);
             QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::LongType, false));
