@@ -243,10 +243,11 @@ void ProgramEvaluator::runRowsInBlocks(int &next)
             const qint16 *status = col.statusWords().constData() + first;
             // Nearly every block has a value in every row: one quick look
             // before the row by row one.
-            bool usable = true;
+            constexpr int bits = AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit;
+            int unusable = 0;
             for (int i = 0; i < count; ++i)
-                usable &= isUsableStatus(status[i]);
-            if (usable)
+                unusable |= (status[i] & bits) ^ AbstractDataColumn::HasValueBit;
+            if (unusable == 0)
                 continue;
             for (int i = 0; i < count; ++i) {
                 if (levels[size_t(i)] == full && !isUsableStatus(status[i])) {
