@@ -15,6 +15,11 @@
 // pre-rendered ring with drawImage (the Scatter's), a plain drawPolyline
 // with a cosmetic pen (the Line's). Targets: FirstPaint within 3x its
 // baseline (counter vsBaseline), Repaint under 20 ms.
+//
+// LinePixels: the Line plot's window grabbed with the runs of its line
+// within one pixel column drawn as one line each, and with every segment
+// drawn: counter samePixels is 1 when the two images are the same (an
+// error otherwise).
 
 #include "BenchProgram.h"
 #include "BenchSheets.h"
@@ -22,6 +27,7 @@
 #include "data/AbstractDataColumn.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "plot/DisplayLineDrawer.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
@@ -294,6 +300,34 @@ void BM_Repaint(benchmark::State &state, int plotType, bool rebuild)
     state.counters["replays"] = s.displayListReplays;
 }
 
+void BM_LinePixels(benchmark::State &state)
+{
+    const Made made = makePlot(PlotType::Line);
+    if (!made.window || !checkRatio(state, made.window->plot()))
+        return;
+    Plot *plot = made.window->plot();
+    const bool saved = DisplayLineDrawer::columnRunsAllowed();
+    // The window's first grabs differ from later ones in the row of its
+    // lower edge, whatever draws the line: the images compared come after.
+    for (int i = 0; i < 2; ++i) {
+        plot->redrawPage();
+        plot->grab();
+    }
+    QImage images[2];
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            DisplayLineDrawer::setColumnRunsAllowed(i == 1);
+            plot->redrawPage();
+            images[i] = plot->grab().toImage();
+        }
+    }
+    DisplayLineDrawer::setColumnRunsAllowed(saved);
+    const bool same = !images[0].isNull() && images[0] == images[1];
+    state.counters["samePixels"] = same ? 1 : 0;
+    if (!same)
+        state.SkipWithError("the merged runs changed the line's pixels");
+}
+
 void registerAll()
 {
     const std::string suffix = std::string("/ratio:") + std::getenv(RatioVariable);
@@ -314,6 +348,7 @@ void registerAll()
             ->UseManualTime()
             ->Iterations(5);
     }
+    add("BM_LinePixels", BM_LinePixels)->Iterations(1);
 }
 
 // Runs the program once per ratio, with the scale factor in its

@@ -3,6 +3,7 @@
 #include "plot/ClippedLine.h"
 #include "core/DashWalker.h"
 #include "plot/DevicePixelPainter.h"
+#include "plot/PixelColumnRuns.h"
 #include "plot/PlotDisplayList.h"
 
 #include <QPainter>
@@ -110,17 +111,31 @@ void DisplayLineDrawer::drawLines(const QLineF *lines, int count, bool together)
 
 bool DisplayLineDrawer::drawAtDeviceResolution(int count, bool together)
 {
-    // Thin lines: those of no more than one unit, as nearly every line of
-    // data is.
     const QPen pen = m_painter.pen();
-    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.isCosmetic()
-        || !(pen.widthF() > 0 && pen.widthF() <= 1))
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern)
         return false;
     DevicePixelPainter device(m_painter);
-    if (!device.applies() || device.scale() == 1)
+    if (!device.applies())
+        return false;
+    QLineF *lines = m_lines.data();
+    // Lines drawn together by a one-pixel pen with caps: the runs of a
+    // dense line within one pixel column are drawn as one line each.
+    const bool runs = together && pen.capStyle() != Qt::FlatCap && s_columnRuns;
+    if (device.scale() == 1) {
+        // The painter's own lines, where its pen is a whole pixel wide
+        // (a thinner one paints partly transparent pixels, which lines
+        // over each other darken).
+        if (!runs || !(pen.widthF() == 0 || pen.widthF() == 1))
+            return false;
+        const QPointF toDevice = device.map(QPointF());
+        drawLines(lines, mergePixelColumnRuns(lines, count, device.paintableRect(), toDevice), true);
+        return true;
+    }
+    // Thin lines: those of no more than one unit, as nearly every line of
+    // data is.
+    if (pen.isCosmetic() || !(pen.widthF() > 0 && pen.widthF() <= 1))
         return false;
     const double width = pen.widthF() * device.scale();
-    QLineF *lines = m_lines.data();
     QVector<QLineF> &passes = m_passes;
     const bool single = qRound(width) <= 1 && width < 1.5;
     if (!single)
@@ -137,12 +152,24 @@ bool DisplayLineDrawer::drawAtDeviceResolution(int count, bool together)
     device.begin();
     m_painter.setPen(devicePen);
     if (single)
-        drawLines(lines, count, together);
+        drawLines(lines, runs ? mergePixelColumnRuns(lines, count, device.paintableRect()) : count, together);
     else
         drawLines(passes.constData(), passes.size(), together);
     m_painter.setPen(pen);
     device.end();
     return true;
+}
+
+bool DisplayLineDrawer::s_columnRuns = true;
+
+void DisplayLineDrawer::setColumnRunsAllowed(bool allowed)
+{
+    s_columnRuns = allowed;
+}
+
+bool DisplayLineDrawer::columnRunsAllowed()
+{
+    return s_columnRuns;
 }
 
 void DisplayLineDrawer::usePainterPen()

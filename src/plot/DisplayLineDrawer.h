@@ -23,10 +23,16 @@ class QPainter;
 // resolution by one-pixel lines, which the painter draws without its
 // general stroker: one where the line is less than 1.5 device pixels wide,
 // else as many side by side as it is wide. Its pixels lie within a device
-// pixel of the stroked line's.
+// pixel of the stroked line's. And lines a whole device pixel wide with caps
+// drawn together merge their runs within one pixel column
+// (mergePixelColumnRuns): the same pixels from far fewer lines.
 class DisplayLineDrawer
 {
 public:
+    // Whether the runs merge (on unless a comparison turns them off).
+    static void setColumnRunsAllowed(bool allowed);
+    static bool columnRunsAllowed();
+
     DisplayLineDrawer(QPainter &painter, PlotDisplayList &list,
                       RasterShortcuts shortcuts = RasterShortcuts::Off);
     ~DisplayLineDrawer();
@@ -64,6 +70,7 @@ private:
     QRectF m_visible;
     bool m_bounded = false;
     RasterShortcuts m_shortcuts = RasterShortcuts::Off;
+    static bool s_columnRuns;
 };
 
 // One line command each, drawn at once.
