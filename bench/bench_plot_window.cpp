@@ -16,6 +16,9 @@
 // with a cosmetic pen (the Line's). Targets: FirstPaint within 3x its
 // baseline (counter vsBaseline), Repaint under 20 ms.
 //
+// LineFirstPaint_LinesOneByOne: the Line's first paint with its segments
+// drawn as they come (no runs merged), as before the runs were merged.
+//
 // LinePixels: the Line plot's window grabbed with the runs of its line
 // within one pixel column drawn as one line each, and with every segment
 // drawn: counter samePixels is 1 when the two images are the same (an
@@ -39,6 +42,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWindow>
 
 #include <sys/wait.h>
@@ -257,8 +261,11 @@ void BM_BaselinePolyline(benchmark::State &state)
     });
 }
 
-void BM_FirstPaint(benchmark::State &state, int plotType)
+void BM_FirstPaint(benchmark::State &state, int plotType, bool merging = true)
 {
+    const bool saved = DisplayLineDrawer::lineMergingAllowed();
+    DisplayLineDrawer::setLineMergingAllowed(merging);
+    const auto restore = qScopeGuard([saved] { DisplayLineDrawer::setLineMergingAllowed(saved); });
     int paints = 0;
     double total = 0, command = 0;
     PlotPaintStatistics statistics;
@@ -306,7 +313,7 @@ void BM_LinePixels(benchmark::State &state)
     if (!made.window || !checkRatio(state, made.window->plot()))
         return;
     Plot *plot = made.window->plot();
-    const bool saved = DisplayLineDrawer::columnRunsAllowed();
+    const bool saved = DisplayLineDrawer::lineMergingAllowed();
     // The window's first grabs differ from later ones in the row of its
     // lower edge, whatever draws the line: the images compared come after.
     for (int i = 0; i < 2; ++i) {
@@ -316,12 +323,12 @@ void BM_LinePixels(benchmark::State &state)
     QImage images[2];
     for (auto _ : state) {
         for (int i = 0; i < 2; ++i) {
-            DisplayLineDrawer::setColumnRunsAllowed(i == 1);
+            DisplayLineDrawer::setLineMergingAllowed(i == 1);
             plot->redrawPage();
             images[i] = plot->grab().toImage();
         }
     }
-    DisplayLineDrawer::setColumnRunsAllowed(saved);
+    DisplayLineDrawer::setLineMergingAllowed(saved);
     const bool same = !images[0].isNull() && images[0] == images[1];
     state.counters["samePixels"] = same ? 1 : 0;
     if (!same)
@@ -348,6 +355,9 @@ void registerAll()
             ->UseManualTime()
             ->Iterations(5);
     }
+    add("BM_LineFirstPaint_LinesOneByOne", [](benchmark::State &s) { BM_FirstPaint(s, PlotType::Line, false); })
+        ->UseManualTime()
+        ->Iterations(2);
     add("BM_LinePixels", BM_LinePixels)->Iterations(1);
 }
 

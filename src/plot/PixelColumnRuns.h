@@ -20,3 +20,19 @@
 // adding toDevice (the painter's translation); they are rewritten in place,
 // and the count of lines left is returned.
 int mergePixelColumnRuns(QLineF *lines, int count, const QRectF &bounds, const QPointF &toDevice = QPointF());
+
+// A line that such a pen with flat ends draws alone (one call to itself):
+// the same pixels as a line with caps drawn together with others, for a
+// line along an axis inside bounds. Capped: the line is rewritten so; Nothing:
+// the line paints no pixel; Unchanged: a line at a slant (or outside), which
+// must still be drawn alone. A line of no length is the painter's dot at the
+// nearest pixel. In the same coordinates as above.
+enum class FlatLineForm { Capped, Nothing, Unchanged };
+FlatLineForm flatLineWithCaps(QLineF &line, const QRectF &bounds, const QPointF &toDevice = QPointF());
+
+// Lines of such a pen drawn together, their union kept: every line that
+// lies along an axis inside bounds (a column of rows, a row of columns)
+// joins those of its column or row that it overlaps or touches, and each
+// such union is drawn as one line; the other lines stay as they are, after
+// them. Rewritten in place; the count of lines left is returned.
+int unitePixelLines(QLineF *lines, int count, const QRectF &bounds, const QPointF &toDevice = QPointF());

@@ -188,6 +188,10 @@ private slots:
     void columnRunsPaintTheLinesPixels();
     void columnRunsKeepThePlayedPixels_data();
     void columnRunsKeepThePlayedPixels();
+    void flatLinesDrawnWithCaps_data();
+    void flatLinesDrawnWithCaps();
+    void unitedLinesPaintTheLinesPixels_data() { columnRunsPaintTheLinesPixels_data(); }
+    void unitedLinesPaintTheLinesPixels();
 };
 
 void DeviceLinesTest::fastLinesLieOnTheStrokedLines_data()
@@ -362,8 +366,8 @@ void DeviceLinesTest::columnRunsKeepThePlayedPixels()
     list.endRecording();
     QImage images[2];
     for (int i = 0; i < 2; ++i) {
-        const bool saved = DisplayLineDrawer::columnRunsAllowed();
-        DisplayLineDrawer::setColumnRunsAllowed(i == 1);
+        const bool saved = DisplayLineDrawer::lineMergingAllowed();
+        DisplayLineDrawer::setLineMergingAllowed(i == 1);
         DisplayListPlotStyle style;
         initColorPalette(style.palette);
         const int pixels = int(std::ceil(kLogical * ratio));
@@ -374,8 +378,150 @@ void DeviceLinesTest::columnRunsKeepThePlayedPixels()
             QPainter painter(&images[i]);
             playDisplayList(painter, list, style, QRectF(0, 0, kLogical, kLogical), 72, RasterShortcuts::Allowed);
         }
-        DisplayLineDrawer::setColumnRunsAllowed(saved);
+        DisplayLineDrawer::setLineMergingAllowed(saved);
     }
     QVERIFY2(inkedCount(images[0]) > kLogical * 10, qPrintable(QString::number(inkedCount(images[0]))));
     QCOMPARE(images[1], images[0]);
+}
+
+void DeviceLinesTest::flatLinesDrawnWithCaps_data()
+{
+    QTest::addColumn<QPen>("pen");
+    QTest::addColumn<QPointF>("offset");
+    QPen one(Qt::black, 1, Qt::SolidLine, Qt::FlatCap);
+    QPen zero(QColor(20, 90, 200), 0, Qt::SolidLine, Qt::FlatCap);
+    QPen cosmetic(Qt::black, 1, Qt::SolidLine, Qt::FlatCap);
+    cosmetic.setCosmetic(true);
+    QTest::newRow("width 1") << one << QPointF();
+    QTest::newRow("width 0") << zero << QPointF();
+    QTest::newRow("cosmetic 1") << cosmetic << QPointF();
+    QTest::newRow("moved by parts") << one << QPointF(0.37, -1.8125);
+}
+
+// Flat-ended lines drawn one by one, against their capped forms drawn in
+// one call (and the slanted ones still one by one): the same pixels.
+void DeviceLinesTest::flatLinesDrawnWithCaps()
+{
+    QFETCH(QPen, pen);
+    QFETCH(QPointF, offset);
+    constexpr int Size = 48;
+    std::mt19937 random(4321);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto coordinate = [&] {
+        // On a pixel edge, on a half, a 64th or less beside an edge, or anywhere.
+        const double v = unit(random) * (Size + 6) - 3;
+        const double pick = unit(random);
+        const double whole = std::floor(v);
+        if (pick < 0.2)
+            return whole;
+        if (pick < 0.3)
+            return whole + 0.5;
+        if (pick < 0.4)
+            return whole + (pick < 0.35 ? 1.0 / 64 : 1 - 1.0 / 128);
+        if (pick < 0.45)
+            return whole + 0.5 + (pick < 0.425 ? 1.0 / 64 : -1.0 / 64);
+        return v;
+    };
+    QPen capped = pen;
+    capped.setCapStyle(Qt::SquareCap);
+    int rewritten = 0;
+    for (int round = 0; round < 400; ++round) {
+        QVector<QLineF> lines;
+        for (int i = 0; i < 60; ++i) {
+            const QPointF a(coordinate(), coordinate());
+            const double kind = unit(random);
+            const double length = unit(random) < 0.3 ? unit(random) * 1.5 : (unit(random) - 0.5) * Size;
+            QPointF b = kind < 0.4 ? QPointF(a.x(), a.y() + length)
+                : kind < 0.8       ? QPointF(a.x() + length, a.y())
+                : kind < 0.85      ? a
+                                   : QPointF(coordinate(), coordinate());
+            lines.append(QLineF(a, b));
+        }
+        QImage expected(Size, Size, QImage::Format_RGB32), actual(Size, Size, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        actual.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.translate(offset);
+            painter.setPen(pen);
+            for (const QLineF &l : lines)
+                painter.drawLine(l);
+        }
+        QVector<QLineF> together, alone;
+        for (QLineF l : lines) {
+            switch (flatLineWithCaps(l, QRectF(0, 0, Size, Size), offset)) {
+            case FlatLineForm::Capped:
+                together.append(l);
+                ++rewritten;
+                break;
+            case FlatLineForm::Nothing:
+                ++rewritten;
+                break;
+            case FlatLineForm::Unchanged:
+                alone.append(l);
+                break;
+            }
+        }
+        {
+            QPainter painter(&actual);
+            painter.translate(offset);
+            painter.setPen(capped);
+            painter.drawLines(together.constData(), together.size());
+            painter.setPen(pen);
+            for (const QLineF &l : alone)
+                painter.drawLine(l);
+        }
+        if (actual != expected) {
+            for (const QLineF &l : lines)
+                qDebug() << l;
+            QFAIL(qPrintable(QStringLiteral("round %1 differs").arg(round)));
+        }
+    }
+    QVERIFY2(rewritten > 400 * 60 / 2, qPrintable(QString::number(rewritten)));
+}
+
+// Lines along the axes over and beside each other (as the error bars of
+// dense data are), among slanted ones, dots and lines off the image, drawn
+// together, against their unions: the same pixels.
+void DeviceLinesTest::unitedLinesPaintTheLinesPixels()
+{
+    QFETCH(QPen, pen);
+    QFETCH(int, format);
+    QFETCH(QPointF, offset);
+    constexpr int Size = 40;
+    std::mt19937 random(777);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto coordinate = [&] {
+        const double v = unit(random) * (Size + 4) - 2;
+        const double pick = unit(random);
+        if (pick < 0.2)
+            return std::floor(v);
+        if (pick < 0.3)
+            return std::floor(v) + 1 - 1.0 / 128;
+        return v;
+    };
+    int united = 0;
+    for (int round = 0; round < 300; ++round) {
+        QVector<QLineF> lines;
+        for (int i = 0; i < 150; ++i) {
+            const QPointF a(coordinate(), coordinate());
+            const double kind = unit(random);
+            const double length = (unit(random) - 0.5) * (unit(random) < 0.5 ? 4 : Size);
+            lines.append(kind < 0.4   ? QLineF(a, a + QPointF(0, length))
+                         : kind < 0.8 ? QLineF(a, a + QPointF(length, 0))
+                         : kind < 0.85 ? QLineF(a, a)
+                                       : QLineF(a, QPointF(coordinate(), coordinate())));
+        }
+        QVector<QLineF> unions = lines;
+        unions.resize(unitePixelLines(unions.data(), unions.size(), QRectF(0, 0, Size, Size), offset));
+        united += lines.size() - unions.size();
+        const QImage expected = drawnTogether(lines, Size, pen, QImage::Format(format), offset);
+        const QImage actual = drawnTogether(unions, Size, pen, QImage::Format(format), offset);
+        if (actual != expected) {
+            for (const QLineF &l : lines)
+                qDebug() << l;
+            QFAIL(qPrintable(QStringLiteral("round %1 differs").arg(round)));
+        }
+    }
+    QVERIFY2(united > 300 * 150 / 20, qPrintable(QString::number(united)));
 }
