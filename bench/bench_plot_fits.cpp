@@ -2,15 +2,16 @@
 // Scatter made by the Gallery command in the real plot window, its Y column
 // holding a linear fit, then the 3-parameter general fit
 // y = m1*(1-exp(-m2*M0)) + m3 of the plot's library (its defaults:
-// allowable error 0.1 %, numerical partials). Rebuild*: the plot's
+// allowable error 0.1 %, numerical partials), then a polynomial of order 5
+// (shown in a results table on the plot). Rebuild*: the plot's
 // recalculating rebuild, the one a fit or fit-option change asks for (mode
 // 0 with the fits computed again: every record cleared, the points read
 // from the columns, the fit, its curve and equation label, the markers;
 // the paint that follows is not timed); RebuildNoFit is the same rebuild
 // with no record on the column.
 // *Kernel: the fit alone on points gathered once into one array, with the
-// request the rebuild makes. Beside them, R's lm and nls on the same
-// columns in the same run (with a 100-point prediction, timed inside R: its
+// request the rebuild makes. Beside them, R's lm, nls and lm on the raw
+// powers to the fifth on the same columns in the same run (with a 100-point prediction, timed inside R: its
 // start-up is not counted).
 //
 // Counters of a rebuild with a fit, from rounds that each make a rebuild
@@ -25,10 +26,15 @@
 // Values*/Residuals*: the predicted values and the residuals of the stored
 // fit at all 1,000,000 rows (computeFitValues), beside the fastest plain
 // loop over the columns' own arrays into outputs of the same shape: the
-// line's formula, and for the general fit its compiled program run once per
-// row on the calculator (and, as information, the model written in C++).
+// line's formula, for the general fit its compiled program run once per
+// row on the calculator (and, as information, the model written in C++),
+// for the polynomial the raw coefficients by Horner's rule (the values come
+// from the centred form solved again from the points, which the loop does
+// not do).
 // Counter vsLoop, target at most 3: the computation polls for an abort
-// once, not once per row.
+// once, not once per row. The polynomial's values solve the fit again, so
+// its counter vsKernelAndLoop sets them against the kernel and the loop
+// together (target at most 3); vsLoop is there as information.
 
 #include "BenchProgram.h"
 #include "BenchRTimes.h"
@@ -73,7 +79,8 @@ const QSize FrameSize(800, 600);
 const QString kModel = QStringLiteral("m1*(1-exp(-m2*M0)) + m3");
 const QString kStart = QStringLiteral("; m1 = 4; m2 = 0.3; m3 = 0.5");
 
-enum FitCase { LinearCase, GeneralCase, CaseCount };
+enum FitCase { LinearCase, GeneralCase, PolynomialCase, CaseCount };
+constexpr int kPolynomialOrder = 5;
 
 // A rise with noise over x in 0..10, the data of the general fit
 // benchmark; the line fits it too, only worse.
@@ -155,7 +162,11 @@ Plot *plotOf(benchmark::State &state)
 
 int kindOf(FitCase c)
 {
-    return c == LinearCase ? int(FitKind::Linear) : scene().generalKind;
+    switch (c) {
+    case LinearCase: return FitKind::Linear;
+    case PolynomialCase: return FitKind::Polynomial;
+    default: return scene().generalKind;
+    }
 }
 
 // The Y column's records: one of the case's kind, or none.
@@ -167,8 +178,11 @@ QVector<ColumnCurveFit> &records()
 void keepOnlyFit(int kind)
 {
     records().clear();
-    if (kind >= 0)
-        records().append(ColumnCurveFit(kind));
+    if (kind >= 0) {
+        ColumnCurveFit fit(kind);
+        fit.order = kPolynomialOrder;
+        records().append(fit);
+    }
 }
 
 const ColumnCurveFit *storedFit(int kind)
@@ -190,6 +204,7 @@ d <- data.frame(x = x, y = y); cx <- data.frame(x = seq(min(x), max(x), length.o
 timed('lm', 3, function() { m <- lm(y ~ x, data = d); r <- cor(y, fitted(m)); predict(m, cx) })
 timed('nls', 3, function() { m <- nls(y ~ a * (1 - exp(-b * x)) + c, data = d, start = c(a = 4, b = 0.3, c = 0.5))
   summary(m); predict(m, cx) })
+timed('poly', 3, function() { m <- lm(y ~ poly(x, 5, raw = TRUE), data = d); summary(m); predict(m, cx) })
 )";
 
 double rMs(FitCase c)
@@ -201,12 +216,14 @@ double rMs(FitCase c)
             for (double v : columns().y)
                 stream << v;
         });
-    return times.value(QLatin1String(c == LinearCase ? "lm" : "nls"));
+    return times.value(QLatin1String(c == LinearCase ? "lm" : c == PolynomialCase ? "poly" : "nls"));
 }
 
 // Mean seconds of this run's plain loops (linear residuals; general
-// values, general residuals).
+// values, general residuals; polynomial values).
 double g_loop[CaseCount][2] = {};
+// Mean seconds of this run's kernels alone.
+double g_kernel[CaseCount] = {};
 
 // One untimed call first, so that every side is timed with its outputs'
 // pages already in place; then the mean of the timed calls.
@@ -269,14 +286,16 @@ const QVector<QPointF> &gathered()
 std::function<bool()> kernelOf(Plot &plot, FitCase c)
 {
     const QVector<QPointF> &data = gathered();
-    if (c == LinearCase) {
+    if (c == LinearCase || c == PolynomialCase) {
         RegressionFitRequest request;
         request.curvePointCount = plot.settings.fitPointCount;
         request.curveStart = data.first().x();
         request.curveEnd = data.last().x();
         request.flags.setFlag(RegressionFitFlag::ShowRSquared, plot.settings.fitOptionShowsRSquared());
-        return [&data, request] {
-            ColumnCurveFit fit(FitKind::Linear);
+        const int kind = kindOf(c);
+        return [&data, request, kind] {
+            ColumnCurveFit fit(kind);
+            fit.order = kPolynomialOrder;
             const bool failed = runRegressionFit(fit, data, request) != RegressionFitStatus::Computed;
             benchmark::DoNotOptimize(fit.coefficients.constData());
             return failed;
@@ -359,7 +378,7 @@ void BM_Kernel(benchmark::State &state, FitCase c)
         return;
     const std::function<bool()> kernel = kernelOf(*plot, c);
     bool failed = false;
-    timeEach(state, [&] { failed = kernel() || failed; });
+    g_kernel[c] = timeEach(state, [&] { failed = kernel() || failed; });
     if (failed)
         state.SkipWithError("the fit failed");
     if (c == GeneralCase)
@@ -367,6 +386,8 @@ void BM_Kernel(benchmark::State &state, FitCase c)
 }
 
 void BM_LinearKernel(benchmark::State &state) { BM_Kernel(state, LinearCase); }
+void BM_PolynomialKernel(benchmark::State &state) { BM_Kernel(state, PolynomialCase); }
+void BM_Polynomial_RebuildWithFit(benchmark::State &state) { BM_Rebuild(state, PolynomialCase); }
 void BM_GeneralKernel(benchmark::State &state) { BM_Kernel(state, GeneralCase); }
 void BM_Linear_RebuildWithFit(benchmark::State &state) { BM_Rebuild(state, LinearCase); }
 void BM_General_RebuildWithFit(benchmark::State &state) { BM_Rebuild(state, GeneralCase); }
@@ -385,6 +406,7 @@ void BM_R(benchmark::State &state, FitCase c)
 
 void BM_R_lm(benchmark::State &state) { BM_R(state, LinearCase); }
 void BM_R_nls(benchmark::State &state) { BM_R(state, GeneralCase); }
+void BM_R_poly(benchmark::State &state) { BM_R(state, PolynomialCase); }
 
 // Values at the rows ------------------------------------------------------
 
@@ -452,6 +474,26 @@ void BM_LinearResidualsLoop(benchmark::State &state)
     QVector<quint8> skip;
     g_loop[LinearCase][0] = timeEach(state, [&] {
         plainLoop(values, skip, [m0, m1](double x, double y) { return y - (m0 + m1 * x); });
+        benchmark::DoNotOptimize(values.constData());
+    });
+}
+
+void BM_PolynomialValuesLoop(benchmark::State &state)
+{
+    Plot *plot = plotOf(state);
+    const ColumnCurveFit *fit = plot ? fitOf(state, *plot, PolynomialCase) : nullptr;
+    if (!fit)
+        return;
+    const QVector<double> m = fit->coefficients.mid(0, kPolynomialOrder + 1);
+    QVector<double> values;
+    QVector<quint8> skip;
+    g_loop[PolynomialCase][0] = timeEach(state, [&] {
+        plainLoop(values, skip, [&m](double x, double) {
+            double v = m.last();
+            for (int k = kPolynomialOrder - 1; k >= 0; --k)
+                v = v * x + m.at(k);
+            return v;
+        });
         benchmark::DoNotOptimize(values.constData());
     });
 }
@@ -525,15 +567,26 @@ void BM_FitValues(benchmark::State &state, FitCase c, bool residuals)
         state.SkipWithError("the values were not computed");
         return;
     }
-    // The line's loop computes residuals; its values differ by one subtraction.
+    // The line's loop computes residuals and the polynomial's values; the
+    // other side differs by one subtraction.
     const double loop = g_loop[c][c == GeneralCase && residuals];
     if (loop > 0)
         state.counters["vsLoop"] = seconds / loop;
+    if (c == PolynomialCase && loop > 0 && g_kernel[c] > 0)
+        state.counters["vsKernelAndLoop"] = seconds / (g_kernel[c] + loop);
     // A check of the outputs: the last row against the stored coefficients.
     const Columns &cols = columns();
     const double x = cols.x.back(), y = cols.y.back();
     const QVector<double> &m = fit->coefficients;
-    const double predicted = c == LinearCase ? m.at(0) + m.at(1) * x : m.at(0) * (1 - std::exp(-m.at(1) * x)) + m.at(2);
+    double predicted = 0;
+    if (c == LinearCase) {
+        predicted = m.at(0) + m.at(1) * x;
+    } else if (c == PolynomialCase) {
+        for (int k = kPolynomialOrder; k >= 0; --k)
+            predicted = predicted * x + m.at(k);
+    } else {
+        predicted = m.at(0) * (1 - std::exp(-m.at(1) * x)) + m.at(2);
+    }
     const double expected = residuals ? y - predicted : predicted;
     if (std::fabs(values.last() - expected) > 1e-9 * (1 + std::fabs(expected)))
         state.SkipWithError("the last row's value is wrong");
@@ -551,6 +604,9 @@ void registerAll()
     add("BM_R_nls", BM_R_nls)->Iterations(1);
     add("BM_GeneralKernel", BM_GeneralKernel)->Iterations(3);
     add("BM_General_RebuildWithFit", BM_General_RebuildWithFit)->Iterations(3);
+    add("BM_R_poly", BM_R_poly)->Iterations(1);
+    add("BM_PolynomialKernel", BM_PolynomialKernel)->Iterations(10);
+    add("BM_Polynomial_RebuildWithFit", BM_Polynomial_RebuildWithFit)->Iterations(10);
 
     add("BM_LinearResidualsLoop", BM_LinearResidualsLoop)->Iterations(10);
     add("BM_LinearValues", [](benchmark::State &s) { BM_FitValues(s, LinearCase, false); })->Iterations(10);
@@ -560,6 +616,9 @@ void registerAll()
     add("BM_GeneralValuesCppLoop", BM_GeneralValuesCppLoop)->Iterations(10);
     add("BM_GeneralValues", [](benchmark::State &s) { BM_FitValues(s, GeneralCase, false); })->Iterations(3);
     add("BM_GeneralResiduals", [](benchmark::State &s) { BM_FitValues(s, GeneralCase, true); })->Iterations(3);
+    add("BM_PolynomialValuesLoop", BM_PolynomialValuesLoop)->Iterations(10);
+    add("BM_PolynomialValues", [](benchmark::State &s) { BM_FitValues(s, PolynomialCase, false); })->Iterations(10);
+    add("BM_PolynomialResiduals", [](benchmark::State &s) { BM_FitValues(s, PolynomialCase, true); })->Iterations(10);
 }
 
 } // namespace

@@ -11,7 +11,49 @@
 #include "files/DelimitedTextImport.h"
 #include "files/LayoutDocument.h"
 #include "files/PlotDocument.h"
+#include "plotscript/PlotScriptDocument.h"
+#include "plotscript/PlotScriptWindow.h"
+#include "plot/Plot.h"
 #include "plotwindow/LayoutWindow.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QSvgRenderer>
+
+namespace {
+
+// The file header of PICT files, which the picture bytes follow.
+constexpr qint64 kPictFileHeaderBytes = 512;
+
+// True when the picture could not be read or placed.
+bool placePictFile(Plot &plot, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(kPictFileHeaderBytes))
+        return true;
+    const QByteArray pict = file.readAll();
+    return pict.isEmpty() || plot.addPictObject(pict, PlotItemList::kRoot, true);
+}
+
+bool placeSvgFile(Plot &plot, const QString &path)
+{
+    QSvgRenderer svg(path);
+    if (!svg.isValid())
+        return true;
+    const QRectF box = svg.viewBoxF();
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.setClipRect(box);
+        svg.render(&painter, box);
+    }
+    picture.setBoundingRect(box.toAlignedRect());
+    return plot.addPictureObject(picture, PlotItemList::kRoot, true);
+}
+
+} // namespace
 
 bool AppDocumentKinds::importTextFile(int kind, const QString &path, OpenFlags flags, bool &report)
 {
@@ -51,6 +93,35 @@ bool AppDocumentKinds::openLayoutFile(const QString &path, bool &report, int &re
     });
 }
 
+bool AppDocumentKinds::openScriptFile(const QString &path, bool &report, bool show)
+{
+    ZPApplication *app = ZPApplication::instance();
+    return openScriptDocument(app ? app->plotScriptWindow() : nullptr, path, report, show);
+}
+
+bool AppDocumentKinds::placePicture(int kind, const QString &path, WindowBase *target, bool &)
+{
+    // The layout window is a plot window of its own plot.
+    auto *window = qobject_cast<PlotWindow *>(target);
+    Plot *plot = window ? window->plot() : nullptr;
+    if (!plot)
+        return true;
+    bool failed;
+    if (kind == FileTypes::PictKind || kind == FileTypes::PctKind)
+        failed = placePictFile(*plot, path);
+    else if (kind == FileTypes::SvgKind)
+        failed = placeSvgFile(*plot, path);
+    else
+        failed = plot->addImageObject(QImage(path), PlotItemList::kRoot, true);
+    if (!failed) {
+        if (ZPApplication *app = ZPApplication::instance()) {
+            app->layoutUpdatePending = true;
+            app->updateLayoutForPlot(-1);
+        }
+    }
+    return failed;
+}
+
 bool AppDocumentKinds::savePlotFile(WindowBase *window, const QString &path, int version, bool includeData)
 {
     auto *plot = qobject_cast<PlotWindow *>(window);
@@ -70,4 +141,9 @@ bool AppDocumentKinds::saveLayoutFile(WindowBase *window, const QString &path, i
         return true;
     }
     return ::saveLayoutFile(layout, path, version, group, true) != DocumentResult::Ok;
+}
+
+bool AppDocumentKinds::savePlotScript(WindowBase *window, const QString &path)
+{
+    return writeScriptFile(qobject_cast<PlotScriptWindow *>(window), path, true);
 }

@@ -38,6 +38,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -158,7 +159,7 @@ private:
     void runStartup();
     void runSecondaryStartup();
     void readPreferencesAtStartup();
-    void scheduleOpen(int delayMs, bool printFiles);
+    void scheduleOpen(int delayMs);
     std::unique_ptr<ExitPrompt> m_exitPrompt = std::make_unique<ExitPrompt>();
     int m_exitRequests = 0;
 
@@ -269,7 +270,7 @@ public:
     // The topmost plot window whose plot is the current plot; -1 when none.
     int currentPlotWindowId() const override;
     // The data window below the given one; -1 when none.
-    int previousDataWindowId(int dataWindowId, bool includeHidden) const;
+    int previousDataWindowId(int dataWindowId, bool includeHidden) const override;
     // Plot-window numbers count the plot windows from the newest (0).
     PlotWindow *plotWindowFromTop(int number) const;
     int plotWindowNumber(int plotWindowId) const;
@@ -315,6 +316,8 @@ public:
     bool isBinaryClipboardMode() const override { return binaryClipboardMode; }
     void showHideToolWindow(int kind, bool show) override;
     WindowBase *createDataWindowCopy(WindowBase *source, NewWindowFlags flags) override;
+    WindowBase *createPlotWindow(int plotType, NewWindowFlags flags) override;
+    WindowBase *createPlotWindowCopy(WindowBase *source, NewWindowFlags flags) override;
     void queueAutoRefresh(int dataWindowId) override;
     bool currentPlotDrawsFrom(int dataWindowId) const override;
     void keepCurrentPlotSources(int dataWindowId) override;
@@ -401,9 +404,9 @@ public:
     // Every entry of the menu and of its submenus; the menu's own title
     // stays as it is.
     void setMenuItemsEnabled(QWidget *menu, bool enabled);
-    // (name, data-window id) of the data windows, front first; plots'
+    // (name, data-window id) of the data windows, newest first; plots'
     // private copies are left out.
-    QVector<QPair<QString, int>> dataWindowTitles() const;
+    QVector<QPair<QString, int>> dataWindowList() const override;
     // Makes the repeat-gallery command (47) the gallery action of a plot
     // type and moves its key there; other types change nothing.
     void moveGalleryShortcut(int plotType);
@@ -419,7 +422,7 @@ public:
     void fillPlotWindowMenu(QMenu *menu, bool shortcutOnFirst);
     // (name, plot-window id) of the plot windows a plot script may use as
     // its template, newest first: all but Text and Function plots.
-    QVector<QPair<QString, int>> scriptTemplateCandidates() const;
+    QVector<QPair<QString, int>> plotWindowList() const override;
     // Refills the General fit menu (18) from a fit library.
     void rebuildGeneralFitMenu(const GeneralFitTable &table);
     // Whether the visible layout window shows that plot window.
@@ -797,6 +800,10 @@ public:
     bool started = false;
     bool filesPending = false;
     QVector<QString> pendingFiles;
+    // The waiting paths whose start asked for them to be printed ("/P"):
+    // the request stays with its paths, whichever open takes them (two
+    // hand-overs met by one open, or one met by start-up's own open).
+    QSet<QString> printRequested;
     // Paths handed over that name no file (missing, or a folder): reported
     // together with the next open of the queue, once for the whole batch.
     QVector<QString> unreadablePaths;
@@ -855,7 +862,7 @@ public:
     ToolWindowLayout startupWindows;
     FileTypes *fileTypes = nullptr;
     QVector<QColor> colorPalette;
-    QVector<PlotFrameGeometry> plotFrameDefaults;
+    PlotFrameDefaults plotFrameDefaults;
     PlotSettings plotSettings;
     GeneralFitTable generalFits;
     QVector<QPointer<QAction>> generalFitActions;
@@ -898,6 +905,8 @@ public:
     CalcEqnList *calcEqnList = nullptr;
     QString noteText;
     QHash<QChar, QChar> symbolFontMap;
+    // The enhanced-metafile clipboard converter, made with the services and
+    // deleted when they are taken back; owned.
     QVector<ZPWinEmf *> emfConverters;
     OleServer *oleServer = nullptr;
 

@@ -15,6 +15,7 @@
 #include "core/MenuStrings.h"
 #include "core/MetafileConversion.h"
 #include "core/MiscStrings.h"
+#include "core/PictRenderer.h"
 #include "core/TextImportFormat.h"
 #include "core/TextPageSettings.h"
 #include "core/ZPCursors.h"
@@ -23,13 +24,18 @@
 #include "calc/FormulaEntry.h"
 #include "datawindow/DataWindow.h"
 #include "dialogs/PlotSelectionDialog.h"
+#include "exchange/ZPWinEmf.h"
 #include "files/TextFileInputFormat.h"
+#include "objects/AppTableLabelOptions.h"
 #include "objects/LayoutPlotWindow.h"
+#include "objects/LegacyPictureRenderer.h"
+#include "plot/LabelTableOptions.h"
 #include "plot/Plot.h"
 #include "plot/PlotClipboard.h"
 #include "plot/PlotDialogPrompt.h"
 #include "plot/PlotFitServices.h"
 #include "plotfit/GeneralFitDialog.h"
+#include "plotscript/FormulaScriptRunner.h"
 #include "plotwindow/PictureExportCommands.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
@@ -68,6 +74,8 @@ void ZPApplication::lendServices()
     });
 
     PlotDialogPrompt::setPrompt(&AppPlotDialogs::run);
+    // The QuickDraw pictures of older documents and placed PICT files.
+    setLegacyPictureRenderer(&PictRenderer::drawLegacyPicture);
 
     AppRecord<AppSettings>::lend(&appSettings);
     AppRecord<AppFolders>::lend(&appFolders);
@@ -81,6 +89,8 @@ void ZPApplication::lendServices()
     AppRecord<TextImportFormat>::lend(&textImportFormat);
     AppRecord<ZPTableDefaults>::lend(&tableDefaults);
     AppRecord<TestOptions>::lend(&testOptions);
+    // New plots take their layout from the per-type table.
+    AppRecord<PlotFrameDefaults>::lend(&plotFrameDefaults);
     // The settings of pictures copied to the clipboard.
     AppRecord<ImageExportOptions>::lend(&imageExportOptions[0]);
     // The settings of pictures saved as files.
@@ -88,7 +98,15 @@ void ZPApplication::lendServices()
     // Pictures on the clipboard also go as enhanced metafiles where the
     // platform takes them.
     PlotClipboard::setMetafileConverter([](const QPicture &picture, double) { return pictureToMetafile(picture); });
+    // The converter between those metafile bytes and a clipboard that
+    // names formats by number. This platform's clipboard takes the MIME
+    // type as it is, so it is registered with nothing.
+    if (emfConverters.isEmpty())
+        emfConverters.append(new ZPWinEmf);
     lendColorPalette(&colorPalette);
+    // Tables drawn outside a plot (a Macro Results copy) measure and draw
+    // their texts as those of new plots.
+    setAppTableLabelOptionsSource([this] { return tableLabelOptionsOf(plotSettings.labelOptions); });
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
     // The formula entry window may come and go; the host is made afresh
     // for every read and write.
@@ -115,6 +133,9 @@ void ZPApplication::lendServices()
     PlotSelectionDialog::setHelpHandler([this] { Help_VariableSelection(); });
     GeneralFitDialog::setHelpHandler([this] { Help_GenFitHelp(); });
     lendTextPageSettings(&textPageSettings);
+    // The formula entry window's note and execute statements run formula
+    // scripts.
+    installFormulaScripts();
     setAppShell(this);
 }
 
@@ -124,6 +145,8 @@ void ZPApplication::takeBackServices()
         setAppShell(nullptr);
     LayoutPlotWindow::setLookup(nullptr);
     PlotDialogPrompt::setPrompt({});
+    if (legacyPictureRenderer() == &PictRenderer::drawLegacyPicture)
+        setLegacyPictureRenderer(nullptr);
     if (installedCoreServices() == &m_coreServices)
         installCoreServices(nullptr);
     if (&AppRecord<ImageExportOptions>::get() == &imageExportOptions[0])
@@ -152,18 +175,24 @@ void ZPApplication::takeBackServices()
         AppRecord<ZPTableDefaults>::lend(nullptr);
     if (&AppRecord<TestOptions>::get() == &testOptions)
         AppRecord<TestOptions>::lend(nullptr);
+    if (&AppRecord<PlotFrameDefaults>::get() == &plotFrameDefaults)
+        AppRecord<PlotFrameDefaults>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
     setMacroLibraryHostSource(nullptr);
     setPlotWindowFactory(nullptr, nullptr);
+    removeFormulaScripts();
     TextFileInputFormat::setHelpHandler(nullptr);
     PlotSelectionDialog::setHelpHandler(nullptr);
     if (AppRecord<TextImportFormat>::isLent() && &AppRecord<TextImportFormat>::get() == &textImportFormat)
         AppRecord<TextImportFormat>::lend(nullptr);
     if (&appColorPalette() == &colorPalette)
         lendColorPalette(nullptr);
+    setAppTableLabelOptionsSource(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
         lendTextPageSettings(nullptr);
+    qDeleteAll(emfConverters);
+    emfConverters.clear();
 }
 
 WindowBase *ZPApplication::windowById(int kind, int id) const
@@ -215,6 +244,16 @@ void ZPApplication::showHideToolWindow(int kind, bool show)
 WindowBase *ZPApplication::createDataWindowCopy(WindowBase *source, NewWindowFlags flags)
 {
     return createDataWindowCopy(qobject_cast<DataWindow *>(source), flags);
+}
+
+WindowBase *ZPApplication::createPlotWindow(int plotType, NewWindowFlags flags)
+{
+    return createPlotWindow(plotSettings, generalFits, plotType, flags);
+}
+
+WindowBase *ZPApplication::createPlotWindowCopy(WindowBase *source, NewWindowFlags flags)
+{
+    return createPlotWindowCopy(qobject_cast<PlotWindow *>(source), flags);
 }
 
 void ZPApplication::queueAutoRefresh(int dataWindowId)

@@ -8,6 +8,7 @@
 class PlotDataSelection;
 class PlotItemList;
 class PlotSettings;
+struct ColumnCurveFit;
 struct PlotRebuildState;
 
 // What a recalculation reaches of the plot it rebuilds, of the window that
@@ -40,6 +41,10 @@ public:
     virtual void clearLinkedColumnFits(bool removeDrawnItems) = 0;
     virtual void recalculateCurveFits(bool clear) = 0;
     virtual void setFitTablesVisible(bool show, int chainStart) = 0;
+    // The results table of a polynomial or general fit of the variable,
+    // made or refreshed from the fit's record; its object index, -1 when
+    // none was made.
+    virtual int makeFitResultsTable(ColumnCurveFit &fit, int variable) = 0;
 
     // The owning window.
     virtual int windowId() const = 0;

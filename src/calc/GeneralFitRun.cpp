@@ -45,6 +45,21 @@ QString notConvergedText(int iterations)
         .arg(iterations);
 }
 
+// None of the numbered fit messages names a model without a value: the
+// singular-matrix one would send the user after the wrong cause.
+QString undefinedModelText(double x, bool atStart)
+{
+    const QString text =
+        atStart ? QCoreApplication::translate("GeneralFitRun", "The fit's equation has no value at X = %1 with the "
+                                                               "starting values: it is infinite or not a number "
+                                                               "there, so the fit cannot be computed.")
+                : QCoreApplication::translate("GeneralFitRun", "The fit's equation has no value at X = %1 for the "
+                                                               "parameters the fit came to try: it is infinite or "
+                                                               "not a number there, so the fit cannot be computed. "
+                                                               "Other starting values may help.");
+    return text.arg(x, 0, 'g', 15);
+}
+
 double sumWeightedSquares(const QVector<FitPoint> &points)
 {
     double s = 0.0;
@@ -136,6 +151,9 @@ bool runGeneralFit(DataWindow *window, ColumnCurveFit &record, GeneralFit &fit, 
     Calculator *calc = formulaCalculator();
     if (!calc || !window)
         return true;
+    // A model without a value changes nothing: the registers its compile
+    // and its trial parameters wrote are put back.
+    const QVector<double> registersBefore = calc->registerValues();
     CProgramData program(Calculator::ProgramSteps, Calculator::ProgramStrings);
     if (compileGeneralFit(window, fit, program))
         return true;
@@ -178,6 +196,13 @@ bool runGeneralFit(DataWindow *window, ColumnCurveFit &record, GeneralFit &fit, 
         result = solver.solve(start, settings);
     }
     outcome = result.status;
+    if (result.status == LevenbergMarquardtStatus::ModelUndefined) {
+        calc->storeRegisterValues(registersBefore);
+        abortCheck.end();
+        if (messages)
+            showText(undefinedModelText(result.undefinedAt, result.undefinedAtStart));
+        return true;
+    }
     const bool solved = result.status == LevenbergMarquardtStatus::Converged;
     storeResults(*calc, record, fit, registers, points, result, solved || result.status == LevenbergMarquardtStatus::Aborted,
                  request);

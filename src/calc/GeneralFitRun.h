@@ -49,7 +49,10 @@ struct GeneralFitRequest
 // weights its data, else scaled by sqrt(chi-square / (points - n)).
 // True on failure: the compile failed; no parameter is fitted (message
 // 141); fewer points than parameters; the matrix turned singular (142);
-// an evaluation failed; the iteration cap came first; the user aborted;
+// an evaluation failed; the model had no value at a point, at the start or
+// at a trial step (a message names its x; the calculator's registers are
+// put back and nothing is stored); the iteration cap came first; the user
+// aborted;
 // the starting values or a curve point failed to run. A fit that did not
 // converge keeps its last parameters but no errors (flags bit 0 clear,
 // registers from 30 zero) and no curve; a curve that stops at a failing

@@ -1,6 +1,15 @@
 #include "calc/MacroResults.h"
 
+#include "core/AppRecord.h"
+#include "core/ColorPalette.h"
+#include "core/PictureConversion.h"
 #include "data/NumberFormatting.h"
+#include "objects/AppTableLabelOptions.h"
+#include "objects/TableClipboard.h"
+#include "objects/TablePicture.h"
+#include "objects/TableText.h"
+#include "objects/ZPTable.h"
+#include "objects/ZPTableDefaults.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -17,15 +26,38 @@ constexpr int CellMargin = 14;
 constexpr int BoxWidthMargin = 80;
 constexpr int BoxHeightMargin = 125;
 
-// The table-cells bytes and the picture of a full copy. The table exchange
-// and drawing routines that make them are not part of the program yet;
-// until they are, a full copy offers the text alone.
+// The copied table's looks over the application's defaults for new tables:
+// the title bold and centred over a double rule, no rule right of it or
+// of the labels, the values left-aligned. Codes of ZPTableCellStyle.
+constexpr qint32 BoldText = 1;
+constexpr qint32 LeftAligned = 1, Centred = 3;
+constexpr qint32 NoRule = 1, DoubleRule = 8;
+// Pictures on the clipboard are drawn at 72 dots per inch.
+constexpr double PictureDpi = 72;
+
+ZPTableDefaults copyDefaults()
+{
+    ZPTableDefaults d = AppRecord<ZPTableDefaults>::get();
+    d.corner.styleBits = BoldText;
+    d.corner.alignment = Centred;
+    d.corner.horizontalLineStyle = DoubleRule;
+    d.corner.verticalLineStyle = NoRule;
+    d.leftColumn.verticalLineStyle = NoRule;
+    d.body.alignment = LeftAligned;
+    return d;
+}
+
+// The table-cells bytes and the picture of a full copy; false when the
+// text gives no table.
 bool tableCellsAndPicture(const QString &text, QByteArray &cells, QImage &picture)
 {
-    Q_UNUSED(text);
-    cells.clear();
-    picture = QImage();
-    return false;
+    const ZPTable table = makeTableFromText(text, copyDefaults(), false);
+    if (table.isEmpty())
+        return false;
+    cells = tableToClipboardBytes(table);
+    picture = pictureToImage(renderTableToPicture(table, appColorPalette(), appTableLabelOptions()), PictureDpi,
+                             WhiteBackground);
+    return true;
 }
 
 } // namespace

@@ -13,6 +13,10 @@ public:
     static constexpr int NoKind = 32;
     // The zipped XML workbook, "xlsx".
     static constexpr int XlsxKind = 15;
+    // QuickDraw pictures, "pict" and "pct", and SVG pictures, "svg".
+    static constexpr int PictKind = 16;
+    static constexpr int PctKind = 17;
+    static constexpr int SvgKind = 29;
 
     explicit FileTypes(QObject *parent = nullptr);
 

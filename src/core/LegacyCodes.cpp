@@ -1,5 +1,9 @@
 #include "core/LegacyCodes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 int toLegacyFontSize(int size)
 {
     return qRound(size * 96.0 / 72.0);
@@ -69,4 +73,35 @@ int legacyStyleCodeToCurrent(int code)
 {
     static const int map[] = {3, 6, 8, 2, 4, 5, 7};
     return code >= 1 && code <= 7 ? map[code - 1] : 0;
+}
+
+namespace {
+
+double clampedForLegacy(double value, int lo, int hi)
+{
+    if (std::isnan(value))
+        value = 0;
+    return std::min(std::max(value, double(lo)), double(hi));
+}
+
+} // namespace
+
+int legacyTruncatedInt(double value, int lo, int hi)
+{
+    return int(std::trunc(clampedForLegacy(value, lo, hi)));
+}
+
+int legacyRoundedInt(double value, int lo, int hi)
+{
+    // Halves upwards as qRound, in floating point: qRound itself overflows
+    // at the bottom of the int range.
+    return int(std::min(std::floor(clampedForLegacy(value, lo, hi) + 0.5), double(hi)));
+}
+
+float legacyFloat(double value)
+{
+    constexpr double limit = double(std::numeric_limits<float>::max());
+    if (std::isnan(value))
+        return std::numeric_limits<float>::quiet_NaN();
+    return float(std::min(std::max(value, -limit), limit));
 }

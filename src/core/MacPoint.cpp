@@ -2,29 +2,41 @@
 
 #include <QDataStream>
 
+#include <cmath>
+#include <limits>
+
+qint16 MacPoint::coordinate(double value)
+{
+    constexpr double lo = std::numeric_limits<qint16>::min();
+    constexpr double hi = std::numeric_limits<qint16>::max();
+    if (std::isnan(value))
+        return 0;
+    return qint16(qRound(qBound(lo, value, hi)));
+}
+
 MacPoint MacPoint::fromPointF(const QPointF &p)
 {
-    return MacPoint{qint16(qRound(p.y())), qint16(qRound(p.x()))};
+    return MacPoint{coordinate(p.y()), coordinate(p.x())};
 }
 
 MacPoint MacPoint::fromSize(const QSize &s)
 {
-    return MacPoint{qint16(s.height()), qint16(s.width())};
+    return MacPoint{coordinate(s.height()), coordinate(s.width())};
 }
 
 MacPoint MacPoint::fromSizeF(const QSizeF &s)
 {
-    return MacPoint{qint16(qRound(s.height())), qint16(qRound(s.width()))};
+    return MacPoint{coordinate(s.height()), coordinate(s.width())};
 }
 
 MacPoint MacPoint::fromXY(int x, int y)
 {
-    return MacPoint{qint16(y), qint16(x)};
+    return MacPoint{coordinate(y), coordinate(x)};
 }
 
 MacPoint MacPoint::fromXYF(double x, double y)
 {
-    return MacPoint{qint16(qRound(y)), qint16(qRound(x))};
+    return MacPoint{coordinate(y), coordinate(x)};
 }
 
 QDataStream &operator<<(QDataStream &out, const MacPoint &p)

@@ -13,6 +13,11 @@ struct MacPoint
     qint16 v = 0;
     qint16 h = 0;
 
+    // The value rounded (qRound) into a 16-bit field: beyond the int16
+    // range it stays at the nearer end, NaN gives 0.
+    static qint16 coordinate(double value);
+
+    // Every form takes each value through coordinate().
     static MacPoint fromPointF(const QPointF &p);
     static MacPoint fromSize(const QSize &s);
     static MacPoint fromSizeF(const QSizeF &s);

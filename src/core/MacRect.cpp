@@ -1,16 +1,18 @@
 #include "core/MacRect.h"
 
+#include "core/MacPoint.h"
+
 #include <QDataStream>
 
 MacRect MacRect::fromRectF(const QRectF &r)
 {
-    return MacRect(short(qRound(r.top())), short(qRound(r.left())),
-                   short(qRound(r.bottom())), short(qRound(r.right())));
+    return MacRect(MacPoint::coordinate(r.top()), MacPoint::coordinate(r.left()), MacPoint::coordinate(r.bottom()),
+                   MacPoint::coordinate(r.right()));
 }
 
 MacRect MacRect::fromSize(const QSize &s)
 {
-    return MacRect(0, 0, short(s.height()), short(s.width()));
+    return MacRect(0, 0, MacPoint::coordinate(s.height()), MacPoint::coordinate(s.width()));
 }
 
 QRect MacRect::toRect() const

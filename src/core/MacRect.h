@@ -17,6 +17,7 @@ struct MacRect
     MacRect() = default;
     MacRect(short t, short l, short b, short r) : top(t), left(l), bottom(b), right(r) {}
 
+    // Each side through MacPoint::coordinate: saturated, NaN 0.
     static MacRect fromRectF(const QRectF &r);
     static MacRect fromSize(const QSize &s);
     // QRect keeps bottom and right inclusive: its height is bottom - top + 1.

@@ -1,14 +1,20 @@
 #include "files/LegacyTextFields.h"
 
 #include "core/StreamPrimitives.h"
+#include "objects/MacTableConversion.h"
 
 #include <QDataStream>
+
+void checkLegacyStream(const QDataStream &in)
+{
+    if (in.status() != QDataStream::Ok)
+        throwDamagedStream();
+}
 
 QByteArray readLegacyBytes(QDataStream &in, qint64 count)
 {
     checkStreamCount(in, count, 1, 0x7FFFFFF0);
-    if (in.status() != QDataStream::Ok)
-        throwDamagedStream();
+    checkLegacyStream(in);
     // Grown piece by piece, so that a device that cannot tell its size
     // never allocates more than arrives.
     constexpr qint64 Piece = 1024 * 1024;
@@ -28,4 +34,55 @@ QString decodeLegacyText(const QByteArray &field, bool upToZero)
 {
     const int zero = upToZero ? field.indexOf('\0') : -1;
     return decodeWithAppCodec(zero < 0 ? field : field.left(zero));
+}
+
+QByteArray legacyFieldText(const QString &text, int width)
+{
+    return width > 1 ? MacTableConversion::encodeCut(text, width - 1) : QByteArray();
+}
+
+void writeLegacyField(QDataStream &out, const QByteArray &field, int width)
+{
+    writeFixedField(out, field.constData(), field.size(), width, 0);
+}
+
+bool legacyRecordHasName(const QByteArray &name)
+{
+    // A first byte of 0 ends an empty name, whatever follows it.
+    return !name.isEmpty() && name.at(0) != 0 && name.indexOf('\0', 1) > 0;
+}
+
+namespace {
+
+// count values of width bytes, checked like readLegacyBytes, read piece by
+// piece.
+template <class T, class ReadPiece>
+QVector<T> readCounted(QDataStream &in, qint64 count, int width, ReadPiece readPiece)
+{
+    checkStreamCount(in, count, width, 0x7FFFFFF0 / width);
+    checkLegacyStream(in);
+    constexpr int Piece = 128 * 1024;
+    QVector<T> values;
+    for (qint64 done = 0; done < count;) {
+        const int n = int(qMin<qint64>(Piece, count - done));
+        values.resize(int(done) + n);
+        readPiece(values.data() + done, n);
+        checkLegacyStream(in);
+        done += n;
+    }
+    return values;
+}
+
+} // namespace
+
+QVector<double> readLegacyDoubles(QDataStream &in, qint64 count, bool singlePrecision)
+{
+    if (singlePrecision)
+        return readCounted<double>(in, count, 4, [&in](double *to, int n) { readFloatsAsDoubles(in, to, n); });
+    return readCounted<double>(in, count, 8, [&in](double *to, int n) { readDoubles(in, to, n); });
+}
+
+QVector<qint16> readLegacyInt16s(QDataStream &in, qint64 count)
+{
+    return readCounted<qint16>(in, count, 2, [&in](qint16 *to, int n) { readInt16s(in, to, n); });
 }

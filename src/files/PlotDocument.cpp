@@ -123,8 +123,14 @@ bool readPlotBody(QDataStream &in, PlotWindow *window, int version, bool message
     }
     // The data windows of a document that broke off after its data part
     // belong to nothing the user will see.
+    Plot *plot = window->plot();
     if (failed)
-        window->plot()->releaseOwnDataWindows();
+        plot->releaseOwnDataWindows();
+    else
+        // The stored bounds of the tables are those of the writer's last
+        // layout, on its screen: laid out again as this window draws them,
+        // they are right before the first draw.
+        plot->relayoutTablesAsDrawn();
     return failed;
 }
 

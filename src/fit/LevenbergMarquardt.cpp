@@ -19,6 +19,15 @@ constexpr double ExactFit = 1e-40;
 constexpr int MaxStalls = 9;
 constexpr int MaxSmallDecreases = 1;
 
+// A value the model can be fitted with: finite and not the error value that
+// stands for a result that could not be computed. A model without a value
+// at a point gives a chi-square that never changes; its steps are all
+// rejected and the fit would seem to stall at its starting values.
+bool isDefined(double v)
+{
+    return std::fabs(v) < kFitErrorValue;
+}
+
 } // namespace
 
 LevenbergMarquardt::LevenbergMarquardt(FitModelEvaluator &model, const QVector<FitPoint> &points, int n)
@@ -26,7 +35,8 @@ LevenbergMarquardt::LevenbergMarquardt(FitModelEvaluator &model, const QVector<F
 {
 }
 
-bool LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, double *beta, double &chiSquare)
+LevenbergMarquardt::StepResult LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, double *beta,
+                                                                       double &chiSquare)
 {
     const int n = m_n;
     std::fill(alpha, alpha + n * n, 0.0);
@@ -39,26 +49,48 @@ bool LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, do
     // order as before.
     m_values.resize(EvaluationBlock);
     m_blockDerivatives.resize(size_t(EvaluationBlock) * size_t(std::max(n, 1)));
+    // One point's terms; false where the model has no value there.
+    const auto add = [&](const FitPoint &p, double value, const double *d) {
+        bool defined = isDefined(value);
+        for (int j = 0; j < n; ++j)
+            defined = defined && isDefined(d[j]);
+        if (!defined) {
+            m_undefinedAt = p.x;
+            return false;
+        }
+        const double residual = p.y - value;
+        const double w = p.weight;
+        for (int j = 0; j < n; ++j) {
+            const double wdj = w * d[j];
+            double *row = alpha + j * n;
+            for (int k = 0; k <= j; ++k)
+                row[k] += wdj * d[k];
+            beta[j] += residual * wdj;
+        }
+        chiSquare += w * residual * residual;
+        return true;
+    };
     const int count = m_points.size();
     for (int first = 0; first < count; first += EvaluationBlock) {
         const int m = std::min(int(EvaluationBlock), count - first);
         const FitPoint *block = m_points.constData() + first;
-        if (m_model.evaluatePoints(block, m, n, m_values.data(), m_blockDerivatives.data()))
-            return true;
-        for (int i = 0; i < m; ++i) {
-            const FitPoint &p = block[i];
-            const double value = m_values[size_t(i)];
-            const double *d = m_blockDerivatives.data() + size_t(i) * size_t(n);
-            const double residual = p.y - value;
-            const double w = p.weight;
-            for (int j = 0; j < n; ++j) {
-                const double wdj = w * d[j];
-                double *row = alpha + j * n;
-                for (int k = 0; k <= j; ++k)
-                    row[k] += wdj * d[k];
-                beta[j] += residual * wdj;
+        if (m_model.evaluatePoints(block, m, n, m_values.data(), m_blockDerivatives.data())) {
+            // A point of the block failed: point by point, so that a point
+            // without a value before it is the one reported, as it would be
+            // one point at a time.
+            double d[MaxParameters] = {};
+            for (int i = 0; i < m; ++i) {
+                double value = 0.0;
+                if (m_model.evaluate(block[i].x, value, d))
+                    return StepResult::EvaluationFailed;
+                if (!add(block[i], value, d))
+                    return StepResult::ModelUndefined;
             }
-            chiSquare += w * residual * residual;
+            continue;
+        }
+        for (int i = 0; i < m; ++i) {
+            if (!add(block[i], m_values[size_t(i)], m_blockDerivatives.data() + size_t(i) * size_t(n)))
+                return StepResult::ModelUndefined;
         }
     }
     for (int j = 0; j < n; ++j) {
@@ -67,7 +99,7 @@ bool LevenbergMarquardt::buildNormalEquations(const double *a, double *alpha, do
     }
     if (!std::isfinite(chiSquare))
         chiSquare = kFitErrorValue;
-    return false;
+    return StepResult::Done;
 }
 
 LevenbergMarquardt::StepResult LevenbergMarquardt::generalFitStep(double *a, double &chiSquare, double &lambda)
@@ -76,8 +108,10 @@ LevenbergMarquardt::StepResult LevenbergMarquardt::generalFitStep(double *a, dou
     if (lambda < 0.0) {
         lambda = StartingLambda;
         double first = 0.0;
-        if (buildNormalEquations(a, m_alpha, m_beta, first))
-            return StepResult::EvaluationFailed;
+        const StepResult built = buildNormalEquations(a, m_alpha, m_beta, first);
+        m_undefinedAtStart = built == StepResult::ModelUndefined;
+        if (built != StepResult::Done)
+            return built;
         chiSquare = m_previousChiSquare = first;
     }
     // The damped matrix is decomposed in the covariance buffer's place.
@@ -105,8 +139,9 @@ LevenbergMarquardt::StepResult LevenbergMarquardt::generalFitStep(double *a, dou
     // The trial's curvature and gradient go into the covariance and step
     // buffers, which are free again.
     double trial = 0.0;
-    if (buildNormalEquations(m_trial, m_covariance, m_step, trial))
-        return StepResult::EvaluationFailed;
+    const StepResult built = buildNormalEquations(m_trial, m_covariance, m_step, trial);
+    if (built != StepResult::Done)
+        return built;
     if (m_previousChiSquare > trial) {
         lambda *= LambdaDown;
         chiSquare = m_previousChiSquare = trial;
@@ -134,10 +169,17 @@ LevenbergMarquardtResult LevenbergMarquardt::solve(const QVector<double> &start,
     double chiSquare = 0.0;
 
     const auto failed = [&](StepResult r) {
-        if (r == StepResult::Singular)
+        if (r == StepResult::Singular) {
             result.status = LevenbergMarquardtStatus::Singular;
-        else if (r == StepResult::EvaluationFailed)
+        } else if (r == StepResult::EvaluationFailed) {
             result.status = LevenbergMarquardtStatus::EvaluationFailed;
+        } else if (r == StepResult::ModelUndefined) {
+            // At the start or at a trial step: either way there is no fit
+            // to speak of, not a rejected step to retry with more damping.
+            result.status = LevenbergMarquardtStatus::ModelUndefined;
+            result.undefinedAt = m_undefinedAt;
+            result.undefinedAtStart = m_undefinedAtStart;
+        }
         return r != StepResult::Done;
     };
 

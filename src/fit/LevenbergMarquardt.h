@@ -14,6 +14,11 @@ enum class LevenbergMarquardtStatus {
     Converged,          // a stopping rule held; the covariance matrix is valid
     Singular,           // a curvature matrix could not be decomposed
     EvaluationFailed,   // the model failed at a point
+    // The model's value or a partial derivative at a point was infinite,
+    // not a number or the error value 1.79e308 (a division by zero, the
+    // logarithm of 0): it cannot be fitted there, whatever the parameters
+    // do.
+    ModelUndefined,
     Aborted,            // the user asked to stop; the covariance matrix is valid
     IterationLimit,     // the iteration cap came first
     TooFewPoints        // fewer points than parameters, or no parameter
@@ -38,6 +43,10 @@ struct LevenbergMarquardtResult
     // The chi-square the last iteration compared against, less the final.
     double lastChange = 0.0;
     int iterations = 0;           // the initialising step not counted
+    // ModelUndefined: the x of the point where the model had no value, and
+    // whether that was at the starting values (else at a trial step).
+    double undefinedAt = 0.0;
+    bool undefinedAtStart = false;
     // The inverse of the curvature matrix, n x n row-major; valid for
     // Converged and Aborted only.
     QVector<double> covariance;
@@ -75,7 +84,7 @@ public:
     // The points whose values one call of the model gives.
     static constexpr int EvaluationBlock = 1024;
 
-    enum class StepResult { Done, EvaluationFailed, Singular };
+    enum class StepResult { Done, EvaluationFailed, ModelUndefined, Singular };
 
     // The points and the model must outlive the object.
     LevenbergMarquardt(FitModelEvaluator &model, const QVector<FitPoint> &points, int n);
@@ -84,8 +93,11 @@ public:
 
     // alpha (n x n) = sum w dj dk, beta (n) = sum w d dj and chi-square =
     // sum w d^2 at the parameters a, d the residual y - f. A chi-square that
-    // is not finite becomes 1.79e308. True when an evaluation failed.
-    [[nodiscard]] bool buildNormalEquations(const double *a, double *alpha, double *beta, double &chiSquare);
+    // is not finite becomes 1.79e308. EvaluationFailed when an evaluation
+    // failed, ModelUndefined when one gave a value or a derivative that is
+    // not finite or is the error value (undefinedAt() then names the x);
+    // Done otherwise.
+    [[nodiscard]] StepResult buildNormalEquations(const double *a, double *alpha, double *beta, double &chiSquare);
 
     // One damped step from a. lambda < 0 first builds the normal equations
     // at a and sets lambda to 0.001; lambda = 0 only leaves the inverse of
@@ -99,6 +111,7 @@ public:
     LevenbergMarquardtResult solve(const QVector<double> &start, const LevenbergMarquardtSettings &settings);
 
     const double *covariance() const { return m_covariance; }
+    double undefinedAt() const { return m_undefinedAt; }
     const double *curvature() const { return m_alpha; }
 
     // Errors scaled by sqrt(chi-square / (points - n)) unless the fit
@@ -117,6 +130,8 @@ private:
     int m_n;
     LinearSolver m_solver;
     double m_previousChiSquare = 0.0;
+    double m_undefinedAt = 0.0;
+    bool m_undefinedAtStart = false;
     double m_alpha[MaxParameters * MaxParameters] = {};
     double m_beta[MaxParameters] = {};
     double m_covariance[MaxParameters * MaxParameters] = {};

@@ -25,6 +25,9 @@ public:
     // from three o'clock; false for another quadrant.
     static bool arcGeometry(const QRectF &d, int quadrant, QRectF &ellipse, double &startAngle);
 
+    // Any value is kept, as the readers keep it.
+    void setQuadrant(int q) { quadrant = q; }
+
     qint32 quadrant = UpperRight;
 
 protected:

@@ -86,9 +86,9 @@ void TableObject::draw(QPainter &painter, PObjectHost &plot, double resolution, 
 }
 
 QRectF TableObject::computeTableLayout(const TableLabelOptions &labelOptions, double resolution,
-                                       double textScale)
+                                       double textScale, QPainter *painter)
 {
-    const QRectF r = table.computeLayout(labelOptions, resolution, textScale, nullptr);
+    const QRectF r = table.computeLayout(labelOptions, resolution, textScale, painter);
     layoutResolution = ZPTable::saneResolution(resolution);
     return r;
 }
@@ -120,7 +120,7 @@ QDataStream &TableObject::read(QDataStream &in)
     const ColumnStream::StatusGuard guard(in);
     readRecordHeader(in, RecordTags::TableObject);
     TableObject r(*this);
-    r.position = ObjectStreamFields::readPoint(in);
+    r.position = ObjectStreamFields::readPlacedPoint(in);
     in >> r.table;
     readKindAndAttributes(in, r.kind, r.attributes);
     guard.check();

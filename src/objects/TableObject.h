@@ -34,10 +34,11 @@ public:
     QDataStream &write(QDataStream &out, int writeMode) const override;
     QDataStream &read(QDataStream &in) override;
 
-    // The layout without a painter (the screen's font metrics), so bounds
-    // are right before the first draw; answers the table rectangle in device
-    // units of the resolution.
-    QRectF computeTableLayout(const TableLabelOptions &labelOptions, double resolution, double textScale);
+    // The layout before any draw, so bounds are right at once: with the
+    // painter's metrics when given, else the screen's; answers the table
+    // rectangle in device units of the resolution.
+    QRectF computeTableLayout(const TableLabelOptions &labelOptions, double resolution, double textScale,
+                              QPainter *painter = nullptr);
     // One attribute of the text tools, given to every cell; another number
     // does nothing.
     void applyTextAttribute(int attribute, const TableTextAttributes &text);

@@ -3,10 +3,6 @@
 #include "plot/PlotLabel.h"
 #include "plot/PlotSettings.h"
 
-#include <QStringList>
-
-#include <algorithm>
-
 namespace {
 
 // Cell alignments and the frame style of ZPTableCellStyle and
@@ -65,35 +61,6 @@ ZPTableDefaults FitResultsTable::styledDefaults(const LAttributes &text, qint32 
 ZPTableDefaults FitResultsTable::defaultsOf(const ZPTable &t)
 {
     return t.isEmpty() ? ZPTableDefaults() : t.deriveDefaults();
-}
-
-// Stands in for the table exchange's table-from-text until it lands: the
-// same grid of tab-separated fields, cut to the largest table.
-ZPTable FitResultsTable::fromText(const QString &text, const ZPTableDefaults &d)
-{
-    QVector<QStringList> lines;
-    int columns = 0;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        lines.append(line.split(QLatin1Char('\t')));
-        columns = std::max(columns, int(lines.constLast().size()));
-    }
-    while (!lines.isEmpty() && lines.constLast().join(QString()).trimmed().isEmpty())
-        lines.removeLast();
-    ZPTable t;
-    if (lines.isEmpty())
-        return t;
-    t.setSize(int(lines.size()), columns, true);
-    for (int r = 0; r < t.rows; ++r)
-        for (int c = 0; c < t.columns; ++c)
-            t.cells[t.cellIndex(r, c)].text = lines.at(r).value(c);
-    t.applyDefaults(d);
-    t.setLinkedToFit(true);
-    // Laid out at 72 dpi, one device unit a point, so the stored bounds do
-    // not depend on the screen.
-    t.computeLayout(TableLabelOptions(), 72, 1, nullptr);
-    return t;
 }
 
 QPointF FitResultsTable::newTablePlace(const QRectF &frame, const QSizeF &size, int tablesShown)

@@ -10,8 +10,9 @@
 class LAttributes;
 class PlotSettings;
 
-// The table that shows a curve fit's results on its plot: its cell styles,
-// its cells from the results text and the place of a new one.
+// The table that shows a curve fit's results on its plot: its cell styles
+// and the place of a new one (its cells come from the results text through
+// makeTableFromText).
 class FitResultsTable
 {
 public:
@@ -31,10 +32,6 @@ public:
     static ZPTableDefaults styledDefaults(const LAttributes &text, qint32 colour, bool linearCorner);
     // A refreshed table keeps the styles its cells and frame have now.
     static ZPTableDefaults defaultsOf(const ZPTable &table);
-    // One row per line of the text and one cell per tab-separated field,
-    // styled by position, linked to its fit and laid out at 72 dpi; empty
-    // for a text without fields.
-    static ZPTable fromText(const QString &text, const ZPTableDefaults &defaults);
     // The top-left of a new table of that size, d tables of fits already
     // shown: centred on the axes frame, its top 24 x d below the frame's.
     static QPointF newTablePlace(const QRectF &axisFrame, const QSizeF &size, int tablesShown);

@@ -8,6 +8,7 @@
 #include "objects/PlotAreaHost.h"
 #include "plot/DataValueRequest.h"
 #include "plot/DefaultLabelAttributes.h"
+#include "plot/LabelTableOptions.h"
 #include "plot/PlotCoordinateMapper.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotDialogPrompt.h"
@@ -135,7 +136,9 @@ public:
     void resetItemLists();
 
     // The application's frame geometry for a plot type: the entry of
-    // clamp(type - 1, 0, 28) of the 29 per-type defaults.
+    // clamp(type - 1, 0, 28) of the per-type table (AppRecord of
+    // PlotFrameDefaults); the type's built-in layout where the table has
+    // no entry for it.
     static PlotFrameGeometry defaultFrameGeometry(int plotType);
 
     // Whether one of the layout items shows the plot window with that id;
@@ -253,8 +256,12 @@ public:
     PlotPaintStatistics paintStatistics() const;
 
     // Draws the plot onto a printer page at the device's resolution,
-    // centred on its printable area, without selection marks.
+    // centred on its printable area, without selection marks. False when
+    // the device could not be painted on.
     bool printPlot(QPagedPaintDevice *device);
+    // The same on the current page of a painter already active on the
+    // device, which it leaves as it found it: the pages of one print job.
+    void printPage(QPainter &painter, QPagedPaintDevice *device);
     // Order entry n: a label through its draw operation, else its object.
     void drawItem(QPainter &painter, const QRectF &target, double resolution, double scale, int n,
                   bool showSelection, int drawingMode);
@@ -389,15 +396,7 @@ public:
     PlotAreaHost *plotArea() const override { return const_cast<Plot *>(this); }
     QVector<ArrowHeadSpec> arrowHeadTable() const override { return settings.arrowHeads; }
     // Tables on the plot follow its label settings.
-    TableLabelOptions tableLabelOptions() const override
-    {
-        TableLabelOptions o;
-        o.superscriptOffset = settings.labelOptions.superscriptOffset;
-        o.subscriptOffset = settings.labelOptions.subscriptOffset;
-        o.scriptSize = settings.labelOptions.scriptSize;
-        o.secondFamily = settings.labelOptions.alternateFamily;
-        return o;
-    }
+    TableLabelOptions tableLabelOptions() const override { return tableLabelOptionsOf(settings.labelOptions); }
 
     // PlotAreaHost (PlotArea.cpp) ------------------------------------------
 
@@ -489,6 +488,9 @@ public:
     // Copies of the selected items, moved by the offset, as one undo step.
     void duplicateSelection(int group, const QPointF &offset);
     void relayoutTables(int group, double resolution);
+    // Every table laid out as the window's next draw lays it out: at the
+    // plot's resolution, measured on a device of the widget's dots per inch.
+    void relayoutTablesAsDrawn();
 
     // The byte forms of items (PlotItemTransfer.cpp; see PlotObjectsStream).
     // The plot-objects stream of the selected items under the group; a
@@ -582,6 +584,8 @@ public:
     void applyAttributeToSelection(int attribute, int value);
     void setAddValues(bool on);
     void setOverlayMarkers(bool on);
+    // Every error bar switched off, its columns kept; the plot is rebuilt
+    // by the caller (a new plot before its first rebuild).
     void removeAllErrorBars();
     void arrangeLayout(const PlotArrangment &arrangement);
     void showLayoutPlotWindows();
@@ -637,6 +641,9 @@ public:
     void valueLabelFormatCommand();
     void plotSizeCommand();
     void rulersAndGridsCommand();
+    // Define Layout: the plot's layout (or, with Reset Defaults, the
+    // type's built-in one) becomes the layout of new plots of its type.
+    void saveLayoutCommand();
     // The dimensions that Set Plot Size's fields (in points) give the
     // settings' plot; zero sizes are derived only from rectangles that have
     // a size, and an axes frame is mapped only when it has one.
@@ -646,7 +653,7 @@ public:
     static void setAltKeyQuery(bool (*query)());
 
     // Mouse, keys and context menus (PlotMouse.cpp, PlotMouseSteps.cpp,
-    // PlotContextMenus.cpp, PlotToolStandIns.cpp), and the drawing and
+    // PlotContextMenus.cpp, PlotToolSteps.cpp), and the drawing and
     // editing steps they call ---------------------------------------------
 
     // Every key of the owner window; true when the plot acted on it.
@@ -696,12 +703,12 @@ public:
     using MenuRunner = std::function<void(QMenu *menu, const QPoint &globalPos)>;
     static void setMenuRunner(MenuRunner runner);
 
-    // Steps of the tools that other parts of the program supply; until
-    // then each tells the step hook and changes nothing
-    // (PlotToolStandIns.cpp).
-    enum class ToolStep { EraseLabel, SizeBar };
+    // The size bar's showing and hiding told to a test (PlotToolSteps.cpp).
+    enum class ToolStep { SizeBar };
     using ToolStepHook = std::function<void(ToolStep step, int code, const QRectF &where)>;
     static void setToolStepHook(ToolStepHook hook);
+    // Empties the text of the label at an order index (a value label the
+    // eraser or Clear takes away), as one undo step.
     void eraseLabel(int item);
     void plotViewCommand();
 

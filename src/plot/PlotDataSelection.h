@@ -42,6 +42,13 @@ public:
         bool isEmpty() const { return m_count == 0; }
         // Takes the next slot; false when all 40 are in use.
         bool append(const PlotDataSelectionEntry &entry);
+        // Counts the next slot in as it stands (all zero after clearAll)
+        // and hands it out, for a builder that fills it in place; null
+        // when all 40 are in use.
+        PlotDataSelectionEntry *takeNext()
+        {
+            return m_count < MaxEntries ? &m_slots[size_t(m_count++)] : nullptr;
+        }
         PlotDataSelectionEntry &operator[](int i) { return m_slots[size_t(i)]; }
         const PlotDataSelectionEntry &operator[](int i) const { return m_slots[size_t(i)]; }
         PlotDataSelectionEntry *begin() { return m_slots.data(); }

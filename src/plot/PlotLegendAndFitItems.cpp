@@ -6,9 +6,11 @@
 #include "objects/GroupObject.h"
 #include "objects/LegendBoxObject.h"
 #include "objects/TableObject.h"
+#include "objects/TableText.h"
 #include "plot/FitEquationText.h"
 #include "plot/FitResultItems.h"
 #include "plot/FitResultsTable.h"
+#include "plot/LabelTableOptions.h"
 #include "plot/PlotItemVisibility.h"
 #include "plot/PlotLegendItems.h"
 
@@ -16,13 +18,18 @@ namespace {
 
 // The general polynomial equation heads a polynomial fit's results.
 constexpr int kPolynomialEquationText = 742;
+// Results tables are laid out at 72 dpi, one device unit a point, so that
+// their stored bounds do not depend on the screen.
+constexpr double kTableResolution = 72, kTableTextScale = 1;
 
+// A long general equation is cut short on the plot.
 QString builtInFitResultsText(const ColumnCurveFit &fit, const GeneralFitTable &library, const LabelFormat &format,
                               bool showRSquared)
 {
     static const QString header = MiscStrings().text(kPolynomialEquationText);
-    return fitEquationText(fit, library, format, header,
-                           showRSquared ? FitTextFlags(FitTextFlag::ShowRSquared) : FitTextFlags());
+    FitTextFlags flags = FitTextFlag::ShortEquation;
+    flags.setFlag(FitTextFlag::ShowRSquared, showRSquared);
+    return fitEquationText(fit, library, format, header, flags);
 }
 
 Plot::FitResultsTextSource g_fitResultsText = nullptr;
@@ -155,23 +162,31 @@ int Plot::makeFitResultsTable(const PlotSettings &s, ColumnCurveFit &fit, const 
         if (o && o->kind == AbstractPObject::Table)
             existing = static_cast<TableObject *>(o);
     }
+    // A text of blank lines shows nothing either.
+    if (text.trimmed().isEmpty())
+        return -1;
     const ZPTableDefaults defaults =
         existing ? FitResultsTable::defaultsOf(existing->table) : FitResultsTable::buildDefaults(s, variable);
-    ZPTable table = FitResultsTable::fromText(text, defaults);
+    ZPTable table = makeTableFromText(text, defaults, false);
     if (table.isEmpty())
         return -1;
     table.setLinkedToFit(true);
+    const TableLabelOptions labelOptions = tableLabelOptionsOf(s.labelOptions);
 
     if (existing) {
         items.updateObjectArea(fit.itemId);
         existing->table = table;
+        existing->computeTableLayout(labelOptions, kTableResolution, kTableTextScale);
         items.updateObjectArea(fit.itemId);
         markWindowModified(true);
         return fit.itemId;
     }
+    TableObject object(QPointF(), table, ObjectAttributes());
+    object.computeTableLayout(labelOptions, kTableResolution, kTableTextScale);
     const int shown = FitResultItems(items).countLinkedTables();
-    const QPointF place = FitResultsTable::newTablePlace(s.axisFrameRectOnPage(), table.bounds.size(), shown);
-    const PlotObject holder(new TableObject(mapPageToPlotPoint(place), table, ObjectAttributes()));
+    const QPointF place = FitResultsTable::newTablePlace(s.axisFrameRectOnPage(), object.table.bounds.size(), shown);
+    object.position = mapPageToPlotPoint(place);
+    const PlotObject holder(object.clone());
     const int entry = items.addObjectItem(holder, PlotItemList::kRoot, -1, -1, false);
     if (entry < 0)
         return -1;

@@ -33,6 +33,13 @@ void PlotPageCache::release()
     m_valid = false;
 }
 
+void PlotPageCache::matchDevice(QImage &image, const Key &key)
+{
+    image.setDevicePixelRatio(key.devicePixelRatio);
+    image.setDotsPerMeterX(qRound(key.dpiX / kMetresPerInch));
+    image.setDotsPerMeterY(qRound(key.dpiY / kMetresPerInch));
+}
+
 bool PlotPageCache::paint(QPainter &painter, const QRect &area, const Key &key, const PageRenderer &render)
 {
     DevicePixelPainter device(painter);
@@ -53,9 +60,7 @@ bool PlotPageCache::paint(QPainter &painter, const QRect &area, const Key &key, 
         if (m_image.size() != pixels)
             m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         // Drawn as the widget itself is: at its ratio and its dots per inch.
-        m_image.setDevicePixelRatio(key.devicePixelRatio);
-        m_image.setDotsPerMeterX(qRound(key.dpiX / kMetresPerInch));
-        m_image.setDotsPerMeterY(qRound(key.dpiY / kMetresPerInch));
+        matchDevice(m_image, key);
         {
             QPainter p(&m_image);
             render(p);

@@ -55,6 +55,9 @@ public:
     // drawing what is out of date into it first; false, having drawn
     // nothing, where the image cannot stand for a direct paint.
     bool paint(QPainter &painter, const QRect &area, const Key &key, const PageRenderer &render);
+    // Gives the image the key's ratio and dots per inch, so that what is
+    // drawn or measured on it comes out as on the widget.
+    static void matchDevice(QImage &image, const Key &key);
 
     // Paints that drew the page into the image.
     int renders() const { return m_renders; }

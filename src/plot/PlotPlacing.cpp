@@ -4,7 +4,7 @@
 
 #include "plot/Plot.h"
 
-#include "core/MacRect.h"
+#include "core/PictRenderer.h"
 #include "objects/ImageObject.h"
 #include "objects/MacPictObject.h"
 #include "objects/PictureObject.h"
@@ -13,16 +13,12 @@
 
 #include <QImage>
 #include <QPicture>
-#include <QtEndian>
 
 namespace {
 
 // placeRectOnPage's two modes.
 constexpr bool kCentre = true;
 constexpr bool kKeep = false;
-
-// The size word and the frame (top, left, bottom, right) of a PICT.
-constexpr int kPictHeaderBytes = 10;
 
 // True when the plot did not take the object.
 bool addPlacedObject(Plot &plot, AbstractPObject *object, int group, bool select)
@@ -46,14 +42,10 @@ bool Plot::addImageObject(const QImage &image, int group, bool select)
 
 bool Plot::addPictObject(const QByteArray &pict, int group, bool select)
 {
-    // The frame from the picture's own header, within the bytes given.
-    if (pict.size() < kPictHeaderBytes)
-        return true;
-    const auto *p = reinterpret_cast<const uchar *>(pict.constData());
-    MacRect m(qFromBigEndian<qint16>(p + 2), qFromBigEndian<qint16>(p + 4), qFromBigEndian<qint16>(p + 6),
-              qFromBigEndian<qint16>(p + 8));
-    const QRectF frame = m.toRectF();
-    if (!(frame.width() > 0) || !(frame.height() > 0))
+    // Sized by the frame the picture declares.
+    const PictRenderer renderer(pict);
+    const QRectF frame = renderer.pictureFrame();
+    if (renderer.isEmpty() || !(frame.width() > 0) || !(frame.height() > 0))
         return true;
     const QRectF placed = placeRectOnPage(frame, kCentre);
     return addPlacedObject(*this, new MacPictObject(mapPageToPlotRect(placed), pict, frame, placedObjectAttributes()),

@@ -10,6 +10,9 @@
 #include "objects/LineObject.h"
 #include "objects/TableObject.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <cmath>
 
 namespace {
@@ -253,7 +256,7 @@ void moveSelectedIn(Plot &plot, int group, const QPointF &offset, bool merge, in
     }
 }
 
-void relayoutTablesIn(Plot &plot, int group, double resolution, int depth)
+void relayoutTablesIn(Plot &plot, int group, double resolution, QPainter *painter, int depth)
 {
     if (tooDeep(plot, depth))
         return;
@@ -264,10 +267,10 @@ void relayoutTablesIn(Plot &plot, int group, double resolution, int depth)
         AbstractPObject *o = plot.items.objects.at(e.itemIndex).object();
         if (o && o->kind == AbstractPObject::Table) {
             auto *t = static_cast<TableObject *>(o);
-            t->table.computeLayout(TableLabelOptions(), resolution, resolution / 72.0, nullptr);
-            t->layoutResolution = resolution;
+            // Measured as the draw at that resolution measures it.
+            t->computeTableLayout(plot.tableLabelOptions(), resolution, resolution / 72.0, painter);
         } else if (o && o->kind == AbstractPObject::Group) {
-            relayoutTablesIn(plot, c, resolution, depth + 1);
+            relayoutTablesIn(plot, c, resolution, painter, depth + 1);
         }
     }
 }
@@ -537,5 +540,13 @@ void Plot::duplicateSelection(int group, const QPointF &offset)
 
 void Plot::relayoutTables(int group, double resolution)
 {
-    relayoutTablesIn(*this, group, resolution, 0);
+    relayoutTablesIn(*this, group, resolution, nullptr, 0);
+}
+
+void Plot::relayoutTablesAsDrawn()
+{
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    PlotPageCache::matchDevice(device, pageCacheKey());
+    QPainter painter(&device);
+    relayoutTablesIn(*this, PlotItemList::kRoot, m_resolution, &painter, 0);
 }

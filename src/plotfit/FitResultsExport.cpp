@@ -239,8 +239,12 @@ DataWindow *FitResultsExport::run()
             } else if (fit.isGeneralFit()) {
                 put(ChiSqHeading, fit.coefficients.value(ChiSquareIndex));
                 const int slot = fit.generalFitIndex();
-                const quint32 mask =
-                    m_plot.generalFits.isSlotUsed(slot) ? m_plot.generalFits.entryOfSlot(slot).parameterMask : 0;
+                // A library read from a document knows its parameters only
+                // once compiled: prepared here, the export does not wait for
+                // a refit.
+                const quint32 mask = m_plot.generalFits.isSlotUsed(slot)
+                                         ? preparedGeneralFit(m_plot.generalFits.entryOfSlot(slot)).parameterMask
+                                         : 0;
                 const bool errors = fit.reserved & HasParameterErrors;
                 int index = 0;
                 for (int k = 1; k <= 9; ++k) {

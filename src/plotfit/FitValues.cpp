@@ -13,6 +13,7 @@
 #include "data/ColumnValueReader.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "fit/CentredPolynomial.h"
 #include "fit/FitCurveValue.h"
 #include "fit/FitDataRef.h"
 #include "fit/FitKinds.h"
@@ -21,6 +22,7 @@
 #include "plot/AxisFrame.h"
 #include "plot/PlotSettings.h"
 #include "plotfit/CategoryFitData.h"
+#include "plotfit/FittedPoints.h"
 #include "stats/NormalDistribution.h"
 
 #include <algorithm>
@@ -73,6 +75,25 @@ double standardValue(const ColumnCurveFit &fit, double x, bool &skip)
     default:
         return 0.0;
     }
+}
+
+// The centred form a polynomial fit solved, which its curve is drawn from:
+// solved again from the same points. At x = 1990..2020 the raw powers of x
+// lose the digits of the residuals (0.5 % at order 5). False when the
+// points no longer give the stored coefficients (the data changed since the
+// fit): those are then all there is.
+bool centredFormOf(const PlotSettings &s, const Worksheet &sheet, int variable, const FitDataRef &ref,
+                   const ColumnCurveFit &fit, CentredPolynomial &centred)
+{
+    const FittedPoints gathered = FittedPoints::gather(s, sheet, variable, ref);
+    QVector<double> coefficients;
+    if (fitPolynomial(gathered.points, coefficients, fit.order, &centred))
+        return false;
+    for (int k = 0; k <= FitRecordBounds::order(fit.order); ++k) {
+        if (coefficients.at(k) != FitRecordBounds::coefficient(fit, k))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -241,6 +262,12 @@ bool computeFitValues(PlotSettings &s, const PlotDataSelection &selection, const
             } else if (fit.kind == FitKind::Linear) {
                 run([m0, m1](double x, double &predicted) {
                     predicted = m0 + m1 * x;
+                    return Prediction::Value;
+                });
+            } else if (CentredPolynomial centred;
+                       fit.kind == FitKind::Polynomial && centredFormOf(s, *sheet, variable, ref, fit, centred)) {
+                run([&centred](double x, double &predicted) {
+                    predicted = centred.valueAt(x);
                     return Prediction::Value;
                 });
             } else {

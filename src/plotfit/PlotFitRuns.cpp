@@ -541,8 +541,12 @@ bool PlotFitRuns::computeRegressionFits(int kind)
             failed = true;
             continue;
         }
-        if (kind == FitKind::Polynomial)
-            continue;   // shown in a results table, not a label
+        if (kind == FitKind::Polynomial) {
+            // Shown in a results table, not a label.
+            ColumnCurveFit &fit = v.fit();
+            fit.itemId = m_host.makeFitResultsTable(fit, v.number);
+            continue;
+        }
         FitTextFlags flags;
         flags.setFlag(FitTextFlag::ShowRSquared, s.fitOptionShowsRSquared());
         flags.setFlag(FitTextFlag::ThroughZero, throughZero);
@@ -733,7 +737,10 @@ bool PlotFitRuns::computeGeneralFits(GeneralFit &entry, int kind)
         if (!solved) {
             removeRecord(v);
             failed = true;
+            continue;
         }
+        ColumnCurveFit &fit = v.fit();
+        fit.itemId = m_host.makeFitResultsTable(fit, v.number);
     }
     return failed;
 }

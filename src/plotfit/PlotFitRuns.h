@@ -18,8 +18,10 @@ struct ColumnCurveFit;
 // The fits of a plot's variables. The records hang on the plotted Y
 // columns; a run gathers each variable's points from the plot's data
 // selection (or its category data), runs the kernel of the kind, stores
-// coefficients and curve in the record and, for the one-line kinds, makes
-// or refreshes the equation label in the fit-equation group.
+// coefficients and curve in the record and makes or refreshes the item that
+// shows the result: the equation label in the fit-equation group for the
+// one-line kinds, the plot's results table (through the host) for
+// polynomial and general fits.
 //
 // A record's results stamp is the cache key: the regression, curve and
 // general runs recompute a record whose stamp differs from the plot's

@@ -1,10 +1,8 @@
 #include "plotfit/StandardFitStatistics.h"
 
-#include "axes/CategoryScaling.h"
 #include "core/AppServices.h"
 #include "core/AppShell.h"
 #include "core/WindowBase.h"
-#include "data/AbstractDataColumn.h"
 #include "data/ColumnCurveFit.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
@@ -18,6 +16,7 @@
 #include "plot/PlotSettings.h"
 #include "plotfit/CategoryFitData.h"
 #include "plotfit/ConfLimitDialog.h"
+#include "plotfit/FittedPoints.h"
 #include "stats/NormalDistribution.h"
 
 #include <algorithm>
@@ -48,9 +47,6 @@ DataWindow *dataWindow(int id)
     return shell ? qobject_cast<DataWindow *>(shell->windowById(WindowKind::Data, id)) : nullptr;
 }
 
-// Both values of the row valid and finite.
-bool usable(const DataColumnPtr &c, int row) { return c && c->isValidValue(row) && std::isfinite(c->value(row)); }
-
 } // namespace
 
 double &confidenceAlpha()
@@ -78,18 +74,8 @@ bool runStandardFit(PlotSettings &s, const PlotDataSelection &selection, int var
     const bool anyProbability = probability || type == PlotType::XYProbability;
     if (category)
         CategoryFitData::prepare(s, selection);
-    const DataColumnPtr xc = sheet->column(ref.xColumn);
-    const DataColumnPtr yc = sheet->column(ref.yColumn);
-
-    int d = 0;
-    if (category) {
-        d = s.categories.categoryCount;
-    } else {
-        int last = ref.lastRow;
-        while (last >= ref.firstRow && !(probability ? usable(yc, last) : usable(xc, last) && usable(yc, last)))
-            --last;
-        d = std::max(0, last - ref.firstRow + 1);
-    }
+    FittedPoints gathered = FittedPoints::gather(s, *sheet, variable, ref);
+    const int d = gathered.rows;
 
     const double r10 = FitRecordBounds::coefficient(fit, 10);
     const double shownR = s.fitOptionShowsRSquared() ? std::sqrt(std::fabs(r10)) : r10;
@@ -110,29 +96,7 @@ bool runStandardFit(PlotSettings &s, const PlotDataSelection &selection, int var
         result.statisticsUnavailable = true;
         failed = true;
     } else {
-        QVector<QPointF> points;
-        for (int i = 0; i < d; ++i) {
-            double x = 0, y = 0;
-            if (category) {
-                if (CategoryScaling::getCategoryPoint(s, variable, i, x, y))
-                    continue;
-            } else {
-                const int row = ref.firstRow + i;
-                if (probability) {
-                    if (!usable(yc, row))
-                        continue;
-                    x = i;
-                } else {
-                    if (!usable(xc, row) || !usable(yc, row))
-                        continue;
-                    x = xc->value(row);
-                }
-                y = yc->value(row);
-            }
-            if (type == PlotType::XYProbability && AxisFrame::usesNormalProbabilityScale(s))
-                x = normalQuantile(x / 100);
-            points.append(QPointF(x, y));
-        }
+        QVector<QPointF> &points = gathered.points;
         if (probability) {
             std::stable_sort(points.begin(), points.end(), [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
             const int n = points.size();

@@ -4,6 +4,7 @@
 #include "data/AbstractDataColumn.h"
 #include "data/Worksheet.h"
 #include "plot/PlotDataSelection.h"
+#include "stats/ColumnStatistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ BoxStatistics::Source sourceOf(const Worksheet *w, const PlotDataSelectionEntry 
 // The median of s[0] .. s[n - 1].
 double medianOf(const double *s, int n)
 {
-    return n % 2 ? s[(n + 1) / 2 - 1] : (s[n / 2 - 1] + s[n / 2]) / 2;
+    return n % 2 ? s[(n + 1) / 2 - 1] : ColumnStatistics::midpointOf(s[n / 2 - 1], s[n / 2]);
 }
 
 } // namespace
@@ -109,8 +110,8 @@ BoxStatistics::Values BoxStatistics::ofSorted(const double *s, int n, Kind kind)
         v[UpperHinge] = s[n - m];
     } else {
         const int m = h / 2;
-        v[LowerHinge] = (s[m - 1] + s[m]) / 2;
-        v[UpperHinge] = (s[n - m - 1] + s[n - m]) / 2;
+        v[LowerHinge] = ColumnStatistics::midpointOf(s[m - 1], s[m]);
+        v[UpperHinge] = ColumnStatistics::midpointOf(s[n - m - 1], s[n - m]);
     }
     if (kind == Kind::Percentile) {
         const int g = (n + 19) / 20;   // n / 20 rounded up

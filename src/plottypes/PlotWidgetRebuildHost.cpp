@@ -51,6 +51,11 @@ void PlotWidgetRebuildHost::setFitTablesVisible(bool show, int chainStart)
     m_plot.setFitTablesVisible(show, chainStart);
 }
 
+int PlotWidgetRebuildHost::makeFitResultsTable(ColumnCurveFit &fit, int variable)
+{
+    return m_plot.makeFitResultsTable(m_plot.settings, fit, m_plot.settings.fitResultFormat, variable);
+}
+
 int PlotWidgetRebuildHost::windowId() const
 {
     return m_plot.ownerPlotWindowId;

@@ -26,11 +26,15 @@ public:
     // cleared first).
     void recalculateCurveFits(bool clear) override;
     void setFitTablesVisible(bool show, int chainStart) override;
+    // In the plot's fit-result number format.
+    int makeFitResultsTable(ColumnCurveFit &fit, int variable) override;
 
     int windowId() const override;
     void clearUndoStack() override;
     void resetWindowSize() override;
 
+    // Nothing: no column keeps a link list, since nothing in the program
+    // adds to one or reads one.
     void clearColumnLinkLists(bool) override {}
     void updateLayoutForPlot(int plotWindowId) override;
     PlotFrameGeometry defaultLayoutForType(int plotType) const override;

@@ -112,7 +112,9 @@ bool SummaryStatistics::compute(const PlotSettings &s, const PlotDataSelection &
             auto &stats = work.variableStats[variable];
             QVector<double> scratch = values;
             double summary = 0;
-            if (columnStatisticOfColumn(scratch, &summary, code)) {
+            // A result out of range (the variance of values near 1e308)
+            // could not be computed either.
+            if (columnStatisticOfColumn(scratch, &summary, code) || summary >= ColumnStatistics::kStatisticMissing) {
                 // The rest of this entry keeps its variables at 0; later
                 // entries are computed.
                 failed = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -148,7 +149,7 @@ double medianBySelection(double *x, int n)
     double *mid = x + n / 2;
     std::nth_element(x, mid, x + n);
     if (n % 2 == 0)
-        return (*std::max_element(x, mid) + *mid) / 2.0;
+        return midpointOf(*std::max_element(x, mid), *mid);
     return *mid;
 }
 
@@ -229,7 +230,7 @@ public:
         std::nth_element(candidates.begin(), lowAt, candidates.end());
         const double a = *lowAt;
         const double b = high == low ? a : *std::min_element(lowAt + 1, candidates.end());
-        return (a + b) / 2.0;
+        return midpointOf(a, b);
     }
 
 private:
@@ -252,7 +253,64 @@ double medianInPlace(double *x, int n, bool sortWhole)
     }
     if (n % 2 == 1)
         return x[n / 2];
-    return (x[n / 2 - 1] + x[n / 2]) / 2.0;
+    return midpointOf(x[n / 2 - 1], x[n / 2]);
+}
+
+// Values scaled down by 2^k come out below 2^201: their sums of n values,
+// squares and fourth powers (and the square of a sum of squares) stay in
+// range for any n an int holds, while the values that matter beside the
+// largest stay normal numbers.
+constexpr int ScaledExponent = 200;
+
+// Whether the sums of the passes stayed in the range of a double; a value
+// that is not finite among the values, or values near the top of the
+// range, make them overflow (their spread then comes out as 0).
+bool inRange(double mean, double sumOfSquares, const Deviations &d)
+{
+    return std::isfinite(mean) && std::isfinite(sumOfSquares) && std::isfinite(d.d1) && std::isfinite(d.d2)
+           && std::isfinite(d.d3) && std::isfinite(d.d4);
+}
+
+// The k by which the values are scaled when a statistic of them overflowed;
+// 0 when scaling cannot help (a value that is not finite, or values small
+// enough already).
+int overflowScale(const double *x, int n)
+{
+    double largest = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double a = std::fabs(x[i]);
+        if (!std::isfinite(a))
+            return 0;
+        largest = std::max(largest, a);
+    }
+    if (largest == 0.0)
+        return 0;
+    const int e = std::ilogb(largest);
+    return e > ScaledExponent ? e - ScaledExponent : 0;
+}
+
+std::vector<double> scaledDown(const double *x, int n, int k)
+{
+    std::vector<double> scaled(x, x + n);
+    for (double &v : scaled)
+        v = std::ldexp(v, -k);
+    return scaled;
+}
+
+// The power of the values' unit in a statistic: what scaling the values by
+// 2^k does to it is scaling it by 2^(k x power).
+int unitPower(int code)
+{
+    switch (code) {
+    case Points:
+    case Skewness:
+    case Kurtosis:
+        return 0;
+    case Variance:
+        return 2;
+    default:
+        return 1;
+    }
 }
 
 } // namespace
@@ -300,7 +358,10 @@ bool columnStatistic(double *values, int n, double *out, int code)
         const double mean = firstPass(values, n).sum / n;
         const bool higher = code == Skewness || code == Kurtosis;
         const Deviations s = deviations(values, n, mean, higher);
-        if (higher) {
+        if (!inRange(mean, 0.0, s)) {
+            // Taken again from the values scaled below.
+            result = std::numeric_limits<double>::quiet_NaN();
+        } else if (higher) {
             if (centredSquares(s, n) == 0.0) {
                 *out = kStatisticMissing;
                 return true;
@@ -320,6 +381,18 @@ bool columnStatistic(double *values, int n, double *out, int code)
         break;
     default:
         return true;
+    }
+    if (!std::isfinite(result)) {
+        if (const int k = overflowScale(values, n)) {
+            std::vector<double> scaled = scaledDown(values, n, k);
+            double s = 0.0;
+            // Equal values have no shape however large they are.
+            if (columnStatistic(scaled.data(), n, &s, code)) {
+                *out = kStatisticMissing;
+                return true;
+            }
+            result = std::ldexp(s, k * unitPower(code));
+        }
     }
     *out = finiteOrMissing(result);
     return failed;
@@ -430,23 +503,36 @@ std::array<double, SummaryCount> summaryStatistics(QVector<double> &values)
     const double mean = roughMean + d.d1 / n;
     s[Minimum] = finiteOrMissing(lo);
     s[Maximum] = finiteOrMissing(hi);
-    s[Sum] = finiteOrMissing(roughMean * n + d.d1);
-    s[Mean] = finiteOrMissing(mean);
-    s[Rms] = finiteOrMissing(std::sqrt(sumOfSquares / n));
-    if (n >= 2) {
-        const double var = sampleVariance(d, n);
-        s[Variance] = finiteOrMissing(var);
-        s[StdDeviation] = finiteOrMissing(std::sqrt(var));
-        s[StdError] = finiteOrMissing(std::sqrt(var / n));
-        if (centredSquares(d, n) != 0.0) {
-            s[Skewness] = finiteOrMissing(skewness(d, n));
-            s[Kurtosis] = finiteOrMissing(kurtosis(d, n));
+    if (inRange(roughMean, sumOfSquares, d)) {
+        s[Sum] = finiteOrMissing(roughMean * n + d.d1);
+        s[Mean] = finiteOrMissing(mean);
+        s[Rms] = finiteOrMissing(std::sqrt(sumOfSquares / n));
+        if (n >= 2) {
+            const double var = sampleVariance(d, n);
+            s[Variance] = finiteOrMissing(var);
+            s[StdDeviation] = finiteOrMissing(std::sqrt(var));
+            s[StdError] = finiteOrMissing(std::sqrt(var / n));
+            if (centredSquares(d, n) != 0.0) {
+                s[Skewness] = finiteOrMissing(skewness(d, n));
+                s[Kurtosis] = finiteOrMissing(kurtosis(d, n));
+            }
+        }
+    } else if (const int k = overflowScale(x, n)) {
+        // Taken again from the values scaled, before the median reorders
+        // them.
+        QVector<double> scaled(n);
+        for (int j = 0; j < n; ++j)
+            scaled[j] = std::ldexp(x[j], -k);
+        const std::array<double, SummaryCount> t = summaryStatistics(scaled);
+        for (Code c : {Sum, Mean, Rms, Variance, StdDeviation, StdError, Skewness, Kurtosis}) {
+            if (t[c] < kStatisticMissing)
+                s[c] = finiteOrMissing(std::ldexp(t[c], k * unitPower(c)));
         }
     }
     // Last: selection reorders the values.
     double median = 0.0;
     if (sorted)
-        median = n % 2 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2.0;
+        median = n % 2 ? x[n / 2] : midpointOf(x[n / 2 - 1], x[n / 2]);
     else if (buckets)
         median = buckets->median(x, n);
     else

@@ -3,6 +3,7 @@
 #include <QVector>
 
 #include <array>
+#include <cmath>
 
 // Summary statistics of an array of values by statistic code:
 //   0 minimum, 1 maximum, 2 sum, 3 number of points, 4 mean, 5 median,
@@ -12,6 +13,11 @@
 // are the moment ratios with divisor n. Sums are compensated and the
 // spread is taken about the mean in a second pass, so values with a large
 // common offset (dates, NIST's NumAcc series) keep their digits.
+//
+// Values so large that their sums or squares leave the range of a double
+// (1e308 and 1e308) are taken again scaled by a power of two, which changes
+// no digit, and the result scaled back; only a result that is itself out
+// of range (the variance of such values) is missing.
 //
 // Every function answers true when it failed and writes its result through
 // out; a result that is not finite becomes kStatisticMissing.
@@ -36,6 +42,14 @@ enum Code {
     FirstValue,
     LastValue
 };
+
+// (a + b) / 2, or a / 2 + b / 2 where the sum leaves the range of a
+// double: the same bits as the plain form wherever that one holds.
+inline double midpointOf(double a, double b)
+{
+    const double m = (a + b) / 2;
+    return std::isfinite(m) || !std::isfinite(a) || !std::isfinite(b) ? m : a / 2 + b / 2;
+}
 
 } // namespace ColumnStatistics
 

@@ -56,6 +56,7 @@ public:
     void clearLinkedColumnFits(bool) override { note("clearLinkedColumnFits"); }
     void recalculateCurveFits(bool) override { note("recalculateCurveFits"); }
     void setFitTablesVisible(bool, int) override { note("setFitTablesVisible"); }
+    int makeFitResultsTable(ColumnCurveFit &, int) override { return -1; }
     int windowId() const override { return PlotWindowId; }
     void clearUndoStack() override { note("clearUndoStack"); }
     void resetWindowSize() override { note("resetWindowSize"); }
@@ -255,7 +256,7 @@ void PlotRecalculationTest::stepOrder_data()
     QTest::newRow("Scatter, mode 3") << 2 << 3 << lines("gatherAxisExtents 2\nscaleAxesForPlot\nclearUndoStack\n"
                                                         "clearLabelLayoutMemory\nmarkWindowModified\nupdates off\n"
                                                         "rememberGeneratedLabels\nrecordGrids\nmakeTickLabels\n"
-                                                        "makePlotTitle\nbuildXYPlot\nmakeLegend 0\n"
+                                                        "makeAxisTitles\nmakePlotTitle\nbuildXYPlot\nmakeLegend 0\n"
                                                         "recordAxisLines\n")
                                                       + lines(tail);
     QTest::newRow("Scatter, mode 4") << 2 << 4 << lines("gatherAxisExtents 2\nscaleAxesForPlot\nclearUndoStack\n"

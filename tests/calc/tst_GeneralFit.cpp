@@ -191,6 +191,8 @@ private slots:
     void parameterAtZeroGetsAStep();
     void singularEndIsAFailure();
     void failedEvaluationIsAFailure();
+    void modelWithoutAValueIsAFailure_data();
+    void modelWithoutAValueIsAFailure();
     void rSquaredOfAWorseThanMeanFit();
     void iterationCap();
     void curveOfNineParametersIsTheModel();
@@ -698,6 +700,59 @@ void GeneralFitTest::failedEvaluationIsAFailure()
     QCOMPARE(int(status), int(LevenbergMarquardtStatus::EvaluationFailed));
     QCOMPARE(record.reserved & 1, 0);
     QCOMPARE(record.resultsStamp, 0);
+}
+
+void GeneralFitTest::modelWithoutAValueIsAFailure_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QVector<double>>("y");
+    QTest::addColumn<double>("at");
+    const QVector<double> rising{0.5, 1.4, 2.1, 2.6, 3.1, 3.4};
+    // Before: the division by zero and the logarithm of 0 gave the error
+    // value at M0 = 1 whatever the parameters; every step was rejected and
+    // the fit "converged" at its starting values, curve and all.
+    QTest::newRow("division by zero at the start") << QStringLiteral("m1/(M0-m2); m1 = 1; m2 = 1") << rising << 1.0;
+    QTest::newRow("logarithm of 0 at the start") << QStringLiteral("m1*ln(M0-1)+m2; m1 = 1; m2 = 1") << rising << 1.0;
+    // Defined at the start (m2 = 0); the data want m2 just below the
+    // smallest x, and a trial step goes beyond it: the square root of a
+    // negative number at M0 = 1.
+    QTest::newRow("square root of a negative number at a trial step")
+        << QStringLiteral("m1*sqrt(M0-m2); m1 = 1; m2 = 0") << QVector<double>{0.06, 2.0, 2.83, 3.46, 4.0, 4.47}
+        << 1.0;
+}
+
+void GeneralFitTest::modelWithoutAValueIsAFailure()
+{
+    QFETCH(QString, equation);
+    QFETCH(QVector<double>, y);
+    QFETCH(double, at);
+    DataWindowFixture w(2, 6);
+    GeneralFit fit(QStringLiteral("undefined"));
+    fit.equation = equation;
+    ColumnCurveFit record(ColumnCurveFit::FirstGeneralKind);
+    for (int i = 0; i < Calculator::RegisterCount; ++i)
+        m_calculator.registers[i] = -3.0 - i;
+    const QVector<double> before = m_calculator.registerValues();
+    LevenbergMarquardtStatus status = LevenbergMarquardtStatus::Converged;
+    QVERIFY(runGeneralFit(w.window, record, fit, pointsOf({1, 2, 3, 4, 5, 6}, y), GeneralFitRequest(), &status));
+    QCOMPARE(int(status), int(LevenbergMarquardtStatus::ModelUndefined));
+    // Its own message, naming the point; not the singular matrix's.
+    RecordingPromptService *prompts = RecordingPromptService::installed();
+    QCOMPARE(prompts->numbers(), QVector<int>{-1});
+    const QString text = prompts->last().text;
+    QVERIFY2(text.contains(QStringLiteral("X = %1").arg(at)), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("starting values:")), !QByteArray(QTest::currentDataTag()).contains("trial"));
+    // No curve, no results, the registers as they were.
+    QCOMPARE(record.resultsStamp, 0);
+    QVERIFY(record.resultX.isEmpty());
+    QCOMPARE(record.reserved & 1, 0);
+    QCOMPARE(m_calculator.registerValues(), before);
+    // Without messages the failure is silent.
+    prompts->clear();
+    GeneralFitRequest quiet;
+    quiet.flags = {};
+    QVERIFY(runGeneralFit(w.window, record, fit, pointsOf({1, 2, 3, 4, 5, 6}, y), quiet));
+    QCOMPARE(prompts->count(), 0);
 }
 
 void GeneralFitTest::rSquaredOfAWorseThanMeanFit()

@@ -163,7 +163,7 @@ const QHash<QString, Required> &numericalDigits()
     return digits;
 }
 
-enum class Expect { Digits, Singular, Cap };
+enum class Expect { Digits, Cap, Undefined };
 
 QString equationText(const StRDSet &set, int start)
 {
@@ -226,9 +226,11 @@ void GeneralFitStRDTest::certifiedDigits_data()
                 if (!analytic && start == 0 && name != QLatin1String("MGH10"))
                     continue;
                 Expect expect = Expect::Digits;
-                // From the first start these two end with a singular matrix.
+                // From the first start these two step to parameters where
+                // the exponential overflows at some point: that ends them (it
+                // used to be rejected until the matrix turned singular).
                 if (start == 0 && (name == QLatin1String("MGH17") || name == QLatin1String("BoxBOD")))
-                    expect = Expect::Singular;
+                    expect = Expect::Undefined;
                 // Numerical partials never converge on MGH10 from its first start.
                 if (start == 0 && !analytic && name == QLatin1String("MGH10"))
                     expect = Expect::Cap;
@@ -266,10 +268,11 @@ void GeneralFitStRDTest::certifiedDigits()
     const bool failed = runGeneralFit(w.window, record, fit, set.points, request, &status);
     const int iterations = int(m_calculator.registers[25]);
 
-    if (expect == int(Expect::Singular)) {
+    if (expect == int(Expect::Undefined)) {
         QVERIFY(failed);
-        QCOMPARE(int(status), int(LevenbergMarquardtStatus::Singular));
-        QCOMPARE(RecordingPromptService::installed()->numbers(), QVector<int>{142});
+        QCOMPARE(int(status), int(LevenbergMarquardtStatus::ModelUndefined));
+        QCOMPARE(RecordingPromptService::installed()->numbers(), QVector<int>{-1});
+        QVERIFY(RecordingPromptService::installed()->last().text.contains(QStringLiteral("came to try")));
         QCOMPARE(record.resultsStamp, 0);
         return;
     }

@@ -7,6 +7,8 @@
 #include "calc/Calculator.h"
 #include "calc/DialogProgramServices.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "objects/TableClipboard.h"
+#include "objects/ZPTable.h"
 #include "support/CommaMode.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
@@ -353,7 +355,42 @@ private slots:
         QVERIFY(!view.dataOnlyBox()->isChecked());
         view.copyToClipboard();
         QCOMPARE(clipboard->text(), QStringLiteral("Fit\t\r\na\t0.5\r\nb\t0.333333333333333"));
-        QVERIFY(clipboard->mimeData()->hasText());
+        const QMimeData *data = clipboard->mimeData();
+        QVERIFY(data->hasText());
+        // The same cells as a table, in the program's table-cells format.
+        const QString mime = appSettings().streamFormats.tableCellsMime;
+        QCOMPARE(mime, QStringLiteral("corvalumetry/zptable-cells-binary"));
+        QVERIFY(data->hasFormat(mime));
+        const ZPTable table = tableFromClipboardBytes(data->data(mime));
+        QCOMPARE(table.rows, 3);
+        QCOMPARE(table.columns, 2);
+        QStringList texts;
+        for (const ZPTableCell &cell : table.cells)
+            texts << cell.text;
+        QCOMPARE(texts, (QStringList{"Fit", "", "a", "0.5", "b", "0.333333333333333"}));
+        // The title bold and centred over a double rule, the values left.
+        const ZPTableCellStyle &corner = table.cells.at(0).style;
+        QCOMPARE(corner.styleBits, 1);
+        QCOMPARE(corner.alignment, 3);
+        QCOMPARE(corner.horizontalLineStyle, 8);
+        QCOMPARE(corner.verticalLineStyle, 1);
+        QCOMPARE(table.cells.at(table.cellIndex(1, 0)).style.verticalLineStyle, 1);
+        QCOMPARE(table.cells.at(table.cellIndex(2, 1)).style.alignment, 1);
+        // And as a picture at 72 dots per inch on white, the texts in black.
+        QVERIFY(data->hasImage());
+        const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.dotsPerMeterX(), qRound(72 / 0.0254));
+        QVERIFY(image.width() > 20 && image.height() > 20);
+        int dark = 0, white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                dark += qGray(p) < 64;
+                white += p == qRgb(255, 255, 255);
+            }
+        QVERIFY(dark > 20);
+        QVERIFY(white > image.width() * image.height() / 2);
 
         clipboard->setText(QStringLiteral("before"));
         CProgView empty(MacroResults{QStringLiteral("Fit"), {}, {}}, 6);

@@ -6,12 +6,14 @@
 #include "support/Fixtures.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDataStream>
 #include <QFont>
 #include <QtTest>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -49,6 +51,9 @@ private slots:
     void appCodec();
     void countGuard();
     void writeStringsPastEnd();
+    void macCoordinatesSaturate_data();
+    void macCoordinatesSaturate();
+    void colorsAreChecked();
 };
 
 void StreamPrimitivesTest::initTestCase()
@@ -341,6 +346,106 @@ void StreamPrimitivesTest::writeStringsPastEnd()
     QCOMPARE(a, QStringLiteral("a"));
     QVERIFY(x.isEmpty() && y.isEmpty());
     QVERIFY(in.atEnd());
+}
+
+void StreamPrimitivesTest::macCoordinatesSaturate_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("stored");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // qRound: halves upwards.
+    QTest::newRow("2.5") << 2.5 << 3;
+    QTest::newRow("-2.5") << -2.5 << -2;
+    QTest::newRow("-2.6") << -2.6 << -3;
+    QTest::newRow("32767") << 32767.0 << 32767;
+    QTest::newRow("32767.6 stays at the top") << 32767.6 << 32767;
+    QTest::newRow("32768 no wrap") << 32768.0 << 32767;
+    QTest::newRow("-32768") << -32768.0 << -32768;
+    QTest::newRow("-40000 no wrap") << -40000.0 << -32768;
+    QTest::newRow("1e10 beyond int") << 1e10 << 32767;
+    QTest::newRow("-1e10") << -1e10 << -32768;
+    QTest::newRow("infinity") << inf << 32767;
+    QTest::newRow("-infinity") << -inf << -32768;
+    QTest::newRow("NaN") << nan << 0;
+}
+
+void StreamPrimitivesTest::macCoordinatesSaturate()
+{
+    QFETCH(double, value);
+    QFETCH(int, stored);
+    const qint16 s = qint16(stored);
+    QCOMPARE(MacPoint::coordinate(value), s);
+    QCOMPARE(MacPoint::fromPointF(QPointF(value, -1)), (MacPoint{-1, s}));
+    QCOMPARE(MacPoint::fromPointF(QPointF(1, value)), (MacPoint{s, 1}));
+    QCOMPARE(MacPoint::fromSizeF(QSizeF(value, value)), (MacPoint{s, s}));
+    QCOMPARE(MacPoint::fromXYF(value, 0), (MacPoint{0, s}));
+    QCOMPARE(MacRect::fromRectF(QRectF(value, value, 0, 0)), MacRect(s, s, s, s));
+    QCOMPARE(MacRect::fromRectF(QRectF(value, 1, 0, 2)), MacRect(1, s, 3, s));
+    if (std::isfinite(value) && std::fabs(value) < 1e9) {
+        const int i = int(value);
+        QCOMPARE(MacPoint::fromSize(QSize(i, i)), (MacPoint{MacPoint::coordinate(i), MacPoint::coordinate(i)}));
+        QCOMPARE(MacPoint::fromXY(i, 0).h, MacPoint::coordinate(i));
+    }
+}
+
+// Every colour Qt writes reads back equal; colour models Qt does not know
+// and components a model cannot hold are damage, not a colour whose copy
+// is undefined.
+void StreamPrimitivesTest::colorsAreChecked()
+{
+    QColor hsv = QColor::fromHsv(300, 10, 20, 30);
+    const QColor written_[] = {QColor(), QColor(1, 2, 3, 4), QColor::fromRgba64(0x1234, 0x5678, 0x9abc, 0xdef0),
+                               hsv, QColor::fromHsvF(1.0, 0.5, 0.5), QColor::fromHsv(-1, 0, 90),
+                               QColor::fromHsl(120, 40, 50), QColor::fromCmyk(1, 2, 3, 4, 5),
+                               QColor(Qt::red).convertTo(QColor::ExtendedRgb), QColor::fromRgbF(1.5, -0.25, 0.5, 1)};
+    for (const QColor &c : written_) {
+        const QByteArray b = written([&c](QDataStream &s) { s << c << qint8(7); });
+        QDataStream in(b);
+        const QColor read = readColor(in);
+        QCOMPARE(read, c);
+        QCOMPARE(read.spec(), c.spec());
+        qint8 after = 0;
+        in >> after;
+        QCOMPARE(after, qint8(7));
+        QCOMPARE(in.status(), QDataStream::Ok);
+    }
+
+    // Spec byte, then alpha and three components as Qt stores them.
+    const struct {
+        qint8 spec;
+        quint16 alpha, c1, c2, c3;
+    } damaged[] = {
+        {-127, 0xffff, 0, 0, 0}, {-1, 0xffff, 0, 0, 0}, {6, 0xffff, 0, 0, 0}, {66, 0xffff, 0, 0, 0},
+        {127, 0xffff, 0, 0, 0},
+        {2, 0xffff, 36001, 0, 0},     // a hue past 360 degrees
+        {4, 0xffff, 0xfffe, 0, 0},
+        {5, 0x7c00, 0x3c00, 0x3c00, 0x3c00},   // an infinite alpha
+        {5, 0x3c00, 0x7e00, 0x3c00, 0x3c00},   // a NaN red
+        {5, 0x3c00, 0x3c00, 0x7bff, 0x3c00},   // 65504, beyond what Qt can round
+        {5, 0xbc00, 0x3c00, 0x3c00, 0x3c00},   // alpha -1
+    };
+    for (const auto &d : damaged) {
+        const QByteArray b = written([&d](QDataStream &s) { s << d.spec << d.alpha << d.c1 << d.c2 << d.c3 << quint16(0); });
+        QDataStream in(b);
+        QVERIFY_EXCEPTION_THROWN(readColor(in), ZPException);
+    }
+
+    // A record cut short is the caller's to report.
+    QDataStream cut(QByteArray("\x01\x00", 2));
+    QVERIFY(!readColor(cut).isValid());
+    QCOMPARE(cut.status(), QDataStream::ReadPastEnd);
+
+    // The streams of Qt 3 hold a plain RGB word.
+    QByteArray old;
+    {
+        QDataStream out(&old, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        out << QColor(10, 20, 30);
+    }
+    QDataStream in(old);
+    in.setVersion(QDataStream::Qt_3_3);
+    QCOMPARE(readColor(in), QColor(10, 20, 30));
 }
 
 QTEST_MAIN(StreamPrimitivesTest)

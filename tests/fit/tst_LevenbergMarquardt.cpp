@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 // The solver core on plain C++ models, without the calculator.
 
@@ -32,6 +33,8 @@ public:
             return true;
         value = m_f(x, m_a.data());
         m_df(x, m_a.data(), derivatives);
+        if (x == undefinedX && passes > undefinedFromPass)
+            (undefinedDerivative ? derivatives[1] : value) = undefinedValue;
         return false;
     }
     bool abortRequested() override { return abortAfter >= 0 && ++polls > abortAfter; }
@@ -41,6 +44,12 @@ public:
     int polls = 0;
     int failAt = -1;
     int abortAfter = -1;
+    // From the pass after undefinedFromPass on, the value (or the second
+    // derivative) at undefinedX is undefinedValue.
+    double undefinedX = NAN;
+    int undefinedFromPass = 0;
+    double undefinedValue = NAN;
+    bool undefinedDerivative = false;
     std::vector<double> steps;
 
 private:
@@ -79,6 +88,8 @@ private slots:
     void stepsOfTheNumericalDerivatives();
     void endings_data();
     void endings();
+    void undefinedModel_data();
+    void undefinedModel();
     void zeroErrorCorrelationsAreNotAvailable();
     void goodnessOfFit_data();
     void goodnessOfFit();
@@ -121,7 +132,7 @@ void LevenbergMarquardtTest::stepsOfTheNumericalDerivatives()
     LevenbergMarquardt solver(model, points, 2);
     const double a[] = {-400.0, 0.0};
     double alpha[4], beta[2], chi = 0;
-    QVERIFY(!solver.buildNormalEquations(a, alpha, beta, chi));
+    QVERIFY(solver.buildNormalEquations(a, alpha, beta, chi) == LevenbergMarquardt::StepResult::Done);
     // 5e-4 of a value, and a step of its own at 0 (not 1e-150).
     QCOMPARE(model.steps.at(0), -0.2);
     QCOMPARE(model.steps.at(1), 1.49e-8);
@@ -175,6 +186,53 @@ void LevenbergMarquardtTest::endings()
     if (kind == 1) {
         // The chi-square of the last accepted parameters, not a partial sum.
         QVERIFY(r.chiSquare > 1.0);
+    }
+}
+
+void LevenbergMarquardtTest::undefinedModel_data()
+{
+    QTest::addColumn<int>("fromPass");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("derivative");
+    const double inf = std::numeric_limits<double>::infinity();
+    // Before: every step was rejected, chi-square never moved, and the
+    // stall rule "converged" at the starting values.
+    QTest::newRow("infinite at the start") << 0 << inf << false;
+    QTest::newRow("not a number at the start") << 0 << double(NAN) << false;
+    QTest::newRow("the calculator's error value at the start") << 0 << 1.79e308 << false;
+    QTest::newRow("minus the error value at the start") << 0 << -1.79e308 << false;
+    QTest::newRow("infinite derivative at the start") << 0 << -inf << true;
+    QTest::newRow("not a number at a later trial step") << 5 << double(NAN) << false;
+}
+
+void LevenbergMarquardtTest::undefinedModel()
+{
+    QFETCH(int, fromPass);
+    QFETCH(double, value);
+    QFETCH(bool, derivative);
+    Model model = exponentialRise();
+    const QVector<FitPoint> points = misra1a();
+    model.undefinedX = points.at(3).x;
+    model.undefinedFromPass = fromPass;
+    model.undefinedValue = value;
+    model.undefinedDerivative = derivative;
+    LevenbergMarquardt solver(model, points, 2);
+    LevenbergMarquardtSettings settings;
+    settings.allowableError = 0.0;
+    const LevenbergMarquardtResult r = solver.solve({500, 0.0001}, settings);
+    QCOMPARE(int(r.status), int(LevenbergMarquardtStatus::ModelUndefined));
+    QCOMPARE(r.undefinedAt, points.at(3).x);
+    QCOMPARE(r.undefinedAtStart, fromPass == 0);
+    QVERIFY(!r.hasCovariance());
+    QVERIFY(!LevenbergMarquardt::errors(r, points.size(), false).valid);
+    // The pass that met it ends the fit: the first step's two passes, then
+    // one per iteration.
+    QCOMPARE(model.passes, fromPass + 1);
+    QCOMPARE(r.iterations, std::max(0, fromPass - 1));
+    if (fromPass > 0) {
+        // The parameters are the last accepted ones, of a defined model.
+        QVERIFY(r.parameters.at(0) != 500.0);
+        QVERIFY(std::isfinite(r.chiSquare) && r.chiSquare < 1.79e308);
     }
 }
 

@@ -66,3 +66,32 @@ zp_fuzz_target(biff_records SEED 137 RUNS 30000
     ${_exchange}/CompoundFile.h ${_exchange}/CompoundStream.h
   QT Qt5::Core
   SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/exchange/samples ${ZP_FIXTURE_DIR}/exchange)
+
+# The QuickDraw picture renderer over any bytes, seeded with the hand-built
+# pictures (opcodes, bit and pixel maps, damaged ones); the target gives the
+# renderer its starting font.
+set(_core ${PROJECT_SOURCE_DIR}/src/core)
+set(_pict_sources PictRenderer PictImageReader PictStream PictPackBits PictDrawingState MacColorTable
+  MacFontTable MacRect MacPoint MacRGBColor PainterSaver StreamPrimitives ZPException)
+list(TRANSFORM _pict_sources PREPEND ${_core}/)
+set(_pict_headers ${_pict_sources})
+list(TRANSFORM _pict_sources APPEND .cpp)
+list(TRANSFORM _pict_headers APPEND .h)
+zp_fuzz_target(pict_renderer SEED 139 RUNS 20000
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_pict_renderer.cpp ${_pict_sources}
+  DEPENDS ${_pict_headers} ${_core}/PictOpcodes.h
+  QT Qt5::Widgets Qt5::Gui Qt5::Core
+  SEEDS ${ZP_FIXTURE_DIR}/core)
+# Text makes fontconfig load its caches, which it keeps until exit.
+set_tests_properties(fuzz/pict_renderer PROPERTIES
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${ZP_LSAN_SUPP}")
+
+# The clipboard's enhanced-metafile handle over any bytes, seeded with the
+# metafiles written from the record layout.
+zp_fuzz_target(metafile_handle SEED 139 RUNS 30000
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_metafile_handle.cpp
+    ${_exchange}/EnhancedMetafileHandle.cpp ${_exchange}/PlatformDataObject.cpp
+  DEPENDS ${_exchange}/EnhancedMetafileHandle.h ${_exchange}/PlatformDataObject.h
+    ${PROJECT_SOURCE_DIR}/src/core/EmfRecordTypes.h
+  QT Qt5::Core
+  SEEDS ${ZP_FIXTURE_DIR}/exchange)

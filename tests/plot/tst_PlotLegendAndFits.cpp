@@ -4,6 +4,7 @@
 #include "objects/LegendBoxObject.h"
 #include "objects/TableObject.h"
 #include "plot/FitResultItems.h"
+#include "objects/TableText.h"
 #include "plot/FitResultsTable.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
@@ -45,7 +46,7 @@ PlotLabel label(const QString &text, qint16 kind, qint16 variable, const QPointF
 
 ZPTable linkedTable(bool linked)
 {
-    ZPTable t = FitResultsTable::fromText(QStringLiteral("M0\t1.5"), ZPTableDefaults());
+    ZPTable t = makeTableFromText(QStringLiteral("M0\t1.5"), ZPTableDefaults(), false);
     t.setLinkedToFit(linked);
     return t;
 }
@@ -342,7 +343,7 @@ void PlotLegendAndFitsTest::tableColoursFollowTheVariableWhenLinked()
         QCOMPARE(QVector<int>({d.leftColumn.horizontalLineStyle, d.leftColumn.verticalLineStyle}),
                  QVector<int>({2, 4}));
         QCOMPARE(QVector<int>({d.body.horizontalLineStyle, d.body.verticalLineStyle}), QVector<int>({2, 3}));
-        const ZPTable t = FitResultsTable::fromText(QStringLiteral("a\tb\nc\td"), d);
+        const ZPTable t = makeTableFromText(QStringLiteral("a\tb\nc\td"), d, false);
         QCOMPARE(t.cells.at(0).style, d.corner);
         QCOMPARE(t.cells.at(1).style, d.topRow);
         QCOMPARE(t.cells.at(2).style, d.leftColumn);

@@ -7,6 +7,7 @@
 #include "plotfit/FitValues.h"
 
 #include "support/CoreTestMain.h"
+#include "support/Fixtures.h"
 #include "support/PlotFitRig.h"
 
 #include <QtTest>
@@ -67,6 +68,8 @@ private slots:
     void generalFitKeepsTheRegisters();
     void uncomputedRecord();
     void rowsAcrossBlocksIntoUsedOutputs();
+    void polynomialResidualsFarFromZero_data();
+    void polynomialResidualsFarFromZero();
 
 private:
     Calculator m_calculator;
@@ -225,6 +228,82 @@ void FitValuesTest::rowsAcrossBlocksIntoUsedOutputs()
         QVERIFY2(skip.at(r) == (gap ? 1 : 0), qPrintable(QString::number(r)));
         QVERIFY2(values.at(r) == (gap ? 0.0 : 3.0 * r - (1 + 2.0 * r)), qPrintable(QString::number(r)));
     }
+}
+
+void FitValuesTest::polynomialResidualsFarFromZero_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<QVector<double>>("y");
+    QTest::addColumn<QVector<double>>("residuals");
+    const QStringList lines =
+        QString::fromLatin1(fixtureBytes(QStringLiteral("plotfit"), QStringLiteral("exact_residuals.txt")))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int order = 0;
+    QVector<double> x, y, residuals;
+    const auto flush = [&] {
+        if (order > 0)
+            QTest::newRow(qPrintable(QStringLiteral("years, order %1").arg(order))) << order << x << y << residuals;
+        x.clear(), y.clear(), residuals.clear();
+    };
+    for (const QString &line : lines) {
+        const QStringList f = line.split(QLatin1Char(';'));
+        if (f.at(0) == QLatin1String("case")) {
+            flush();
+            order = f.at(1).toInt();
+        } else if (f.at(0) == QLatin1String("point")) {
+            x.append(f.at(1).toDouble());
+            y.append(f.at(2).toDouble());
+            residuals.append(f.at(3).toDouble());
+        }
+    }
+    flush();
+    QVERIFY2(order == 5, "exact_residuals.txt holds both orders");
+}
+
+// Fitted by the plot's run, then valued at the rows: at x = 1990..2020 the
+// raw coefficients put the order-5 residuals up to 0.5 % off, while the
+// drawn curve comes from the centred form. The truth is the exact least
+// squares over the stored doubles (Python fractions).
+void FitValuesTest::polynomialResidualsFarFromZero()
+{
+    QFETCH(int, order);
+    QFETCH(QVector<double>, x);
+    QFETCH(QVector<double>, y);
+    QFETCH(QVector<double>, residuals);
+    PlotFitRig rig(PlotType::Scatter, x.size(), 2);
+    rig.fill(0, x);
+    rig.fill(1, y);
+    rig.select({1});
+    rig.addFit(1, FitKind::Polynomial);
+    rig.fit(1, FitKind::Polynomial)->order = order;
+    QVERIFY(!rig.runs().computeRegressionFits(FitKind::Polynomial));
+    const ColumnCurveFit fit = *rig.fit(1, FitKind::Polynomial);
+    QVERIFY(fit.resultsStamp != 0);
+    FitDataRef ref;
+    ref.dataWindowId = rig.data->windowId();
+    ref.xColumn = 0;
+    ref.yColumn = 1;
+    ref.firstRow = 0;
+    ref.lastRow = x.size() - 1;
+    QVector<double> values;
+    QVector<quint8> skip;
+    QVERIFY(!computeFitValues(rig.settings, rig.selection, rig.library, 0, rig.data.window, fit, ref, values, skip,
+                              true));
+    QCOMPARE(values.size(), x.size());
+    for (int i = 0; i < x.size(); ++i) {
+        QCOMPARE(skip.at(i), quint8(0));
+        const double relative = std::fabs(values.at(i) - residuals.at(i)) / std::fabs(residuals.at(i));
+        QVERIFY2(relative <= 1e-9, qPrintable(QStringLiteral("row %1: %2, exact %3")
+                                                  .arg(i)
+                                                  .arg(values.at(i), 0, 'g', 17)
+                                                  .arg(residuals.at(i), 0, 'g', 17)));
+    }
+    // Predicted values are y less those residuals.
+    QVERIFY(!computeFitValues(rig.settings, rig.selection, rig.library, 0, rig.data.window, fit, ref, values, skip,
+                              false));
+    for (int i = 0; i < x.size(); ++i)
+        QVERIFY(std::fabs(values.at(i) - (y.at(i) - residuals.at(i))) <= 1e-9 * std::fabs(residuals.at(i)) + 1e-12 * y.at(i));
 }
 
 ZP_CORE_TEST_MAIN(FitValuesTest)

@@ -312,6 +312,14 @@ void BoxPlotTest::edgeCases_data()
     // others it would break the order.
     QTest::newRow("NaN first, between and last")
         << QVector<double>{NaN, 3, 1, NaN, 2, NaN} << Values{1, 3, 2, 2.5, 1.5} << 1.0 << 3.0;
+    // Midpoints of values of 9e307 and more overflowed to infinity (R's
+    // boxplot.stats does too); these are the exact midpoints of the stored
+    // doubles, rounded (Python fractions).
+    QTest::newRow("two values near the top of the range")
+        << QVector<double>{1.7e308, 9e307} << Values{9e307, 1.7e308, 1.3e308, 1.7e308, 9e307} << 9e307 << 1.7e308;
+    QTest::newRow("hinges near the top of the range")
+        << QVector<double>{1.7e308, 1.2e308, 1.6e308, 1e308}
+        << Values{1e308, 1.7e308, 1.3999999999999999e+308, 1.6499999999999999e+308, 1.1e308} << 1e308 << 1.7e308;
     QTest::newRow("no value") << QVector<double>{} << Values{0, 0, 0, 0, 0} << 0.0 << 0.0;
     QTest::newRow("only NaN") << QVector<double>{NaN, NaN} << Values{0, 0, 0, 0, 0} << 0.0 << 0.0;
 }

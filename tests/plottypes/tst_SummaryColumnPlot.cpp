@@ -175,6 +175,8 @@ private slots:
     void errorValuesByRule();
     void failuresAndTheExtent_data();
     void failuresAndTheExtent();
+    void valuesNearTheTopOfTheRange_data();
+    void valuesNearTheTopOfTheRange();
     void pointsLabelTheAxisWithNumbers();
     void risingAndFallingColumns();
     void oneColumnSpansTheAxis();
@@ -342,6 +344,50 @@ void SummaryColumnPlotTest::failuresAndTheExtent()
     QCOMPARE(rig.work.variableCounter, 4);
     QCOMPARE(rig.work.extents.y.minimum, *std::min_element(summaries.begin(), summaries.end()));
     QCOMPARE(rig.work.extents.y.maximum, *std::max_element(summaries.begin(), summaries.end()));
+}
+
+// Values whose sums overflow: the spread of 1e308, 1e308, 1, 2 came out
+// 0 and its variance 0, with no failure. The exact values over the stored
+// doubles (Python fractions): standard deviation 5.773502691896257e307,
+// standard error 2.8867513459481287e307; the variance, 3.3e615, is beyond
+// any double and fails the scaling as a statistic that cannot be computed.
+void SummaryColumnPlotTest::valuesNearTheTopOfTheRange_data()
+{
+    QTest::addColumn<int>("word");
+    QTest::addColumn<double>("summary");
+    QTest::addColumn<int>("message");
+    QTest::newRow("mean") << 0 << 5e307 << -1;
+    QTest::newRow("standard deviation") << 9 << 5.773502691896257e307 << -1;
+    QTest::newRow("variance") << 10 << 0.0 << 84;
+    QTest::newRow("standard error") << 11 << 2.8867513459481287e307 << -1;
+}
+
+void SummaryColumnPlotTest::valuesNearTheTopOfTheRange()
+{
+    QFETCH(int, word);
+    QFETCH(double, summary);
+    QFETCH(int, message);
+    SummaryRig rig(4, 2);
+    rig.fill(0, {1e308, 1e308, 1, 2});
+    rig.fill(1, {1, 2, 3, 4});
+    rig.choose({0});
+    rig.choose({1});
+    // Error bars of the standard error and deviation of the same values.
+    rig.settings.errorBars[0].secondOn = true;
+    EBar::Bar &bar = rig.settings.errorBars[0].second;
+    bar.upperType = qint16(EBar::StandardError);
+    bar.lowerType = qint16(EBar::StandardDeviation);
+    rig.settings.generalOptions.summaryDisplay = qint16(word);
+    QCOMPARE(rig.statistics(), message != -1);
+    QCOMPARE(RecordingPromptService::installed()->numbers(), message == -1 ? QVector<int>{} : QVector<int>{message});
+    const double got = rig.work.variableStats[0][0];
+    QVERIFY2(std::fabs(got - summary) <= 1e-15 * std::fabs(summary), qPrintable(QString::number(got, 'g', 17)));
+    if (message != -1)
+        return;
+    QVERIFY(std::fabs(rig.work.variableStats[0][1] / 2.8867513459481287e307 - 1) <= 1e-15);
+    QVERIFY(std::fabs(rig.work.variableStats[0][2] / 5.773502691896257e307 - 1) <= 1e-15);
+    // The next entry is computed as before.
+    QVERIFY(rig.work.variableStats[1][0] > 0 && rig.work.variableStats[1][0] < 5);
 }
 
 // Counting the values of a column shown as times gives plain numbers:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -50,6 +51,9 @@ private slots:
     void medianSortsOnlyUnsortedArrays();
     void summaryMatchesCodes();
     void medianOfLargeArrays();
+    void valuesNearTheTopOfTheRange_data();
+    void valuesNearTheTopOfTheRange();
+    void midpointsOfHugeValues();
     void correlation();
 };
 
@@ -107,6 +111,11 @@ void ColumnStatisticsTest::smallArraysAndFailures()
     QCOMPARE(statistic({2.0, 2.0, 2.0}, StdDeviation, &failed), 0.0);
     QVERIFY(!failed);
     QCOMPARE(statistic({2.0, 2.0, 2.0}, Skewness, &failed), kStatisticMissing);
+    QVERIFY(failed);
+    // So do equal values whose sum overflows.
+    QCOMPARE(statistic({1e308, 1e308, 1e308}, StdDeviation, &failed), 0.0);
+    QVERIFY(!failed);
+    QCOMPARE(statistic({1e308, 1e308, 1e308}, Skewness, &failed), kStatisticMissing);
     QVERIFY(failed);
     // Two different values: kurtosis -2, skewness 0.
     QCOMPARE(statistic({1.0, 5.0}, Kurtosis), -2.0);
@@ -182,6 +191,63 @@ void ColumnStatisticsTest::medianOfLargeArrays()
         check(outlier, "outlier");
         check(steps, "two values");
     }
+}
+
+void ColumnStatisticsTest::valuesNearTheTopOfTheRange_data()
+{
+    QTest::addColumn<QVector<double>>("values");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("expected");
+    // Exact values over the stored doubles (Python fractions, the roots in
+    // 60-digit decimals), rounded to the nearest double. Their sums and
+    // squares overflowed: NaN became missing (or 0 on the plot) before.
+    const QVector<double> top{1e308, 1e308, 1, 2};
+    QTest::newRow("mean") << top << int(Mean) << 5e307;
+    QTest::newRow("standard deviation") << top << int(StdDeviation) << 5.773502691896257e+307;
+    QTest::newRow("standard error") << top << int(StdError) << 2.8867513459481287e+307;
+    QTest::newRow("root mean square") << top << int(Rms) << 7.071067811865476e+307;
+    QTest::newRow("kurtosis") << top << int(Kurtosis) << -2.0;
+    QTest::newRow("median") << top << int(Median) << 5e307;
+    // 3.3e615 and 2e308 are beyond any double.
+    QTest::newRow("variance") << top << int(Variance) << kStatisticMissing;
+    QTest::newRow("sum") << top << int(Sum) << kStatisticMissing;
+    // No overflow of the sum, but of the squares of the deviations.
+    QTest::newRow("spread about 0") << QVector<double>{1e200, -1e200, 3} << int(StdDeviation) << 1e200;
+    // Scaling mends no infinity.
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("infinite value") << QVector<double>{inf, 1, 2} << int(StdDeviation) << kStatisticMissing;
+}
+
+void ColumnStatisticsTest::valuesNearTheTopOfTheRange()
+{
+    QFETCH(QVector<double>, values);
+    QFETCH(int, code);
+    QFETCH(double, expected);
+    const std::vector<double> v(values.begin(), values.end());
+    const double got = statistic(v, code);
+    QVERIFY2(got == expected || closeTo(got, expected, 1e-15), qPrintable(QString::number(got, 'g', 17)));
+    // The summary of all codes at once gives the same.
+    if (code < SummaryCount) {
+        QVector<double> copy = values;
+        const double summary = summaryStatistics(copy)[size_t(code)];
+        QVERIFY2(summary == expected || closeTo(summary, expected, 1e-15), qPrintable(QString::number(summary, 'g', 17)));
+    }
+}
+
+void ColumnStatisticsTest::midpointsOfHugeValues()
+{
+    // (a + b) / 2 overflowed to infinity; R's median(c(9e307, 1.7e308))
+    // gives 1.3e308.
+    QCOMPARE(midpointOf(9e307, 1.7e308), 1.3e308);
+    QCOMPARE(midpointOf(-1.7e308, -9e307), -1.3e308);
+    QCOMPARE(midpointOf(1.7e308, 1.7e308), 1.7e308);
+    QCOMPARE(statistic({1.7e308, 9e307}, Median), 1.3e308);
+    QVector<double> two{1.7e308, 9e307};
+    QCOMPARE(summaryStatistics(two)[Median], 1.3e308);
+    // Ordinary values keep the plain form's bits, rounding included.
+    for (const auto &p : {std::pair<double, double>{0.1, 0.2}, {1.0, 2.0}, {-3.5, 1e-300}, {5e-324, 5e-324}})
+        QCOMPARE(midpointOf(p.first, p.second), (p.first + p.second) / 2);
+    QVERIFY(std::isnan(midpointOf(std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity())));
 }
 
 void ColumnStatisticsTest::correlation()

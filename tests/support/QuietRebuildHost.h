@@ -15,6 +15,7 @@ public:
     void clearLinkedColumnFits(bool) override {}
     void recalculateCurveFits(bool) override {}
     void setFitTablesVisible(bool, int) override {}
+    int makeFitResultsTable(ColumnCurveFit &, int) override { return -1; }
     int windowId() const override { return 1; }
     void clearUndoStack() override {}
     void resetWindowSize() override {}
