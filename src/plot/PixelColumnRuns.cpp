@@ -17,16 +17,32 @@ struct ColumnSpan
     int lastRow = 0;
 };
 
+// A line's ends as the engine maps them to the device, and its extent.
+struct DeviceLine
+{
+    double x1, y1, x2, y2;
+    double xLow, xHigh, yLow, yHigh;
+};
+
+DeviceLine deviceLine(const QLineF &painted, const QPointF &toDevice)
+{
+    DeviceLine d;
+    d.x1 = painted.x1() + toDevice.x();
+    d.y1 = painted.y1() + toDevice.y();
+    d.x2 = painted.x2() + toDevice.x();
+    d.y2 = painted.y2() + toDevice.y();
+    d.xLow = std::min(d.x1, d.x2);
+    d.xHigh = std::max(d.x1, d.x2);
+    d.yLow = std::min(d.y1, d.y2);
+    d.yHigh = std::max(d.y1, d.y2);
+    return d;
+}
+
 // Whether the line paints one pixel column only, and its rows there.
 bool oneColumn(const QLineF &painted, const QPointF &toDevice, const QRectF &bounds, ColumnSpan &span)
 {
-    // As the engine maps the line.
-    const double x1 = painted.x1() + toDevice.x();
-    const double y1 = painted.y1() + toDevice.y();
-    const double x2 = painted.x2() + toDevice.x();
-    const double y2 = painted.y2() + toDevice.y();
-    const double xLow = std::min(x1, x2), xHigh = std::max(x1, x2);
-    const double yLow = std::min(y1, y2), yHigh = std::max(y1, y2);
+    const DeviceLine d = deviceLine(painted, toDevice);
+    const double xLow = d.xLow, xHigh = d.xHigh, yLow = d.yLow, yHigh = d.yHigh;
     // Inside the device (not-a-number is not), whose coordinates are not
     // negative: truncation rounds them down.
     if (!(xLow >= bounds.left() && xHigh < bounds.right() && yLow >= bounds.top() && yHigh < bounds.bottom()
@@ -105,10 +121,8 @@ int mergePixelColumnRuns(QLineF *lines, int count, const QRectF &bounds, const Q
 
 FlatLineForm flatLineWithCaps(QLineF &line, const QRectF &bounds, const QPointF &toDevice)
 {
-    const double x1 = line.x1() + toDevice.x();
-    const double y1 = line.y1() + toDevice.y();
-    const double x2 = line.x2() + toDevice.x();
-    const double y2 = line.y2() + toDevice.y();
+    const DeviceLine d = deviceLine(line, toDevice);
+    const double x1 = d.x1, y1 = d.y1, x2 = d.x2, y2 = d.y2;
     const auto inside = [&bounds](double x, double y) {
         return x >= bounds.left() && x < bounds.right() && y >= bounds.top() && y < bounds.bottom() && x >= 0
             && y >= 0;
@@ -221,12 +235,9 @@ void sortSpanKeys(std::vector<quint64> &keys, const QRectF &bounds)
 // along an axis inside bounds.
 bool pixelSpan(const QLineF &painted, const QRectF &bounds, const QPointF &toDevice, PixelSpan &span)
 {
-    const double x1 = painted.x1() + toDevice.x();
-    const double y1 = painted.y1() + toDevice.y();
-    const double x2 = painted.x2() + toDevice.x();
-    const double y2 = painted.y2() + toDevice.y();
-    const double xLow = std::min(x1, x2), xHigh = std::max(x1, x2);
-    const double yLow = std::min(y1, y2), yHigh = std::max(y1, y2);
+    const DeviceLine d = deviceLine(painted, toDevice);
+    const double x1 = d.x1, y1 = d.y1, x2 = d.x2, y2 = d.y2;
+    const double xLow = d.xLow, xHigh = d.xHigh, yLow = d.yLow, yHigh = d.yHigh;
     if (!(xLow >= bounds.left() && xHigh < bounds.right() && yLow >= bounds.top() && yHigh < bounds.bottom()
           && xLow >= 0 && yLow >= 0))
         return false;
