@@ -141,6 +141,12 @@ void DisplayLineDrawer::flushEnds()
     QVector<QLineF> &alone = m_passes;
     alone.clear();
     for (QLineF l : qAsConst(m_flatLines)) {
+        // Mapped back from the device, a flat-ended line of no length
+        // paints nothing (drawn untransformed, a dot): left to the engine.
+        if (deviceLines && l.p1() == l.p2()) {
+            alone.append(l);
+            continue;
+        }
         switch (flatLineWithCaps(l, bounds, toDevice)) {
         case FlatLineForm::Capped:
             m_lines.append(l);

@@ -192,6 +192,8 @@ private slots:
     void flatLinesDrawnWithCaps();
     void unitedLinesPaintTheLinesPixels_data() { columnRunsPaintTheLinesPixels_data(); }
     void unitedLinesPaintTheLinesPixels();
+    void barsWithChangingEndsKeepThePlayedPixels_data();
+    void barsWithChangingEndsKeepThePlayedPixels();
 };
 
 void DeviceLinesTest::fastLinesLieOnTheStrokedLines_data()
@@ -524,4 +526,80 @@ void DeviceLinesTest::unitedLinesPaintTheLinesPixels()
         }
     }
     QVERIFY2(united > 300 * 150 / 20, qPrintable(QString::number(united)));
+}
+
+void DeviceLinesTest::barsWithChangingEndsKeepThePlayedPixels_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<double>("ratio");
+    for (double ratio : {1.0, 1.0427, 2.0})
+        for (int width : {0, 1, 2})
+            for (int pattern : {-2, -4})
+                QTest::addRow("width %d, pattern %d, ratio %g", width, pattern, ratio) << width << pattern << ratio;
+}
+
+// Dense error bars as their builder records them: each half bar flat-ended
+// and its cap with caps, the pen pattern and colour set again before each
+// point, a colour that changes now and then, bars that run out of the clip
+// frame. Played with the lines waiting through the changes of their ends
+// and drawn one by one: the same image.
+void DeviceLinesTest::barsWithChangingEndsKeepThePlayedPixels()
+{
+    QFETCH(int, width);
+    QFETCH(int, pattern);
+    QFETCH(double, ratio);
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    PlotDisplayList list;
+    list.beginRecording(kFrame);
+    list.recordPenNormal();
+    list.recordPenSize(int(width * kUnitsPerPixel));
+    list.recordLineStyle(0);
+    list.recordClipFrame(QRectF(40, 150, 920, 700));
+    constexpr int Points = 4000;
+    for (int i = 0; i < Points; ++i) {
+        list.recordPenPattern(pattern);
+        list.recordForeColorOnWhite(i % 997 < 500 ? 7 : 3);
+        const double x = 20 + unit(random) * 960;
+        const double y = 100 + unit(random) * 800;
+        const double reach = unit(random) * 120;
+        const double cap = 2 + unit(random) * 6;
+        for (int side = 0; side < 4; ++side) {
+            const bool horizontal = side < 2;
+            const double sign = side % 2 ? -1 : 1;
+            const double ex = horizontal ? x + sign * reach : x;
+            const double ey = horizontal ? y : y + sign * reach;
+            list.recordMoveTo(x, y);
+            list.recordCapStyle(2);
+            list.recordClippedLineTo(ex, ey);
+            list.recordCapStyle(0);
+            if (horizontal) {
+                list.recordMoveTo(ex, ey - cap);
+                list.recordClippedLineTo(ex, ey + cap);
+            } else {
+                list.recordMoveTo(ex - cap, ey);
+                list.recordClippedLineTo(ex + cap, ey);
+            }
+        }
+    }
+    list.endRecording();
+    QImage images[2];
+    for (int i = 0; i < 2; ++i) {
+        const bool saved = DisplayLineDrawer::lineMergingAllowed();
+        DisplayLineDrawer::setLineMergingAllowed(i == 1);
+        DisplayListPlotStyle style;
+        initColorPalette(style.palette);
+        const int pixels = int(std::ceil(kLogical * ratio));
+        images[i] = QImage(pixels, pixels, QImage::Format_RGB32);
+        images[i].setDevicePixelRatio(ratio);
+        images[i].fill(Qt::white);
+        {
+            QPainter painter(&images[i]);
+            playDisplayList(painter, list, style, QRectF(0, 0, kLogical, kLogical), 72, RasterShortcuts::Allowed);
+        }
+        DisplayLineDrawer::setLineMergingAllowed(saved);
+    }
+    QVERIFY2(inkedCount(images[0]) > kLogical * 10, qPrintable(QString::number(inkedCount(images[0]))));
+    QCOMPARE(images[1], images[0]);
 }
