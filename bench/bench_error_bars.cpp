@@ -6,6 +6,13 @@
 // one loop that maps each point linearly into the image and draws its four
 // half bars and four caps with QPainter. Target: the plot within 2x of the
 // baseline.
+//
+// PlotRebuildAndPaint paints as printing and the picture copies do (vector
+// lines); PlotRebuildAndScreenPaint as the plot's window does, with the
+// screen's shortcuts (lines of one device pixel drawn in few calls; the
+// same pixels), and ..._LinesOneByOne with those lines drawn as they come
+// (the screen before the lines were gathered). Counter samePixels: the
+// two screen paints' images are the same.
 
 #include "BenchMain.h"
 #include "BenchPlotImage.h"
@@ -15,8 +22,10 @@
 #include "axes/PlotRecalculation.h"
 #include "data/AbstractDataColumn.h"
 #include "datawindow/DataWindow.h"
+#include "plot/DisplayLineDrawer.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
+#include "plot/RasterShortcuts.h"
 #include "plottypes/PlotTypeSteps.h"
 #include "plottypes/PlotWidgetRebuildHost.h"
 
@@ -122,8 +131,24 @@ void BM_Baseline_PainterBars(benchmark::State &state)
 }
 BENCHMARK(BM_Baseline_PainterBars)->Unit(benchmark::kMillisecond);
 
-void BM_PlotRebuildAndPaint(benchmark::State &state)
+// The plot's display list and marker points on white, at 72 dpi, with the
+// screen's shortcuts.
+QImage paintPlotForScreen(Plot &plot)
 {
+    QImage image(Target.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    plot.replayDisplayList(p, Target, 72, RasterShortcuts::Allowed);
+    plot.drawMarkPoints(p, Target, 72, RasterShortcuts::Allowed);
+    return image;
+}
+
+QImage g_screenImages[2];
+
+void rebuildAndPaint(benchmark::State &state, bool screen, bool merging = true)
+{
+    const bool saved = DisplayLineDrawer::lineMergingAllowed();
+    DisplayLineDrawer::setLineMergingAllowed(merging);
     sourceWindow();
     std::unique_ptr<Plot> plot = errorBarPlot();
     PlotTypeSteps steps;
@@ -136,16 +161,37 @@ void BM_PlotRebuildAndPaint(benchmark::State &state)
             state.SkipWithError("recalculation failed");
         rebuildMs += clock.nsecsElapsed() / 1e6;
         clock.restart();
-        const QImage image = bench::paintPlot(*plot, Target);
+        const QImage image = screen ? paintPlotForScreen(*plot) : bench::paintPlot(*plot, Target);
         benchmark::DoNotOptimize(image.constBits());
         paintMs += clock.nsecsElapsed() / 1e6;
+        if (screen)
+            g_screenImages[merging ? 0 : 1] = image;
     }
+    DisplayLineDrawer::setLineMergingAllowed(saved);
+    if (!g_screenImages[0].isNull() && !g_screenImages[1].isNull())
+        state.counters["samePixels"] = g_screenImages[0] == g_screenImages[1] ? 1 : 0;
     // Where the time goes: the recalculation, and the paint.
     state.counters["rebuildMs"] = benchmark::Counter(rebuildMs, benchmark::Counter::kAvgIterations);
     state.counters["paintMs"] = benchmark::Counter(paintMs, benchmark::Counter::kAvgIterations);
     state.counters["displayListMB"] = plot->displayList.bytes().size() / (1024.0 * 1024.0);
 }
+void BM_PlotRebuildAndPaint(benchmark::State &state)
+{
+    rebuildAndPaint(state, false);
+}
 BENCHMARK(BM_PlotRebuildAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_PlotRebuildAndScreenPaint(benchmark::State &state)
+{
+    rebuildAndPaint(state, true);
+}
+BENCHMARK(BM_PlotRebuildAndScreenPaint)->Unit(benchmark::kMillisecond);
+
+void BM_PlotRebuildAndScreenPaint_LinesOneByOne(benchmark::State &state)
+{
+    rebuildAndPaint(state, true, false);
+}
+BENCHMARK(BM_PlotRebuildAndScreenPaint_LinesOneByOne)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

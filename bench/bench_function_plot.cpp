@@ -9,7 +9,14 @@
 //
 // Figures: ms of each; the function plot's counter vsParts is its time over
 // the sum of the two others (what the command adds of its own).
+//
+// The function plot's data alone (its hidden window made and filled as the
+// command makes it: X over the range, the formula run over the rows) beside
+// the plain loop that computes the same points into two arrays (counter
+// vsPlainLoop); both the data and the whole command also with the formula
+// run by the row-at-a-time evaluator (RowPath), in the same run.
 
+#include "../tests/support/EvaluationPaths.h"
 #include "BenchProgram.h"
 #include "BenchSheets.h"
 #include "core/GeometryHelpers.h"
@@ -17,6 +24,9 @@
 #include "calc/FormulaRun.h"
 #include "calc/FunctionPlotDialog.h"
 #include "calc/FunctionPlotForm.h"
+#include "calc/FunctionPlotSettings.h"
+#include "calc/ProgramEvaluator.h"
+#include "commands/PlotCreation.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
@@ -32,6 +42,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -39,9 +50,11 @@ constexpr int Rows = 1000000;
 constexpr int FunctionPoints = 999999;
 const QSize FrameSize(800, 600);
 
-// The mean seconds of the formula and of the existing-window plot.
+// The mean seconds of the formula and of the existing-window plot, and of
+// the plain loop of the function's points.
 double g_formulaSeconds = 0;
 double g_existingPlotSeconds = 0;
+double g_plainLoopSeconds = 0;
 
 // X over 0 .. 6.28 in column 0, as the function plot's generation lays it.
 void fillX(Worksheet &sheet)
@@ -127,8 +140,70 @@ void BM_PlotOfExistingWindow(benchmark::State &state)
     w->doClose(true);
 }
 
-void BM_FunctionPlot(benchmark::State &state)
+void BM_FunctionDataPlainLoop(benchmark::State &state)
 {
+    std::vector<double> x(FunctionPoints), y(FunctionPoints);
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double step = 6.28 / (FunctionPoints - 1);
+        for (int i = 0; i < FunctionPoints; ++i)
+            x[size_t(i)] = step * i;
+        for (int i = 0; i < FunctionPoints; ++i)
+            y[size_t(i)] = std::sin(x[size_t(i)]);
+        benchmark::DoNotOptimize(y.data());
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    g_plainLoopSeconds = total / double(state.iterations());
+}
+
+void functionData(benchmark::State &state, ProgramEvaluator::EvaluationPath path)
+{
+    const EvaluationPathScope scope(path);
+    ZPApplication *app = ZPApplication::instance();
+    FunctionPlotSettings settings;
+    settings.xMin = 0;
+    settings.xMax = 6.28;
+    settings.points = FunctionPoints;
+    settings.formula = QStringLiteral("sin(X)");
+    double total = 0;
+    for (auto _ : state) {
+        int windowId = -1;
+        QElapsedTimer clock;
+        clock.start();
+        const bool failed = PlotCreation(*app).generateFunctionData(settings, windowId);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        total += seconds;
+        QPointer<DataWindow> w = app->dataWindowById(windowId);
+        if (failed || !w || w->worksheet()->rowCount() < FunctionPoints
+            || w->worksheet()->column(1)->value(1000) != std::sin(w->worksheet()->column(0)->value(1000)))
+            state.SkipWithError("no function data");
+        if (w) {
+            w->setModifiedFlag(false);
+            w->doClose(true);
+        }
+    }
+    if (g_plainLoopSeconds > 0)
+        state.counters["vsPlainLoop"] = total / double(state.iterations()) / g_plainLoopSeconds;
+}
+
+void BM_FunctionData(benchmark::State &state)
+{
+    functionData(state, ProgramEvaluator::EvaluationPath::Automatic);
+}
+
+void BM_FunctionDataRowPath(benchmark::State &state)
+{
+    functionData(state, ProgramEvaluator::EvaluationPath::Rows);
+}
+
+void functionPlot(benchmark::State &state, ProgramEvaluator::EvaluationPath path)
+{
+    const EvaluationPathScope scope(path);
     ZPApplication *app = ZPApplication::instance();
     SmallDialogRunner::setRunner([](QDialog &dialog) {
         auto *function = qobject_cast<FunctionPlotDialog *>(&dialog);
@@ -167,11 +242,25 @@ void BM_FunctionPlot(benchmark::State &state)
         state.counters["vsParts"] = total / double(state.iterations()) / parts;
 }
 
+void BM_FunctionPlot(benchmark::State &state)
+{
+    functionPlot(state, ProgramEvaluator::EvaluationPath::Automatic);
+}
+
+void BM_FunctionPlotRowPath(benchmark::State &state)
+{
+    functionPlot(state, ProgramEvaluator::EvaluationPath::Rows);
+}
+
 } // namespace
 
 BENCHMARK(BM_FormulaAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlotOfExistingWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FunctionPlot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FunctionPlotRowPath)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FunctionDataPlainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FunctionData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FunctionDataRowPath)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

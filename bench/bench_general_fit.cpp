@@ -7,8 +7,10 @@
 // and allowable error 0. Beside them: R's nls on the same data and start in
 // the same run (timed inside R, its start-up not counted), and the same
 // solver on a plain C++ model, which shows what the calculator costs.
+// The two fits also with the row-at-a-time evaluator (RowPath), once each.
 // Counters: iterations, model evaluations (one per point and derivative
 // for numerical partials), and the digits the parameters share with nls.
+#include "../tests/support/EvaluationPaths.h"
 #include "BenchMain.h"
 #include "BenchRTimes.h"
 #include "BenchSheets.h"
@@ -98,8 +100,10 @@ double digitsAgainstR(const double *estimates)
     return worst;
 }
 
-void runGeneral(benchmark::State &state, bool partials)
+void runGeneral(benchmark::State &state, bool partials,
+                ProgramEvaluator::EvaluationPath path = ProgramEvaluator::EvaluationPath::Automatic)
 {
+    const EvaluationPathScope scope(path);
     const Data &d = data();
     const double rMs = rResults().value(QStringLiteral("nls"));
     Calculator *calculator = formulaCalculator();
@@ -135,6 +139,14 @@ void runGeneral(benchmark::State &state, bool partials)
 
 void BM_GeneralFitDefault(benchmark::State &state) { runGeneral(state, false); }
 void BM_GeneralFitPartials(benchmark::State &state) { runGeneral(state, true); }
+void BM_GeneralFitDefault_RowPath(benchmark::State &state)
+{
+    runGeneral(state, false, ProgramEvaluator::EvaluationPath::Rows);
+}
+void BM_GeneralFitPartials_RowPath(benchmark::State &state)
+{
+    runGeneral(state, true, ProgramEvaluator::EvaluationPath::Rows);
+}
 
 // The same iteration on the model written in C++.
 class RiseModel : public FitModelEvaluator
@@ -195,6 +207,8 @@ BENCHMARK(BM_R_nls)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_SolverOnCppModel)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneralFitDefault)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneralFitPartials)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneralFitDefault_RowPath)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneralFitPartials_RowPath)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

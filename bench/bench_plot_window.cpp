@@ -15,6 +15,14 @@
 // pre-rendered ring with drawImage (the Scatter's), a plain drawPolyline
 // with a cosmetic pen (the Line's). Targets: FirstPaint within 3x its
 // baseline (counter vsBaseline), Repaint under 20 ms.
+//
+// LineFirstPaint_LinesOneByOne: the Line's first paint with its segments
+// drawn as they come (no runs merged), as before the runs were merged.
+//
+// LinePixels: the Line plot's window grabbed with the runs of its line
+// within one pixel column drawn as one line each, and with every segment
+// drawn: counter samePixels is 1 when the two images are the same (an
+// error otherwise).
 
 #include "BenchProgram.h"
 #include "BenchSheets.h"
@@ -22,6 +30,7 @@
 #include "data/AbstractDataColumn.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "plot/DisplayLineDrawer.h"
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
@@ -33,6 +42,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWindow>
 
 #include <sys/wait.h>
@@ -251,8 +261,11 @@ void BM_BaselinePolyline(benchmark::State &state)
     });
 }
 
-void BM_FirstPaint(benchmark::State &state, int plotType)
+void BM_FirstPaint(benchmark::State &state, int plotType, bool merging = true)
 {
+    const bool saved = DisplayLineDrawer::lineMergingAllowed();
+    DisplayLineDrawer::setLineMergingAllowed(merging);
+    const auto restore = qScopeGuard([saved] { DisplayLineDrawer::setLineMergingAllowed(saved); });
     int paints = 0;
     double total = 0, command = 0;
     PlotPaintStatistics statistics;
@@ -294,6 +307,34 @@ void BM_Repaint(benchmark::State &state, int plotType, bool rebuild)
     state.counters["replays"] = s.displayListReplays;
 }
 
+void BM_LinePixels(benchmark::State &state)
+{
+    const Made made = makePlot(PlotType::Line);
+    if (!made.window || !checkRatio(state, made.window->plot()))
+        return;
+    Plot *plot = made.window->plot();
+    const bool saved = DisplayLineDrawer::lineMergingAllowed();
+    // The window's first grabs differ from later ones in the row of its
+    // lower edge, whatever draws the line: the images compared come after.
+    for (int i = 0; i < 2; ++i) {
+        plot->redrawPage();
+        plot->grab();
+    }
+    QImage images[2];
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            DisplayLineDrawer::setLineMergingAllowed(i == 1);
+            plot->redrawPage();
+            images[i] = plot->grab().toImage();
+        }
+    }
+    DisplayLineDrawer::setLineMergingAllowed(saved);
+    const bool same = !images[0].isNull() && images[0] == images[1];
+    state.counters["samePixels"] = same ? 1 : 0;
+    if (!same)
+        state.SkipWithError("the merged runs changed the line's pixels");
+}
+
 void registerAll()
 {
     const std::string suffix = std::string("/ratio:") + std::getenv(RatioVariable);
@@ -314,6 +355,10 @@ void registerAll()
             ->UseManualTime()
             ->Iterations(5);
     }
+    add("BM_LineFirstPaint_LinesOneByOne", [](benchmark::State &s) { BM_FirstPaint(s, PlotType::Line, false); })
+        ->UseManualTime()
+        ->Iterations(2);
+    add("BM_LinePixels", BM_LinePixels)->Iterations(1);
 }
 
 // Runs the program once per ratio, with the scale factor in its

@@ -2,6 +2,7 @@
 
 #include "calc/MacroInstructionTable.h"
 #include "calc/ProgramEvaluator.h"
+#include "calc/StepArithmetic.h"
 
 #include <cmath>
 
@@ -24,8 +25,8 @@ Calculator::~Calculator() = default;
 
 int Calculator::doCalculatorOperation(int opcode, int operand, bool lift)
 {
-    const double toRadians = degrees ? Pi / 180.0 : 1.0;
-    const double fromRadians = degrees ? 180.0 / Pi : 1.0;
+    using namespace StepArithmetic;
+    const Angles angles(degrees);
     double &x = top->value;
     double &y = top->next->value;
     switch (opcode) {
@@ -33,102 +34,57 @@ int Calculator::doCalculatorOperation(int opcode, int operand, bool lift)
         liftStack();
         break;
     case Opcode::Plus:
-        y = y + x;
+        y = binary<Opcode::Plus>(y, x);
         dropStack();
         break;
     case Opcode::Minus:
-        y = y - x;
+        y = binary<Opcode::Minus>(y, x);
         dropStack();
         break;
     case Opcode::Times:
-        y = y * x;
+        y = binary<Opcode::Times>(y, x);
         dropStack();
         break;
     case Opcode::Divide:
-        y = x == 0.0 ? ErrorValue : y / x;
+        y = binary<Opcode::Divide>(y, x);
         dropStack();
         break;
     case Opcode::SwapXY:
         std::swap(x, y);
         break;
-    case Opcode::Abs:
-        x = std::fabs(x);
-        break;
-    case Opcode::Square:
-        x = x * x;
-        break;
-    case Opcode::Sqrt:
-        x = nearlyEqual(x, -1.0) ? ErrorValue : std::sqrt(x);
-        break;
+    case Opcode::Abs: x = unary<Opcode::Abs>(x, angles); break;
+    case Opcode::Square: x = unary<Opcode::Square>(x, angles); break;
+    case Opcode::Sqrt: x = unary<Opcode::Sqrt>(x, angles); break;
     case Opcode::YPowerX:
-        y = std::pow(y, x);
+        y = binary<Opcode::YPowerX>(y, x);
         dropStack();
         break;
     case Opcode::RectToPolar: {
         const double rx = x;
         const double ry = y;
-        x = std::sqrt(rx * rx + ry * ry);
-        if (rx == 0.0)
-            y = (ry >= 0.0 ? 1.0 : -1.0) * (degrees ? 90.0 : Pi / 2.0);
-        else
-            y = std::atan2(ry, rx) * fromRadians;
+        rectToPolar(rx, ry, angles, x, y);
         break;
     }
     case Opcode::PolarToRect: {
         const double r = x;
-        const double angle = y * toRadians;
-        x = r * std::cos(angle);
-        y = r * std::sin(angle);
+        const double angle = y;
+        StepArithmetic::polarToRect(r, angle, angles, x, y);
         break;
     }
-    case Opcode::Log:
-        x = x == 0.0 ? ErrorValue : std::log10(x);
-        break;
-    case Opcode::Ln:
-        x = x == 0.0 ? ErrorValue : std::log(x);
-        break;
-    case Opcode::Exp:
-        x = std::exp(x);
-        break;
-    case Opcode::TenPowerX:
-        x = std::pow(10.0, x);
-        break;
-    case Opcode::ToDeg:
-        x = x * 180.0 / Pi;
-        break;
-    case Opcode::ToRad:
-        x = x * Pi / 180.0;
-        break;
-    case Opcode::Cos:
-        x = std::cos(x * toRadians);
-        break;
-    case Opcode::Sin:
-        x = std::sin(x * toRadians);
-        break;
-    case Opcode::Tan:
-        x = std::tan(x * toRadians);
-        break;
-    case Opcode::InvCos:
-    case Opcode::InvSin: {
-        // Clamped so that a value just past 1 from rounding still answers;
-        // a NaN stays NaN.
-        double v = x;
-        if (v > 1.0)
-            v = 1.0;
-        else if (v < -1.0)
-            v = -1.0;
-        x = (opcode == Opcode::InvCos ? std::acos(v) : std::asin(v)) * fromRadians;
-        break;
-    }
-    case Opcode::InvTan:
-        x = std::atan(x) * fromRadians;
-        break;
-    case Opcode::Reciprocal:
-        x = x == 0.0 ? ErrorValue : 1.0 / x;
-        break;
-    case Opcode::ChangeSign:
-        x = -x;
-        break;
+    case Opcode::Log: x = unary<Opcode::Log>(x, angles); break;
+    case Opcode::Ln: x = unary<Opcode::Ln>(x, angles); break;
+    case Opcode::Exp: x = unary<Opcode::Exp>(x, angles); break;
+    case Opcode::TenPowerX: x = unary<Opcode::TenPowerX>(x, angles); break;
+    case Opcode::ToDeg: x = unary<Opcode::ToDeg>(x, angles); break;
+    case Opcode::ToRad: x = unary<Opcode::ToRad>(x, angles); break;
+    case Opcode::Cos: x = unary<Opcode::Cos>(x, angles); break;
+    case Opcode::Sin: x = unary<Opcode::Sin>(x, angles); break;
+    case Opcode::Tan: x = unary<Opcode::Tan>(x, angles); break;
+    case Opcode::InvCos: x = unary<Opcode::InvCos>(x, angles); break;
+    case Opcode::InvSin: x = unary<Opcode::InvSin>(x, angles); break;
+    case Opcode::InvTan: x = unary<Opcode::InvTan>(x, angles); break;
+    case Opcode::Reciprocal: x = unary<Opcode::Reciprocal>(x, angles); break;
+    case Opcode::ChangeSign: x = unary<Opcode::ChangeSign>(x, angles); break;
     case Opcode::Pi:
         pushValue(Pi, lift);
         break;
@@ -155,7 +111,7 @@ int Calculator::doCalculatorOperation(int opcode, int operand, bool lift)
         clearStringRegisters();
         break;
     case Opcode::Mod:
-        y = x == 0.0 ? ErrorValue : std::fmod(y, x);
+        y = binary<Opcode::Mod>(y, x);
         dropStack();
         break;
     case Opcode::Up:

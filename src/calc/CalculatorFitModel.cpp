@@ -5,6 +5,8 @@
 #include "calc/GeneralFitCompiler.h"
 #include "calc/ProgramEvaluator.h"
 
+#include <algorithm>
+
 namespace {
 
 // Run kind 2: the first run sets up and scans without undo; the series
@@ -51,6 +53,21 @@ bool CalculatorFitModel::evaluate(double x, double &value, double *derivatives)
     for (int k = 0; k < n; ++k)
         derivatives[k] = r[GeneralFitRegister::Derivatives + m_registers.at(k)];
     return false;
+}
+
+bool CalculatorFitModel::evaluatePoints(const FitPoint *points, int count, int n, double *values, double *derivatives)
+{
+    if (count <= 0)
+        return false;
+    m_x.resize(size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_x[size_t(i)] = points[i].x;
+    std::vector<ProgramEvaluator::SeriesOutput> outputs;
+    outputs.push_back({GeneralFitRegister::Value, values, 1});
+    const int partials = std::min(n, int(m_registers.size()));
+    for (int k = 0; k < partials; ++k)
+        outputs.push_back({GeneralFitRegister::Derivatives + m_registers.at(k), derivatives + k, n});
+    return m_run->runSeriesOver(m_x.data(), count, outputs.data(), int(outputs.size()));
 }
 
 bool CalculatorFitModel::abortRequested()

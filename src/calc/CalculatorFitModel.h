@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class AbortCheck;
 class CProgramData;
@@ -35,6 +36,8 @@ public:
 
     void setParameters(const double *a, const double *h, int n) override;
     bool evaluate(double x, double &value, double *derivatives) override;
+    // Through the block form of the program where it can run it.
+    bool evaluatePoints(const FitPoint *points, int count, int n, double *values, double *derivatives) override;
     bool abortRequested() override;
 
 private:
@@ -42,4 +45,5 @@ private:
     std::unique_ptr<ProgramEvaluator> m_run;
     QVector<int> m_registers;
     AbortCheck *m_abort;
+    std::vector<double> m_x;
 };

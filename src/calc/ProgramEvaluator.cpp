@@ -2,21 +2,17 @@
 
 #include "core/AbortCheck.h"
 #include "core/AppServices.h"
+#include "calc/BlockProgram.h"
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
 #include "calc/MacroInstructionTable.h"
 #include "calc/ProgramServices.h"
+#include "calc/StepArithmetic.h"
 #include "calc/StepOperands.h"
 #include "data/AbstractDataColumn.h"
+#include "data/ColumnValueReader.h"
+#include "datawindow/DataWindowCommands.h"
 #include "datawindow/DataWindow.h"
-#include "stats/DunnettDistribution.h"
-#include "stats/FDistribution.h"
-#include "stats/GammaDistribution.h"
-#include "stats/NormalDistribution.h"
-#include "stats/RankDistributions.h"
-#include "stats/SpecialFunctions.h"
-#include "stats/StudentizedRange.h"
-#include "stats/TDistribution.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -28,7 +24,6 @@ using namespace Opcode;
 
 namespace {
 
-constexpr double kErr = Calculator::ErrorValue;
 constexpr int FormulaTextId = 146;
 
 // Messages of the evaluator (ErrorStrings).
@@ -47,36 +42,15 @@ enum Message : int {
     IllegalPosition = 79
 };
 
-// An offset or address far beyond any table stays far beyond it.
-constexpr double OffsetLimit = 4.0e9;
+// Runs over fewer rows or points keep the row evaluator: the block form's
+// compile would cost more than it saves.
+constexpr int MinBlockRows = 16;
 
-qint64 truncOffset(double v)
-{
-    if (std::isnan(v))
-        return qint64(-OffsetLimit);
-    return qint64(std::trunc(std::max(-OffsetLimit, std::min(OffsetLimit, v))));
-}
+ProgramEvaluator::EvaluationPath g_evaluationPath = ProgramEvaluator::EvaluationPath::Automatic;
 
-bool isNonzero(double v)
-{
-    return v != 0.0;   // NaN counts as nonzero
-}
-
-enum LiftRule : std::uint8_t { LiftSet, LiftClear, LiftKept };
-
-// Steps that leave the lift flag as it was; "enter" clears it, every other
-// step sets it.
-bool keepsLift(int op)
-{
-    switch (op) {
-    case Empty: case Stop: case Fix: case Sci: case Lbl: case RunStop: case CProgramData::StringOpcode:
-    case StoA: case NCol: case RclA: case Prmt: case View: case Entry: case Exit: case End: case Inpt:
-    case Abort:
-        return true;
-    default:
-        return false;
-    }
-}
+using StepArithmetic::isNonzero;
+using StepArithmetic::OffsetLimit;
+using StepArithmetic::truncOffset;
 
 // Steps that pause before they execute (they may jump, show or wait);
 // every other step pauses after.
@@ -172,61 +146,7 @@ ProgramEvaluator::ProgramEvaluator(Calculator &calculator, DataWindow *window, c
     : m_calc(calculator), m_state(calculator.runState), m_services(*programServices()), m_window(window),
       m_abort(abortCheck), m_mode(mode), m_runKind(runKind)
 {
-    decode(program);
-}
-
-void ProgramEvaluator::decode(const CProgramData &program)
-{
-    m_last = program.lastStep();
-    const int n = m_last + 2;
-    m_ops.assign(n, 0);
-    m_operands.assign(n, 0.0f);
-    m_indexes.assign(n, 0);
-    m_doubles.assign(n, 0.0);
-    m_lines.assign(n, 0);
-    int line = 0;
-    for (int i = 0; i < n; ++i) {
-        m_ops[i] = std::uint8_t(program.opcodeAt(i));
-        m_operands[i] = program.operandAt(i);
-        m_indexes[i] = StepOperands::operandIndex(m_operands[i]);
-        m_lines[i] = line;
-        if (m_ops[i] == CProgramData::DoubleLowOpcode) {
-            m_doubles[i] = program.doubleAt(i);
-            if (i + 1 < n) {
-                m_lines[i + 1] = line;
-                m_ops[i + 1] = std::uint8_t(program.opcodeAt(i + 1));
-                ++i;
-            }
-        }
-        ++line;
-    }
-    m_program = program;
-    // What each step's operand check needs: 0 nothing, a message that its
-    // own operand always gives, or -1 a check of a register's content when
-    // it runs.
-    m_checks.assign(n, 0);
-    m_lifts.assign(n, LiftSet);
-    for (int i = 0; i < n; ++i) {
-        const int op = m_ops[i];
-        m_lifts[i] = op == Enter ? LiftClear : keepsLift(op) ? LiftKept : LiftSet;
-    }
-    for (int i = 0; i <= m_last; ++i) {
-        switch (m_ops.at(i)) {
-        case Sto: case Rcl: case Dse: case StoI: case RclI: case Isg: case Peek:
-        case CProgramData::StringOpcode: case StoA: case RclA: case Prmt: case ClrI: case Add: case Sub:
-        case Mul: case Div:
-            m_checks[i] = qint8(StepOperands::checkStep(program, i, nullptr));
-            break;
-        case AddI: case SubI: case MulI: case DivI: case StoR: case RclR:
-            m_checks[i] = -1;
-            break;
-        case CProgramData::DoubleLowOpcode:
-            ++i;
-            break;
-        default:
-            break;
-        }
-    }
+    m_code.decode(program);
 }
 
 void ProgramEvaluator::startRun()
@@ -240,11 +160,23 @@ void ProgramEvaluator::startRun()
     m_runningSum = 0.0;
 }
 
+void ProgramEvaluator::setEvaluationPath(EvaluationPath path)
+{
+    g_evaluationPath = path;
+}
+
+ProgramEvaluator::EvaluationPath ProgramEvaluator::evaluationPath()
+{
+    return g_evaluationPath;
+}
+
 void ProgramEvaluator::runRows()
 {
     if (m_error)
         return;
-    for (int row = m_state.firstRow; row <= m_state.lastRow; ++row) {
+    int row = m_state.firstRow;
+    runRowsInBlocks(row);
+    for (; row <= m_state.lastRow; ++row) {
         if (m_error)
             break;
         // The first row and every RowPollEvery-th after it ask the abort
@@ -255,6 +187,96 @@ void ProgramEvaluator::runRows()
                 break;
         }
         runRow(row);
+    }
+}
+
+bool ProgramEvaluator::blockColumnsUsable(const BlockProgram &program) const
+{
+    const auto usable = [this](int c) {
+        const AbstractDataColumn *col = existingColumn(c);
+        return col && col->type() != AbstractDataColumn::TextType && col->rowCount() > m_state.lastRow;
+    };
+    for (const BlockProgram::Read &read : program.reads()) {
+        if (!usable(read.column))
+            return false;
+    }
+    for (const BlockProgram::Store &store : program.stores()) {
+        if (!usable(store.column))
+            return false;
+    }
+    return true;
+}
+
+void ProgramEvaluator::runRowsInBlocks(int &next)
+{
+    const int rows = m_state.lastRow - m_state.firstRow + 1;
+    const int fewest = g_evaluationPath == EvaluationPath::Blocks ? 1 : MinBlockRows;
+    if (g_evaluationPath == EvaluationPath::Rows || m_mode != 0 || !m_state.usesRows || rows < fewest || !m_window)
+        return;
+    const BlockProgram::Context context{BlockProgram::Mode::Rows, &m_calc, &m_state};
+    const std::unique_ptr<BlockProgram> program = BlockProgram::compile(m_code, context);
+    if (!program)
+        return;
+    const std::vector<BlockProgram::Read> &reads = program->reads();
+    const std::vector<BlockProgram::Store> &stores = program->stores();
+    const int full = program->fullLevel();
+    std::vector<std::uint8_t> levels(size_t(BlockProgram::BlockRows), std::uint8_t(full));
+    std::vector<std::vector<std::uint8_t>> skips(stores.size(), std::vector<std::uint8_t>(size_t(BlockProgram::BlockRows)));
+    std::vector<PgmColumnValues> writes(stores.size());
+    while (next <= m_state.lastRow) {
+        // As the rows' polls: the first block asks, and every one after.
+        if (pollAbort()) {
+            next = m_state.lastRow + 1;
+            return;
+        }
+        // The events of a poll may have closed the window or changed the
+        // table: the row evaluator goes on from here.
+        DataWindow *w = m_window.data();
+        if (!w || !blockColumnsUsable(*program))
+            return;
+        const int first = next;
+        const int count = std::min(int(BlockProgram::BlockRows), m_state.lastRow - first + 1);
+        bool everyRowFull = true;
+        for (int k = 0; k < int(reads.size()); ++k) {
+            const AbstractDataColumn &col = *columnAt(reads[size_t(k)].column);
+            program->setReadValues(k, ColumnValueReader(col).read(first, count, program->readScratch(k)));
+            const qint16 *status = col.statusWords().constData() + first;
+            // Nearly every block has a value in every row: one quick look
+            // before the row by row one.
+            constexpr int bits = AbstractDataColumn::HasValueBit | AbstractDataColumn::MaskedBit;
+            int unusable = 0;
+            for (int i = 0; i < count; ++i)
+                unusable |= (status[i] & bits) ^ AbstractDataColumn::HasValueBit;
+            if (unusable == 0)
+                continue;
+            for (int i = 0; i < count; ++i) {
+                if (levels[size_t(i)] == full && !isUsableStatus(status[i])) {
+                    levels[size_t(i)] = std::uint8_t(k);
+                    everyRowFull = false;
+                }
+            }
+        }
+        program->setFirstIndex(first - m_state.firstRow);
+        program->execute(count, everyRowFull ? nullptr : levels.data());
+        program->finishBlock(m_calc, m_state, everyRowFull ? nullptr : levels.data(), count, false);
+        for (size_t s = 0; s < stores.size(); ++s) {
+            PgmColumnValues &write = writes[s];
+            write.column = stores[s].column;
+            write.values = program->slotValues(stores[s].slot);
+            write.skip = nullptr;
+            if (everyRowFull || stores[s].level == 0)
+                continue;
+            std::uint8_t *skip = skips[s].data();
+            for (int i = 0; i < count; ++i)
+                skip[i] = levels[size_t(i)] < stores[s].level ? 1 : 0;
+            write.skip = skip;
+        }
+        if (!writes.empty())
+            w->pushPgmSetDataValues(first, count, writes.data(), int(writes.size()));
+        if (!everyRowFull)
+            std::fill(levels.begin(), levels.begin() + count, std::uint8_t(full));
+        m_row = first + count - 1;
+        next = first + count;
     }
 }
 
@@ -315,6 +337,67 @@ bool ProgramEvaluator::runInSeries()
         m_state.section = m_seriesState.section;
     }
     runRows();
+    finishRunQuietly();
+    return m_error || m_aborted;
+}
+
+bool ProgramEvaluator::runSeriesByPoints(const double *x, int first, int count, const SeriesOutput *outputs,
+                                         int outputCount)
+{
+    for (int i = first; i < count; ++i) {
+        m_calc.registers[0] = x[i];
+        if (runInSeries())
+            return true;
+        for (int k = 0; k < outputCount; ++k)
+            outputs[k].values[size_t(i) * size_t(outputs[k].stride)] = m_calc.registers[outputs[k].reg];
+    }
+    return false;
+}
+
+bool ProgramEvaluator::runSeriesOver(const double *x, int count, const SeriesOutput *outputs, int outputCount)
+{
+    int first = 0;
+    if (!m_seriesStarted && count > 0) {
+        // The first run sets the series up.
+        if (runSeriesByPoints(x, 0, 1, outputs, outputCount))
+            return true;
+        first = 1;
+    }
+    if (first >= count)
+        return false;
+    if (!m_window || m_seriesFailed)
+        return true;
+    const int fewest = g_evaluationPath == EvaluationPath::Blocks ? 1 : MinBlockRows;
+    const bool blocks = g_evaluationPath != EvaluationPath::Rows && m_mode == 0 && !m_seriesState.usesRows
+                     && !m_seriesBlocksFailed && count - first >= fewest;
+    if (blocks && (!m_seriesBlocks || !m_seriesBlocks->isCurrent(m_calc))) {
+        m_seriesBlocks = BlockProgram::compile(m_code, {BlockProgram::Mode::Series, &m_calc, &m_state});
+        m_seriesBlocksFailed = !m_seriesBlocks;
+    }
+    if (!blocks || !m_seriesBlocks)
+        return runSeriesByPoints(x, first, count, outputs, outputCount);
+    BlockProgram &program = *m_seriesBlocks;
+    startRun();
+    m_error = false;
+    m_aborted = false;
+    for (int start = first; start < count; start += BlockProgram::BlockRows) {
+        if (pollAbort())
+            break;
+        const int n = std::min(int(BlockProgram::BlockRows), count - start);
+        std::copy(x + start, x + start + n, program.inputs());
+        // Every run starts from the set-up's flags and sections.
+        m_state.testFlags = m_seriesState.testFlags;
+        m_state.entryPending = m_seriesState.entryPending;
+        m_state.exitPending = m_seriesState.exitPending;
+        m_state.section = m_seriesState.section;
+        program.execute(n, nullptr);
+        m_calc.registers[0] = x[start + n - 1];
+        program.finishBlock(m_calc, m_state, nullptr, n, true);
+        for (int k = 0; k < outputCount; ++k) {
+            const SeriesOutput &o = outputs[k];
+            program.registerValues(m_calc, o.reg, n, o.values + size_t(start) * size_t(o.stride), o.stride);
+        }
+    }
     finishRunQuietly();
     return m_error || m_aborted;
 }
@@ -384,9 +467,9 @@ bool ProgramEvaluator::scanColumn(int index, bool numericOnly)
 
 bool ProgramEvaluator::scan()
 {
-    for (int pos = 0; pos <= m_last && !m_error; ++pos) {
-        const int op = m_ops.at(pos);
-        const float operand = m_operands.at(pos);
+    for (int pos = 0; pos <= m_code.last && !m_error; ++pos) {
+        const int op = m_code.ops.at(pos);
+        const float operand = m_code.operands.at(pos);
         switch (op) {
         case Lbl: {
             const int n = StepOperands::operandIndex(operand);
@@ -416,16 +499,16 @@ bool ProgramEvaluator::scan()
             break;
         case RclV:
             m_state.usesRows = true;
-            scanColumn(m_indexes.at(pos), false);
+            scanColumn(m_code.indexes.at(pos), false);
             break;
         case Mv: case Umv: case Bmv: case Buv:
             m_state.usesRows = true;
             m_state.writesCells = true;
-            scanColumn(m_indexes.at(pos), false);
+            scanColumn(m_code.indexes.at(pos), false);
             break;
         case RSum: case Diff:
             m_state.usesRows = true;
-            scanColumn(m_indexes.at(pos), true);
+            scanColumn(m_code.indexes.at(pos), true);
             break;
         case Index:
             m_state.usesRows = true;
@@ -442,7 +525,7 @@ bool ProgramEvaluator::scan()
             break;
         default:
             if (isFitOpcode(op))
-                scanColumn(m_indexes.at(pos), true);
+                scanColumn(m_code.indexes.at(pos), true);
             break;
         }
     }
@@ -464,11 +547,11 @@ bool ProgramEvaluator::beginUndoStep()
     w->pushHeaderRestored(0, w->worksheet()->columnCount() - 1);
     w->pushDataRestored(0, 0, w->worksheet()->rowCount() - 1, w->worksheet()->columnCount() - 1);
     int needed = -1;
-    for (int pos = 0; pos <= m_last; ++pos) {
-        const int op = m_ops.at(pos);
+    for (int pos = 0; pos <= m_code.last; ++pos) {
+        const int op = m_code.ops.at(pos);
         if (op == StoV || op == NCol || op == ClrV) {
             int c = 0;
-            if (columnOffset(m_indexes.at(pos), c))
+            if (columnOffset(m_code.indexes.at(pos), c))
                 needed = std::max(needed, c);
         } else if (op == CProgramData::DoubleLowOpcode) {
             ++pos;
@@ -564,14 +647,15 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
     // that call out (cells, jumps, the general path) can end the pass or
     // fail it, so only they check; the lift flag goes back to the member
     // around every call that reads or sets it.
-    const std::uint8_t *ops = m_ops.data();
-    const std::uint8_t *lifts = m_lifts.data();
-    const float *operands = m_operands.data();
-    const int *indexes = m_indexes.data();
-    const double *doubles = m_doubles.data();
-    const qint8 *checks = m_checks.data();
+    const std::uint8_t *ops = m_code.ops.data();
+    const std::uint8_t *lifts = m_code.lifts.data();
+    const float *operands = m_code.operands.data();
+    const int *indexes = m_code.indexes.data();
+    const double *doubles = m_code.doubles.data();
+    const qint8 *checks = m_code.checks.data();
     double *registers = m_calc.registers;
-    const int last = m_last;
+    const int last = m_code.last;
+    const StepArithmetic::Angles angles(m_calc.degrees);
     bool lift = m_lift;
     // The X level and its value in locals too, written through at once, so
     // that every other step and call finds the calculator as it would: a
@@ -640,8 +724,10 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
             // into the old X and Y becomes X.
             CStackElement *next = top->next;
             const double y = next->value;
-            const double r = op == Plus ? y + x : op == Minus ? y - x : op == Times ? y * x
-                           : x == 0.0 ? Calculator::ErrorValue : y / x;
+            const double r = op == Plus    ? StepArithmetic::binary<Plus>(y, x)
+                           : op == Minus ? StepArithmetic::binary<Minus>(y, x)
+                           : op == Times ? StepArithmetic::binary<Times>(y, x)
+                                         : StepArithmetic::binary<Divide>(y, x);
             next->value = r;
             top->value = top->prev->value;
             top = next;
@@ -652,13 +738,13 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
             continue;
         }
         case ChangeSign:
-            x = -x;
+            x = StepArithmetic::unary<ChangeSign>(x, angles);
             top->value = x;
             lift = true;
             ++pos;
             continue;
         case Exp:
-            x = std::exp(x);
+            x = StepArithmetic::unary<Exp>(x, angles);
             top->value = x;
             lift = true;
             ++pos;
@@ -698,7 +784,7 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
             lift = true;
             reload();
             if (!m_window) {
-                if (pos <= m_last && !m_error && !m_passEnded)
+                if (pos <= m_code.last && !m_error && !m_passEnded)
                     m_error = true;
                 m_lift = lift;
                 return pos;
@@ -716,13 +802,13 @@ int ProgramEvaluator::runPassWithoutPauses(int pos)
         }
         m_lift = lift;
         const int next = executeStep(pos);
-        if (lifts[pos] != LiftKept)
-            m_lift = lifts[pos] == LiftSet;
+        if (lifts[pos] != DecodedProgram::LiftKept)
+            m_lift = lifts[pos] == DecodedProgram::LiftSet;
         lift = m_lift;
         reload();
         if (!m_window) {
             // Closed while the step processed events.
-            if (next <= m_last && !m_error && !m_passEnded)
+            if (next <= m_code.last && !m_error && !m_passEnded)
                 m_error = true;
             return next;
         }
@@ -754,18 +840,18 @@ void ProgramEvaluator::runPass(int pos)
         if (m_mode == 0 || m_error)
             return;
     }
-    while (pos <= m_last && !m_error && !m_passEnded) {
+    while (pos <= m_code.last && !m_error && !m_passEnded) {
         if (!m_window) {
             m_error = true;
             break;
         }
-        const int op = m_ops[pos];
+        const int op = m_code.ops[pos];
         if (op == Stop || op == EndMark)
             break;
         if (m_mode != 0 && pausesBefore(op)) {
             if (op == Peek) {
                 // peek shows the register in X while it pauses.
-                const int n = StepOperands::operandIndex(m_operands[pos]);
+                const int n = StepOperands::operandIndex(m_code.operands[pos]);
                 if (n < 0 || n >= Calculator::RegisterCount) {
                     fail(InvalidRegister);
                     break;
@@ -786,7 +872,7 @@ void ProgramEvaluator::runPass(int pos)
         const int next = execute(pos);
         if (op == Enter)
             m_lift = false;
-        else if (!keepsLift(op))
+        else if (!DecodedProgram::keepsLift(op))
             m_lift = true;
         if (m_mode != 0 && !pausesBefore(op) && op != RunStop && !m_error) {
             m_mode = waitForStep(pos, m_mode);
@@ -802,7 +888,7 @@ void ProgramEvaluator::runPass(int pos)
 
 int ProgramEvaluator::waitForStep(int step, int mode)
 {
-    m_calc.announceStep(step >= 0 && step < int(m_lines.size()) ? m_lines.at(step) : step);
+    m_calc.announceStep(step >= 0 && step < int(m_code.lines.size()) ? m_code.lines.at(step) : step);
     if (m_abort && (mode == 1 || mode == 2))
         m_abort->setInterval(10);
     do {
@@ -937,7 +1023,7 @@ inline int ProgramEvaluator::storeColumn(int op, int pos)
 {
     DataWindow *w = m_window.data();
     const int next = pos + 1;
-    const int n = m_indexes[pos];
+    const int n = m_code.indexes[pos];
     int c = 0;
     if (!columnOffset(n, c)) {
         fail(IllegalPosition);
@@ -962,7 +1048,7 @@ inline int ProgramEvaluator::storeColumn(int op, int pos)
 inline int ProgramEvaluator::recallColumn(int pos)
 {
     const int next = pos + 1;
-    const int n = m_indexes[pos];
+    const int n = m_code.indexes[pos];
     int c = 0;
     const AbstractDataColumn *col = columnOffset(n, c) ? existingColumn(c) : nullptr;
     if (!col) {
@@ -986,11 +1072,11 @@ int ProgramEvaluator::jumpTo(int label)
     if (--m_jumpPolls <= 0) {
         m_jumpPolls = JumpPollEvery;
         if (pollAbort())
-            return m_last + 1;
+            return m_code.last + 1;
     }
     if (label < 0 || label >= ProgramRunState::LabelCount || m_state.labels[label] < 0) {
         fail(UndefinedLabel);
-        return m_last + 1;
+        return m_code.last + 1;
     }
     return m_state.labels[label];
 }
@@ -1001,7 +1087,7 @@ int ProgramEvaluator::callLabel(int pos, int label)
         fail(TooManyXeq);
         return pos + 1;
     }
-    if (pos < m_last)
+    if (pos < m_code.last)
         m_returns[m_returnCount++] = pos + 1;
     return jumpTo(label);
 }
@@ -1020,12 +1106,7 @@ int ProgramEvaluator::testAndSkip(int op, int pos)
     default: holds = !nearlyEqual(x, y); break;
     }
     const int next = pos + 1;
-    return holds ? next : next + stepLength(next);
-}
-
-int ProgramEvaluator::stepLength(int pos) const
-{
-    return pos < int(m_ops.size()) && m_ops[pos] == CProgramData::DoubleLowOpcode ? 2 : 1;
+    return holds ? next : next + m_code.stepLength(next);
 }
 
 int ProgramEvaluator::execute(int pos)
@@ -1033,13 +1114,13 @@ int ProgramEvaluator::execute(int pos)
     // The steps of a plain formula, kept apart from the rest so that each
     // costs little more than what it does. None of them has an operand to
     // check.
-    const int op = m_ops[pos];
+    const int op = m_code.ops[pos];
     switch (op) {
     case Const:
-        push(double(m_operands[pos]));
+        push(double(m_code.operands[pos]));
         return pos + 1;
     case CProgramData::DoubleLowOpcode:
-        push(m_doubles[pos]);
+        push(m_code.doubles[pos]);
         return pos + 2;
     case StoV:
         return storeColumn(op, pos);
@@ -1049,7 +1130,7 @@ int ProgramEvaluator::execute(int pos)
     case YPowerX: case RectToPolar: case PolarToRect: case Log: case Ln: case Exp: case TenPowerX: case ToDeg:
     case ToRad: case Cos: case Sin: case Tan: case InvCos: case InvSin: case InvTan: case Reciprocal:
     case ChangeSign: case Pi:
-        m_calc.doCalculatorOperation(op, m_indexes[pos], m_lift);
+        m_calc.doCalculatorOperation(op, m_code.indexes[pos], m_lift);
         return pos + 1;
     default:
         return executeStep(pos);
@@ -1058,24 +1139,24 @@ int ProgramEvaluator::execute(int pos)
 
 int ProgramEvaluator::executeStep(int pos)
 {
-    const int op = m_ops[pos];
-    const float operand = m_operands[pos];
+    const int op = m_code.ops[pos];
+    const float operand = m_code.operands[pos];
     int next = pos + 1;
 
     // Operands that index the registers, the string registers or the string
     // table are checked before they index anything (labels go by the scan's
     // table below): those in the step once, those held in a register when
     // the step runs.
-    if (m_checks[pos] != 0) {
+    if (m_code.checks[pos] != 0) {
         const int message =
-            m_checks[pos] > 0 ? m_checks[pos] : StepOperands::checkStep(m_program, pos, m_calc.registers);
+            m_code.checks[pos] > 0 ? m_code.checks[pos] : StepOperands::checkStep(m_code.program, pos, m_calc.registers);
         if (message) {
             fail(message);
             return next;
         }
     }
 
-    const int n = m_indexes[pos];
+    const int n = m_code.indexes[pos];
     switch (op) {
     case Empty:
     case Lbl:
@@ -1088,10 +1169,10 @@ int ProgramEvaluator::executeStep(int pos)
         push(double(operand));
         return next;
     case CProgramData::DoubleLowOpcode:
-        push(m_doubles[pos]);
+        push(m_code.doubles[pos]);
         return pos + 2;
     case CProgramData::StringOpcode:
-        m_calc.alpha = m_program.strings.at(n);
+        m_calc.alpha = m_code.program.strings.at(n);
         return next;
     case StoA:
         m_calc.stringRegisters[n] = m_calc.alpha;
@@ -1115,7 +1196,7 @@ int ProgramEvaluator::executeStep(int pos)
             fail(TooManyXeq);
             return next;
         }
-        if (pos < m_last)
+        if (pos < m_code.last)
             m_returns[m_returnCount++] = next;
         return jumpTo(label);
     }
@@ -1132,13 +1213,13 @@ int ProgramEvaluator::executeStep(int pos)
         const bool skip = op == Dse ? r <= m_calc.x() : r > m_calc.x();
         if (!skip)
             return next;
-        return next + stepLength(next);
+        return next + m_code.stepLength(next);
     }
     case Test: {
         const bool set = n >= 0 && n < ProgramRunState::FlagCount ? m_state.testFlags[n] : true;
         if (set)
             return next;
-        return next + stepLength(next);
+        return next + m_code.stepLength(next);
     }
     case Abort:
         m_error = true;
@@ -1176,10 +1257,10 @@ int ProgramEvaluator::executeStep(int pos)
         double &r = m_calc.registers[target];
         const double x = m_calc.x();
         switch ((op - Add) % 4) {
-        case 0: r += x; break;
-        case 1: r -= x; break;
-        case 2: r *= x; break;
-        default: r = x == 0.0 ? kErr : r / x; break;
+        case 0: r = StepArithmetic::binary<Plus>(r, x); break;
+        case 1: r = StepArithmetic::binary<Minus>(r, x); break;
+        case 2: r = StepArithmetic::binary<Times>(r, x); break;
+        default: r = StepArithmetic::binary<Divide>(r, x); break;
         }
         return next;
     }
@@ -1188,38 +1269,20 @@ int ProgramEvaluator::executeStep(int pos)
         m_calc.doCalculatorOperation(op == StoR ? Sto : Rcl, int(m_calc.registers[n]), m_lift);
         return next;
     case Int:
-        setX(std::trunc(m_calc.x()));
-        return next;
-    case Frac: {
-        const double x = m_calc.x();
-        setX(x - std::trunc(x));
-        return next;
-    }
+    case Frac:
     case Norm:
-        setX(normalQuantile(m_calc.x() / 100.0));
-        return next;
     case INorm:
-        setX(100.0 * normalCdf(m_calc.x()));
+        setX(StepArithmetic::unaryOf(op, m_calc.x(), StepArithmetic::Angles(m_calc.degrees)));
         return next;
     case Bool: {
-        const double x = m_calc.x();
-        const double y = m_calc.y();
-        bool r = false;
-        switch (n) {
-        case 0: r = y > x; break;
-        case 1: r = y >= x; break;
-        case 2: r = x > y; break;
-        case 3: r = x >= y; break;
-        case 4: r = nearlyEqual(x, y); break;
-        case 5: r = !nearlyEqual(x, y); break;
-        case 6: r = isNonzero(x) || isNonzero(y); break;
-        case 7: r = isNonzero(x) && isNonzero(y); break;
-        default:
+        bool defined = false;
+        const double r = StepArithmetic::booleanOf(n, m_calc.x(), m_calc.y(), defined);
+        if (!defined) {
             fail(UndefinedBoolean);
             return next;
         }
         drop(2);
-        push(r ? 1.0 : 0.0);
+        push(r);
         return next;
     }
     case IfElse: {
@@ -1227,28 +1290,20 @@ int ProgramEvaluator::executeStep(int pos)
         const double y = m_calc.y();
         const double z = stackAt(2);
         drop(3);
-        push(isNonzero(z) ? y : x);
+        push(StepArithmetic::ifElse(z, y, x));
         return next;
     }
     case Version:
         push(500.0);
         return next;
     case Erf:
-    case Erfc: {
-        quint16 err = 0;
-        const double x = m_calc.x();
-        double v = op == Erf ? errorFunction(x, &err) : complementaryErrorFunction(x, &err);
-        if (err) {
-            v = kErr;
-            m_state.testFlags[0] = true;
-        }
-        setX(v);
-        return next;
-    }
+    case Erfc:
     case Factorial: {
-        quint16 err = 0;
-        const qint64 k = truncOffset(m_calc.x());
-        const double v = factorialCached(qint16(quint16(quint64(k) & 0xFFFFu)), &err);
+        bool err = false;
+        const double x = m_calc.x();
+        const double v = op == Erf    ? StepArithmetic::errorFunctionStep(x, err)
+                       : op == Erfc ? StepArithmetic::complementaryErrorFunctionStep(x, err)
+                                    : StepArithmetic::factorialStep(x, err);
         if (err)
             m_state.testFlags[0] = true;
         setX(v);
@@ -1280,36 +1335,11 @@ int ProgramEvaluator::executeStep(int pos)
 
 int ProgramEvaluator::executeProbability(int op, int pos)
 {
-    const double x = stackAt(0);
-    const double y = stackAt(1);
-    const double z = stackAt(2);
-    const double t = stackAt(3);
-    quint16 err = 0;
-    qint32 status = 0;
-    double v = 0.0;
-    int arguments = 4;
-    const auto flag = [](double f) { return qint16(std::max(-32768.0, std::min(32767.0, std::trunc(f)))); };
-    switch (op) {
-    case PStud: v = pstud(x, 1.0, y, z, flag(t), 0, &err); break;
-    case QStud: v = qstud(x, 1.0, y, z, flag(t), 0, &err); break;
-    case PtDist: v = ptdist(x, y, flag(z), 0, &err); arguments = 3; break;
-    case QtDist: v = qtdist(x, y, flag(z), 0, &err); arguments = 3; break;
-    case PDunn: v = pdunn(x, y, z, flag(t), 0.0, &status); break;
-    case QDunn: v = qdunn(x, y, z, flag(t), 0.0, &status); break;
-    case PrSign: v = prsign(x, y, flag(z), 0, &err); arguments = 3; break;
-    case QrSign: v = qrsign(x, y, flag(z), 0, &err); arguments = 3; break;
-    case PrSum: v = prsum(x, y, z, flag(t), 0, &err); break;
-    case QrSum: v = qrsum(x, y, z, flag(t), 0, &err); break;
-    case PChiSq: v = pchisq(x, y, flag(z), 0, &err); arguments = 3; break;
-    case QChiSq: v = qchisq(x, y, flag(z), 0, &err); arguments = 3; break;
-    case PfDist: v = pfdist(x, y, z, flag(t), 0, &err); break;
-    default: v = qfdist(x, y, z, flag(t), 0, &err); break;
-    }
-    if (err || status || !std::isfinite(v)) {
-        v = kErr;
+    bool err = false;
+    const double v = StepArithmetic::probability(op, stackAt(0), stackAt(1), stackAt(2), stackAt(3), err);
+    if (err)
         m_state.testFlags[0] = true;
-    }
-    dropBelowX(arguments - 1, v);
+    dropBelowX(StepArithmetic::probabilityArguments(op) - 1, v);
     return pos + 1;
 }
 
@@ -1357,7 +1387,7 @@ int ProgramEvaluator::executeStatistic(int op, int pos)
     m_state.testFlags[3] = true;
     if (op == RStat) {
         drop(2);
-        const int k = StepOperands::operandIndex(m_operands[pos]);
+        const int k = StepOperands::operandIndex(m_code.operands[pos]);
         if (k < 0 || k > 11) {
             m_error = true;
             return next;
@@ -1436,7 +1466,7 @@ int ProgramEvaluator::executeData(int op, int pos)
 {
     DataWindow *w = m_window.data();
     const int next = pos + 1;
-    const int n = m_indexes[pos];
+    const int n = m_code.indexes[pos];
     int c = 0;
     switch (op) {
     case StoV:

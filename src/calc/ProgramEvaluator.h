@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CProgramData.h"
+#include "calc/DecodedProgram.h"
 #include "calc/ProgramRunCache.h"
 #include "calc/ProgramRunState.h"
 #include "data/DataTableCell.h"
@@ -12,9 +13,11 @@
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AbortCheck;
+class BlockProgram;
 class AbstractDataColumn;
 class Calculator;
 class DataWindow;
@@ -47,6 +50,26 @@ public:
     // does too).
     bool runInSeries();
     void endSeries();
+
+    // The registers after each pass of a series over many x at once: one
+    // run of runInSeries per x (register 0), each register of outputs read
+    // after its pass. Programs that the block form runs go a block of
+    // points at a time (BlockProgram), with the same results; the others
+    // one point at a time. True when a run ended by an error or an abort.
+    struct SeriesOutput
+    {
+        int reg;
+        double *values;   // values[i * stride] for the point i
+        int stride;
+    };
+    bool runSeriesOver(const double *x, int count, const SeriesOutput *outputs, int outputCount);
+
+    // Which evaluator runs the rows: the block form wherever it can run the
+    // program over enough rows to pay, or always where it can, or never.
+    // The two give the same results; tests compare them.
+    enum class EvaluationPath { Automatic, Blocks, Rows };
+    static void setEvaluationPath(EvaluationPath path);
+    static EvaluationPath evaluationPath();
     ~ProgramEvaluator();
 
     // The pause between steps: shows the step, then waits for the user's
@@ -56,7 +79,6 @@ public:
 private:
     enum : int { MaxReturns = 20, JumpPollEvery = 16, RowPollEvery = 16 };
 
-    void decode(const CProgramData &program);
     void setUp();
     // False after a message when the program cannot run.
     bool scan();
@@ -67,6 +89,12 @@ private:
     // The end of a run but the announcement.
     void finishRunQuietly();
     void runRows();
+    // The rows from the first on in blocks; the row it stopped before
+    // (past the last when all are done or the run ended) into next.
+    void runRowsInBlocks(int &next);
+    bool blockColumnsUsable(const BlockProgram &program) const;
+    // One series run per point from point first on, the row evaluator's way.
+    bool runSeriesByPoints(const double *x, int first, int count, const SeriesOutput *outputs, int outputCount);
     void startRun();
     // Steps of the fit programs' control flow, shared by both step loops.
     int callLabel(int pos, int label);
@@ -86,8 +114,6 @@ private:
     // column) and 7 (the row's cell of a column onto the stack).
     int storeColumn(int op, int pos);
     int recallColumn(int pos);
-    // 2 for the step of a double (it takes two), else 1.
-    int stepLength(int pos) const;
     int executeStatistic(int op, int pos);
     int executeProbability(int op, int pos);
     // The step of a label, after the abort poll of jumps; past the end on
@@ -136,19 +162,7 @@ private:
     int m_mode;
     int m_runKind;
 
-    // The program, decoded once (plain vectors: the steps read them millions
-    // of times, and a QVector would check for sharing on every read).
-    std::vector<std::uint8_t> m_ops;
-    std::vector<float> m_operands;
-    // The operands as indexes (StepOperands::operandIndex).
-    std::vector<int> m_indexes;
-    std::vector<double> m_doubles;
-    std::vector<int> m_lines;
-    std::vector<qint8> m_checks;
-    // What each step does to the lift flag: LiftSet, LiftClear or LiftKept.
-    std::vector<std::uint8_t> m_lifts;
-    CProgramData m_program;
-    int m_last = 0;
+    DecodedProgram m_code;
 
     int m_row = 0;
     bool m_lift = true;
@@ -174,4 +188,8 @@ private:
     DataTableCellRange m_savedSelection;
     DataTableCell m_savedCell;
     ProgramRunCache m_cache;
+    // The block form of a series, compiled at its first use and again when
+    // the registers it depends on change; tried once.
+    std::unique_ptr<BlockProgram> m_seriesBlocks;
+    bool m_seriesBlocksFailed = false;
 };

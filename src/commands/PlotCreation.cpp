@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -354,8 +355,16 @@ bool PlotCreation::generateFunctionData(const FunctionPlotSettings &function, in
         const double a = function.xMin;
         const double step = points > 1 ? (function.xMax - a) / (points - 1) : 0.0;
         const int rows = std::min(points, sheet.rowCount());
-        for (int i = 0; i < rows; ++i)
-            sheet.setCellValue(i, 0, a + step * i);
+        // A block of rows at a time: cell by cell, a million points would
+        // mark the sheet modified a million times.
+        constexpr int Block = 4096;
+        std::vector<double> x(size_t(std::min(rows, Block)));
+        for (int first = 0; first < rows; first += Block) {
+            const int count = std::min(Block, rows - first);
+            for (int i = 0; i < count; ++i)
+                x[size_t(i)] = a + step * (first + i);
+            sheet.setCellValues(0, first, count, x.data());
+        }
         if (rows > 0)
             sheet.announceDataChange(0, 0, rows - 1, 0);
     }

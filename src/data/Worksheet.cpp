@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/AppShell.h"
 #include "data/ColumnLetterName.h"
+#include "data/ColumnValueWriter.h"
 #include "data/DataGridAccess.h"
 #include "data/DataWindowDefaults.h"
 #include "data/NumberFormatting.h"
@@ -598,6 +599,14 @@ void Worksheet::setCellValue(int r, int c, double x)
     col.setValidUnmasked(r);
 }
 
+void Worksheet::setCellValues(int c, int first, int count, const double *values)
+{
+    if (count <= 0 || !isValidCell(first, c) || !isValidCell(first + count - 1, c) || !m_columns.at(c))
+        return;
+    markModified();
+    ColumnValueWriter(*m_columns.at(c)).write(first, count, values, nullptr);
+}
+
 void Worksheet::setCellText(int r, int c, const QString &text)
 {
     if (!isValidCell(r, c) || !m_columns.at(c))
@@ -654,6 +663,14 @@ bool Worksheet::writeProgramValue(int r, int c, double x)
         return false;
     col->setValidUnmasked(r);
     col->setValue(r, x);
+    return true;
+}
+
+bool Worksheet::writeProgramValues(int c, int first, int count, const double *values, const quint8 *skip)
+{
+    if (count <= 0 || !isValidCell(first, c) || !isValidCell(first + count - 1, c) || !m_columns.at(c))
+        return false;
+    ColumnValueWriter(*m_columns.at(c)).write(first, count, values, skip);
     return true;
 }
 

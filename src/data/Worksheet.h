@@ -183,6 +183,9 @@ public:
     [[nodiscard]] bool changeColumnTypeRaw(int c, int type, bool emitSignal);
     // The cell takes the value (text) and becomes valid and unmasked.
     void setCellValue(int r, int c, double x);
+    // setCellValue of rows first .. first + count - 1 of column c at once,
+    // marked modified once; nothing when a row lies outside the sheet.
+    void setCellValues(int c, int first, int count, const double *values);
     void setCellText(int r, int c, const QString &text);
     // Cell writes of the edit commands and of their recording-off paths;
     // each does nothing (and answers false) for a cell outside the sheet.
@@ -196,6 +199,10 @@ public:
     bool writeProgramValue(int r, int c, double x);
     bool writeProgramText(int r, int c, const QString &text);
     bool writeProgramMask(int r, int c, bool mask);
+    // writeProgramValue of rows first .. first + count - 1 of column c at
+    // once, but the rows whose skip byte is nonzero (skip may be null);
+    // false, writing nothing, when a row lies outside the sheet.
+    bool writeProgramValues(int c, int first, int count, const double *values, const quint8 *skip);
     // A column of the default type and attributes, unnamed, of rowCount()
     // rows; null when it cannot be made.
     DataColumnPtr makeDefaultColumn() const;

@@ -19,15 +19,19 @@ public:
     int size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
 
-    void append(const T &record)
+    void append(const T &record) { appendDefault() = record; }
+
+    // Appends a default record and answers it, to be filled in place (the
+    // reference holds until the next append).
+    T &appendDefault()
     {
         if (m_chunks.empty() || m_chunks.back().size() == m_chunks.back().capacity()) {
             std::vector<T> chunk;
             chunk.reserve(std::size_t(std::min(std::max(m_size, 1), int(MaxChunk))));
             m_chunks.push_back(std::move(chunk));
         }
-        m_chunks.back().push_back(record);
         ++m_size;
+        return m_chunks.back().emplace_back();
     }
 
     // Moves the other log's records after this one's.

@@ -25,6 +25,7 @@
 
 class DataGridAccess;
 struct DataClipboardBlock;
+struct PgmColumnValues;
 class DataTable;
 class DataToolScrollArea;
 class DataToolWidget;
@@ -181,6 +182,11 @@ public:
     // Program writes; consecutive writes of one kind merge into one command.
     void pushPgmClearCell(int row, int column);
     void pushPgmSetDataValue(int row, int column, double value);
+    // pushPgmSetDataValue for rows firstRow .. firstRow + count - 1 (count
+    // at most ColumnValueReader::Block) of each column, row by row and the
+    // columns in the order given: the cells, records and commands of the
+    // same writes made one at a time.
+    void pushPgmSetDataValues(int firstRow, int count, const PgmColumnValues *columns, int columnCount);
     void pushPgmSetStringValue(int row, int column, const QString &text);
     void pushPgmSetMaskBit(int row, int column, bool mask);
 

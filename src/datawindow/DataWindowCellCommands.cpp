@@ -1,3 +1,4 @@
+#include "data/ColumnValueReader.h"
 #include "data/DataGridAccess.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindowCommands.h"
@@ -5,6 +6,7 @@
 #include <QUndoStack>
 
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -196,6 +198,49 @@ void DWin_PgmSetDataValue::appendWrite(int row, int column, double value)
         return;
     m_records.append(record);
     m_sheet->writeProgramValue(row, column, value);
+}
+
+void DWin_PgmSetDataValue::appendWrites(int firstRow, int count, const PgmColumnValues *columns, int columnCount)
+{
+    struct Source
+    {
+        const qint16 *status = nullptr;
+        const double *old = nullptr;
+        std::vector<double> scratch;
+    };
+    std::vector<Source> sources(size_t(qMax(columnCount, 0)));
+    const int lastRow = firstRow + count - 1;
+    for (int k = 0; k < columnCount; ++k) {
+        const AbstractDataColumn *col = columnAt(firstRow, columns[k].column);
+        if (count <= 0 || count > ColumnValueReader::Block || !col || !columnAt(lastRow, columns[k].column)) {
+            // Cells outside the sheet make no records: one at a time.
+            for (int r = firstRow; r <= lastRow; ++r) {
+                for (int j = 0; j < columnCount; ++j) {
+                    if (!columns[j].skip || !columns[j].skip[r - firstRow])
+                        appendWrite(r, columns[j].column, columns[j].values[r - firstRow]);
+                }
+            }
+            return;
+        }
+        Source &s = sources[size_t(k)];
+        s.status = col->statusWords().constData() + firstRow;
+        s.scratch.resize(size_t(count));
+        s.old = ColumnValueReader(*col).read(firstRow, count, s.scratch.data());
+    }
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < columnCount; ++k) {
+            const PgmColumnValues &c = columns[k];
+            if (c.skip && c.skip[i])
+                continue;
+            const Source &s = sources[size_t(k)];
+            PgmWrittenValue &record = m_records.appendDefault();
+            record.cell = PgmCellRef(firstRow + i, c.column, quint16(s.status[i]));
+            record.oldValue = s.old[i];
+            record.newValue = c.values[i];
+        }
+    }
+    for (int k = 0; k < columnCount; ++k)
+        m_sheet->writeProgramValues(columns[k].column, firstRow, count, columns[k].values, columns[k].skip);
 }
 
 void DWin_PgmSetDataValue::redo()

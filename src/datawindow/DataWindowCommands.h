@@ -300,6 +300,15 @@ struct PgmWrittenMask
     bool newMask = false;
 };
 
+// The values of one column over a block of rows, for writes that a program
+// makes a block at a time.
+struct PgmColumnValues
+{
+    int column = 0;
+    const double *values = nullptr;   // one per row of the block
+    const quint8 *skip = nullptr;     // nonzero: the row is not written; null: every row is
+};
+
 enum DataWindowCommandId {
     FormatChangeId = 1,
     ColumnWidthChangeId = 2,
@@ -354,6 +363,11 @@ public:
     // What pushing one more value write and merging it into this command
     // does, without a command of its own: records the cell, then writes it.
     void appendWrite(int row, int column, double value);
+    // appendWrite for rows firstRow .. firstRow + count - 1 (count at most
+    // ColumnValueReader::Block) of distinct columns, row by row and the
+    // columns in order: the same records, the cells read and written a
+    // block at a time.
+    void appendWrites(int firstRow, int count, const PgmColumnValues *columns, int columnCount);
 
 private:
     // The record of a write; false when the cell is outside the sheet.

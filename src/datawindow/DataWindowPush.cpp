@@ -4,6 +4,8 @@
 
 #include <QUndoStack>
 
+#include <vector>
+
 // The push wrappers. With undo recording on, each builds its command (whose
 // constructor captures the undo state) and pushes it; the stack runs the
 // first redo, which makes the change. A constructor that throws leaves
@@ -145,6 +147,68 @@ void DataWindow::pushPgmSetDataValue(int row, int column, double value)
     } else {
         m_sheet->writeProgramValue(row, column, value);
     }
+}
+
+void DataWindow::pushPgmSetDataValues(int firstRow, int count, const PgmColumnValues *columns, int columnCount)
+{
+    if (count <= 0 || columnCount <= 0)
+        return;
+    const auto written = [&](int i, int k) { return !columns[k].skip || !columns[k].skip[i]; };
+    const auto oneAtATime = [&](int from) {
+        for (int i = from; i < count; ++i) {
+            for (int k = 0; k < columnCount; ++k) {
+                if (written(i, k))
+                    pushPgmSetDataValue(firstRow + i, columns[k].column, columns[k].values[i]);
+            }
+        }
+    };
+    if (m_sheet->undoRecordingOff) {
+        // Unrecorded, the columns one after another leave the same cells:
+        // a cell written twice still takes its later value.
+        for (int k = 0; k < columnCount; ++k) {
+            if (!m_sheet->writeProgramValues(columns[k].column, firstRow, count, columns[k].values, columns[k].skip)) {
+                for (int i = 0; i < count; ++i) {
+                    if (written(i, k))
+                        m_sheet->writeProgramValue(firstRow + i, columns[k].column, columns[k].values[i]);
+                }
+            }
+        }
+        return;
+    }
+    bool distinct = true;
+    for (int k = 0; k < columnCount && distinct; ++k) {
+        for (int j = 0; j < k; ++j)
+            distinct = distinct && columns[j].column != columns[k].column;
+    }
+    // Single writes until one of them has opened the command that the rest
+    // joins (as it joins an open one from the start); without one, a write
+    // merges as single writes do.
+    int from = 0;
+    DWin_PgmSetDataValue *open = distinct ? DWin_PgmSetDataValue::openWrite(undoStack(), m_sheet) : nullptr;
+    for (; from < count && !open && distinct; ++from) {
+        bool any = false;
+        for (int k = 0; k < columnCount; ++k) {
+            if (written(from, k)) {
+                pushPgmSetDataValue(firstRow + from, columns[k].column, columns[k].values[from]);
+                any = true;
+            }
+        }
+        if (any)
+            open = DWin_PgmSetDataValue::openWrite(undoStack(), m_sheet);
+    }
+    if (!open) {
+        oneAtATime(from);
+        return;
+    }
+    if (from >= count)
+        return;
+    std::vector<PgmColumnValues> rest(columns, columns + columnCount);
+    for (PgmColumnValues &c : rest) {
+        c.values += from;
+        if (c.skip)
+            c.skip += from;
+    }
+    open->appendWrites(firstRow + from, count - from, rest.data(), columnCount);
 }
 
 void DataWindow::pushPgmSetStringValue(int row, int column, const QString &text)

@@ -45,17 +45,18 @@ LevenbergMarquardt::StepResult LevenbergMarquardt::buildNormalEquations(const do
     for (int k = 0; k < n; ++k)
         m_steps[k] = a[k] == 0.0 ? ZeroParameterStep : a[k] * RelativeStep;
     m_model.setParameters(a, m_steps, n);
-    double *d = m_derivatives;
-    for (const FitPoint &p : m_points) {
-        double value = 0.0;
-        if (m_model.evaluate(p.x, value, d))
-            return StepResult::EvaluationFailed;
+    // The model's values a block of points at a time; the sums in point
+    // order as before.
+    m_values.resize(EvaluationBlock);
+    m_blockDerivatives.resize(size_t(EvaluationBlock) * size_t(std::max(n, 1)));
+    // One point's terms; false where the model has no value there.
+    const auto add = [&](const FitPoint &p, double value, const double *d) {
         bool defined = isDefined(value);
         for (int j = 0; j < n; ++j)
             defined = defined && isDefined(d[j]);
         if (!defined) {
             m_undefinedAt = p.x;
-            return StepResult::ModelUndefined;
+            return false;
         }
         const double residual = p.y - value;
         const double w = p.weight;
@@ -67,6 +68,30 @@ LevenbergMarquardt::StepResult LevenbergMarquardt::buildNormalEquations(const do
             beta[j] += residual * wdj;
         }
         chiSquare += w * residual * residual;
+        return true;
+    };
+    const int count = m_points.size();
+    for (int first = 0; first < count; first += EvaluationBlock) {
+        const int m = std::min(int(EvaluationBlock), count - first);
+        const FitPoint *block = m_points.constData() + first;
+        if (m_model.evaluatePoints(block, m, n, m_values.data(), m_blockDerivatives.data())) {
+            // A point of the block failed: point by point, so that a point
+            // without a value before it is the one reported, as it would be
+            // one point at a time.
+            double d[MaxParameters] = {};
+            for (int i = 0; i < m; ++i) {
+                double value = 0.0;
+                if (m_model.evaluate(block[i].x, value, d))
+                    return StepResult::EvaluationFailed;
+                if (!add(block[i], value, d))
+                    return StepResult::ModelUndefined;
+            }
+            continue;
+        }
+        for (int i = 0; i < m; ++i) {
+            if (!add(block[i], m_values[size_t(i)], m_blockDerivatives.data() + size_t(i) * size_t(n)))
+                return StepResult::ModelUndefined;
+        }
     }
     for (int j = 0; j < n; ++j) {
         for (int k = j + 1; k < n; ++k)

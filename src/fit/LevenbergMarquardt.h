@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+#include <vector>
+
 class FitModelEvaluator;
 
 // How the iterations ended.
@@ -79,6 +81,8 @@ public:
     // leave its Jacobian column 0).
     static constexpr double RelativeStep = 0.0005;
     static constexpr double ZeroParameterStep = 1.49e-8;
+    // The points whose values one call of the model gives.
+    static constexpr int EvaluationBlock = 1024;
 
     enum class StepResult { Done, EvaluationFailed, ModelUndefined, Singular };
 
@@ -133,6 +137,7 @@ private:
     double m_covariance[MaxParameters * MaxParameters] = {};
     double m_trial[MaxParameters] = {};
     double m_step[MaxParameters] = {};
-    double m_derivatives[MaxParameters] = {};
+    std::vector<double> m_values;
+    std::vector<double> m_blockDerivatives;
     double m_steps[MaxParameters] = {};
 };

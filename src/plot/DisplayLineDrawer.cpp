@@ -3,6 +3,7 @@
 #include "plot/ClippedLine.h"
 #include "core/DashWalker.h"
 #include "plot/DevicePixelPainter.h"
+#include "plot/PixelColumnRuns.h"
 #include "plot/PlotDisplayList.h"
 
 #include <QPainter>
@@ -21,6 +22,14 @@ bool samePoint(const QPointF &a, const QPointF &b)
 // A line in device pixels drawn by one-pixel passes beside each other
 // across its major axis, as many as the stroked line is wide there, its
 // ends carried on by the caps' reach beyond the first pass.
+// Lines drawn together by an opaque one-pixel pen with caps, fewer for
+// the same pixels: a dense line's runs within one pixel column first (they
+// follow one another), then the lines along an axis that overlap.
+int simplifiedLines(QLineF *lines, int count, const QRectF &bounds, const QPointF &toDevice)
+{
+    return unitePixelLines(lines, mergePixelColumnRuns(lines, count, bounds, toDevice), bounds, toDevice);
+}
+
 void appendPasses(const QLineF &line, double width, Qt::PenCapStyle cap, QVector<QLineF> &out)
 {
     const double dx = line.dx();
@@ -58,6 +67,12 @@ DisplayLineDrawer::~DisplayLineDrawer()
 
 void DisplayLineDrawer::flush()
 {
+    m_keptKnown = false;
+    if (m_endsChanged) {
+        flushEnds();
+        return;
+    }
+    syncPen();
     if (m_lines.isEmpty())
         return;
     const QPen saved = m_painter.pen();
@@ -98,6 +113,171 @@ void DisplayLineDrawer::flush()
     m_lines.clear();
 }
 
+void DisplayLineDrawer::flushEnds()
+{
+    m_endsChanged = false;
+    // The pens keepsThroughEnds allowed: a raster device, lines one device
+    // pixel wide.
+    const QPen pen = this->pen();
+    DevicePixelPainter device(m_painter);
+    const bool deviceLines = device.scale() != 1;
+    QPen capped = pen;
+    if (pen.capStyle() == Qt::FlatCap)
+        capped.setCapStyle(Qt::SquareCap);
+    QPen flat = pen;
+    flat.setCapStyle(Qt::FlatCap);
+    if (deviceLines) {
+        capped.setWidth(1);
+        flat.setWidth(1);
+        for (QVector<QLineF> *lines : {&m_lines, &m_flatLines}) {
+            for (QLineF &l : *lines)
+                l = QLineF(device.map(l.p1()), device.map(l.p2()));
+        }
+    }
+    const QPointF toDevice = deviceLines ? QPointF() : device.map(QPointF());
+    const QRectF bounds = device.paintableRect();
+    // The flat-ended lines along an axis join the others; the rest are
+    // drawn one by one, as before.
+    QVector<QLineF> &alone = m_passes;
+    alone.clear();
+    for (QLineF l : qAsConst(m_flatLines)) {
+        // Mapped back from the device, a flat-ended line of no length
+        // paints nothing (drawn untransformed, a dot): left to the engine.
+        if (deviceLines && l.p1() == l.p2()) {
+            alone.append(l);
+            continue;
+        }
+        switch (flatLineWithCaps(l, bounds, toDevice)) {
+        case FlatLineForm::Capped:
+            m_lines.append(l);
+            break;
+        case FlatLineForm::Nothing:
+            break;
+        case FlatLineForm::Unchanged:
+            alone.append(l);
+            break;
+        }
+    }
+    if (deviceLines)
+        device.begin();
+    m_painter.setPen(capped);
+    drawLines(m_lines.constData(), simplifiedLines(m_lines.data(), m_lines.size(), bounds, toDevice), true);
+    m_painter.setPen(flat);
+    drawLines(alone.constData(), alone.size(), false);
+    m_painter.setPen(pen);
+    m_penAhead = false;
+    device.end();
+    m_lines.clear();
+    m_flatLines.clear();
+    alone.clear();
+}
+
+bool DisplayLineDrawer::keepsThroughEnds(const QPen &next)
+{
+    const QPen &pen = this->pen();
+    // The two pens of the last answer since the flush (pens that alternate,
+    // as the ends of error bars do; the painter changes nothing else but
+    // after a flush), most often the very same pens.
+    if (m_keptKnown) {
+        if ((sharedPen(pen, m_keptPens[0]) && sharedPen(next, m_keptPens[1]))
+            || (sharedPen(pen, m_keptPens[1]) && sharedPen(next, m_keptPens[0])))
+            return true;
+        if ((pen == m_keptPens[0] && next == m_keptPens[1]) || (pen == m_keptPens[1] && next == m_keptPens[0]))
+            return true;
+    }
+    if (!s_lineMerging || m_shortcuts != RasterShortcuts::Allowed || m_dashes
+        || m_painter.testRenderHint(QPainter::Antialiasing)
+        || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver || m_painter.opacity() != 1
+        || m_painter.transform().type() > QTransform::TxTranslate)
+        return false;
+    if (pen.style() != Qt::SolidLine || next.style() != Qt::SolidLine || pen.widthF() != next.widthF()
+        || pen.isCosmetic() != next.isCosmetic())
+        return false;
+    const QBrush brush = pen.brush();
+    const QBrush nextBrush = next.brush();
+    if (brush.style() != Qt::SolidPattern || nextBrush.style() != Qt::SolidPattern
+        || brush.color() != nextBrush.color() || brush.color().alpha() != 255)
+        return false;
+    // The painter's mapping stays while the drawer draws.
+    if (!m_deviceKnown) {
+        const DevicePixelPainter device(m_painter);
+        m_deviceApplies = device.applies();
+        m_deviceScale = device.scale();
+        m_deviceKnown = true;
+    }
+    if (!m_deviceApplies)
+        return false;
+    // One device pixel wide, and fully opaque (a thinner pen paints
+    // partly transparent pixels).
+    const double width = pen.widthF();
+    const double deviceWidth = width * m_deviceScale;
+    const bool onePixel = m_deviceScale == 1
+        ? width == 0 || width == 1
+        : !pen.isCosmetic() && width > 0 && width <= 1 && qRound(deviceWidth) <= 1 && deviceWidth < 1.5;
+    if (onePixel) {
+        m_keptKnown = true;
+        m_keptPens[0] = pen;
+        m_keptPens[1] = next;
+    }
+    return onePixel;
+}
+
+void DisplayLineDrawer::setPen(const QPen &pen)
+{
+    const QPen &current = this->pen();
+    if (sharedPen(pen, current) && pen.isSolid())
+        return;
+    const bool pending = !m_lines.isEmpty() || !m_flatLines.isEmpty();
+    // Checked first: the pens of error bars alternate between two.
+    const bool ends = pending && m_endsChanged && keepsThroughEnds(pen);
+    if (!ends && pen == current && pen.brush().style() == Qt::SolidPattern)
+        return;
+    if (pending) {
+        if (ends || keepsThroughEnds(pen)) {
+            if (!m_endsChanged) {
+                m_endsChanged = true;
+                if (current.capStyle() == Qt::FlatCap)
+                    m_flatLines.swap(m_lines);
+            }
+            // The painter takes the pen at the flush.
+            if (!sharedPen(pen, m_aheadPens[m_ahead])) {
+                const int other = 1 - m_ahead;
+                if (!sharedPen(pen, m_aheadPens[other])) {
+                    m_aheadPens[other] = pen;
+                    m_aheadFlat[other] = pen.capStyle() == Qt::FlatCap;
+                }
+                m_ahead = other;
+            }
+            m_penAhead = true;
+            return;
+        }
+        flush();
+    }
+    m_painter.setPen(pen);
+    m_penAhead = false;
+}
+
+const QPen &DisplayLineDrawer::pen() const
+{
+    return m_penAhead ? m_aheadPens[m_ahead] : m_painter.pen();
+}
+
+void DisplayLineDrawer::syncPen()
+{
+    if (m_penAhead) {
+        m_painter.setPen(m_aheadPens[m_ahead]);
+        m_penAhead = false;
+    }
+}
+
+QVector<QLineF> &DisplayLineDrawer::linesOfPen()
+{
+    if (!m_endsChanged)
+        return m_lines;
+    const bool flat = m_penAhead ? m_aheadFlat[m_ahead] : m_painter.pen().capStyle() == Qt::FlatCap;
+    return flat ? m_flatLines : m_lines;
+}
+
 void DisplayLineDrawer::drawLines(const QLineF *lines, int count, bool together)
 {
     if (together) {
@@ -110,17 +290,31 @@ void DisplayLineDrawer::drawLines(const QLineF *lines, int count, bool together)
 
 bool DisplayLineDrawer::drawAtDeviceResolution(int count, bool together)
 {
-    // Thin lines: those of no more than one unit, as nearly every line of
-    // data is.
     const QPen pen = m_painter.pen();
-    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.isCosmetic()
-        || !(pen.widthF() > 0 && pen.widthF() <= 1))
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern)
         return false;
     DevicePixelPainter device(m_painter);
-    if (!device.applies() || device.scale() == 1)
+    if (!device.applies())
+        return false;
+    QLineF *lines = m_lines.data();
+    // Lines drawn together by a one-pixel pen with caps: the runs of a
+    // dense line within one pixel column are drawn as one line each.
+    const bool runs = together && pen.capStyle() != Qt::FlatCap && s_lineMerging;
+    if (device.scale() == 1) {
+        // The painter's own lines, where its pen is a whole pixel wide
+        // (a thinner one paints partly transparent pixels, which lines
+        // over each other darken).
+        if (!runs || !(pen.widthF() == 0 || pen.widthF() == 1))
+            return false;
+        const QPointF toDevice = device.map(QPointF());
+        drawLines(lines, simplifiedLines(lines, count, device.paintableRect(), toDevice), true);
+        return true;
+    }
+    // Thin lines: those of no more than one unit, as nearly every line of
+    // data is.
+    if (pen.isCosmetic() || !(pen.widthF() > 0 && pen.widthF() <= 1))
         return false;
     const double width = pen.widthF() * device.scale();
-    QLineF *lines = m_lines.data();
     QVector<QLineF> &passes = m_passes;
     const bool single = qRound(width) <= 1 && width < 1.5;
     if (!single)
@@ -137,12 +331,24 @@ bool DisplayLineDrawer::drawAtDeviceResolution(int count, bool together)
     device.begin();
     m_painter.setPen(devicePen);
     if (single)
-        drawLines(lines, count, together);
+        drawLines(lines, runs ? simplifiedLines(lines, count, device.paintableRect(), QPointF()) : count, together);
     else
         drawLines(passes.constData(), passes.size(), together);
     m_painter.setPen(pen);
     device.end();
     return true;
+}
+
+bool DisplayLineDrawer::s_lineMerging = true;
+
+void DisplayLineDrawer::setLineMergingAllowed(bool allowed)
+{
+    s_lineMerging = allowed;
+}
+
+bool DisplayLineDrawer::lineMergingAllowed()
+{
+    return s_lineMerging;
 }
 
 void DisplayLineDrawer::usePainterPen()
@@ -165,14 +371,14 @@ void DisplayLineDrawer::useDashPen()
 
 void DisplayLineDrawer::collected()
 {
-    if (m_lines.size() >= kBatch)
+    if (m_lines.size() + m_flatLines.size() >= kBatch)
         flush();
 }
 
 void DisplayLineDrawer::solidLineTo(const QPointF &end)
 {
     usePainterPen();
-    m_lines.append(QLineF(m_list.currentPoint, end));
+    linesOfPen().append(QLineF(m_list.currentPoint, end));
     m_list.currentPoint = end;
     collected();
 }
@@ -182,12 +388,12 @@ void DisplayLineDrawer::lineInStyle(const QPointF &from, const QPointF &to)
     LineDashState &dash = m_list.dashState;
     if (dash.lineStyle == 0) {
         usePainterPen();
-        m_lines.append(QLineF(from, to));
+        linesOfPen().append(QLineF(from, to));
     } else if (dash.lineStyle != 8) {
         if (dash.dashLengths.isEmpty()) {
             // The first dashed line since the style was set takes the pen
             // of the moment; later pen changes wait for the next style.
-            QPen pen = m_painter.pen();
+            QPen pen = this->pen();
             const bool dotted = dash.lineStyle == -1 || dash.lineStyle == -2;
             pen.setCapStyle(dotted ? Qt::FlatCap : Qt::RoundCap);
             pen.setJoinStyle(dotted ? Qt::MiterJoin : Qt::BevelJoin);

@@ -16,8 +16,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -47,11 +49,19 @@ double limitedTo(double v, double low, double high)
     return v < low ? low : (v > high ? high : v);
 }
 
-// Commands that neither draw anything but lines nor touch the painter: the
-// lines collected before them need not be drawn yet.
+// Commands that neither draw anything but lines nor touch the painter but
+// for its pen (which goes through the line drawer): the lines collected
+// before them need not be drawn yet.
 bool keepsLinesPending(int op)
 {
     switch (DisplayOp(op)) {
+    case DisplayOp::PenSize:
+    case DisplayOp::PenPattern:
+    case DisplayOp::PenNormal:
+    case DisplayOp::ForeColor:
+    case DisplayOp::ForeColorOnWhite:
+    case DisplayOp::LineWidth:
+    case DisplayOp::CapStyle:
     case DisplayOp::Version:
     case DisplayOp::Frame:
     case DisplayOp::LegacyMoveTo:
@@ -128,13 +138,30 @@ void DisplayListPlayer::setFrame(const QRectF &frame)
     m_frameHeight = frame.height();
     m_mapsX = std::fabs(m_frameWidth) > kDegenerateExtent;
     m_mapsY = std::fabs(m_frameHeight) > kDegenerateExtent;
+    forgetMappedPoint();
+}
+
+void DisplayListPlayer::forgetMappedPoint() const
+{
+    // Not-a-number matches no coordinate.
+    m_lastMapped[0] = m_lastMapped[1] = std::numeric_limits<double>::quiet_NaN();
 }
 
 QPointF DisplayListPlayer::mapPoint(const QPointF &p) const
 {
-    const double x = m_mapsX ? m_target.left() + m_target.width() * (p.x() - m_frameLeft) / m_frameWidth : 0;
-    const double y = m_mapsY ? m_target.top() + m_target.height() * (p.y() - m_frameTop) / m_frameHeight : 0;
-    return QPointF(roundCoordinate(x), roundCoordinate(y));
+    // Each axis's last coordinate is kept: lines from one point, and the
+    // caps across their ends, share them (a million times for error bars).
+    if (!(p.x() == m_lastMapped[0])) {
+        const double x = m_mapsX ? m_target.left() + m_target.width() * (p.x() - m_frameLeft) / m_frameWidth : 0;
+        m_lastMapped[0] = p.x();
+        m_lastMapped[2] = roundCoordinate(x);
+    }
+    if (!(p.y() == m_lastMapped[1])) {
+        const double y = m_mapsY ? m_target.top() + m_target.height() * (p.y() - m_frameTop) / m_frameHeight : 0;
+        m_lastMapped[1] = p.y();
+        m_lastMapped[3] = roundCoordinate(y);
+    }
+    return QPointF(m_lastMapped[2], m_lastMapped[3]);
 }
 
 QRectF DisplayListPlayer::mapRect(const QRectF &r) const
@@ -183,23 +210,41 @@ QRectF DisplayListPlayer::mapPolygon(const char *points, int n)
 
 // --- Pen and colours -------------------------------------------------------
 
+const QPen &DisplayListPlayer::pen() const
+{
+    return m_lines ? m_lines->pen() : m_painter.pen();
+}
+
+void DisplayListPlayer::setPen(const QPen &pen)
+{
+    if (m_lines)
+        m_lines->setPen(pen);
+    else
+        m_painter.setPen(pen);
+}
+
 void DisplayListPlayer::applyPenNormal()
 {
     QPen pen = m_list.basePen;
-    pen.setColor(m_painter.pen().color());
-    m_painter.setPen(pen);
+    pen.setColor(this->pen().color());
+    setPen(pen);
     m_list.penPattern = -2;
 }
 
 void DisplayListPlayer::applyForeColor(int index)
 {
     const QColor color = paletteColor(m_list.palette, index, 7);
+    // The pen's colour already: the pen would come out the same.
+    if (pen().color() == color) {
+        m_list.foreColor = color;
+        return;
+    }
     // The pen keeps its brush (a pattern pen stays a pattern pen).
-    QPen pen = m_painter.pen();
+    QPen pen = this->pen();
     QBrush brush = pen.brush();
     brush.setColor(color);
     pen.setBrush(brush);
-    m_painter.setPen(pen);
+    setPen(pen);
     m_list.foreColor = color;
 }
 
@@ -212,9 +257,64 @@ void DisplayListPlayer::applyBackColor(int index)
 
 void DisplayListPlayer::applyPenWidth(double width)
 {
-    QPen pen = m_painter.pen();
-    pen.setWidth(roundCoordinate(width));
-    m_painter.setPen(pen);
+    const int whole = roundCoordinate(width);
+    if (pen().widthF() == whole)
+        return;
+    QPen pen = this->pen();
+    pen.setWidth(whole);
+    setPen(pen);
+}
+
+void DisplayListPlayer::applyCapStyle(int cap)
+{
+    const int index = cap == 1 ? 1 : cap == 2 ? 2 : 0;
+    // The pens of the three ends, made once for the pen in use: lines that
+    // change their ends at every segment (error bars) take them as they are.
+    const QPen &current = pen();
+    // Most often the pen is the one the last cap style set.
+    if (m_capPensMade && sharedPen(current, m_capPens[m_capIndex])) {
+        m_capIndex = index;
+        setPen(m_capPens[index]);
+        return;
+    }
+    if (!m_capPensMade || !(current == m_capPens[0] || current == m_capPens[1] || current == m_capPens[2])) {
+        m_capPensMade = true;
+        for (int i = 0; i < 3; ++i) {
+            QPen pen = current;
+            pen.setCapStyle(i == 1 ? Qt::RoundCap : i == 2 ? Qt::FlatCap : Qt::SquareCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            m_capPens[i] = pen;
+        }
+    }
+    m_capIndex = index;
+    setPen(m_capPens[index]);
+}
+
+void DisplayListPlayer::applyPenPattern(int pattern)
+{
+    // Every pattern but the stencils is the same brush for the same
+    // colours: the pen the same pattern gave last time stays as it is (as
+    // the pattern set before every error bar).
+    const bool known = pattern != -6 && pattern != -7;
+    if (known && m_patternPenKnown && pattern == m_patternPenPattern && sharedPen(pen(), m_patternPen)
+        && m_list.foreColor == m_patternColors[0] && m_list.backColor == m_patternColors[1]) {
+        m_list.penPattern = pattern;
+        return;
+    }
+    const QBrush brush = patternBrush(pattern, QRectF());
+    if (pen().brush() != brush) {
+        QPen pen = this->pen();
+        pen.setBrush(brush);
+        setPen(pen);
+    }
+    m_list.penPattern = pattern;
+    m_patternPenKnown = known;
+    if (known) {
+        m_patternPen = pen();
+        m_patternPenPattern = pattern;
+        m_patternColors[0] = m_list.foreColor;
+        m_patternColors[1] = m_list.backColor;
+    }
 }
 
 // --- Brushes ---------------------------------------------------------------
@@ -325,7 +425,7 @@ void DisplayListPlayer::start()
     applyPenNormal();
     applyForeColor(7);
     m_list.backColor = Qt::white;
-    m_painter.setBackground(QBrush(Qt::white));
+    m_painter.setBackground(m_whiteBrush);
     setFrame(QRectF());
     m_currentClip = QRectF();
     m_savedClip = QRectF();
@@ -344,6 +444,7 @@ int DisplayListPlayer::play()
     int result = 0;
     FarClip farClip(m_painter);
     DisplayLineDrawer lines(m_painter, m_list, m_shortcuts);
+    const QScopedValueRollback<DisplayLineDrawer *> linePens(m_lines, &lines);
     DisplayCommandCursor cmd(m_list.bytes().constData(), m_list.commandBytes());
     while (cmd.next()) {
         const int op = cmd.opcode();
@@ -375,14 +476,9 @@ int DisplayListPlayer::play()
             applyPenWidth((w + h) / 2);
             break;
         }
-        case DisplayOp::PenPattern: {
-            const int pattern = DisplayBytes::int16At(p);
-            QPen pen = m_painter.pen();
-            pen.setBrush(patternBrush(pattern, QRectF()));
-            m_painter.setPen(pen);
-            m_list.penPattern = pattern;
+        case DisplayOp::PenPattern:
+            applyPenPattern(DisplayBytes::int16At(p));
             break;
-        }
         case DisplayOp::PenNormal:
             applyPenNormal();
             break;
@@ -471,9 +567,13 @@ int DisplayListPlayer::play()
                          quint16(DisplayBytes::int16At(p + DisplayRectBytes)));
             break;
         case DisplayOp::ForeColorOnWhite:
+            // The back colour shows through a patterned pen's lines.
+            if (!pen().isSolid())
+                lines.flush();
             applyForeColor(DisplayBytes::int16At(p));
             m_list.backColor = Qt::white;
-            m_painter.setBackground(QBrush(Qt::white));
+            if (m_painter.background() != m_whiteBrush)
+                m_painter.setBackground(m_whiteBrush);
             break;
         case DisplayOp::PlotBackColor:
             applyBackColor(m_plot.plotBackColorIndex());
@@ -544,14 +644,9 @@ int DisplayListPlayer::play()
             m_painter.setClipRect(m_currentClip, Qt::ReplaceClip);
             farClip.replaced();
             break;
-        case DisplayOp::CapStyle: {
-            const int cap = DisplayBytes::int16At(p);
-            QPen pen = m_painter.pen();
-            pen.setCapStyle(cap == 1 ? Qt::RoundCap : cap == 2 ? Qt::FlatCap : Qt::SquareCap);
-            pen.setJoinStyle(Qt::MiterJoin);
-            m_painter.setPen(pen);
+        case DisplayOp::CapStyle:
+            applyCapStyle(DisplayBytes::int16At(p));
             break;
-        }
         default:
             // 0 is no command; a byte above 49 ends playback.
             if (op > LastDisplayOp)

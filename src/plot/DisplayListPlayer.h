@@ -9,6 +9,9 @@
 #include <QRectF>
 #include <QVector>
 
+#include <limits>
+
+class DisplayLineDrawer;
 class PlotDisplayList;
 class QPainter;
 struct DisplayListPlotStyle;
@@ -49,6 +52,7 @@ private:
     void start();
     void setFrame(const QRectF &frame);
     QPointF mapPoint(const QPointF &p) const;
+    void forgetMappedPoint() const;
     QRectF mapRect(const QRectF &r) const;
     // The mapped rectangle with each edge limited to the clip frame.
     QRectF mapRectIntoClipFrame(const QRectF &r) const;
@@ -56,10 +60,15 @@ private:
     // rectangle.
     QRectF mapPolygon(const char *points, int n);
 
+    // The painter's pen, through the line drawer while one plays.
+    const QPen &pen() const;
+    void setPen(const QPen &pen);
     void applyPenNormal();
     void applyForeColor(int index);
     void applyBackColor(int index);
     void applyPenWidth(double width);
+    void applyCapStyle(int cap);
+    void applyPenPattern(int pattern);
 
     QBrush patternBrush(int pattern, const QRectF &rect);
     QBrush eraseBrush(const QRectF &rect) const;
@@ -79,6 +88,9 @@ private:
     QRectF m_frame;
     double m_frameLeft = 0, m_frameTop = 0, m_frameWidth = 0, m_frameHeight = 0;
     bool m_mapsX = false, m_mapsY = false;
+    // The last coordinates mapped (x, y) and what they mapped to.
+    mutable double m_lastMapped[4] = {std::numeric_limits<double>::quiet_NaN(),
+                                      std::numeric_limits<double>::quiet_NaN(), 0, 0};
 
     QRectF m_currentClip;
     QRectF m_savedClip;
@@ -86,6 +98,17 @@ private:
     double m_savedDashPhase = 0;
     const QPointF *m_points = nullptr;
     int m_pointCount = 0;
+    DisplayLineDrawer *m_lines = nullptr;
+    QPen m_capPens[3];   // square, round, flat
+    bool m_capPensMade = false;
+    int m_capIndex = 0;   // of the cap pen set last
+    // The pen the last pen pattern gave, with that pattern and the colours
+    // of the moment.
+    QPen m_patternPen;
+    bool m_patternPenKnown = false;
+    int m_patternPenPattern = 0;
+    QColor m_patternColors[2];
+    const QBrush m_whiteBrush{Qt::white};
 };
 
 // Plays the list of a plot into the target; see DisplayListPlayer::play.

@@ -77,11 +77,54 @@ constexpr int LastDisplayOp = 49;
 constexpr int DisplayPointBytes = 16;
 constexpr int DisplayRectBytes = 32;
 
-// The operands of an opcode byte; None for 0 and for bytes above 49.
-DisplayOperands displayOperands(int opcode);
 // Whether the byte is one of the 49 commands.
 inline bool isDisplayOp(int opcode) { return opcode >= 1 && opcode <= LastDisplayOp; }
+
+// Inline: every command of a list is read through them.
+namespace displayop_detail {
+using O = DisplayOperands;
+// Index = opcode; entry 0 is the no-op byte.
+inline constexpr DisplayOperands kOperands[LastDisplayOp + 1] = {
+    O::None,                               // 0
+    O::Int16,        O::Rect,         O::Point,        O::Point,        // 1-4
+    O::TwoInt16,     O::Int16,        O::Int16,        O::None,         // 5-8
+    O::Int16,        O::Int16,        O::Rect,         O::Rect,         // 9-12
+    O::Rect,         O::RectInt16,    O::Polygon,      O::Polygon,      // 13-16
+    O::Polygon,      O::PolygonInt16, O::None,         O::None,         // 17-20
+    O::Point,        O::Point,        O::Point,        O::Int16,        // 21-24
+    O::None,         O::None,         O::TwoInt16,     O::Int16,        // 25-28
+    O::RectInt16,    O::Int16,        O::None,         O::None,         // 29-32
+    O::None,         O::None,         O::Rect,         O::Rect,         // 33-36
+    O::Rect,         O::RectInt16,    O::Rect,         O::RectInt16,    // 37-40
+    O::RectTwoInt16, O::RectTwoInt16, O::RectTwoInt16, O::None,         // 41-44
+    O::None,         O::Rect,         O::Int32,        O::Point,        // 45-48
+    O::Int16,                                                           // 49
+};
+} // namespace displayop_detail
+
+// The operands of an opcode byte; None for 0 and for bytes above 49.
+inline DisplayOperands displayOperands(int opcode)
+{
+    return isDisplayOp(opcode) ? displayop_detail::kOperands[opcode] : DisplayOperands::None;
+}
+
 // Bytes of the operands that come before any points (for polygons the
 // count), and for polygons the bytes after the points.
-int displayFixedOperandBytes(DisplayOperands operands);
+inline int displayFixedOperandBytes(DisplayOperands operands)
+{
+    using O = DisplayOperands;
+    switch (operands) {
+    case O::None: return 0;
+    case O::Int16: return 2;
+    case O::TwoInt16: return 4;
+    case O::Int32: return 4;
+    case O::Point: return DisplayPointBytes;
+    case O::Rect: return DisplayRectBytes;
+    case O::RectInt16: return DisplayRectBytes + 2;
+    case O::RectTwoInt16: return DisplayRectBytes + 4;
+    case O::Polygon:
+    case O::PolygonInt16: return 4;
+    }
+    return 0;
+}
 int displayTrailingOperandBytes(DisplayOperands operands);

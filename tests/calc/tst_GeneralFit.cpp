@@ -13,6 +13,7 @@
 #include "fit/GeneralFitTable.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
+#include "support/EvaluationPaths.h"
 #include "support/FakeAppShell.h"
 #include "support/Fixtures.h"
 
@@ -202,6 +203,8 @@ private slots:
     void fitReadFromADocumentIsCompiledBeforeItsMaskIsRead();
     void refusedStatementsChangeNothing();
     void seriesRunsMatchFreshRuns();
+    void blocksAndRowsAgree_data();
+    void blocksAndRowsAgree();
 
 private:
     Calculator m_calculator;
@@ -1000,6 +1003,75 @@ void GeneralFitTest::seriesRunsMatchFreshRuns()
     for (int k = 0; k < 3; ++k)
         QCOMPARE(record.coefficients.at(k), result.parameters.at(k));
     QCOMPARE(record.coefficients.at(9), result.chiSquare);
+}
+
+void GeneralFitTest::blocksAndRowsAgree_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QStringList>("partials");
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<QVector<double>>("y");
+    QTest::addColumn<QVector<double>>("w");
+    const QVector<RCase> cases = rCases();
+    for (const RCase &c : cases) {
+        QTest::newRow(qPrintable(c.name + QStringLiteral(", numerical"))) << c.equation << QStringList() << c.x << c.y
+                                                                           << (c.weighted ? c.w : QVector<double>());
+        QTest::newRow(qPrintable(c.name + QStringLiteral(", partials"))) << c.equation << c.partials << c.x << c.y
+                                                                          << (c.weighted ? c.w : QVector<double>());
+    }
+    // More points than a block holds, and a model that branches on x
+    // without a jump.
+    QVector<double> x, y;
+    for (int i = 0; i < 2 * LevenbergMarquardt::EvaluationBlock + 123; ++i) {
+        x.append(10.0 * i / 2000);
+        y.append(5.0 * (1.0 - std::exp(-0.4 * x.last())) + 1.0 + 0.05 * std::sin(7.0 * i));
+    }
+    QTest::newRow("three blocks of points") << QStringLiteral("m1*(1-exp(-m2*M0)) + m3; m1 = 4; m2 = 0.3; m3 = 0.5")
+                                           << QStringList() << x << y << QVector<double>();
+    QTest::newRow("three blocks, partials")
+        << QStringLiteral("m1*(1-exp(-m2*M0)) + m3; m1 = 4; m2 = 0.3; m3 = 0.5")
+        << QStringList{QStringLiteral("1-exp(-m2*M0)"), QStringLiteral("m1*M0*exp(-m2*M0)"), QStringLiteral("1")} << x
+        << y << QVector<double>();
+    QTest::newRow("a choice by x") << QStringLiteral("m1*exp(-m2*M0) + (M0 > 2 ? m3 : -m3); m1=4; m2=0.3; m3=0.5")
+                                   << QStringList() << x << y << QVector<double>();
+}
+
+// The fit's model and partials evaluated by the row evaluator and by the
+// block evaluator: the same record, curve and calculator to the bit.
+void GeneralFitTest::blocksAndRowsAgree()
+{
+    QFETCH(QString, equation);
+    QFETCH(QStringList, partials);
+    QFETCH(QVector<double>, x);
+    QFETCH(QVector<double>, y);
+    QFETCH(QVector<double>, w);
+    QByteArray outcome[2];
+    int index = 0;
+    for (const auto path : {ProgramEvaluator::EvaluationPath::Rows, ProgramEvaluator::EvaluationPath::Blocks}) {
+        const EvaluationPathScope scope(path);
+        m_calculator.clearRegisters();
+        m_calculator.clearStack();
+        DataWindowFixture window(2, 5);
+        GeneralFit fit(QStringLiteral("fit"));
+        fit.equation = equation;
+        fit.weightData = !w.isEmpty();
+        if (!partials.isEmpty()) {
+            fit.usePartials = true;
+            fit.allowableError = 0.0;
+            for (int i = 0; i < partials.size(); ++i)
+                fit.setPartial(i, partials.at(i));
+        }
+        ColumnCurveFit record(ColumnCurveFit::FirstGeneralKind);
+        LevenbergMarquardtStatus status = LevenbergMarquardtStatus::TooFewPoints;
+        const bool failed = runGeneralFit(window.window, record, fit, pointsOf(x, y, w), GeneralFitRequest(), &status);
+        QVERIFY(!failed);
+        QBuffer buffer(&outcome[index++]);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream out(&buffer);
+        record.write(out);
+        out << int(status) << calculatorState(m_calculator);
+    }
+    QVERIFY(outcome[0] == outcome[1]);
 }
 
 ZP_CORE_TEST_MAIN(GeneralFitTest)

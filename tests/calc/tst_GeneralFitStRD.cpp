@@ -6,8 +6,10 @@
 #include "fit/GeneralFit.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
+#include "support/EvaluationPaths.h"
 #include "support/Fixtures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QtTest>
@@ -188,6 +190,8 @@ private slots:
     void allSetsRead();
     void certifiedDigits_data();
     void certifiedDigits();
+    void blocksAndRowsAgree_data();
+    void blocksAndRowsAgree();
 
 private:
     Calculator m_calculator;
@@ -297,6 +301,53 @@ void GeneralFitStRDTest::certifiedDigits()
     QVERIFY2(worstError >= required.errors, qPrintable(report));
     if (required.rss >= 0)
         QVERIFY2(rssDigits >= required.rss, qPrintable(report));
+}
+
+void GeneralFitStRDTest::blocksAndRowsAgree_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("analytic");
+    QStringList names = analyticDigits().keys();
+    names.sort();
+    for (const QString &name : qAsConst(names)) {
+        for (bool analytic : {true, false})
+            QTest::newRow(qPrintable(name + (analytic ? QStringLiteral(", partials") : QStringLiteral(", numerical"))))
+                << name << analytic;
+    }
+}
+
+// Every set from its second start, its model and partials evaluated by the
+// row evaluator and by the block evaluator: the same iterations, record
+// and calculator to the bit.
+void GeneralFitStRDTest::blocksAndRowsAgree()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, analytic);
+    const StRDSet set = sets().value(name);
+    QVERIFY(!set.points.isEmpty());
+    QByteArray outcome[2];
+    int index = 0;
+    for (const auto path : {ProgramEvaluator::EvaluationPath::Rows, ProgramEvaluator::EvaluationPath::Blocks}) {
+        const EvaluationPathScope scope(path);
+        m_calculator.clearRegisters();
+        m_calculator.clearStack();
+        DataWindowFixture w(2, 5);
+        GeneralFit fit(name);
+        fit.equation = equationText(set, 1);
+        fit.allowableError = 0.0;
+        fit.usePartials = analytic;
+        for (int k = 0; k < set.partials.size(); ++k)
+            fit.setPartial(k, set.partials.at(k));
+        ColumnCurveFit record(ColumnCurveFit::FirstGeneralKind);
+        LevenbergMarquardtStatus status = LevenbergMarquardtStatus::TooFewPoints;
+        const bool failed = runGeneralFit(w.window, record, fit, set.points, GeneralFitRequest(), &status);
+        QBuffer buffer(&outcome[index++]);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream out(&buffer);
+        record.write(out);
+        out << failed << int(status) << calculatorState(m_calculator);
+    }
+    QVERIFY(outcome[0] == outcome[1]);
 }
 
 ZP_CORE_TEST_MAIN(GeneralFitStRDTest)

@@ -1,18 +1,22 @@
 #include "core/AbortCheck.h"
 #include "core/AppServices.h"
+#include "calc/BlockProgram.h"
 #include "calc/CProgramData.h"
 #include "calc/Calculator.h"
+#include "calc/DecodedProgram.h"
 #include "calc/MacroCompiler.h"
 #include "calc/ProgramServices.h"
 #include "datawindow/DataWindow.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
+#include "support/EvaluationPaths.h"
 #include "support/FakeAppShell.h"
 #include "support/Fixtures.h"
 #include "support/MacroSource.h"
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -24,12 +28,15 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A shell whose abort request a test raises.
+// A shell whose abort request a test raises, at once or at the n-th time
+// it is asked.
 class AbortShell : public FakeAppShell
 {
 public:
     bool abort = false;
-    bool isAbortRequested() const override { return abort; }
+    int abortAtAsk = -1;
+    mutable int asks = 0;
+    bool isAbortRequested() const override { return abort || ++asks == abortAtAsk; }
 };
 
 // Program services that answer from a script and record what was asked.
@@ -240,6 +247,7 @@ private slots:
     void init()
     {
         shell.abort = false;
+        shell.abortAtAsk = -1;
         beeps = 0;
         setAppBeepHook([this] { ++beeps; });
         prompts()->clear();
@@ -278,7 +286,24 @@ private slots:
         }
         const QByteArray before = f.bytes(true);
         Calculator calc;
-        QVERIFY(!run(calc, f.window, k.program, 1));
+        {
+            // The row evaluator alone, into a copy: the block evaluator
+            // below must leave the same bytes.
+            DataWindowFixture rows(corpus.columns, corpus.rows);
+            rows.unrecorded([&](DataWindow *w) {
+                makeDouble(w);
+                for (const Corpus::Cell &cell : corpus.cells)
+                    setCell(w, cell.c, cell.r, cell.v, cell.masked);
+            });
+            rows.grid.setSelectionRange(f.grid.selectionRange(), f.grid.currentCell(), false);
+            Calculator rowsCalc;
+            const EvaluationPathScope scope(ProgramEvaluator::EvaluationPath::Rows);
+            QVERIFY(!run(rowsCalc, rows.window, k.program, 1));
+            const EvaluationPathScope blocks(ProgramEvaluator::EvaluationPath::Blocks);
+            QVERIFY(!run(calc, f.window, k.program, 1));
+            QVERIFY(rows.bytes(true) == f.bytes(true));
+            QVERIFY(calculatorState(rowsCalc) == calculatorState(calc));
+        }
         QCOMPARE(prompts()->count(), 0);
         QCOMPARE(f->worksheet()->rowCount(), k.rows);
         for (int c = 0; c < k.expect.size(); ++c) {
@@ -292,6 +317,194 @@ private slots:
         QVERIFY(f.bytes(true) == before);
         f.stack()->redo();
         QVERIFY(f.bytes(true) == after);
+    }
+
+    void blockForm_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("blocks");
+        // Reads, their missing and masked cells ending a row's pass, and
+        // writes at each level.
+        QTest::newRow("two reads") << "rclv 0|2|*|rclv 1|+|stov 3" << true;
+        QTest::newRow("a write before a read") << "rclv 0|stov 3|rclv 1|stov 4" << true;
+        QTest::newRow("registers at two levels") << "rclv 0|sto 5|rclv 1|rcl 5|*|sto 6|stov 3" << true;
+        QTest::newRow("a column read twice") << "rclv 0|stov 3|rclv 0|x^2|stov 4" << true;
+        QTest::newRow("a column read, then written") << "rclv 3|1|+|stov 3" << true;
+        QTest::newRow("into a long column") << "rclv 0|1e30|*|rclv 1|+|stov 2" << true;
+        QTest::newRow("stop before the end") << "rclv 0|stov 3|stop|rclv 1|stov 4" << true;
+        // The steps of a row, each over the block.
+        QTest::newRow("failed factorials raise flag 0") << "rclv 0|factorial|stov 3" << true;
+        QTest::newRow("erf and erfc") << "rclv 0|erf|stov 3|rclv 1|erfc|stov 4" << true;
+        QTest::newRow("pair steps") << "rclv 0|-1|x<>y|r->p|stov 3|x<>y|stov 4|rclv 1|rclv 0|p->r|+|stov 4"
+                                    << true;
+        QTest::newRow("index and mod") << "index|3|mod|rclv 0|*|stov 3" << true;
+        QTest::newRow("size") << "size|*|rclv 0|+|stov 3" << true;
+        QTest::newRow("int frac norm inorm")
+            << "rclv 0|int|rclv 1|frac|+|stov 3|rclv 1|50|+|norm|rclv 0|inorm|+|stov 4" << true;
+        QTest::newRow("logs and powers") << "rclv 0|sqrt|ln|rclv 1|log|+|exp|10^x|rclv 1|rclv 0|y^x|+|stov 3"
+                                         << true;
+        QTest::newRow("trigonometry in degrees")
+            << "rclv 0|sin|cos|tan|inv-sin|rclv 1|inv-cos|+|inv-tan|->rad|->deg|1/x|+/-|abs|stov 3" << true;
+        QTest::newRow("division and mod by zero") << "rclv 0|rclv 1|/|rclv 0|rclv 1|mod|+|stov 3" << true;
+        QTest::newRow("bool and ifelse")
+            << "rclv 0|rclv 1|bool 4|rclv 0|rclv 1|bool 7|+|rclv 0|2|3|ifelse|+|rclv 1|rclv 0|bool 1|+|stov 3"
+            << true;
+        QTest::newRow("probability of a column") << "rclv 1|2|3|rclv 0|pfdist|stov 3|rclv 1|4|ptdist|stov 4"
+                                                 << true;
+        QTest::newRow("enter squares") << "rclv 0|enter|*|stov 3" << true;
+        QTest::newRow("a double constant") << "rclv 0|0.123456789012|*|pi|+|version|+|stov 3" << true;
+        QTest::newRow("a deep stack") << "rclv 0|rclv 1|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|"
+                                         "24|25|+|*|stov 3"
+                                      << true;
+        QTest::newRow("register arithmetic after a write") << "0|sto 4|rclv 0|add 4|2|mul 4|rcl 4|stov 3" << true;
+        QTest::newRow("a call") << "1|xeq 1|stov 3|stop|lbl 1|rclv 0|+|rtn" << true;
+        QTest::newRow("a test of a register") << "rcl 9|0|x > y|gto 1|rclv 0|stov 3|stop|lbl 1|rclv 1|stov 3"
+                                              << true;
+        QTest::newRow("swaps back") << "rclv 0|sto 5|x<>y|x<>y|stov 3" << true;
+        // The stack as each row leaves it: a level the rows never touch, the
+        // stack turned round by a level a row, two levels swapped each row
+        // (an odd count of rows in the last block); in rows that all run the
+        // whole program, and in rows some of which end at a missing value.
+        QTest::newRow("a level kept under the row's") << "index|stov 4|x<>y" << true;
+        QTest::newRow("the stack turned round") << "index|stov 4|down" << true;
+        QTest::newRow("two levels swapped each row") << "index|stov 4|down|x<>y" << true;
+        QTest::newRow("two levels swapped in the rows read") << "rclv 0|stov 4|down|x<>y" << true;
+        // What keeps the row evaluator.
+        QTest::newRow("a test of a cell") << "rclv 0|0|x > y|1|stov 3" << false;
+        QTest::newRow("a level the row did not push") << "+|stov 3" << false;
+        QTest::newRow("a swap into an earlier row's value") << "rclv 0|x<>y|stov 3" << false;
+        QTest::newRow("up and down") << "rclv 0|up|rclv 1|down|+|stov 3" << false;
+        QTest::newRow("a running sum in a register") << "rclv 0|add 7|rcl 7|stov 3" << false;
+        QTest::newRow("a written column read") << "rclv 0|stov 3|rclv 3|stov 4" << false;
+        QTest::newRow("ends with the lift off") << "rclv 0|stov 3|enter" << false;
+        QTest::newRow("the generator") << "ran#|stov 3" << false;
+        QTest::newRow("a string") << "\"a\"|rclv 0|stov 3" << false;
+        QTest::newRow("sections") << "entry|0|sto 1|end|rclv 0|stov 3" << false;
+        QTest::newRow("a running sum") << "rsum 0|stov 3" << false;
+    }
+
+    // The block evaluator runs a program exactly as the row evaluator does:
+    // two copies of a table of two blocks of rows and some, with missing
+    // and masked cells, give the same bytes, undo steps, calculators and
+    // messages; the programs it cannot run keep the row evaluator.
+    void blockForm()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, blocks);
+        constexpr int Rows = 2 * BlockProgram::BlockRows + 53;
+        const auto fill = [](DataWindow *w) {
+            makeDouble(w);
+            QVERIFY(!w->worksheet()->changeColumnTypeRaw(2, AbstractDataColumn::LongType, false));
+            for (int r = 0; r < Rows; ++r) {
+                if (r % 7 != 3)
+                    setCell(w, 0, r, (r % 13) * 0.75 - 3, r % 11 == 5);
+                if (r % 5 != 2)
+                    setCell(w, 1, r, (r % 17) * 0.5 - 1, r % 9 == 4);
+                if (r % 3 == 0)
+                    setCell(w, 3, r, r * 0.25);
+            }
+        };
+        const auto prepare = [](Calculator &calc) {
+            calc.clearStack();
+            for (int i = 0; i < Calculator::StackDepth; ++i)
+                calc.pushValue(100.0 + i, true);
+            for (int i = 0; i < Calculator::RegisterCount; ++i)
+                calc.registers[i] = i == 9 ? 0.0 : i * 1.5;
+        };
+        const CProgramData program = compile(source);
+        for (const bool range : {false, true}) {
+            DataWindowFixture byRows(5, Rows), byBlocks(5, Rows);
+            byRows.unrecorded(fill);
+            byBlocks.unrecorded(fill);
+            const DataTableCellRange selection(5, 0, Rows - 9, 4);
+            for (DataWindowFixture *f : {&byRows, &byBlocks}) {
+                if (range)
+                    f->grid.setSelectionRange(selection, selection.startCell(), false);
+                else
+                    f->grid.setCurrentCell(DataTableCell(0, 0), true, false);
+            }
+            const QByteArray before = byRows.bytes(true);
+            Calculator rowsCalc, blocksCalc;
+            prepare(rowsCalc);
+            prepare(blocksCalc);
+            AbortCheck abort(500);
+            abort.begin();
+            QVector<int> messages[2];
+            int beepsOf[2] = {};
+            {
+                const EvaluationPathScope scope(ProgramEvaluator::EvaluationPath::Rows);
+                QVERIFY(!rowsCalc.runProgram(byRows.window, program, &abort, 0, 1));
+                messages[0] = prompts()->numbers();
+                beepsOf[0] = beeps;
+            }
+            // What the block form makes of the program, with the set-up of
+            // the run that has just been made.
+            DecodedProgram code;
+            code.decode(program);
+            QCOMPARE(bool(BlockProgram::compile(code, {BlockProgram::Mode::Rows, &blocksCalc, &rowsCalc.runState})),
+                     blocks);
+            prompts()->clear();
+            beeps = 0;
+            {
+                const EvaluationPathScope scope(ProgramEvaluator::EvaluationPath::Blocks);
+                QVERIFY(!blocksCalc.runProgram(byBlocks.window, program, &abort, 0, 1));
+                messages[1] = prompts()->numbers();
+                beepsOf[1] = beeps;
+            }
+            abort.end();
+            QCOMPARE(messages[1], messages[0]);
+            QCOMPARE(beepsOf[1], beepsOf[0]);
+            const QByteArray after = byRows.bytes(true);
+            QVERIFY(after != before);
+            QVERIFY(byBlocks.bytes(true) == after);
+            QVERIFY(calculatorState(blocksCalc) == calculatorState(rowsCalc));
+            QCOMPARE(byBlocks.stack()->count(), 1);
+            QCOMPARE(byRows.stack()->count(), 1);
+            byBlocks.stack()->undo();
+            QVERIFY(byBlocks.bytes(true) == before);
+            byBlocks.stack()->redo();
+            QVERIFY(byBlocks.bytes(true) == after);
+        }
+    }
+
+    // Escape stops a long run between two blocks: the blocks before stand,
+    // the run fails with a beep and undoes as one step; and the events that
+    // keep the busy spinner turning are processed between blocks.
+    void abortBetweenBlocks()
+    {
+        constexpr int Rows = 12 * BlockProgram::BlockRows + 10;
+        DataWindowFixture f(2, Rows);
+        f.unrecorded(makeDouble);
+        const QByteArray before = f.bytes(true);
+        const EvaluationPathScope scope(ProgramEvaluator::EvaluationPath::Blocks);
+        Calculator calc;
+        shell.abortAtAsk = 3;
+        shell.asks = 0;
+        QVERIFY(run(calc, f.window, QStringLiteral("index|stov 1"), 1));
+        shell.abortAtAsk = -1;
+        QCOMPARE(beeps, 1);
+        const AbstractDataColumn &col = *f->worksheet()->column(1);
+        QCOMPARE(col.value(2 * BlockProgram::BlockRows - 1), double(2 * BlockProgram::BlockRows - 1));
+        QVERIFY(!col.hasValue(2 * BlockProgram::BlockRows));
+        QCOMPARE(f.stack()->count(), 1);
+        f.stack()->undo();
+        QVERIFY(f.bytes(true) == before);
+
+        // An interval of no time: every eleventh poll processes events.
+        qint64 now = 0;
+        AbortCheck abort(0, [&now] { return now += 10; });
+        abort.begin();
+        bool handledDuringTheRun = false;
+        bool handled = false;
+        QTimer::singleShot(0, [&] {
+            handled = true;
+            handledDuringTheRun = !f->worksheet()->column(1)->hasValue(Rows - 1);
+        });
+        QVERIFY(!calc.runProgram(f.window, compile(QStringLiteral("index|stov 1")), &abort, 0, 2));
+        abort.end();
+        QVERIFY(handled);
+        QVERIFY(handledDuringTheRun);
+        QCOMPARE(f->worksheet()->column(1)->value(Rows - 1), double(Rows - 1));
     }
 
     // Run kind 2 writes the same cells without any undo step.

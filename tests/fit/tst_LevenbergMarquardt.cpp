@@ -29,7 +29,7 @@ public:
     bool evaluate(double x, double &value, double *derivatives) override
     {
         ++evaluations;
-        if (failAt >= 0 && evaluations > failAt)
+        if ((failAt >= 0 && evaluations > failAt) || x == failX)
             return true;
         value = m_f(x, m_a.data());
         m_df(x, m_a.data(), derivatives);
@@ -43,6 +43,7 @@ public:
     int evaluations = 0;
     int polls = 0;
     int failAt = -1;
+    double failX = NAN;   // the model fails at this x
     int abortAfter = -1;
     // From the pass after undefinedFromPass on, the value (or the second
     // derivative) at undefinedX is undefinedValue.
@@ -90,6 +91,8 @@ private slots:
     void endings();
     void undefinedModel_data();
     void undefinedModel();
+    void firstOfUndefinedAndFailedPoints_data();
+    void firstOfUndefinedAndFailedPoints();
     void zeroErrorCorrelationsAreNotAvailable();
     void goodnessOfFit_data();
     void goodnessOfFit();
@@ -233,6 +236,35 @@ void LevenbergMarquardtTest::undefinedModel()
         // The parameters are the last accepted ones, of a defined model.
         QVERIFY(r.parameters.at(0) != 500.0);
         QVERIFY(std::isfinite(r.chiSquare) && r.chiSquare < 1.79e308);
+    }
+}
+
+void LevenbergMarquardtTest::firstOfUndefinedAndFailedPoints_data()
+{
+    QTest::addColumn<int>("undefinedPoint");
+    QTest::addColumn<int>("failedPoint");
+    QTest::newRow("undefined before the failure") << 3 << 6;
+    QTest::newRow("failure before the undefined") << 6 << 3;
+}
+
+// Points are asked for a block at a time, yet the point met first decides
+// how the fit ends, as when they were asked one at a time.
+void LevenbergMarquardtTest::firstOfUndefinedAndFailedPoints()
+{
+    QFETCH(int, undefinedPoint);
+    QFETCH(int, failedPoint);
+    Model model = exponentialRise();
+    const QVector<FitPoint> points = misra1a();
+    model.undefinedX = points.at(undefinedPoint).x;
+    model.failX = points.at(failedPoint).x;
+    LevenbergMarquardt solver(model, points, 2);
+    const LevenbergMarquardtResult r = solver.solve({500, 0.0001}, LevenbergMarquardtSettings());
+    if (undefinedPoint < failedPoint) {
+        QCOMPARE(int(r.status), int(LevenbergMarquardtStatus::ModelUndefined));
+        QCOMPARE(r.undefinedAt, points.at(undefinedPoint).x);
+        QVERIFY(r.undefinedAtStart);
+    } else {
+        QCOMPARE(int(r.status), int(LevenbergMarquardtStatus::EvaluationFailed));
     }
 }
 
