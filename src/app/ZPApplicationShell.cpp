@@ -6,6 +6,7 @@
 #include "app/AppDocumentKinds.h"
 #include "files/PlotDocument.h"
 #include "files/MacroLibraryHost.h"
+#include "files/OlderPlotDocuments.h"
 #include "app/AppPlotDialogs.h"
 #include "app/MainWindow.h"
 #include "core/AppRecord.h"
@@ -99,6 +100,7 @@ void ZPApplication::lendServices()
     // their texts as those of new plots.
     setAppTableLabelOptionsSource([this] { return tableLabelOptionsOf(plotSettings.labelOptions); });
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
+    setOlderPlotCodec(olderPlotDocumentCodec());
     // The formula entry window may come and go; the host is made afresh
     // for every read and write.
     setMacroLibraryHostSource([this] {
@@ -165,6 +167,7 @@ void ZPApplication::takeBackServices()
         AppRecord<TestOptions>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
+    setOlderPlotCodec(OlderPlotCodec());
     setMacroLibraryHostSource(nullptr);
     setPlotWindowFactory(nullptr, nullptr);
     TextFileInputFormat::setHelpHandler(nullptr);

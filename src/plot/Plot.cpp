@@ -237,6 +237,36 @@ void Plot::resetItemLists()
     items.initOrderList();
 }
 
+void Plot::resetForLegacyRead()
+{
+    items.order = PlotItemList::newOrderList(PlotItemList::kOrderStart);
+    items.objects = QVector<PlotObject>(PlotItemList::kObjectStart);
+    items.labels = PlotItemList::newLabelList(PlotItemList::kLabelStart);
+    items.objectsFull = false;
+    items.labelsFull = false;
+    items.initOrderList();
+    fitItems.clear();
+    settings.clearAxisBreaks();
+    resetForRebuild(1);
+    picturesInFrame = false;
+    fresh = false;
+}
+
+void Plot::resetForRebuild(int mode)
+{
+    displayList.clear();
+    markPoints.clear();
+    pointList.clear();
+    rebuildState.bubbleLegendValues.clear();
+    rebuildState.labelLayout.clear();
+    rebuildState.workingLabelStyles = settings.labelKindAttributes;
+    if (mode == 1) {
+        pictureUnderMarkers.clear();
+        pictureOverMarkers.clear();
+    }
+    redrawPage();
+}
+
 bool Plot::showsPlotWindow(int plotWindowId, bool repaint)
 {
     if (plotWindowId < 0 || !layoutPlotWindowIds().contains(plotWindowId))

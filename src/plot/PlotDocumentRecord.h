@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class DataWindow;
 class LayoutObject;
 class Plot;
 class QDataStream;
@@ -32,6 +33,11 @@ void writePlotRecord(const Plot &plot, QDataStream &out, int documentVersion, bo
 // throws ZPException(8, 11). The fonts the plot uses go to the recent-font
 // list, announced once.
 void readPlotRecord(Plot &plot, QDataStream &in, int documentVersion);
+
+// A stored row and column range selected in a private copy's grid, each
+// corner brought inside the window, with its start cell current; a window
+// without cells selects nothing.
+void selectPlotDataRange(DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn);
 
 // The families the plot's texts use, each once, in this order: the label
 // options', the label kinds', those of the labels in use, then those of

@@ -1,0 +1,423 @@
+#include "app/ZPApplication.h"
+#include "core/PlotTypeCodes.h"
+#include "data/ColumnCurveFit.h"
+#include "data/DataTable.h"
+#include "data/Worksheet.h"
+#include "datawindow/DataWindow.h"
+#include "files/DocumentFiles.h"
+#include "files/LayoutDocument.h"
+#include "files/OlderPlotReader.h"
+#include "files/OlderPlotWriter.h"
+#include "files/PlotDocument.h"
+#include "objects/AbstractPObject.h"
+#include "objects/GroupObject.h"
+#include "objects/ImageObject.h"
+#include "objects/LayoutObject.h"
+#include "objects/MacPictObject.h"
+#include "objects/PlotObject.h"
+#include "objects/TableText.h"
+#include "objects/ZPTable.h"
+#include "objects/ZPTableDefaults.h"
+#include "plot/Plot.h"
+#include "plotwindow/LayoutWindow.h"
+#include "plotwindow/PlotWindow.h"
+#include "support/Fixtures.h"
+#include "support/PlotDocumentFixtures.h"
+#include "support/PlotSelectionDriver.h"
+#include "support/RecordingPromptService.h"
+#include "support/WindowFixture.h"
+#include "support/ZPTestMain.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+ZPApplication *app() { return ZPApplication::instance(); }
+RecordingPromptService *prompts() { return RecordingPromptService::installed(); }
+
+PlotWindow *newPlotWindow()
+{
+    return app()->createPlotWindow(app()->plotSettings, app()->generalFits, app()->plotSettings.plotType,
+                                   NewWindowFlags());
+}
+
+// The plot as an older document, from its version on.
+QByteArray olderBytes(PlotWindow *window, int version, bool includeData = true, bool layoutPlot = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    if (writeLegacyPlotDocument(out, window, version, layoutPlot, includeData) != 0 || out.status() != QDataStream::Ok)
+        return QByteArray();
+    return bytes;
+}
+
+// The kinds of the objects in use, in slot order.
+QVector<int> usedObjectKinds(const Plot *plot)
+{
+    QVector<int> kinds;
+    for (const PlotObject &holder : plot->items.objects) {
+        if (holder.hasObject())
+            kinds.append(holder.kind());
+    }
+    return kinds;
+}
+
+QStringList usedLabelTexts(const Plot *plot)
+{
+    QStringList texts;
+    for (int i = 0; i < plot->items.labels.size(); ++i) {
+        if (plot->items.isLabelSlotUsed(i))
+            texts.append(plot->items.labels.at(i).text.text());
+    }
+    return texts;
+}
+
+} // namespace
+
+// The plot documents of versions 12 to 20 and their writer of versions 17
+// and 19, through the codec the program installs.
+class OlderPlotDocumentsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void savedPlotsDrawTheSamePixels_data();
+    void savedPlotsDrawTheSamePixels();
+    void documentedLosses_data();
+    void documentedLosses();
+
+private:
+    // A plot through the Gallery of the type, drawing a wave and a ramp.
+    PlotWindow *makePlot(int plotType, int rows = 40);
+    // A label, a drawing object of every kind the older documents keep
+    // (lines and shapes, a table, a picture, a group, a layout item) and a
+    // linear fit of the first variable.
+    void decorate(PlotWindow *window);
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void OlderPlotDocumentsTest::init()
+{
+    prompts()->clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_fixture = std::make_unique<MainWindowFixture>();
+}
+
+void OlderPlotDocumentsTest::cleanup()
+{
+    m_fixture.reset();
+    m_dir.reset();
+}
+
+PlotWindow *OlderPlotDocumentsTest::makePlot(int plotType, int rows)
+{
+    DataWindow *d = app()->createDataWindow(3, rows, NewWindowFlag::Shown);
+    for (int r = 0; r < rows; ++r) {
+        d->worksheet()->setCellValue(r, 0, r + 1);
+        d->worksheet()->setCellValue(r, 1, 2 + std::sin(r / 5.0));
+        d->worksheet()->setCellValue(r, 2, 0.1 * r + 1);
+    }
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, rows - 1, 2), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(0, PlotSelectionColumnRole::X);
+        dialog.tick(1, PlotSelectionColumnRole::Y);
+        dialog.tick(2, PlotSelectionColumnRole::Y);
+        dialog.press("plotButton");
+    });
+    app()->Gallery_PlotSelected(plotType);
+    return app()->plotWindowById(app()->currentPlotWindowId());
+}
+
+void OlderPlotDocumentsTest::decorate(PlotWindow *window)
+{
+    Plot *plot = window->plot();
+    const QRectF page = plot->settings.dimensions.pageRect;
+    const auto place = [&](AbstractPObject *object, int k, int group = PlotItemList::kRoot) {
+        object->attributes.penPattern = 1;
+        object->attributes.lineWidth = 2;
+        object->attributes.foreColor = qint16(2 + k % 5);
+        object->setGeometry(plot->items, QRectF(page.left() + 20 + 50 * (k % 10), page.bottom() - 60, 40, 30));
+        return plot->items.addObjectItem(PlotObject(object), group, -1, -1, false);
+    };
+    int k = 0;
+    for (int shape : {AbstractPObject::Line, AbstractPObject::Box, AbstractPObject::RBox, AbstractPObject::Oval,
+                      AbstractPObject::Polygon, AbstractPObject::Arc, AbstractPObject::Bezier})
+        place(PlotObject::makeObject(shape), k++);
+    const QByteArray pict = fixtureBytes(QStringLiteral("files"), QStringLiteral("r_pict.bin")).mid(4 + 26);
+    place(new MacPictObject(QRectF(0, 0, 40, 30), pict, QRectF(), ObjectAttributes()), k++);
+    const int group = plot->items.addGroupItem(PlotItemList::kRoot, -1, GroupObject::UserGroup, -1);
+    place(PlotObject::makeObject(AbstractPObject::Box), k++, group);
+    place(PlotObject::makeObject(AbstractPObject::Oval), k++, group);
+    plot->items.recalcGroupFrame(group);
+    place(new LayoutObject, k++);
+    plot->addTableObject(makeTableFromText(QStringLiteral("a\tb\n1.5\t-2"), ZPTableDefaults(), false),
+                         PlotItemList::kRoot, false);
+    PlotLabel label;
+    label.reset();
+    label.setText(QStringLiteral("Saved for older releases"));
+    label.position = plot->mapPageToPlotPoint(page.center());
+    plot->items.addNewLabelItem(label, PlotItemList::kRoot, -1, -1, false);
+
+    DataWindow *source = app()->dataWindowById(plot->dataSelection.entries[0].dataWindowId);
+    ColumnCurveFit fit(0);
+    fit.itemId = 3;
+    fit.resultX = {1, 2, 3};
+    fit.resultY = {2.5, 2.25, 2.125};
+    source->worksheet()->columnFitResults(1)->append(fit);
+}
+
+void OlderPlotDocumentsTest::savedPlotsDrawTheSamePixels_data()
+{
+    QTest::addColumn<int>("plotType");
+    QTest::addColumn<int>("version");
+    for (int version : {19, 17}) {
+        for (int type : {PlotType::Scatter, PlotType::Line, PlotType::Column}) {
+            QTest::addRow("type %d as %d", type, version) << type << version;
+        }
+    }
+}
+
+void OlderPlotDocumentsTest::savedPlotsDrawTheSamePixels()
+{
+    QFETCH(int, plotType);
+    QFETCH(int, version);
+    PlotWindow *original = makePlot(plotType);
+    QVERIFY(original);
+    decorate(original);
+    // What the older layout holds of the plot: read back once, it is the
+    // plot that every later save and read must keep as it is.
+    PlotWindow *first = newPlotWindow();
+    QCOMPARE(readInto(olderBytes(original, version), first), 0);
+    PlotWindow *second = newPlotWindow();
+    QCOMPARE(readInto(olderBytes(first, version), second), 0);
+    for (PlotWindow *w : {original, first, second})
+        emit w->plot()->rebuildThePlot(0, PlotRebuildFlag::RecalcFits);
+    const QImage kept = paintPage(first, 72);
+    QCOMPARE(paintPage(second, 72), kept);
+    QCOMPARE(paintPage(second, 144), paintPage(first, 144));
+    // And the plot read back is the plot that was saved: its objects and
+    // labels now stand on whole plot units and its palette on 8-bit
+    // colours, so the edges of a few may fall on neighbouring pixels.
+    const QImage saved = paintPage(original, 72);
+    QCOMPARE(kept.size(), saved.size());
+    int differing = 0;
+    for (int y = 0; y < kept.height(); ++y) {
+        for (int x = 0; x < kept.width(); ++x)
+            differing += kept.pixel(x, y) != saved.pixel(x, y) ? 1 : 0;
+    }
+    QVERIFY2(differing < kept.width() * kept.height() / 50, qPrintable(QString::number(differing)));
+
+    // The objects, the labels and the private copies with their fits.
+    const Plot *a = original->plot();
+    const Plot *b = second->plot();
+    QCOMPARE(usedObjectKinds(b), usedObjectKinds(a));
+    QCOMPARE(usedLabelTexts(b), usedLabelTexts(a));
+    const QVector<int> own = b->ownDataWindowIds();
+    QCOMPARE(own.size(), 1);
+    QCOMPARE(b->dataSelection.entries[0].dataWindowId, own.first());
+    DataWindow *copy = app()->dataWindowById(own.first());
+    QVERIFY(copy && copy->isPlotDataCopy());
+    const QVector<ColumnCurveFit> &fits = *copy->worksheet()->columnFitResults(1);
+    QCOMPARE(fits.size(), 1);
+    DataWindow *source = app()->dataWindowById(a->dataSelection.entries[0].dataWindowId);
+    const ColumnCurveFit &sourceFit = source->worksheet()->columnFitResults(1)->first();
+    QCOMPARE(fits.first().kind, sourceFit.kind);
+    QVERIFY(fits.first().resultY == sourceFit.resultY);
+}
+
+namespace {
+
+enum Loss {
+    BubbleType,
+    FloatingBarType,
+    ImageSlot,
+    TwentyFiveWindows,
+    NoSelection,
+    LayoutPlotBackground,
+    FirstOrderEntry,
+    FillColourBytes,
+    StillModified
+};
+
+// Where the body's flag bytes stand in a written document (from its int16
+// version on): the has-data flag, F3, and F6.
+constexpr int HasDataAt = 2 + 80;
+constexpr int F3At = 2 + 91;
+constexpr int F6At = 2 + 163;
+
+} // namespace
+
+void OlderPlotDocumentsTest::documentedLosses_data()
+{
+    QTest::addColumn<int>("loss");
+    QTest::addColumn<int>("version");
+    for (int version : {19, 17}) {
+        QTest::addRow("bubble as %d", version) << int(BubbleType) << version;
+        QTest::addRow("floating bar as %d", version) << int(FloatingBarType) << version;
+        QTest::addRow("image object as %d", version) << int(ImageSlot) << version;
+        QTest::addRow("25 data windows as %d", version) << int(TwentyFiveWindows) << version;
+        QTest::addRow("no selection as %d", version) << int(NoSelection) << version;
+        QTest::addRow("layout plot as %d", version) << int(LayoutPlotBackground) << version;
+        QTest::addRow("first order entry as %d", version) << int(FirstOrderEntry) << version;
+        QTest::addRow("fill colour arrays as %d", version) << int(FillColourBytes) << version;
+        QTest::addRow("window still modified as %d", version) << int(StillModified) << version;
+    }
+}
+
+void OlderPlotDocumentsTest::documentedLosses()
+{
+    QFETCH(int, loss);
+    QFETCH(int, version);
+    PlotWindow *original = makePlot(PlotType::Scatter, 10);
+    QVERIFY(original);
+    Plot *plot = original->plot();
+    PlotWindow *reopened = newPlotWindow();
+    const auto reopen = [&]() { return readInto(olderBytes(original, version), reopened); };
+    switch (loss) {
+    case BubbleType:
+    case FloatingBarType: {
+        const bool bubble = loss == BubbleType;
+        plot->settings.setPlotType(bubble ? PlotType::Bubble : PlotType::FloatingBar);
+        QCOMPARE(reopen(), 0);
+        const int expected = bubble ? PlotType::Scatter : version == 17 ? PlotType::HorizontalBar : PlotType::FloatingBar;
+        QCOMPARE(reopened->plot()->settings.plotType, expected);
+        break;
+    }
+    case ImageSlot: {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        auto *raster = new ::ImageObject;
+        raster->image = image;
+        raster->setGeometry(plot->items, QRectF(10, 10, 20, 20));
+        const int item = plot->items.addObjectItem(PlotObject(raster), PlotItemList::kRoot, -1, -1, false);
+        QVERIFY(item > 0);
+        const int slot = plot->items.order.at(item).itemIndex;
+        const QByteArray bytes = olderBytes(original, version);
+        QCOMPARE(readInto(bytes, reopened), 0);
+        const PlotItemList &items = reopened->plot()->items;
+        QVERIFY(!items.objects.at(slot).hasObject());
+        QVERIFY(!usedObjectKinds(reopened->plot()).contains(AbstractPObject::Image));
+        QVERIFY(!items.isOrderSlotUsed(item));
+        for (int i = 1; i < items.order.size(); ++i) {
+            const PListObject &e = items.order.at(i);
+            QVERIFY(e.isFree() || e.itemType != PListObject::ObjectItem || items.objects.at(e.itemIndex).hasObject());
+        }
+        break;
+    }
+    case TwentyFiveWindows: {
+        plot->dataSelection.reset();
+        QVector<int> ids;
+        for (int w = 0; w < 25; ++w) {
+            DataWindow *d = app()->createDataWindow(2, 5, NewWindowFlag::Hidden);
+            for (int r = 0; r < 5; ++r) {
+                d->worksheet()->setCellValue(r, 0, r);
+                d->worksheet()->setCellValue(r, 1, w + r);
+            }
+            ids.append(d->windowId());
+            QVERIFY(plot->dataSelection.appendEntry(d->windowId()));
+            plot->dataSelection.entries[w].appendColumn(0);
+            plot->dataSelection.entries[w].appendColumn(1);
+        }
+        const WindowCounts before;
+        QCOMPARE(reopen(), 0);
+        QCOMPARE(DataWindow::liveCount, before.data + 20);
+        const Plot *read = reopened->plot();
+        QCOMPARE(read->ownDataWindowIds().size(), 20);
+        QCOMPARE(read->dataSelection.count(), 25);
+        for (int e = 0; e < 25; ++e) {
+            const qint32 id = read->dataSelection.entries[e].dataWindowId;
+            if (e < 20) {
+                QCOMPARE(id, read->ownDataWindowIds().at(e));
+                QCOMPARE(app()->dataWindowById(id)->worksheet()->column(1)->value(4), double(e + 4));
+            } else {
+                QCOMPARE(id, 0);
+            }
+        }
+        break;
+    }
+    case NoSelection: {
+        plot->dataSelection.reset();
+        const QByteArray bytes = olderBytes(original, version, true);
+        QCOMPARE(bytes.at(HasDataAt), char(0));
+        const WindowCounts before;
+        QCOMPARE(readInto(bytes, reopened), 0);
+        QCOMPARE(WindowCounts(), before);
+        QVERIFY(reopened->plot()->dataSelection.isEmpty());
+        // With a selection the flag is set.
+        QCOMPARE(olderBytes(makePlot(PlotType::Scatter, 10), version, true).at(HasDataAt), char(1));
+        break;
+    }
+    case LayoutPlotBackground: {
+        LayoutWindow *layout = app()->createNewLayoutWin(false);
+        QVERIFY(layout);
+        ObjectAttributes background;
+        background.fillPattern = 2;
+        background.foreColor = 3;
+        background.backColor = 5;
+        layout->layoutBackground = background;
+        layout->setMaintainAspectRatio(false);
+        const QByteArray asLayout = olderBytes(layout, version, false, true);
+        QCOMPARE(quint8(asLayout.at(F3At)), quint8(0xFD));
+        const QByteArray plain = olderBytes(original, version, false, false);
+        QCOMPARE(quint8(plain.at(F3At)), quint8(0xDD));
+        QCOMPARE(plain.mid(F3At + 1, 7), QByteArray("\0\0\0\0\0\0\1", 7));
+        layout->layoutBackground = ObjectAttributes();
+        layout->setMaintainAspectRatio(true);
+        QBuffer buffer;
+        buffer.setData(asLayout);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream in(&buffer);
+        in.skipRawData(2);
+        QVERIFY(!readPlotBody(in, layout, version, false));
+        QCOMPARE(layout->layoutBackground, background);
+        QVERIFY(!layout->maintainAspectRatio());
+        break;
+    }
+    case FirstOrderEntry: {
+        plot->items.order[0] = PListObject(4, 2, 7, 3, 2);
+        QCOMPARE(reopen(), 0);
+        QCOMPARE(reopened->plot()->items.order.at(0), PListObject(0, 0, 0, 0, 0));
+        break;
+    }
+    case FillColourBytes: {
+        const QByteArray bytes = olderBytes(original, version);
+        QCOMPARE(bytes.at(F6At), char(version == 19 ? 1 : 0));
+        // Version 17 has no fill colours of their own: they follow the
+        // line colours when read.
+        plot->settings.variables[0].style.fillColor = 9;
+        plot->settings.variables[0].style.lineColor = 4;
+        QCOMPARE(reopen(), 0);
+        QCOMPARE(reopened->plot()->settings.variables[0].style.fillColor, qint16(version == 19 ? 9 : 4));
+        break;
+    }
+    case StillModified: {
+        original->setModifiedFlag(true);
+        const QString file = path(QStringLiteral("older.ypc"));
+        QCOMPARE(savePlotFile(original, file, version, true, true), 0);
+        QVERIFY(original->modified);
+        QCOMPARE(fileBytes(file).left(2), QByteArray("\0", 1) + char(version));
+        break;
+    }
+    }
+}
+
+ZP_TEST_MAIN(OlderPlotDocumentsTest)
+#include "tst_OlderPlotDocuments.moc"
