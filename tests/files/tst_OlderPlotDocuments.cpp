@@ -5,6 +5,7 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
+#include "files/FileDialogFilters.h"
 #include "files/LayoutDocument.h"
 #include "files/OlderPlotReader.h"
 #include "files/OlderPlotWriter.h"
@@ -25,6 +26,7 @@
 #include "support/PlotDocumentFixtures.h"
 #include "support/PlotSelectionDriver.h"
 #include "support/RecordingPromptService.h"
+#include "support/ScriptedDocumentDialogs.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -44,6 +46,7 @@ namespace {
 
 ZPApplication *app() { return ZPApplication::instance(); }
 RecordingPromptService *prompts() { return RecordingPromptService::installed(); }
+ScriptedDocumentDialogs *dialogs() { return ScriptedDocumentDialogs::installed(); }
 
 PlotWindow *newPlotWindow()
 {
@@ -99,6 +102,7 @@ private slots:
     void savedPlotsDrawTheSamePixels();
     void documentedLosses_data();
     void documentedLosses();
+    void openAndSaveAsThroughTheProgram();
 
 private:
     // A plot through the Gallery of the type, drawing a wave and a ramp.
@@ -416,6 +420,67 @@ void OlderPlotDocumentsTest::documentedLosses()
         QCOMPARE(fileBytes(file).left(2), QByteArray("\0", 1) + char(version));
         break;
     }
+    }
+}
+
+void OlderPlotDocumentsTest::openAndSaveAsThroughTheProgram()
+{
+    // The program's own codec, not one a test puts in.
+    QVERIFY(hasOlderPlotReader() && hasOlderPlotWriter());
+    PlotWindow *original = makePlot(PlotType::Line);
+    QVERIFY(original);
+    original->setWindowName(QStringLiteral("Older"));
+    original->setModifiedFlag(true);
+    // Save As with the filters of the earlier releases: 10 writes 17, 11
+    // writes 19, and the window keeps its changes to save.
+    const QString v17 = path(QStringLiteral("for17.ypc")), v19 = path(QStringLiteral("for19.ypc"));
+    dialogs()->answer(v17, plotSaveFilters().at(10));
+    QVERIFY(!original->doSaveAs());
+    dialogs()->answer(v19, plotSaveFilters().at(11));
+    QVERIFY(!original->doSaveAs());
+    QCOMPARE(fileBytes(v17).left(2), QByteArray("\0\x11", 2));
+    QCOMPARE(fileBytes(v19).left(2), QByteArray("\0\x13", 2));
+    QVERIFY(original->modified);
+    QVERIFY(!original->canSaveInPlace);
+    QVERIFY(prompts()->numbers().isEmpty());
+
+    // File Open of the version-19 document: a new window with the tool
+    // palette, unmodified, named after the file, drawing what was saved.
+    const WindowCounts before;
+    QVERIFY(!openDocumentFile(v19, OpenFlags()));
+    settle();
+    QCOMPARE(PlotWindow::liveCount, before.plots + 1);
+    PlotWindow *opened = app()->plotWindowFromTop(0);
+    QVERIFY(opened && opened != original);
+    QCOMPARE(opened->name, QStringLiteral("for19"));
+    QVERIFY(opened->toolsShown() && !opened->modified);
+    PlotWindow *direct = newPlotWindow();
+    QCOMPARE(readInto(fileBytes(v19), direct), 0);
+    QCOMPARE(paintPage(opened, 72), paintPage(direct, 72));
+    QVERIFY(prompts()->numbers().isEmpty());
+
+    // The layout's Save As: 10 writes 16, 11 writes 17, with the plot
+    // windows its items show; both open again with the windows linked.
+    LayoutWindow *layout = app()->createNewLayoutWin(false);
+    QVERIFY(layout);
+    layout->plot()->makeLayoutObject(original->plotWindowId, PlotItemList::kRoot, false);
+    QCOMPARE(layout->plot()->layoutPlotWindowIds(), QVector<int>({original->plotWindowId}));
+    for (int filter : {10, 11}) {
+        const QString file = path(QStringLiteral("layout%1.ypl").arg(filter));
+        dialogs()->answer(file, layoutSaveFilters().at(filter));
+        QVERIFY(!layout->doSaveAs());
+        QCOMPARE(fileBytes(file).mid(2, 6), QByteArray("LAYOUT"));
+        QCOMPARE(fileBytes(file).at(1), char(filter == 10 ? 16 : 17));
+        prompts()->answerWith(QMessageBox::Discard);
+        const WindowCounts open;
+        QVERIFY(!openDocumentFile(file, OpenFlags()));
+        settle();
+        QCOMPARE(PlotWindow::liveCount, open.plots + 1);
+        const QVector<int> shown = layout->plot()->layoutPlotWindowIds();
+        QCOMPARE(shown.size(), 1);
+        PlotWindow *listed = app()->plotWindowById(shown.first());
+        QVERIFY(listed && listed != original);
+        QCOMPARE(listed->name, original->name);
     }
 }
 
