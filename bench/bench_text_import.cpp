@@ -5,19 +5,29 @@
 // vectors. Open_TextFile reports ratio_to_plain (its time over the plain
 // loop's, measured first) and the peak resident bytes the open added
 // against the 80 MB of raw values. Open_SpecialFormat opens the same file
-// read by the special format strings "u,10(a)" and "u,10(v)".
+// read by the special format strings "u,10(a)" and "u,10(v)". R's
+// data.table fread(nThread = 1) reads the same file in the same run
+// (fread_ms, ratio_to_fread; skipped without R or data.table, which
+// tools/deps bench installs). Read_Lines reads the file's lines and fields
+// as the import does, without and with quoted fields, for the cost of
+// knowing quotes on a file without any.
 
 #include "core/AppShell.h"
 #include "core/TextImportFormat.h"
 #include "core/WindowBase.h"
 #include "datawindow/DataWindow.h"
+#include "files/DelimitedTextImport.h"
 #include "files/DocumentFiles.h"
+#include "files/ImportLineReader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTextCodec>
+#include <QTextStream>
 
 #include "BenchMain.h"
 #include "BenchOpen.h"
+#include "BenchRTimes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +66,25 @@ void writeCsv()
         std::fputs("\r\n", f);
     }
     std::fclose(f);
+}
+
+const char *const kRScript = R"(
+if (!requireNamespace("data.table", quietly = TRUE)) {
+  message("data.table not installed: the fread baseline is skipped")
+  quit(status = 0)
+}
+args <- commandArgs(trailingOnly = TRUE)
+timed("fread", 3, function() data.table::fread(args[2], nThread = 1))
+)";
+
+// fread's median milliseconds, timed before ours start; 0 when not run.
+double freadMs()
+{
+    static const double ms = [] {
+        writeCsv();
+        return rScriptTimes(kRScript, {csvPath()}, [](QDataStream &) {}).value(QStringLiteral("fread"));
+    }();
+    return ms;
 }
 
 void Plain_FromChars(benchmark::State &state)
@@ -117,10 +146,49 @@ void openFile(benchmark::State &state)
 
 void Open_TextFile(benchmark::State &state)
 {
+    const double rMs = freadMs();
     TextImportFormat &format = appTextImportFormat();
     format.delimiterKind = 4;
     format.readTitles = true;
     openFile(state);
+    if (rMs > 0) {
+        state.counters["fread_ms"] = rMs;
+        state.counters["ratio_to_fread"] = state.counters["s_per_open"] * 1000 / rMs;
+    }
+}
+
+// The lines and fields of the file, quoting off (0) or on (1).
+void Read_Lines(benchmark::State &state)
+{
+    writeCsv();
+    const bool quoting = state.range(0) != 0;
+    const QChar comma(QLatin1Char(','));
+    qint64 fields = 0;
+    for (auto _ : state) {
+        QFile file(csvPath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("no file");
+            break;
+        }
+        QTextStream in(&file);
+        in.setCodec(QTextCodec::codecForName("UTF-8"));
+        ImportLineReader reader;
+        if (quoting)
+            reader.setQuoting(comma, 0);
+        QString line;
+        QString unquoted;
+        QVector<QStringView> split;
+        fields = 0;
+        while (reader.readImportLine(in, line)) {
+            if (quoting)
+                splitImportFields(line, comma, 0, split, unquoted);
+            else
+                splitImportFields(line, comma, 0, split);
+            fields += split.size();
+        }
+    }
+    benchmark::DoNotOptimize(fields);
+    state.counters["fields"] = double(fields);
 }
 
 void Open_SpecialFormat(benchmark::State &state)
@@ -137,6 +205,7 @@ void Open_SpecialFormat(benchmark::State &state)
 
 BENCHMARK(Plain_FromChars)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Open_TextFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Read_Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Open_SpecialFormat)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 ZP_BENCH_MAIN_WITH_APPLICATION()

@@ -51,6 +51,27 @@ QStringList InstanceMessage::decode(const QByteArray &message)
     return arguments;
 }
 
+int InstanceMessage::documentCount(const QStringList &arguments)
+{
+    int count = 0;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (i == 1 && CommandLine::switchOf(arguments.at(i)) != CommandLine::NoSwitch)
+            continue;
+        if (!CommandLine::cleanPath(arguments.at(i)).isEmpty())
+            ++count;
+    }
+    return count;
+}
+
+QString InstanceMessage::handOverNotice(int documents, bool delivered)
+{
+    if (!delivered)
+        return QStringLiteral("Corvalumetry is already running but did not answer; nothing was handed over to it.");
+    return QStringLiteral("Corvalumetry is already running; %1 %2 handed over to it.")
+        .arg(documents)
+        .arg(documents == 1 ? QStringLiteral("document") : QStringLiteral("documents"));
+}
+
 QStringList InstanceMessage::argumentsToSend(const QStringList &arguments)
 {
     QStringList result = arguments;

@@ -25,4 +25,11 @@ public:
     // folder. Switches ("/p", "/OLE" first) and texts that name no file
     // pass unchanged.
     static QStringList argumentsToSend(const QStringList &arguments);
+
+    // The documents among the arguments: every one after the program path
+    // that is not empty once cleaned, the switches of the first aside.
+    static int documentCount(const QStringList &arguments);
+    // The line a second start prints on standard error: what it handed
+    // over to the running program, or that it could not reach it.
+    static QString handOverNotice(int documents, bool delivered);
 };

@@ -1,6 +1,7 @@
 #include "app/UndoView.h"
 
 #include "app/ZPApplication.h"
+#include "calc/ToolWindowHelpers.h"
 
 #include <QAction>
 #include <QShowEvent>
@@ -66,24 +67,7 @@ void UndoView::adjustWindowPosition(bool restart)
 {
     Q_UNUSED(restart);
     // positionPending stays set: the window does not remember its moves.
-    QWidget *frame = windowFrameWidget(this);
-    ZPApplication *app = ZPApplication::instance();
-    if (!frame || !app)
-        return;
-    const QSize size = frame->frameGeometry().size();
-    const QPoint p = app->startupWindows.positions[RememberedPositionIndex];
-    QRect area;
-    if (p != QPoint(-1, -1)) {
-        if (app->isPositionOnScreen(this, p)) {
-            frame->move(p);
-            return;
-        }
-        area = app->availableGeometryAt(p);
-    } else {
-        area = app->availableGeometry();
-    }
-    const QPoint centre = area.center();
-    frame->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+    placeToolWindowCentred(this, RememberedPositionIndex);
 }
 
 void UndoView::showEvent(QShowEvent *event)

@@ -38,6 +38,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -158,7 +159,7 @@ private:
     void runStartup();
     void runSecondaryStartup();
     void readPreferencesAtStartup();
-    void scheduleOpen(int delayMs, bool printFiles);
+    void scheduleOpen(int delayMs);
     std::unique_ptr<ExitPrompt> m_exitPrompt = std::make_unique<ExitPrompt>();
     int m_exitRequests = 0;
 
@@ -797,6 +798,10 @@ public:
     bool started = false;
     bool filesPending = false;
     QVector<QString> pendingFiles;
+    // The waiting paths whose start asked for them to be printed ("/P"):
+    // the request stays with its paths, whichever open takes them (two
+    // hand-overs met by one open, or one met by start-up's own open).
+    QSet<QString> printRequested;
     // Paths handed over that name no file (missing, or a folder): reported
     // together with the next open of the queue, once for the whole batch.
     QVector<QString> unreadablePaths;
@@ -855,7 +860,7 @@ public:
     ToolWindowLayout startupWindows;
     FileTypes *fileTypes = nullptr;
     QVector<QColor> colorPalette;
-    QVector<PlotFrameGeometry> plotFrameDefaults;
+    PlotFrameDefaults plotFrameDefaults;
     PlotSettings plotSettings;
     GeneralFitTable generalFits;
     QVector<QPointer<QAction>> generalFitActions;
@@ -898,6 +903,8 @@ public:
     CalcEqnList *calcEqnList = nullptr;
     QString noteText;
     QHash<QChar, QChar> symbolFontMap;
+    // The enhanced-metafile clipboard converter, made with the services and
+    // deleted when they are taken back; owned.
     QVector<ZPWinEmf *> emfConverters;
     OleServer *oleServer = nullptr;
 

@@ -25,6 +25,7 @@
 #include "calc/FormulaEntry.h"
 #include "datawindow/DataWindow.h"
 #include "dialogs/PlotSelectionDialog.h"
+#include "exchange/ZPWinEmf.h"
 #include "files/TextFileInputFormat.h"
 #include "objects/AppTableLabelOptions.h"
 #include "objects/LayoutPlotWindow.h"
@@ -88,6 +89,8 @@ void ZPApplication::lendServices()
     AppRecord<TextImportFormat>::lend(&textImportFormat);
     AppRecord<ZPTableDefaults>::lend(&tableDefaults);
     AppRecord<TestOptions>::lend(&testOptions);
+    // New plots take their layout from the per-type table.
+    AppRecord<PlotFrameDefaults>::lend(&plotFrameDefaults);
     // The settings of pictures copied to the clipboard.
     AppRecord<ImageExportOptions>::lend(&imageExportOptions[0]);
     // The settings of pictures saved as files.
@@ -95,6 +98,11 @@ void ZPApplication::lendServices()
     // Pictures on the clipboard also go as enhanced metafiles where the
     // platform takes them.
     PlotClipboard::setMetafileConverter([](const QPicture &picture, double) { return pictureToMetafile(picture); });
+    // The converter between those metafile bytes and a clipboard that
+    // names formats by number. This platform's clipboard takes the MIME
+    // type as it is, so it is registered with nothing.
+    if (emfConverters.isEmpty())
+        emfConverters.append(new ZPWinEmf);
     lendColorPalette(&colorPalette);
     // Tables drawn outside a plot (a Macro Results copy) measure and draw
     // their texts as those of new plots.
@@ -165,6 +173,8 @@ void ZPApplication::takeBackServices()
         AppRecord<ZPTableDefaults>::lend(nullptr);
     if (&AppRecord<TestOptions>::get() == &testOptions)
         AppRecord<TestOptions>::lend(nullptr);
+    if (&AppRecord<PlotFrameDefaults>::get() == &plotFrameDefaults)
+        AppRecord<PlotFrameDefaults>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
     setOlderPlotCodec(OlderPlotCodec());
@@ -179,6 +189,8 @@ void ZPApplication::takeBackServices()
     setAppTableLabelOptionsSource(nullptr);
     if (&appTextPageSettings() == &textPageSettings)
         lendTextPageSettings(nullptr);
+    qDeleteAll(emfConverters);
+    emfConverters.clear();
 }
 
 WindowBase *ZPApplication::windowById(int kind, int id) const

@@ -26,6 +26,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 // Owner read-write, read for everybody else: a macro library that others
@@ -88,9 +90,6 @@ void ZPApplication::runStartup()
 
     QTimer::singleShot(startupDelays.firstDataWindowMs, this, [this] { emit sendCreateFirstDataWindow(); });
 
-    // (No clipboard converter here: the clipboard carries the program's
-    // picture formats by their MIME names as they are.)
-
     bool printFiles = false;
     if (processWinArgList(arguments(), printFiles, true))
         filesPending = true;
@@ -106,7 +105,7 @@ void ZPApplication::runStartup()
     started = true;
 
     if (filesPending)
-        scheduleOpen(startupDelays.openQueuedMs, printFiles);
+        scheduleOpen(startupDelays.openQueuedMs);
 
     oleServer = new OleServer(this);
     oleServer->findOrStartOleServerWindow();
@@ -117,7 +116,13 @@ void ZPApplication::runSecondaryStartup()
     // The running program raises its own window when it hears of this start
     // (receiveInstanceStarted); paths relative to this process's working
     // folder are made absolute first, since the running one has its own.
-    sendMessage(InstanceMessage::encode(InstanceMessage::argumentsToSend(arguments())), startupDelays.sendTimeoutMs);
+    const QStringList sent = InstanceMessage::argumentsToSend(arguments());
+    const bool delivered = sendMessage(InstanceMessage::encode(sent), startupDelays.sendTimeoutMs);
+    // Said on the terminal, so that a start that shows no window of its
+    // own is not taken for one that failed.
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(InstanceMessage::handOverNotice(InstanceMessage::documentCount(sent), delivered)));
+    std::fflush(stderr);
     QTimer::singleShot(startupDelays.secondaryQuitMs, this, [this] { emit sendAppQuit(false); });
 }
 
@@ -160,10 +165,10 @@ bool ZPApplication::copyDefaultFile(const QString &resource, const QString &targ
     return true;
 }
 
-void ZPApplication::scheduleOpen(int delayMs, bool printFiles)
+void ZPApplication::scheduleOpen(int delayMs)
 {
     openScheduled = true;
-    QTimer::singleShot(delayMs, this, [this, printFiles] { receiveOpenFileEvent(printFiles); });
+    QTimer::singleShot(delayMs, this, [this] { receiveOpenFileEvent(false); });
 }
 
 // Command line ------------------------------------------------------------------
@@ -190,9 +195,11 @@ bool ZPApplication::processWinArgList(const QStringList &args, bool &printFiles,
         if (path.isEmpty())
             continue;
         const QFileInfo info(path);
-        if (info.isFile())
+        if (info.isFile()) {
             pendingFiles.append(info.absoluteFilePath());
-        else
+            if (printFiles)
+                printRequested.insert(info.absoluteFilePath());
+        } else
             unreadablePaths.append(info.absoluteFilePath());
     }
     return !pendingFiles.isEmpty() || !unreadablePaths.isEmpty();
@@ -210,7 +217,7 @@ void ZPApplication::receivedMessage(quint32 instanceId, QByteArray message)
         return;
     filesPending = true;
     if (!openScheduled)
-        scheduleOpen(startupDelays.openSentMs, printFiles);
+        scheduleOpen(startupDelays.openSentMs);
 }
 
 void ZPApplication::receiveInstanceStarted()
@@ -264,7 +271,7 @@ bool ZPApplication::eventFilter(QObject *watched, QEvent *event)
             pendingFiles.append(path);
             filesPending = true;
             if (started && !openScheduled)
-                scheduleOpen(startupDelays.openQueuedMs, false);
+                scheduleOpen(startupDelays.openQueuedMs);
         }
         return true;
     }

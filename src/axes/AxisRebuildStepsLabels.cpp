@@ -30,9 +30,9 @@ void AxisRebuildSteps::makeTickLabels(PlotRebuildHost &host, PlotRebuildWork &, 
     TickLabels::makeTickLabels(host, mode);
 }
 
-void AxisRebuildSteps::makeAxisTitles(PlotRebuildHost &host, int)
+void AxisRebuildSteps::makeAxisTitles(PlotRebuildHost &host, int mode)
 {
-    PlotTitles::makeAxisTitles(host);
+    PlotTitles::makeAxisTitles(host, mode);
 }
 
 void AxisRebuildSteps::makePlotTitle(PlotRebuildHost &host, int mode)

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr int NoDataMessage = 128;
-constexpr int KeepAxisBreaks = 0x1;
-constexpr int KeepColumnLinkLists = 0x2;
+using PlotRebuildScriptFlag::KeepAxisBreaks;
+using PlotRebuildScriptFlag::KeepColumnLinkLists;
 
 int effectiveMode(int mode)
 {
@@ -404,7 +404,9 @@ bool recalculatePlot(PlotRebuildHost &host, PlotRebuildSteps &steps, int modeArg
         } else if (!textPlot) {
             steps.recordGrids(host, work);
             steps.makeTickLabels(host, work, mode);
-            if (mode == 1)
+            // A retitle renews the axis titles with the plot title, so that
+            // they name the columns now plotted.
+            if (mode == 1 || (mode == 3 && !noTitle))
                 steps.makeAxisTitles(host, mode);
         }
         if (!noTitle && (mode == 1 || mode == 3))

@@ -112,22 +112,26 @@ QString columnNameOf(PlotRebuildHost &host, int entry, int slot)
     return w->columnName(column);
 }
 
-void makeAxisTitles(PlotRebuildHost &host)
+namespace {
+
+struct AxisTitle
+{
+    int word;
+    QString text;
+    QPointF place;
+    int rotation;
+};
+
+// The axis titles of the plot's type, with their texts and default places.
+QVector<AxisTitle> axisTitlesOf(PlotRebuildHost &host)
 {
     PlotSettings &s = host.settings();
     const int t = s.plotType;
+    QVector<AxisTitle> titles;
     if (t == PlotType::Pie || t == PlotType::Text)
-        return;
+        return titles;
     const PlotFrameGeometry &g = host.state().frameGeometry;
     const bool swapped = AxisFrame::axesSwapped(s);
-    struct Title
-    {
-        int word;
-        QString text;
-        QPointF place;
-        int rotation;
-    };
-    QVector<Title> titles;
     titles.append({YTitleWord, yTitleText(host, t), swapped ? g.xTitlePosition : g.yTitlePosition, swapped ? 0 : 1});
     if (plotTypeHasSecondY(t)) {
         const bool bar = t == PlotType::DoubleYBar;
@@ -140,8 +144,22 @@ void makeAxisTitles(PlotRebuildHost &host)
         if (t == PlotType::DoubleX || t == PlotType::DoubleXY)
             titles.append({X2TitleWord, firstOfXGroup(host, true), g.x2TitlePosition, 0});
     }
+    return titles;
+}
+
+} // namespace
+
+void makeAxisTitles(PlotRebuildHost &host, int mode)
+{
+    PlotSettings &s = host.settings();
     PlotItemList &items = host.items();
-    for (const Title &title : titles) {
+    for (const AxisTitle &title : axisTitlesOf(host)) {
+        if (mode != 1) {
+            // A replot with other columns: the title names the new column
+            // and keeps its place and style.
+            setLabelText(items, findLabelOfKindAndVariable(items, PlotLabel::FreeText, title.word), title.text);
+            continue;
+        }
         const int item = addPlotLabelInGroup(host, title.text, PlotItemList::kRoot, plotToInternal(s, title.place),
                                              title.rotation, 0, 0);
         if (item < 0)

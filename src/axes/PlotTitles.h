@@ -12,8 +12,9 @@ namespace PlotTitles {
 
 // Up to four axis titles named after the plotted columns (fixed words for
 // the types whose axes show no column), in the root group. Nothing for Pie
-// and Text plots.
-void makeAxisTitles(PlotRebuildHost &host);
+// and Text plots. Mode 1 creates them; other modes renew the texts of the
+// ones that are still there.
+void makeAxisTitles(PlotRebuildHost &host, int mode);
 // Mode 1 creates the title at the end of the main group; other modes renew
 // the existing title's text.
 void makePlotTitle(PlotRebuildHost &host, int mainGroup, int mode);

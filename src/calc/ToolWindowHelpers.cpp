@@ -23,6 +23,25 @@ namespace {
 
 constexpr int PrintPointSize = 10;
 
+// Moves the frame to the place the start-up record remembers under the
+// index when it fits the area available there, and answers true; else
+// gives the area to place it in: the one at the remembered place, or the
+// available area when none is remembered.
+bool movedToRememberedPlace(WindowBase *window, QWidget *frame, int rememberedIndex, QRect &area)
+{
+    const AppShell *shell = appShell();
+    const QPoint remembered = AppRecord<ToolWindowLayout>::get().positions[rememberedIndex];
+    if (remembered == QPoint(-1, -1)) {
+        area = shell ? shell->availableGeometry() : availableScreenGeometry(window);
+        return false;
+    }
+    area = shell ? shell->availableGeometryAt(remembered) : availableScreenGeometry(window);
+    if (!frameFitsArea(remembered, frame->frameGeometry().size(), area))
+        return false;
+    frame->move(remembered);
+    return true;
+}
+
 } // namespace
 
 void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner corner)
@@ -36,20 +55,25 @@ void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner c
     QPoint margins = CascadeMargins;
     if (shell && shell->mainWindowWidget())
         margins.ry() *= 3;
-    const QPoint remembered = AppRecord<ToolWindowLayout>::get().positions[rememberedIndex];
     QRect area;
-    if (remembered != QPoint(-1, -1)) {
-        area = shell ? shell->availableGeometryAt(remembered) : availableScreenGeometry(window);
-        if (frameFitsArea(remembered, size, area)) {
-            frame->move(remembered);
-            return;
-        }
-    } else {
-        area = shell ? shell->availableGeometry() : availableScreenGeometry(window);
-    }
+    if (movedToRememberedPlace(window, frame, rememberedIndex, area))
+        return;
     const int x = corner == ToolWindowCorner::LowerLeft ? area.left() + margins.x()
                                                         : area.right() - margins.x() - size.width();
     frame->move(x, area.bottom() - margins.y() - size.height());
+}
+
+void placeToolWindowCentred(WindowBase *window, int rememberedIndex)
+{
+    QWidget *frame = windowFrameWidget(window);
+    if (!frame)
+        return;
+    const QSize size = frame->frameGeometry().size();
+    QRect area;
+    if (movedToRememberedPlace(window, frame, rememberedIndex, area))
+        return;
+    const QPoint centre = area.center();
+    frame->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
 }
 
 void printToolWindowText(const QString &text, const QString &dialogTitle, QWidget *parent,

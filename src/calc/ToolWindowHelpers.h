@@ -20,6 +20,12 @@ enum class ToolWindowCorner { LowerLeft, LowerRight };
 // a lower corner of the available area, the cascade margins from its edges
 // (the vertical one three times when a main window exists).
 void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner corner);
+// The placement of the tool windows that centre (undo history, clipboard):
+// at the remembered place when the frame lies inside the area available
+// there, else centred in that area; without a remembered place centred in
+// the available area. The window still takes its first user move as a
+// placement (positionPending stays as it is).
+void placeToolWindowCentred(WindowBase *window, int rememberedIndex);
 
 // Shows the print dialog on the printer; true to print.
 using TextPrintDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;

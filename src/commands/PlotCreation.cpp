@@ -12,6 +12,7 @@
 #include "data/DataTable.h"
 #include "data/DataTableView.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/DataWindowRecordingOff.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "plot/Plot.h"
 #include "plot/PlotDataSelection.h"
@@ -22,6 +23,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -157,7 +159,9 @@ bool PlotCreation::finishPlot(PlotWindow *window, int mode, bool fits, Outcome o
     }
     makeCurrentPlot(guard);
     guard->showTheWindow();
-    m_app.raiseDocumentWindow(guard);
+    // In front with the keys, whatever tool window had them before the
+    // dialog.
+    m_app.activateDocumentWindow(guard);
     if (outcome == ReplacedWithTool)
         emit guard->plot()->changeCurrentTool(0);
     guard->updateGalleryShortcut();
@@ -351,8 +355,9 @@ bool PlotCreation::generateFunctionData(const FunctionPlotSettings &function, in
     const QPointer<DataWindow> guard = w;
     Worksheet &sheet = *w->worksheet();
     // The window's history is dropped at the end: nothing is recorded on
-    // the way (a million-point run would keep every cell twice).
-    sheet.undoRecordingOff = true;
+    // the way (a million-point run would keep every cell twice). The guard
+    // outlives a window the formulas closed.
+    std::optional<DataWindowRecordingOff> recordingOff(std::in_place, w);
     bool failed = false;
     for (int c = 0; c < 2 && !failed; ++c)
         failed = w->changeColumnType(c, AbstractDataColumn::DoubleType, false);
@@ -392,7 +397,7 @@ bool PlotCreation::generateFunctionData(const FunctionPlotSettings &function, in
     }
     if (!guard)
         return true;
-    sheet.undoRecordingOff = false;
+    recordingOff.reset();
     w->callAutoRefresh();
     sheet.clearUndoStack();
     return failed;

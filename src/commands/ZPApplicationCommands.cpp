@@ -350,14 +350,24 @@ void ZPApplication::receiveOpenFileEvent(bool printFiles)
         else
             unreadable.append(path);
     }
+    const QSet<QString> print = printRequested;
     pendingFiles.clear();
+    printRequested.clear();
     unreadablePaths.clear();
     filesPending = false;
     openScheduled = false;
-    // The files that are there open first; then one message names the paths
-    // that name no file.
-    if (!paths.isEmpty())
-        openDocumentFiles(paths, printFiles);
+    // The files that are there open first, each run of them printed or not
+    // as its start asked; then one message names the paths that name no
+    // file.
+    for (int first = 0; first < paths.size();) {
+        const bool printRun = printFiles || print.contains(paths.at(first));
+        int end = first + 1;
+        while (end < paths.size() && (printFiles || print.contains(paths.at(end))) == printRun)
+            ++end;
+        if (openDocumentFiles(paths.mid(first, end - first), printRun))
+            break;
+        first = end;
+    }
     if (!unreadable.isEmpty())
         showErrorMessageArg(96, unreadable.join(QStringLiteral(", ")));
 }

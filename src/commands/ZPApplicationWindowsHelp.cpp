@@ -1,6 +1,7 @@
 // The Windows and Help menu commands and the Layout menu's plot list.
 
 #include "app/ZPApplication.h"
+#include "core/AppServices.h"
 
 #include "commands/HelpFolderWriter.h"
 #include "commands/HelpPages.h"
@@ -270,10 +271,18 @@ void ZPApplication::Layout_AboutToShow()
 
 void ZPApplication::openHelpDocument(const QString &folder, const QString &relative)
 {
+    // The page is there but nothing on this system opens it: said with the
+    // page's path, so that the user can open it by hand.
+    const QString page = HelpPages::documentPath(folder, relative);
+    const auto cannotOpen = [page] {
+        ::showText(tr("No program could open the help page \"%1\". Open it in a web browser.").arg(page));
+    };
     QString path;
-    const HelpPages::Result result = HelpPages::openDocument(folder, relative, &path);
-    if (result == HelpPages::Missing || result == HelpPages::Failed)
+    const HelpPages::Result result = HelpPages::openDocument(folder, relative, &path, cannotOpen);
+    if (result == HelpPages::Missing)
         showErrorMessageArg(96, path);
+    else if (result == HelpPages::Failed)
+        cannotOpen();
     else if (result == HelpPages::Refused)
         showErrorMessageArg(96, relative);
 }

@@ -2,6 +2,8 @@
 
 #include "core/WindowBase.h"
 
+#include <QWidget>
+
 namespace {
 
 AppShell *s_shell = nullptr;
@@ -17,6 +19,20 @@ WindowBase *AppShell::newDataWindow(int, int, NewWindowFlags)
 
 void AppShell::addRecentDocument(const QString &)
 {
+}
+
+void AppShell::activateDocumentWindow(WindowBase *window)
+{
+    raiseDocumentWindow(window);
+    if (!window || !window->isVisible())
+        return;
+    // The focus goes in first: whenever the top-level window turns active
+    // (now, or when the window manager hands it back after a dialog), the
+    // keys go to the widget that last had the focus in it.
+    window->setFocus(Qt::OtherFocusReason);
+    QWidget *top = window->window();
+    if (!top->isActiveWindow())
+        top->activateWindow();
 }
 
 bool AppShell::saveDocumentWindow(WindowBase *, bool)

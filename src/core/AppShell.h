@@ -85,6 +85,10 @@ public:
     virtual bool isOleWindow(int plotWindowId) const = 0;
 
     virtual void raiseDocumentWindow(WindowBase *window) = 0;
+    // Raises the window the user has just asked for and gives it the keys:
+    // the active window, its menus on the menu bar, whatever tool window
+    // had the keys before. Nothing for a window not shown.
+    virtual void activateDocumentWindow(WindowBase *window);
     virtual void hideWindow(WindowBase *window) = 0;
     // Called by a data (plot) window whose close was accepted.
     virtual void unregisterDataWindow(int id) = 0;

@@ -59,12 +59,14 @@ QRect PageSettings::pageRectFor(qint32 orientation) const
 
 double PageSettings::paperWidthInches() const
 {
-    return pageRect().width() / PointsPerInch;
+    const QSize sheet = m_orientation == qint32(QPageLayout::Landscape) ? m_size.transposed() : m_size;
+    return sheet.width() / PointsPerInch;
 }
 
 double PageSettings::paperHeightInches() const
 {
-    return pageRect().height() / PointsPerInch;
+    const QSize sheet = m_orientation == qint32(QPageLayout::Landscape) ? m_size.transposed() : m_size;
+    return sheet.height() / PointsPerInch;
 }
 
 bool PageSettings::operator==(const PageSettings &other) const

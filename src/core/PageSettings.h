@@ -33,6 +33,8 @@ public:
     // set, else each margin at least 20.
     QRect pageRectFor(qint32 orientation) const;
     QRect pageRect() const { return pageRectFor(m_orientation); }
+    // The sheet's own size in the current orientation, as the word "Paper"
+    // reads: Letter is 8.5 x 11 in, whatever its margins.
     double paperWidthInches() const;
     double paperHeightInches() const;
 

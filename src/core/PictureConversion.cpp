@@ -8,9 +8,11 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -118,6 +120,15 @@ QPicture pictureFromClipboardBytes(const QByteArray &bytes)
     }
     picture.setBoundingRect(bounds);
     return picture;
+}
+
+QImage imageFromMimeData(const QMimeData &data)
+{
+    const QVariant v = data.imageData();
+    QImage image = qvariant_cast<QImage>(v);
+    if (image.isNull() && v.canConvert<QPixmap>())
+        image = qvariant_cast<QPixmap>(v).toImage();
+    return image;
 }
 
 QByteArray pictureToPdfBytes(const QPicture &picture, double dpi, const QString &title)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QPicture>
 
+class QMimeData;
 struct ImageExportOptions;
 
 // Background of a rendered picture.
@@ -23,6 +24,10 @@ qint64 pictureClipboardBytesSize(const QPicture &picture);
 // magic or format name, a stream version below 1, or a record that ends
 // early. A version above the newest one read is read at the newest.
 QPicture pictureFromClipboardBytes(const QByteArray &bytes);
+
+// The image of clipboard data, given as an image or as a pixmap; a null
+// image for none.
+QImage imageFromMimeData(const QMimeData &data);
 
 // A one-page PDF/A-1b document whose page is exactly the picture, which was
 // recorded at dpi dots per inch, under the title (MiscStrings 865 when

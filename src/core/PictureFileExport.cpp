@@ -12,10 +12,14 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int SvgDescriptionText = 865;
+// A picture's units are points at the scale of 100 percent.
+constexpr double PointsPerInch = 72.0;
 
 PictureFileWriteStep &writeStep()
 {
@@ -86,18 +90,25 @@ QByteArray rasterBytes(const QPicture &picture, int code, const ImageExportOptio
     return bytes;
 }
 
-QByteArray svgBytes(const QPicture &picture, const QString &title)
+// The view box is the picture's pixels at the screen's resolution; the
+// physical size the file declares is the plot's own at the export scale
+// (drawingDpi: the picture's units per inch), as for the PDF.
+QByteArray svgBytes(const QPicture &picture, const QString &title, double drawingDpi)
 {
+    if (!(drawingDpi > 0) || !std::isfinite(drawingDpi))
+        return QByteArray();
     const QRectF bounds(picture.boundingRect());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator generator;
     const QPointF dpi = screenDpi(picture);
-    const double sx = dpi.x() / generator.logicalDpiX();
-    const double sy = dpi.y() / generator.logicalDpiY();
+    const double sx = dpi.x() / PointsPerInch;
+    const double sy = dpi.y() / PointsPerInch;
     const QSize size(roundToInt(bounds.width() * sx + 1), roundToInt(bounds.height() * sy + 1));
     generator.setOutputDevice(&buffer);
-    generator.setResolution(96);
+    // Pixels per inch of the declared size: the width in millimetres is
+    // the pixels over this, so the plot keeps its size at any scale.
+    generator.setResolution(std::max(1, roundToInt(sx * drawingDpi)));
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(title);
@@ -158,7 +169,7 @@ QByteArray pictureFileBytes(const QPicture &picture, const QString &title, int c
     case EmfPictureCode:
         return pictureToMetafile(picture);
     case SvgPictureCode:
-        return svgBytes(picture, title);
+        return svgBytes(picture, title, options.scalePercent * PointsPerInch / 100);
     case PdfPictureCode:
         return pictureToPdfBytes(picture, options.scalePercent * 72.0 / 100, title);
     default:

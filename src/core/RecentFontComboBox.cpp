@@ -6,6 +6,7 @@
 #include "core/StyleMenus.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QMenu>
 #include <QSignalBlocker>
 
@@ -37,6 +38,28 @@ void RecentFontComboBox::setCurrentFontFamily(const QString &fName)
     setCurrentIndex(indexOfString(fName, m_families));
 }
 
+void RecentFontComboBox::includeFamilies(const QStringList &families)
+{
+    const QStringList listed = RecentFonts::instance()->families();
+    QStringList missing;
+    for (const QString &family : families) {
+        if (family.isEmpty() || listed.contains(family, Qt::CaseInsensitive)
+            || missing.contains(family, Qt::CaseInsensitive))
+            continue;
+        missing.append(family);
+    }
+    RecentFonts::instance()->addFamilies(missing);
+}
+
+QString RecentFontComboBox::displayName(const QString &family)
+{
+    QFont font(family);
+    const QString drawn = QFontInfo(font).family();
+    if (drawn.isEmpty() || drawn.compare(family, Qt::CaseInsensitive) == 0)
+        return family;
+    return QStringLiteral("%1 (%2)").arg(family, drawn);
+}
+
 void RecentFontComboBox::receiveFontListModified()
 {
     QStringList list = RecentFonts::instance()->families();
@@ -48,7 +71,8 @@ void RecentFontComboBox::receiveFontListModified()
     const QSignalBlocker quiet(this);
     m_families = list;
     clear();
-    addItems(m_families);
+    for (const QString &family : m_families)
+        addItem(displayName(family));
     setCurrentIndex(shown.isEmpty() ? -1 : indexOfString(shown, m_families));
     updateGeometry();
 }

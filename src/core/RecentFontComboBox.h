@@ -8,7 +8,8 @@ class QAction;
 
 // A combo of the recently used font families, sorted, that drops down a
 // menu of the families (each in its own face) and "More Fonts...". It
-// follows the application's recent-font list for its whole life.
+// follows the application's recent-font list for its whole life. A family
+// the system shows in another one reads "Arial (Liberation Sans)".
 class RecentFontComboBox : public QComboBox
 {
     Q_OBJECT
@@ -22,6 +23,14 @@ public:
     QString askedFamily() const { return m_askedFamily; }
 
     void showPopup() override;
+
+    // Puts the families the application's recent-font list lacks into it,
+    // so that every such box can name them: a dialog passes the families
+    // of the labels it edits before it shows them.
+    static void includeFamilies(const QStringList &families);
+    // The item text of a family: the family, and the one the system draws
+    // it with where that differs.
+    static QString displayName(const QString &family);
 
 public slots:
     // Selects the listed family equal to the font's ignoring case, or no

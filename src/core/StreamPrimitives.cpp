@@ -5,12 +5,15 @@
 #include "core/MacPoint.h"
 #include "core/MacRect.h"
 
+#include <QColor>
 #include <QDataStream>
 #include <QFont>
 #include <QIODevice>
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace {
@@ -235,6 +238,89 @@ void writeFontCommon(QDataStream &out, const QFont &font, bool full)
 
 void readFont(QDataStream &in, QFont &font) { readFontCommon(in, font, false); }
 void readFontFull(QDataStream &in, QFont &font) { readFontCommon(in, font, true); }
+
+namespace {
+
+// Qt's colour models as its stream stores them.
+enum StoredSpec : qint8 { SpecInvalid = 0, SpecRgb = 1, SpecHsv = 2, SpecCmyk = 3, SpecHsl = 4, SpecExtendedRgb = 5 };
+// Hues are hundredths of a degree; 36000 is Qt's own 1.0, and the largest
+// word stands for "no hue" (a grey).
+constexpr quint16 MaxHue = 36000;
+constexpr quint16 NoHue = 0xffff;
+// Extended components go through qRound(value * 65535) in Qt's
+// conversions: beyond this they would overflow an int.
+constexpr float MaxExtendedComponent = 16.0f;
+
+// A half-precision value from its bits (no denormal is lost: the values
+// only need a range check).
+float halfToFloat(quint16 bits)
+{
+    const int exponent = (bits >> 10) & 0x1f;
+    const int mantissa = bits & 0x3ff;
+    const float sign = (bits & 0x8000) ? -1.0f : 1.0f;
+    if (exponent == 0x1f)
+        return mantissa ? std::numeric_limits<float>::quiet_NaN() : sign * std::numeric_limits<float>::infinity();
+    if (exponent == 0)
+        return sign * std::ldexp(float(mantissa), -24);
+    return sign * std::ldexp(float(mantissa | 0x400), exponent - 25);
+}
+
+bool extendedComponentOk(quint16 bits, float low, float high)
+{
+    const float v = halfToFloat(bits);
+    return std::isfinite(v) && v >= low && v <= high;
+}
+
+bool colorFieldsValid(qint8 spec, quint16 alpha, quint16 c1, quint16 c2, quint16 c3)
+{
+    switch (spec) {
+    case SpecInvalid:
+    case SpecRgb:
+    case SpecCmyk:
+        return true;
+    case SpecHsv:
+    case SpecHsl:
+        return c1 <= MaxHue || c1 == NoHue;
+    case SpecExtendedRgb:
+        return extendedComponentOk(alpha, 0.0f, 1.0f)
+               && extendedComponentOk(c1, -MaxExtendedComponent, MaxExtendedComponent)
+               && extendedComponentOk(c2, -MaxExtendedComponent, MaxExtendedComponent)
+               && extendedComponentOk(c3, -MaxExtendedComponent, MaxExtendedComponent);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QColor readColor(QDataStream &in)
+{
+    QColor color;
+    // Streams older than Qt 4 hold a plain RGB word, which is always a colour.
+    if (in.version() < QDataStream::Qt_4_0) {
+        in >> color;
+        return color;
+    }
+    qint8 spec = 0;
+    quint16 alpha = 0, c1 = 0, c2 = 0, c3 = 0, pad = 0;
+    in >> spec >> alpha >> c1 >> c2 >> c3 >> pad;
+    if (in.status() != QDataStream::Ok)
+        return QColor();
+    if (!colorFieldsValid(spec, alpha, c1, c2, c3))
+        throwDamagedStream();
+    // The checked words through Qt's own reader: the colour is exactly the
+    // one written, padding word and all.
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(in.version());
+        out << spec << alpha << c1 << c2 << c3 << pad;
+    }
+    QDataStream again(bytes);
+    again.setVersion(in.version());
+    again >> color;
+    return color;
+}
 
 void writeDouble(QDataStream &out, double value)
 {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
 class QDataStream;
 class QFont;
 struct MacPoint;
@@ -50,6 +51,13 @@ void readMacPoints(QDataStream &in, MacPoint *points, int count);
 void readMacRects(QDataStream &in, MacRect *rects, int count);
 void readFont(QDataStream &in, QFont &font);
 void readFontFull(QDataStream &in, QFont &font);
+// A colour in Qt's stream form, checked: a colour model Qt does not know,
+// or components its model cannot hold (a hue past 360 degrees, an extended
+// component that is no finite number in range), throws the damaged-stream
+// error, since Qt itself would keep them and every copy of such a colour
+// is undefined. A read cut short gives an invalid colour and leaves the
+// stream's status to the caller. Every reader of a stored colour uses it.
+QColor readColor(QDataStream &in);
 
 void writeDouble(QDataStream &out, double value);
 void writeDoubles(QDataStream &out, const double *values, int count);

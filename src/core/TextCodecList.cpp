@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTextCodec>
 
+#include <langinfo.h>
+
 namespace {
 
 struct CodecRow
@@ -83,10 +85,26 @@ TextCodecList::TextCodecList(QObject *parent)
     if (indexOfMib(m_defaultMib) < 0 && m_utf8Index >= 0)
         m_defaultMib = m_entries.at(m_utf8Index).mib;
 
+    // Document texts keep the 8-bit encoding stored documents were written
+    // in, whatever the locale.
     const bool japanese = QLocale::system().language() == QLocale::Japanese;
-    m_systemIndex = indexOfName(japanese ? QStringLiteral("SHIFT-JIS") : QStringLiteral("Windows-1252"));
-    m_currentIndex = m_systemIndex;
-    m_detectIndex = m_systemIndex;
+    m_currentIndex = indexOfName(japanese ? QStringLiteral("SHIFT-JIS") : QStringLiteral("Windows-1252"));
+    m_detectIndex = m_currentIndex;
+    m_systemIndex = systemIndexFor(localeCodeset());
+}
+
+int TextCodecList::systemIndexFor(const QByteArray &localeCodeset) const
+{
+    QTextCodec *codec = localeCodeset.isEmpty() ? nullptr : QTextCodec::codecForName(localeCodeset);
+    // US-ASCII by its MIB number, the C locale's set under any of its names.
+    constexpr int AsciiMib = 3;
+    const int index = codec && codec->mibEnum() != AsciiMib ? indexOfMib(codec->mibEnum()) : -1;
+    return index >= 0 ? index : m_utf8Index;
+}
+
+QByteArray TextCodecList::localeCodeset()
+{
+    return QByteArray(nl_langinfo(CODESET));
 }
 
 TextCodecList::~TextCodecList() = default;

@@ -33,9 +33,18 @@ public:
     bool isUnicode(int index) const;
     void setCurrentIndex(int index);
 
+    // The entry text files of this system are read in unless the user chose
+    // another: the encoding of the locale's character set (an nl_langinfo
+    // CODESET name) when it is offered, else UTF-8, also for the C and
+    // POSIX locales' ASCII, which no user chose for their files.
+    int systemIndexFor(const QByteArray &localeCodeset) const;
+    // The character set of the running locale.
+    static QByteArray localeCodeset();
+
     int count() const { return m_entries.size(); }
     const TextCodecEntry &entry(int index) const { return m_entries.at(index); }
     int currentIndex() const { return m_currentIndex; }
+    // The default encoding of imported text files.
     int systemIndex() const { return m_systemIndex; }
     int detectIndex() const { return m_detectIndex; }
     int utf8Index() const { return m_utf8Index; }

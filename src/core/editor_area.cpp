@@ -341,7 +341,10 @@ void editor_area::setLineNumberAreaVisible(bool visible)
         m_editor->setLineNumbersVisible(visible);
         m_editor->updateGeometry();
     }
-    setEditorFocus();
+    // A hidden editor (the note of a window being built) takes no keys:
+    // the focus would leave the window the user works in.
+    if (isVisible())
+        setEditorFocus();
 }
 
 void editor_area::openfile()

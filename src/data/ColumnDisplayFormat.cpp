@@ -2,6 +2,7 @@
 
 #include "core/AppFonts.h"
 #include "core/RecordTags.h"
+#include "core/StreamPrimitives.h"
 #include "core/AppServices.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnStream.h"
@@ -114,8 +115,11 @@ QDataStream &ColumnDisplayFormat::read(QDataStream &in)
     readRecordHeader(in, RecordTags::ColumnDisplayFormat);
     ColumnDisplayFormat r = *this;
     r.family = ColumnStream::readString(in);
-    in >> r.pointSize >> r.textColor >> r.bold >> r.underline >> r.italic >> r.width >> r.alignLeft
-        >> r.alignCenter >> r.alignRight >> r.backgroundColor >> r.typeIndex >> r.formatIndex >> r.dateIndex
+    in >> r.pointSize;
+    r.textColor = readColor(in);
+    in >> r.bold >> r.underline >> r.italic >> r.width >> r.alignLeft >> r.alignCenter >> r.alignRight;
+    r.backgroundColor = readColor(in);
+    in >> r.typeIndex >> r.formatIndex >> r.dateIndex
         >> r.timeIndex >> r.digits >> r.showThousands >> r.showTrailingZeros;
     guard.check();
     *this = r;

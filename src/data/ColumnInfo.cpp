@@ -38,8 +38,8 @@ void ColumnInfo::read(QDataStream &in)
     // not leave a column half renamed or recoloured.
     ColumnInfo next(*this);
     next.name = ColumnStream::readString(in);
-    QColor text, background;
-    in >> text >> background;
+    const QColor text = readColor(in);
+    const QColor background = readColor(in);
     next.textBrush.setColor(text);
     next.backgroundBrush.setColor(background);
     readFont(in, next.font);

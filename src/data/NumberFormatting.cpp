@@ -561,6 +561,25 @@ double parseGeneralNumber(const QString &text)
     if (text.isEmpty())
         return 0;
     const NumberChars c = numberChars();
+    // The common field of ASCII digits, point, signs and exponent letters,
+    // with the standard characters, is the buffer the loop below would
+    // build: converted without the loop's tests of every character.
+    if (c.zero == u'0' && c.nine == u'9' && c.decimal == u'.' && c.minus == u'-' && c.plus == u'+'
+        && c.exponent == u'e' && c.exponentUpper == u'E' && text.size() <= 64) {
+        char ascii[64];
+        const int n = text.size();
+        int i = 0;
+        for (; i < n; ++i) {
+            const char16_t ch = text.at(i).unicode();
+            if (!((ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u'-' || ch == u'+' || ch == u'e' || ch == u'E'))
+                break;
+            ascii[i] = char(ch);
+        }
+        if (i == n) {
+            const double value = convertNumberAscii(ascii, cutAscii(ascii, n));
+            return std::isfinite(value) ? value : kMissingNumber;
+        }
+    }
     QVarLengthArray<char, 64> buffer;
     double whole = 0;
     double numerator = 0;

@@ -65,29 +65,42 @@ bool DataClipboardBlock::readHead(QDataStream &in)
     return false;
 }
 
-int DataClipboardBlock::readBody(QDataStream &in)
+namespace {
+
+// The block's shape after the head: C and R within a data window's limits,
+// a known type code for every column and, for columns of R rows, the bytes
+// still to come. False when any of them cannot be what it claims.
+bool readBlockShape(QDataStream &in, qint32 &c, qint32 &r, qint8 &flag, QVector<qint32> &types)
 {
-    qint32 c = 0;
-    qint32 r = 0;
-    qint8 flag = 0;
     in >> c >> r >> flag;
     if (in.status() != QDataStream::Ok || c < 1 || c > AbstractDataColumn::maxColumns || r < 1
         || r > AbstractDataColumn::maxRows)
-        return Refused;
-    QVector<qint32> types(c);
+        return false;
+    types.resize(c);
     for (qint32 &t : types) {
         in >> t;
         if (t < AbstractDataColumn::FloatType || t > AbstractDataColumn::LongType)
-            return Refused;
+            return false;
     }
     if (in.status() != QDataStream::Ok)
-        return Refused;
+        return false;
     // Before any column of R rows is made, the bytes must be there.
     qint64 least = 0;
     for (const qint32 t : types)
         least += LeastColumnFrame + leastBytesPerRow(t) * r;
     const QIODevice *device = in.device();
-    if (!device || device->bytesAvailable() < least)
+    return device && device->bytesAvailable() >= least;
+}
+
+} // namespace
+
+int DataClipboardBlock::readBody(QDataStream &in)
+{
+    qint32 c = 0;
+    qint32 r = 0;
+    qint8 flag = 0;
+    QVector<qint32> types;
+    if (!readBlockShape(in, c, r, flag, types))
         return Refused;
 
     QVector<DataColumnPtr> read;
@@ -122,8 +135,9 @@ bool clipboardBlockSize(const QByteArray &block, int &rows, int &columns)
         return true;
     qint32 c = 0;
     qint32 r = 0;
-    in >> c >> r;
-    if (in.status() != QDataStream::Ok)
+    qint8 flag = 0;
+    QVector<qint32> types;
+    if (!readBlockShape(in, c, r, flag, types))
         return true;
     columns = c;
     rows = r;

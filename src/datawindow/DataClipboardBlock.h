@@ -44,5 +44,8 @@ struct DataClipboardBlock
 };
 
 // Reads the head and C and R of a block; false on success, true (rows and
-// columns untouched) when the head is not that of a data-window block.
+// columns untouched) when the head is not that of a data-window block or
+// the shape after it is one readBody refuses (counts past their limits, a
+// type code it does not know, fewer bytes than the columns need). The
+// column records themselves are not read.
 bool clipboardBlockSize(const QByteArray &block, int &rows, int &columns);

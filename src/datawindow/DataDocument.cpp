@@ -37,7 +37,7 @@ constexpr int SaveFailedMessage = 19;
 constexpr int TooManyRowsMessage = 1;
 constexpr int MaxNoteLength = 900000000;
 constexpr int OlderNoteBytes = 32000;
-constexpr int MaxWindowSide = 32767;
+constexpr int MaxWindowSide = DataWindowLayout::MaxWindowSide;
 
 std::function<void(QDataStream &)> &writeFault()
 {

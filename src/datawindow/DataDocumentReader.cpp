@@ -135,7 +135,7 @@ void DataDocumentReader::readCurrent(QDataStream &in, DataDocumentContents &cont
     qint32 width = 0, height = 0;
     qint8 hSplit = 0, vSplit = 0;
     in >> width >> height >> hSplit >> vSplit >> layout.horizontalSplitPosition >> layout.verticalSplitPosition;
-    layout.windowRect = QRect(0, 0, width, height);
+    layout.windowRect = DataWindowLayout::storedWindowRect(width, height);
     layout.horizontalSplit = hSplit != 0;
     layout.verticalSplit = vSplit != 0;
     QVector<QPoint> panes(DataWindowLayout::PaneCount);
@@ -373,7 +373,7 @@ void DataDocumentReader::readOlderWindowBlock(QDataStream &in, DataDocumentConte
     requireOk(in);
     if (columnCount != n || rowCount != m)
         fail();
-    layout.windowRect = QRect(0, 0, rect.right - rect.left, rect.bottom - rect.top);
+    layout.windowRect = DataWindowLayout::storedWindowRect(qint64(rect.right) - rect.left, qint64(rect.bottom) - rect.top);
     layout.columnCount = columnCount;
     layout.rowCount = rowCount;
     qint8 splitKind = 0;

@@ -8,6 +8,11 @@ DataWindowLayout::DataWindowLayout(int startColumn) : startColumn(startColumn)
     reset();
 }
 
+QRect DataWindowLayout::storedWindowRect(qint64 width, qint64 height)
+{
+    return QRect(0, 0, int(qBound<qint64>(0, width, MaxWindowSide)), int(qBound<qint64>(0, height, MaxWindowSide)));
+}
+
 void DataWindowLayout::reset()
 {
     note.clear();

@@ -15,6 +15,10 @@
 struct DataWindowLayout
 {
     static constexpr int PaneCount = 4;
+    // The largest stored window side; a stored size is held to
+    // 0..MaxWindowSide before it makes a rectangle.
+    static constexpr int MaxWindowSide = 32767;
+    static QRect storedWindowRect(qint64 width, qint64 height);
 
     explicit DataWindowLayout(int startColumn = 0);
 

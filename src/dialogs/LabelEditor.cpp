@@ -96,6 +96,13 @@ LabelEditor::LabelEditor(ZPLabel *label_, int *alignment, int *rotation_, bool *
     , rotation(rotation_ ? *rotation_ : 0)
 {
     m_state.setAlignmentCode(alignment ? *alignment : 0);
+    // The font box names every family the label uses, installed or not.
+    if (label) {
+        QStringList families;
+        for (const ZPStyleRun &run : label->runs())
+            families.append(run.family());
+        RecentFontComboBox::includeFamilies(families);
+    }
     buildForm();
     if (!styleRuns)
         setWindowTitle(appText(GroupTitleText));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/PlotDimensions.h"
+
 #include <QSizeF>
 
 // What Set Plot Size edits: where the axes start and how large the axes and
@@ -11,7 +13,7 @@ struct PlotSizeValues
     // The longest length the dialog hands on, in hundredths of an inch
     // (400 inches, 28,800 points): a page beyond it cannot be shown or
     // printed, and a typed 1e308 must not reach the plot's geometry.
-    static constexpr double MaxLength = 40000;
+    static constexpr double MaxLength = PlotDimensions::MaxPageExtent / 72 * 100;
 
     bool originOn = false;
     bool axisSizeOn = false;

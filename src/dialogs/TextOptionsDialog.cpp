@@ -105,6 +105,13 @@ TextOptionsDialog::TextOptionsDialog(PlotSettings *settings, const QVector<QColo
     for (int k = m_attributes.size(); k < KindCount; ++k)
         m_attributes.append(defaultLabelAttributes(k));
     m_attributes.resize(KindCount);
+    // The font boxes name every family the labels use, installed or not.
+    {
+        QStringList families{m_options.alternateFamily};
+        for (const LAttributes &a : m_attributes)
+            families.append(a.fontFamily);
+        RecentFontComboBox::includeFamilies(families);
+    }
 
     buildControls();
     DialogGeometry::restore(this);

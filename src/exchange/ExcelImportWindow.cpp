@@ -3,6 +3,7 @@
 #include "core/AppShell.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "datawindow/DataWindowRecordingOff.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ ExcelImportWindow::ExcelImportWindow()
     m_window = qobject_cast<DataWindow *>(shell->newDataWindow(InitialColumns, InitialRows, NewWindowFlag::ReportLimit));
     if (!m_window)
         return;
-    m_window->worksheet()->undoRecordingOff = true;
+    m_recordingOff.emplace(m_window);
     m_window->setModifiedFlag(true);
 }
 
@@ -94,7 +95,7 @@ void ExcelImportWindow::complete()
         return;
     dropSpareRows();
     m_completed = true;
-    m_window->worksheet()->undoRecordingOff = false;
+    m_recordingOff.reset();
     Worksheet &sheet = *m_window->worksheet();
     sheet.announceHeaderChange(0, sheet.columnCount() - 1);
     sheet.announceDataChange(0, 0, sheet.rowCount() - 1, sheet.columnCount() - 1);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "datawindow/DataWindowRecordingOff.h"
+
 #include <QPointer>
 #include <QString>
 
-class DataWindow;
+#include <optional>
+
 
 // The data window of one workbook sheet while a reader fills it: made
 // hidden through the shell (2 columns, 100 rows), marked modified, with
@@ -56,4 +59,6 @@ private:
     bool m_handed = false;
     // Rows made ahead by growAheadTo, past those growTo would have made.
     int m_spareRows = 0;
+    // From the making of an own window until it is completed.
+    std::optional<DataWindowRecordingOff> m_recordingOff;
 };

@@ -24,13 +24,10 @@ public:
         }
         m_window->setName(name);
         m_firstValues.reset();
+        m_expectedRows = 0;
         return true;
     }
-    void growTo(int rows, int columns) override
-    {
-        if (m_window)
-            m_window->growTo(rows, columns);
-    }
+    void expectRows(int rows) override { m_expectedRows = rows; }
     void storeCell(const XlsxStoredCell &cell) override
     {
         DataWindow *window = m_window ? m_window->window() : nullptr;
@@ -41,7 +38,8 @@ public:
         const Worksheet &sheet = *window->worksheet();
         const int rows = m_window->rowCount();
         if (cell.row >= rows || cell.column >= sheet.columnCount())
-            m_window->growAheadTo(qMax(cell.row + 1, rows), qMax(cell.column + 1, sheet.columnCount()));
+            m_window->growAheadTo(qMax(cell.row + 1, rows), qMax(cell.column + 1, sheet.columnCount()),
+                                  m_expectedRows);
         if (cell.title) {
             storeImportedCell(window, -1, cell.column, 0, &cell.text, 0, m_firstValues, cell.entry);
         } else if (cell.empty) {
@@ -64,6 +62,7 @@ public:
 private:
     std::unique_ptr<ExcelImportWindow> m_window;
     FirstValueFlags m_firstValues;
+    int m_expectedRows = 0;
 };
 
 } // namespace

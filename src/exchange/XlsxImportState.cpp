@@ -54,6 +54,37 @@ bool parseCellReference(const char *text, int &row, int &column, const char **en
     return true;
 }
 
+void startXlsxRow(XlsxSheetState &sheet, const char *r)
+{
+    int row = sheet.previousRow < MaxReferenceRow ? sheet.previousRow + 1 : MaxReferenceRow;
+    if (r) {
+        // Digits only, bounded as a reference's are.
+        int n = 0;
+        int digits = 0;
+        for (const char *p = r; *p >= '0' && *p <= '9'; ++p, ++digits)
+            n = n >= MaxReferenceRow ? MaxReferenceRow : n * 10 + (*p - '0');
+        if (digits > 0 && n >= 1)
+            row = n - 1;
+    }
+    sheet.previousRow = row;
+    sheet.previousColumn = -1;
+}
+
+void placeXlsxCell(XlsxSheetState &sheet, const char *r)
+{
+    int row = 0;
+    int column = 0;
+    if (r && parseCellReference(r, row, column)) {
+        sheet.cell.row = row;
+        sheet.cell.column = column;
+    } else {
+        sheet.cell.row = qMax(0, sheet.previousRow);
+        sheet.cell.column = sheet.previousColumn < MaxReferenceColumn ? sheet.previousColumn + 1 : MaxReferenceColumn;
+    }
+    sheet.previousRow = sheet.cell.row;
+    sheet.previousColumn = sheet.cell.column;
+}
+
 bool parseCellRange(const char *text, XlsxRange &range)
 {
     range = XlsxRange();

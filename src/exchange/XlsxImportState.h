@@ -128,9 +128,21 @@ struct XlsxSheetState
     QVector<XlsxColumnStyle> columns;
     int rowCustomFormat = 0;
     int rowStyle = 0;
+    // The r attribute of a row and of a cell is optional: a row without it
+    // is the one after the previous row, a cell without it the one after
+    // the previous cell of its row (0-based; -1 before the first).
+    int previousRow = -1;
+    int previousColumn = -1;
     XlsxCell cell;
     XlsxTextBuffer buffer;
 };
+
+// The row after the previous one, for a row element; its r, when it has a
+// usable one, says which row it is.
+void startXlsxRow(XlsxSheetState &sheet, const char *r);
+// Where a cell without a reference goes: after the previous cell of its
+// row; a cell with one moves the place on.
+void placeXlsxCell(XlsxSheetState &sheet, const char *r);
 
 // Column and row (both 0-based) of a reference such as "B12"; false when
 // it lacks letters or digits. Either is bounded (letters and digits past

@@ -2,6 +2,7 @@
 
 #include "data/AbstractDataColumn.h"
 #include "exchange/ExcelNumberFormat.h"
+#include "exchange/XlsxZip.h"
 
 #include <QDateTime>
 
@@ -28,6 +29,8 @@ constexpr int DateFormatId = 14;
 constexpr int DateTimeFormatId = 22;
 // Columns of a sheet, and so the bound on a "col" range.
 constexpr int SheetColumns = 16384;
+// No cell with a value takes fewer bytes of its part: <c><v>1</v></c>.
+constexpr qint64 MinCellBytes = 14;
 
 // Met on every element of the sheet: told apart by length and first
 // byte, with one compare to confirm.
@@ -85,14 +88,7 @@ void startCell(XlsxSheetState &sheet, const char **attributes, bool withStyle)
         else if (name[0] == 's' && !s)
             s = value;
     }
-    if (r) {
-        int row = 0;
-        int column = 0;
-        if (parseCellReference(r, row, column)) {
-            sheet.cell.row = row;
-            sheet.cell.column = column;
-        }
-    }
+    placeXlsxCell(sheet, r);
     if (t) {
         sheet.cell.type = xlsxCellType(t);
         sheet.cell.flags |= XlsxCell::TypeGiven;
@@ -145,6 +141,8 @@ private:
                 if (range.firstRow == 0 && range.lastRow == 0)
                     m_sheet.bits |= XlsxSheetState::FirstRowMarker;
             }
+        } else if (token == Row && parent() == SheetData) {
+            startXlsxRow(m_sheet, xlsxAttribute(attributes, "r"));
         } else if (token == C && parent() == Row) {
             startCell(m_sheet, attributes, false);
         }
@@ -211,6 +209,7 @@ private:
             }
             m_sheet.columns.append(column);
         } else if (token == Row && parent() == SheetData) {
+            startXlsxRow(m_sheet, xlsxAttribute(attributes, "r"));
             const char *custom = xlsxAttribute(attributes, "customFormat");
             m_sheet.rowCustomFormat = xlsxBoolean(custom, xlsxInteger(custom) != 0);
             m_sheet.rowStyle = xlsxInteger(xlsxAttribute(attributes, "s"));
@@ -308,9 +307,15 @@ XlsxPartParser::Result importXlsxSheet(unzFile zip, const char *partName, const 
     sheet.bits = scanned.bits & XlsxSheetState::TitleRow;
     sheet.range = scanned.range;
     sheet.rangeFromCells = scanned.rangeFromCells;
+    // Nothing is made for the declared range before its cells arrive: a
+    // tiny part may declare the largest sheet. What its bytes can hold
+    // bounds the rows made ahead.
     const XlsxRange &range = sheet.range;
-    target.growTo(qMin(qint64(range.lastRow) - range.firstRow + 1, qint64(AbstractDataColumn::maxRows) + 1),
-                  qMin(qint64(range.lastColumn) - range.firstColumn + 1, qint64(AbstractDataColumn::maxColumns) + 1));
+    const qint64 declaredRows = qMin(qint64(range.lastRow) - range.firstRow + 1, qint64(AbstractDataColumn::maxRows));
+    const qint64 columns = qBound<qint64>(1, qint64(range.lastColumn) - range.firstColumn + 1, SheetColumns);
+    const qint64 partBytes = qMax<qint64>(0, zipEntrySize(zip, partName));
+    target.expectRows(int(qBound<qint64>(0, qMin(declaredRows, partBytes / MinCellBytes / columns),
+                                         AbstractDataColumn::maxRows)));
     ImportPass pass(book, sheet, target);
     return pass.parse(zip, partName);
 }

@@ -28,8 +28,13 @@ public:
     // A new window for the next sheet; false when none can be made (the
     // sheet is passed over).
     virtual bool beginSheet(const QString &name) = 0;
-    // At least this many rows and columns, within the window's limits.
-    virtual void growTo(int rows, int columns) = 0;
+    // The rows the sheet's cells are likely to reach: its declared range,
+    // no more than its part can hold. Nothing is made for them yet; when a
+    // cell first lies past the window's end, at least this many rows are
+    // made, so that an honest sheet grows once.
+    virtual void expectRows(int rows) = 0;
+    // The window grows as cells arrive: a cell past its end (or past a
+    // declared range that was too small) still has a place.
     virtual void storeCell(const XlsxStoredCell &cell) = 0;
     // The sheet was read whole; otherwise its window is given up.
     virtual void completeSheet() = 0;

@@ -1,6 +1,7 @@
 #include "exchange/XlsxZip.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -146,6 +147,15 @@ bool zipListEntries(ZipEntryList &list, unzFile handle)
 bool zipHasEntry(unzFile handle, const char *name)
 {
     return locate(handle, name);
+}
+
+qint64 zipEntrySize(unzFile handle, const char *name)
+{
+    unz_file_info64 file;
+    if (!locate(handle, name) || unzGetCurrentFileInfo64(handle, &file, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return -1;
+    return file.uncompressed_size > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                               : qint64(file.uncompressed_size);
 }
 
 int zipOpenEntry(unzFile handle, const char *name, char *buffer, int size)

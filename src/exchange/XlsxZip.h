@@ -33,6 +33,10 @@ void zipCloseArchive(unzFile &handle);
 // cannot be read, ends the walk without a failure.
 bool zipListEntries(ZipEntryList &list, unzFile handle);
 bool zipHasEntry(unzFile handle, const char *name);
+// The entry's size unpacked, as the directory states it; -1 when the entry
+// is not found. (The stated size bounds nothing: reading stops at what the
+// stream really holds.)
+qint64 zipEntrySize(unzFile handle, const char *name);
 // Locates and opens the entry and reads its first chunk: the bytes read
 // (0 at the entry's end), -1 on any failure.
 int zipOpenEntry(unzFile handle, const char *name, char *buffer, int size);

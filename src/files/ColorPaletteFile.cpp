@@ -5,6 +5,7 @@
 #include "core/ColorPalette.h"
 #include "core/DocumentDialogs.h"
 #include "core/DocumentHeader.h"
+#include "core/StreamPrimitives.h"
 #include "core/ZPException.h"
 #include "files/FileDialogFilters.h"
 #include "files/OpenFileChoice.h"
@@ -37,8 +38,12 @@ ColorPaletteRead readPalette(QDataStream &in, QVector<QColor> &colors)
     if (in.status() != QDataStream::Ok || count != quint32(ColorPaletteSize))
         return ColorPaletteRead::Damaged;
     QVector<QColor> read(ColorPaletteSize);
-    for (QColor &c : read)
-        in >> c;
+    try {
+        for (QColor &c : read)
+            c = readColor(in);
+    } catch (const ZPException &) {
+        return ColorPaletteRead::Damaged;
+    }
     if (in.status() != QDataStream::Ok)
         return ColorPaletteRead::Damaged;
     colors = read;

@@ -52,16 +52,41 @@ inline const QChar *findSeparator(const QChar *p, const QChar *end, char16_t d, 
     return end;
 }
 
+// Where the quoted field whose text starts at p closes (end when never).
+inline const QChar *closingQuote(const QChar *p, const QChar *end, char16_t quote)
+{
+    for (; p < end; ++p) {
+        if (p->unicode() != quote)
+            continue;
+        if (p + 1 < end && p[1].unicode() == quote)
+            ++p;
+        else
+            return p;
+    }
+    return end;
+}
+
+// Calls field(from, to, quoted) for each field of the line; with quoting, a
+// field that begins with a quote runs past its closing quote to the next
+// separator.
 template <class Field>
-void forEachField(QStringView line, QChar delimiter, int delimiterCount, Field field)
+void forEachField(QStringView line, QChar delimiter, int delimiterCount, bool quoting, Field field)
 {
     const char16_t d = delimiter.unicode();
-    const int run = delimiterCount >= 2 ? std::min(delimiterCount, 3) : 1;
+    const char16_t quote = textSyntaxChars()->quote.unicode();
+    const int run = importSeparatorRun(delimiterCount);
     const QChar *p = line.data();
     const QChar *const end = p + line.size();
     for (;;) {
-        const QChar *q = findSeparator(p, end, d, run);
-        field(p, q);
+        const QChar *q;
+        if (quoting && p < end && p->unicode() == quote) {
+            q = closingQuote(p + 1, end, quote);
+            q = findSeparator(q < end ? q + 1 : end, end, d, run);
+            field(p, q, true);
+        } else {
+            q = findSeparator(p, end, d, run);
+            field(p, q, false);
+        }
         if (q == end)
             return;
         if (delimiterCount <= 0) {
@@ -72,6 +97,33 @@ void forEachField(QStringView line, QChar delimiter, int delimiterCount, Field f
             p = q;
         }
     }
+}
+
+// The text of the quoted field from its opening quote at from up to to: two
+// quotes inside it are one, the closing one goes, what follows it stays. A
+// plain field within its quotes is a view of the line; any other is
+// written into unquoted, whose room the caller has made.
+QStringView unquotedField(const QChar *from, const QChar *to, char16_t quote, QString &unquoted)
+{
+    const QChar *const text = from + 1;
+    const QChar *close = text;
+    while (close < to && close->unicode() != quote)
+        ++close;
+    if (close + 1 >= to)
+        return QStringView(text, close - text);
+    const int start = unquoted.size();
+    bool inQuotes = true;
+    for (const QChar *s = text; s < to; ++s) {
+        if (inQuotes && s->unicode() == quote) {
+            if (s + 1 < to && s[1].unicode() == quote)
+                unquoted.append(*++s);
+            else
+                inQuotes = false;
+            continue;
+        }
+        unquoted.append(*s);
+    }
+    return QStringView(unquoted).mid(start);
 }
 
 } // namespace
@@ -94,20 +146,35 @@ QChar importDelimiter(const TextImportFormat &format)
 void splitImportFields(QStringView line, QChar delimiter, int delimiterCount, QVector<QStringView> &fields)
 {
     fields.clear();
-    forEachField(line, delimiter, delimiterCount,
-                 [&](const QChar *from, const QChar *to) { fields.append(QStringView(from, to - from)); });
+    forEachField(line, delimiter, delimiterCount, false,
+                 [&](const QChar *from, const QChar *to, bool) { fields.append(QStringView(from, to - from)); });
 }
 
-int countImportFields(QStringView line, QChar delimiter, int delimiterCount)
+void splitImportFields(QStringView line, QChar delimiter, int delimiterCount, QVector<QStringView> &fields,
+                       QString &unquoted)
+{
+    fields.clear();
+    // Room for the whole line up front: the views into it stay valid.
+    unquoted.resize(0);
+    if (unquoted.capacity() < line.size())
+        unquoted.reserve(int(line.size()));
+    const char16_t quote = textSyntaxChars()->quote.unicode();
+    forEachField(line, delimiter, delimiterCount, true, [&](const QChar *from, const QChar *to, bool quoted) {
+        fields.append(quoted ? unquotedField(from, to, quote, unquoted) : QStringView(from, to - from));
+    });
+}
+
+int countImportFields(QStringView line, QChar delimiter, int delimiterCount, bool quoting)
 {
     int n = 0;
-    forEachField(line, delimiter, delimiterCount, [&](const QChar *, const QChar *) { ++n; });
+    forEachField(line, delimiter, delimiterCount, quoting, [&](const QChar *, const QChar *, bool) { ++n; });
     return n;
 }
 
 DelimitedTextImport::DelimitedTextImport(QTextStream &in, const TextImportFormat &format)
     : TextFileImport(in, format), m_delimiter(importDelimiter(format))
 {
+    m_reader.setQuoting(m_delimiter, format.delimiterCount);
 }
 
 void DelimitedTextImport::countRecords()
@@ -118,7 +185,7 @@ void DelimitedTextImport::countRecords()
         ++lines;
         if (!m_line.isEmpty()) {
             lastNonEmpty = lines;
-            m_fieldCount = std::max(m_fieldCount, countImportFields(m_line, m_delimiter, m_format.delimiterCount));
+            m_fieldCount = std::max(m_fieldCount, countImportFields(m_line, m_delimiter, m_format.delimiterCount, true));
         }
     }
     m_lineCount = lastNonEmpty;
@@ -130,7 +197,7 @@ bool DelimitedTextImport::readRecords(StagedColumns &staging, int used, const Wo
     bool failed = false;
     QVector<QStringView> fields;
     if (m_format.readTitles && nextLine()) {
-        splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields);
+        splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields, m_unquoted);
         for (int k = 0; k < std::min(used, fields.size()); ++k) {
             QString title = fields.at(k).trimmed().toString();
             StagedColumns::cutFieldText(title);
@@ -141,18 +208,19 @@ bool DelimitedTextImport::readRecords(StagedColumns &staging, int used, const Wo
     QVector<int> targetTypes(used);
     for (int k = 0; k < used; ++k)
         targetTypes[k] = sheet.columnType(m_start.column + k);
+    // No copy of the field for the number it holds, and one string over
+    // the fields, not one a field; a text cell copies its text.
+    QString field;
     for (int row = 0; row < m_dataRows && nextLine(); ++row) {
-        splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields);
+        splitImportFields(m_line, m_delimiter, m_format.delimiterCount, fields, m_unquoted);
         const int n = std::min(used, fields.size());
         for (int k = 0; k < n; ++k) {
             const QStringView view = fields.at(k);
-            // No copy of the field for the number it holds; a text cell
-            // copies it.
-            QString field = QString::fromRawData(view.data(), int(view.size()));
+            field.setRawData(view.data(), int(view.size()));
             if (isEmptyValueText(field))
                 continue;
             // A failed conversion fails the import; reading goes on.
-            if (staging.store(k, row, std::move(field), targetTypes.at(k)))
+            if (staging.store(k, row, field, targetTypes.at(k)))
                 failed = true;
         }
     }

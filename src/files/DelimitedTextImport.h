@@ -32,10 +32,19 @@ QChar importDelimiter(const TextImportFormat &format);
 // separator is a run of at least two or three, and fewer stay in the field.
 // A delimiter at the end of the line leaves a last empty field.
 void splitImportFields(QStringView line, QChar delimiter, int delimiterCount, QVector<QStringView> &fields);
-int countImportFields(QStringView line, QChar delimiter, int delimiterCount);
+// The same with quoted fields, as spreadsheets and scripts write them: a
+// field that begins with a double quote runs to its closing quote, keeping
+// the delimiters inside it, two quotes inside standing for one; what
+// follows the closing quote up to the separator stays in the field, and a
+// quote never closed takes the rest of the line. Fields that needed
+// unquoting are views into unquoted, valid until its next use.
+void splitImportFields(QStringView line, QChar delimiter, int delimiterCount, QVector<QStringView> &fields,
+                       QString &unquoted);
+int countImportFields(QStringView line, QChar delimiter, int delimiterCount, bool quoting = false);
 
 // One delimited import into a data window: each line is a record, split
-// into fields at the format's delimiter.
+// into fields at the format's delimiter; quoted fields may hold the
+// delimiter and line ends.
 class DelimitedTextImport : public TextFileImport
 {
 public:
@@ -50,6 +59,7 @@ protected:
 private:
     QChar m_delimiter;
     int m_lineCount = 0;
+    QString m_unquoted;
 };
 
 // The import of a text file, delimited or by the special format: merge

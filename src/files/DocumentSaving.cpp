@@ -15,6 +15,7 @@
 #include "core/DocumentDialogs.h"
 #include "files/DocumentKindHandlers.h"
 #include "files/FileDialogFilters.h"
+#include "files/PlotDocument.h"
 #include "files/SaveAsPlan.h"
 #include "plotwindow/LayoutWindow.h"
 
@@ -145,6 +146,17 @@ bool writePlanned(WindowBase *window, const SaveAsPlan &plan, const QString &pat
     return handlers->saveLayoutFile(window, path, plan.version, plan.group);
 }
 
+// After a document or text was written: the window takes the file.
+void takeSavedFile(WindowBase *window, const SaveAsPlan &plan, const QString &path)
+{
+    window->setFileName(path);
+    window->canSaveInPlace = plan.isCurrentVersion();
+    if (auto *layout = qobject_cast<LayoutWindow *>(window))
+        layout->savePlotsWithLayout = plan.group;
+    if (window->kind != WindowKind::Layout)
+        addRecent(path);
+}
+
 // Save As of data, plot and layout windows (window kinds 0 to 2).
 bool saveWindowAs(WindowBase *window, const QStringList &filters)
 {
@@ -166,12 +178,51 @@ bool saveWindowAs(WindowBase *window, const QStringList &filters)
     remembered = choice.filter;
     if (plan.action == SaveAsPlan::Picture)
         return false;
-    window->setFileName(choice.path);
-    window->canSaveInPlace = plan.isCurrentVersion();
-    if (auto *layout = qobject_cast<LayoutWindow *>(window))
-        layout->savePlotsWithLayout = plan.group;
-    if (window->kind != WindowKind::Layout)
-        addRecent(choice.path);
+    takeSavedFile(window, plan, choice.path);
+    return false;
+}
+
+// The positions of the older plot and layout versions in their Save As
+// lists, offered only while a writer for them is installed.
+constexpr int OlderVersionFilters = 10;
+
+// A Save As list without the older versions nothing can write.
+QStringList writableFilters(const QStringList &filters)
+{
+    return hasOlderPlotWriter() ? filters : QStringList(filters.mid(0, OlderVersionFilters));
+}
+
+// Save of a plot or layout without a file of its own, on its own and when
+// quitting: only the document types are offered, starting on the current
+// version, and no remembered choice is read or changed (that one belongs to
+// Save As, where pictures are offered). Only a document counts as saving
+// the window: a picture typed as the name is written, but the window stays
+// unsaved, so that quitting stops rather than close it.
+bool saveWindowDocument(WindowBase *window, const QStringList &filters)
+{
+    const QStringList offered = writableFilters(filters);
+    QVector<int> positions{0, 1};
+    for (int i = OlderVersionFilters; i < offered.size(); ++i)
+        positions.append(i);
+    QStringList documents;
+    for (const int i : positions)
+        documents.append(offered.at(i));
+
+    AppFolders &folders = *appFolders();
+    SaveChoice choice;
+    if (!askSavePath(window, documents, documents.first(), folders.currentFolder, choice))
+        return true;
+    rememberSaveFolder(choice.path);
+
+    const int filterIndex = positions.value(choice.filterIndex, 0);
+    const SaveAsPlan plan = SaveAsPlan::choose(window->kind, choice.fileKind, filterIndex);
+    if (plan.action == SaveAsPlan::Refuse)
+        return true;
+    if (writePlanned(window, plan, choice.path))
+        return true;
+    if (plan.action != SaveAsPlan::Document)
+        return true;
+    takeSavedFile(window, plan, choice.path);
     return false;
 }
 
@@ -246,7 +297,7 @@ bool savePlotWindow(WindowBase *window)
     if (!window || !window->modified)
         return !window;
     if (!savesInPlace(window))
-        return savePlotWindowAs(window);
+        return saveWindowDocument(window, plotSaveFilters());
     if (documentKindHandlers()->savePlotFile(window, window->filePath, CurrentPlotVersion, true)) {
         // The next Save asks where to write.
         window->canSaveInPlace = false;
@@ -258,7 +309,7 @@ bool savePlotWindow(WindowBase *window)
 
 bool savePlotWindowAs(WindowBase *window)
 {
-    return saveWindowAs(window, plotSaveFilters());
+    return saveWindowAs(window, writableFilters(plotSaveFilters()));
 }
 
 bool saveLayoutWindow(LayoutWindow *window)
@@ -266,7 +317,7 @@ bool saveLayoutWindow(LayoutWindow *window)
     if (!window || !window->modified)
         return !window;
     if (!savesInPlace(window))
-        return saveLayoutWindowAs(window);
+        return saveWindowDocument(window, layoutSaveFilters());
     if (documentKindHandlers()->saveLayoutFile(window, window->filePath, CurrentLayoutVersion,
                                                window->savePlotsWithLayout)) {
         // The next Save asks where to write.
@@ -278,7 +329,7 @@ bool saveLayoutWindow(LayoutWindow *window)
 
 bool saveLayoutWindowAs(LayoutWindow *window)
 {
-    return saveWindowAs(window, layoutSaveFilters());
+    return saveWindowAs(window, writableFilters(layoutSaveFilters()));
 }
 
 bool savePlotScriptWindow(WindowBase *window)

@@ -266,9 +266,43 @@ private:
     QVector<int> m_ids;
 };
 
+void closeMadeWindows(const MadeWindows &made)
+{
+    for (const QPointer<PlotWindow> &w : made) {
+        if (w)
+            w->closeWindow(WinSaveOption::CloseWithoutSaving);
+    }
+}
+
+// A layout read into a window of its own goes over to the layout window as
+// its page is written in a document and read again (its plot windows are
+// open already): the items name their windows by place on the way, so
+// that every id comes back whole, and a page that holds data keeps it.
+int takeLayout(LayoutWindow &from, LayoutWindow *to)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        const ItemsNamedByPlace places(from.plot());
+        const int written = writePlotDocument(out, &from, PlotDocument::CurrentVersion, from.plot()->hasOwnData);
+        if (written != DocumentResult::Ok)
+            return written;
+    }
+    QDataStream in(bytes);
+    int version = 0;
+    const int read = readPlotFromStream(in, to, false, version);
+    if (read != DocumentResult::Ok)
+        return read;
+    linkLayoutItems(*to->plot(), {});
+    to->setArrangement(from.arrangement());
+    to->layoutBackground = from.layoutBackground;
+    to->savePlotsWithLayout = from.savePlotsWithLayout;
+    return DocumentResult::Ok;
+}
+
 } // namespace
 
-bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool message)
+bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool message, MadeWindows *madeOut)
 {
     MadeWindows made;
     bool failed = true;
@@ -285,16 +319,14 @@ bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool mes
         }
     }
     // Nothing would show the windows of a layout that failed.
-    if (failed) {
-        for (const QPointer<PlotWindow> &w : qAsConst(made)) {
-            if (w)
-                w->closeWindow(WinSaveOption::CloseWithoutSaving);
-        }
-    }
+    if (failed)
+        closeMadeWindows(made);
+    else if (madeOut)
+        *madeOut += made;
     return failed;
 }
 
-int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &version)
+int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &version, MadeWindows *made)
 {
     if (!device || !window)
         return DocumentResult::Unreadable;
@@ -311,10 +343,11 @@ int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &v
         version = stored;
         bool read = true, failed = true;
         if (isCurrentVersion(stored)) {
-            failed = readLayoutBody(in, window, stored, message);
+            failed = readLayoutBody(in, window, stored, message, made);
         } else if (stored >= FirstMarkedVersion && stored < LayoutDocument::FirstCurrentVersion
                    && startsWithLegacyMarker(in)) {
-            failed = in.skipRawData(LegacyHeadBytes) != LegacyHeadBytes || readLayoutBody(in, window, stored, message);
+            failed = in.skipRawData(LegacyHeadBytes) != LegacyHeadBytes
+                     || readLayoutBody(in, window, stored, message, made);
         } else if (stored >= LayoutDocument::FirstVersion && stored < LayoutDocument::FirstCurrentVersion) {
             // The older layouts without the marker are plot documents.
             failed = readPlotBody(in, window, stored, message);
@@ -459,7 +492,16 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
         result = DocumentResult::AlreadyReported;
         return true;
     }
+    // A layout of its own takes the read: the window keeps what it has
+    // until the file proved sound.
+    LayoutWindow scratch;
+    MadeWindows made;
+    int read = 0;
+    result = readLayoutFile(&file, &scratch, report, read, &made);
+    if (result != DocumentResult::Ok)
+        return true;
     if (!window->confirmDiscardChanges()) {
+        closeMadeWindows(made);
         report = false;
         result = DocumentResult::AlreadyReported;
         return true;
@@ -468,9 +510,12 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
     if (replaced && window->hasFile && !window->filePath.isEmpty() && window->filePath != absolute)
         replaced(window->filePath);
     window->resetLayout();
-    int read = 0;
-    result = readLayoutFile(&file, window, report, read);
+    // The layout read goes over as its own document does (its items naming
+    // the plot windows by place while it is written, so that every id
+    // comes back whole).
+    result = takeLayout(scratch, window);
     if (result != DocumentResult::Ok) {
+        closeMadeWindows(made);
         window->resetLayout();
         return true;
     }

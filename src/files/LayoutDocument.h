@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
 class LayoutWindow;
+class PlotWindow;
 class QDataStream;
 class QIODevice;
 
@@ -39,12 +42,15 @@ constexpr int MaxEntries = 500;
 // Reads a layout document into the layout window: 0, 12 or 16; the version
 // read is passed back. The plot windows of the list are made through the
 // shell (message: whether the window limit may be reported). A failed read
-// closes every plot window it made, without a question. The group flag
+// closes every plot window it made, without a question; after a read that
+// succeeded they are passed back in made, when asked for. The group flag
 // (savePlotsWithLayout) is set after a current document only.
-int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &version);
+int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &version,
+                   QVector<QPointer<PlotWindow>> *made = nullptr);
 // The body after the int16 version (for versions 16 to 18, after the
 // 512-byte head); true on failure.
-bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool message);
+bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool message,
+                    QVector<QPointer<PlotWindow>> *made = nullptr);
 
 // The current document from its int16 version on; 0 or 13. With
 // includePlotWindows the plot windows the layout items show go with it.
@@ -59,13 +65,16 @@ int writeLegacyLayoutDocument(QDataStream &out, LayoutWindow *window, int versio
 int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool includePlotWindows,
                    bool showMessage);
 
-// Opening a layout document into the layout window: the discard question
-// first (a refusal fails with nothing further shown), then the read; a
-// failed read leaves an empty layout. The file the layout had, when it is
-// another, goes to replaced once the question is answered (the recent
-// layouts). An older version without the older plot reader is not yet
-// implemented and changes nothing. With show the window is shown. True on
-// failure; report is cleared once a message was shown.
+// Opening a layout document into the layout window: the file is read
+// first, into a layout of its own that is never shown, so that a damaged
+// file leaves the open layout exactly as it was; then the discard question
+// (a refusal closes the plot windows the read made and fails with nothing
+// further shown), and the layout read takes the window's place. The file
+// the layout had, when it is another, goes to replaced once the question
+// is answered (the recent layouts). An older version without the older
+// plot reader is not yet implemented and changes nothing. With show the
+// window is shown. True on failure; report is cleared once a message was
+// shown.
 bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report, int &result, bool show,
                         const std::function<void(const QString &)> &replaced = {});
 

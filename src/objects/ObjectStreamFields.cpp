@@ -4,6 +4,8 @@
 
 #include <QDataStream>
 
+#include <cmath>
+
 namespace ObjectStreamFields {
 
 void writeRect(QDataStream &out, const QRectF &r)
@@ -27,9 +29,17 @@ void writePoint(QDataStream &out, const QPointF &p)
 
 QPointF readPoint(QDataStream &in)
 {
-    double v[2];
+    double v[2] = {0, 0};
     readDoubles(in, v, 2);
     return QPointF(v[0], v[1]);
+}
+
+QPointF readPlacedPoint(QDataStream &in)
+{
+    const QPointF p = readPoint(in);
+    if (!(std::fabs(p.x()) <= CoordinateLimit && std::fabs(p.y()) <= CoordinateLimit))
+        throwDamagedStream();
+    return p;
 }
 
 void writeSize(QDataStream &out, const QSizeF &s)

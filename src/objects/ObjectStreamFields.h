@@ -18,6 +18,11 @@ void writeRect(QDataStream &out, const QRectF &r);
 QRectF readRect(QDataStream &in);
 void writePoint(QDataStream &out, const QPointF &p);
 QPointF readPoint(QDataStream &in);
+// The plot's own limit on internal coordinates.
+constexpr double CoordinateLimit = 1e7;
+// A point an object stands at: finite and within CoordinateLimit, else the
+// damaged-stream error (its place on a device would not fit an int).
+QPointF readPlacedPoint(QDataStream &in);
 void writeSize(QDataStream &out, const QSizeF &s);
 QSizeF readSize(QDataStream &in);
 void writePoints(QDataStream &out, const QVector<QPointF> &points);

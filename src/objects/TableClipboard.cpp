@@ -39,18 +39,21 @@ void requireSound(const QDataStream &in)
 // right) tells the data may be corrupt. A version read past the end of the
 // bytes is a cut, not an unknown version.
 template <typename Read>
-bool readShowingDamage(const QDataStream &in, Read read)
+bool readShowingDamage(const QDataStream &in, TableDamageReport report, Read read)
 {
+    int message = 0;
     try {
         read();
         return true;
     } catch (const ZPException &e) {
         const bool cut = in.status() != QDataStream::Ok;
-        showErrorMessage(!cut && e.errorId() == kUnknownVersion ? kUnknownVersion : kReadError);
+        message = !cut && e.errorId() == kUnknownVersion ? kUnknownVersion : kReadError;
     } catch (const std::exception &) {
         // Memory ran out, or another failure that has no message of its own.
-        showErrorMessage(kOutOfMemory);
+        message = kOutOfMemory;
     }
+    if (report == TableDamageReport::Message)
+        showErrorMessage(message);
     return false;
 }
 
@@ -95,12 +98,12 @@ QByteArray tableToClipboardBytes(const ZPTable &table)
     return bytes;
 }
 
-ZPTable tableFromClipboardBytes(const QByteArray &bytes)
+ZPTable tableFromClipboardBytes(const QByteArray &bytes, TableDamageReport report)
 {
     ZPTable table;
     QDataStream in(bytes);
     bool accepted = false;
-    const bool sound = readShowingDamage(in, [&] {
+    const bool sound = readShowingDamage(in, report, [&] {
         accepted = readTableClipboardHead(in, formats().tableCellsMime);
         if (accepted)
             in >> table;
@@ -140,12 +143,12 @@ void readTableStylesBlock(QDataStream &in, ZPTable &block)
     block = read;
 }
 
-bool tableStylesFromClipboardBytes(const QByteArray &bytes, ZPTable &block)
+bool tableStylesFromClipboardBytes(const QByteArray &bytes, ZPTable &block, TableDamageReport report)
 {
     QDataStream in(bytes);
     bool accepted = false;
     ZPTable read = block;
-    const bool sound = readShowingDamage(in, [&] {
+    const bool sound = readShowingDamage(in, report, [&] {
         accepted = readTableClipboardHead(in, formats().tableStylesMime);
         if (accepted)
             readTableStylesBlock(in, read);

@@ -22,11 +22,15 @@ void writeTableClipboardHead(QDataStream &out, const QString &mime);
 // becomes the stream's; any other keeps the stream's own.
 bool readTableClipboardHead(QDataStream &in, const QString &mime);
 
+// Whether damaged bytes are reported with a message (a paste) or quietly
+// come to nothing (a look at what the clipboard holds).
+enum class TableDamageReport { Message, Quiet };
+
 QByteArray tableToClipboardBytes(const ZPTable &table);
 // The table the bytes hold; the empty table when they are not in the
 // format (no message) or are damaged (message 14, or 15 for a record of an
-// unknown version, or 4 when memory ran out).
-ZPTable tableFromClipboardBytes(const QByteArray &bytes);
+// unknown version, or 4 when memory ran out, unless asked to be quiet).
+ZPTable tableFromClipboardBytes(const QByteArray &bytes, TableDamageReport report = TableDamageReport::Message);
 
 // The styles of a block of cells: the block's rows and columns and its
 // cells' styles by ZPTable::cellStyle.
@@ -39,4 +43,5 @@ void readTableStylesBlock(QDataStream &in, ZPTable &block);
 // The whole styles reader: false when the bytes are not in the format
 // (no message) or are damaged (the message as for table cells); block
 // changes only on success.
-bool tableStylesFromClipboardBytes(const QByteArray &bytes, ZPTable &block);
+bool tableStylesFromClipboardBytes(const QByteArray &bytes, ZPTable &block,
+                                   TableDamageReport report = TableDamageReport::Message);

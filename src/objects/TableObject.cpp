@@ -120,7 +120,7 @@ QDataStream &TableObject::read(QDataStream &in)
     const ColumnStream::StatusGuard guard(in);
     readRecordHeader(in, RecordTags::TableObject);
     TableObject r(*this);
-    r.position = ObjectStreamFields::readPoint(in);
+    r.position = ObjectStreamFields::readPlacedPoint(in);
     in >> r.table;
     readKindAndAttributes(in, r.kind, r.attributes);
     guard.check();

@@ -267,7 +267,10 @@ void ZPTable::draw(QPainter &painter, const QVector<QColor> &colours, const QPoi
                    const TableLabelOptions &labelOptions, double resolution, double textScale,
                    bool relayout)
 {
-    if (isEmpty())
+    // A table placed beyond any device (or nowhere) is not drawn: its place
+    // must not be rounded to int.
+    constexpr double PositionLimit = 1 << 30;
+    if (isEmpty() || !(std::fabs(position.x()) < PositionLimit && std::fabs(position.y()) < PositionLimit))
         return;
     palette = colours.size() == ColorPaletteSize ? colours : appColorPalette();
     const double r = saneResolution(resolution);

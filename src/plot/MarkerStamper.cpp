@@ -88,7 +88,8 @@ void MarkerStamper::setStyle(int type, int size, int resolution, const QColor &l
 
 void MarkerStamper::add(const QPointF &centre)
 {
-    if (m_current < 0)
+    // A stored point far off the page (or no number) must not reach qRound.
+    if (m_current < 0 || !MarkerSymbolPainter::drawableCentre(centre))
         return;
     if (m_styles.at(m_current).direct) {
         // Too large to keep as images: drawn in its place in the order.

@@ -112,6 +112,8 @@ double MarkerSymbolPainter::reach() const
 
 void MarkerSymbolPainter::draw(const QPointF &centre)
 {
+    if (!drawableCentre(centre))
+        return;
     const int x = qRound(centre.x());
     const int y = qRound(centre.y());
     switch (m_form) {

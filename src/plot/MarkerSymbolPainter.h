@@ -5,6 +5,8 @@
 #include <QPen>
 #include <QPointF>
 
+#include <cmath>
+
 class QPainter;
 
 // Draws marker symbols of one style at many centres. The style is worked
@@ -26,8 +28,15 @@ public:
                   const QColor &background, bool antialias);
 
     // One symbol; the centre is in device coordinates and is rounded to
-    // whole pixels first.
+    // whole pixels first. A centre that is no number or lies beyond
+    // CentreLimit (far off any device) draws nothing.
     void draw(const QPointF &centre);
+    static constexpr double CentreLimit = 1 << 29;
+    // Whether a centre can be rounded to whole pixels and drawn around.
+    static bool drawableCentre(const QPointF &centre)
+    {
+        return std::fabs(centre.x()) < CentreLimit && std::fabs(centre.y()) < CentreLimit;
+    }
 
     // The half size of the shapes at the current style (0 when the style
     // draws a pixel, a small square or nothing).

@@ -76,7 +76,7 @@ bool PictureMarkerRecorder::setStyle(int type, int size, int resolution, const Q
 
 void PictureMarkerRecorder::add(const QPointF &centre)
 {
-    if (m_current < 0 || !m_styles[size_t(m_current)].paints)
+    if (m_current < 0 || !m_styles[size_t(m_current)].paints || !MarkerSymbolPainter::drawableCentre(centre))
         return;
     m_queue.push_back({qint32(qRound(centre.x())), qint32(qRound(centre.y())), quint32(m_current)});
 }

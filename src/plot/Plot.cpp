@@ -148,6 +148,9 @@ void Plot::applyApplicationDrawingDefaults()
 PlotFrameGeometry Plot::defaultFrameGeometry(int type)
 {
     const int entry = std::clamp(type - 1, 0, PlotSettings::MaxPlotType - 1);
+    const PlotFrameDefaults &table = AppRecord<PlotFrameDefaults>::get();
+    if (entry < table.size())
+        return table.at(entry);
     const AppShell *shell = appShell();
     const QSize available = shell ? shell->availableGeometry().size() : QSize(1280, 1024);
     PlotFrameGeometry geometry;

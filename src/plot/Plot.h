@@ -146,7 +146,9 @@ public:
     void resetForRebuild(int mode);
 
     // The application's frame geometry for a plot type: the entry of
-    // clamp(type - 1, 0, 28) of the 29 per-type defaults.
+    // clamp(type - 1, 0, 28) of the per-type table (AppRecord of
+    // PlotFrameDefaults); the type's built-in layout where the table has
+    // no entry for it.
     static PlotFrameGeometry defaultFrameGeometry(int plotType);
 
     // Whether one of the layout items shows the plot window with that id;
@@ -643,6 +645,9 @@ public:
     void valueLabelFormatCommand();
     void plotSizeCommand();
     void rulersAndGridsCommand();
+    // Define Layout: the plot's layout (or, with Reset Defaults, the
+    // type's built-in one) becomes the layout of new plots of its type.
+    void saveLayoutCommand();
     // The dimensions that Set Plot Size's fields (in points) give the
     // settings' plot; zero sizes are derived only from rectangles that have
     // a size, and an axes frame is mapped only when it has one.
@@ -652,7 +657,7 @@ public:
     static void setAltKeyQuery(bool (*query)());
 
     // Mouse, keys and context menus (PlotMouse.cpp, PlotMouseSteps.cpp,
-    // PlotContextMenus.cpp, PlotToolStandIns.cpp), and the drawing and
+    // PlotContextMenus.cpp, PlotToolSteps.cpp), and the drawing and
     // editing steps they call ---------------------------------------------
 
     // Every key of the owner window; true when the plot acted on it.
@@ -702,12 +707,12 @@ public:
     using MenuRunner = std::function<void(QMenu *menu, const QPoint &globalPos)>;
     static void setMenuRunner(MenuRunner runner);
 
-    // Steps of the tools that other parts of the program supply; until
-    // then each tells the step hook and changes nothing
-    // (PlotToolStandIns.cpp).
-    enum class ToolStep { EraseLabel, SizeBar };
+    // The size bar's showing and hiding told to a test (PlotToolSteps.cpp).
+    enum class ToolStep { SizeBar };
     using ToolStepHook = std::function<void(ToolStep step, int code, const QRectF &where)>;
     static void setToolStepHook(ToolStepHook hook);
+    // Empties the text of the label at an order index (a value label the
+    // eraser or Clear takes away), as one undo step.
     void eraseLabel(int item);
     void plotViewCommand();
 

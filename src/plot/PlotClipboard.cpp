@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QPixmap>
 
 #include <memory>
 
@@ -99,15 +98,6 @@ int pasteAs(Plot &plot, int textId, Paste paste)
     recorder.endUndoMacro();
     emit plot.selectionChanged();
     return result;
-}
-
-QImage imageOf(const QMimeData &data)
-{
-    const QVariant v = data.imageData();
-    QImage image = qvariant_cast<QImage>(v);
-    if (image.isNull() && v.canConvert<QPixmap>())
-        image = qvariant_cast<QPixmap>(v).toImage();
-    return image;
 }
 
 } // namespace
@@ -205,7 +195,7 @@ int PlotClipboard::pasteMimeData(Plot &plot, const QMimeData &data)
         });
     }
     if (data.hasImage()) {
-        const QImage image = imageOf(data);
+        const QImage image = imageFromMimeData(data);
         return pasteAs(plot, kPasteImageText, [&] {
             return image.isNull() ? 1 : int(plot.addImageObject(image, kRoot, true));
         });

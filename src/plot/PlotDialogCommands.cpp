@@ -5,6 +5,7 @@
 
 #include "plot/Plot.h"
 
+#include "core/AppRecord.h"
 #include "core/AppShell.h"
 #include "plot/AxisNumbering.h"
 #include "plot/PlotPageGeometry.h"
@@ -302,6 +303,27 @@ void Plot::plotSizeCommand()
     }
     if (turned && shell)
         shell->announcePlotUpdate();
+}
+
+void Plot::saveLayoutCommand()
+{
+    PlotDialogAnswer answer;
+    if (!runDialog(PlotDialogKind::SaveLayout, *this, answer))
+        return;
+    const int entry = std::clamp(int(settings.plotType) - 1, 0, PlotSettings::MaxPlotType - 1);
+    PlotFrameDefaults &table = AppRecord<PlotFrameDefaults>::get();
+    // A table short of the type (the process's own, in a test of the
+    // libraries) is completed with the built-in layouts first.
+    while (table.size() <= entry)
+        table.append(defaultFrameGeometry(table.size() + 1));
+    table[entry] = answer.frameGeometry;
+    frameGeometry = answer.frameGeometry;
+    if (AppShell *shell = appShell())
+        shell->setStyleModified(true);
+    // The plot itself takes the built-in layout again, as a new plot would;
+    // the column link lists are kept.
+    if (answer.resetDefaults)
+        emit rebuildThePlot(1, PlotRebuildFlag::RecalcFits, PlotRebuildScriptFlag::KeepColumnLinkLists);
 }
 
 void Plot::rulersAndGridsCommand()

@@ -4,6 +4,7 @@
 #include "core/RecordTags.h"
 #include "core/StreamPrimitives.h"
 #include "data/ColumnStream.h"
+#include "plot/PlotTransforms.h"
 
 #include <QDataStream>
 
@@ -11,6 +12,13 @@
 #include <cmath>
 
 PlotDimensions::~PlotDimensions() = default;
+
+bool PlotDimensions::usablePageRect(const QRectF &r)
+{
+    const auto within = [](double v) { return std::fabs(v) <= PageCoordinateLimit; };
+    return within(r.left()) && within(r.top()) && within(r.right()) && within(r.bottom()) && r.width() >= 0
+           && r.height() >= 0;
+}
 
 double PlotDimensions::internalScale() const
 {
@@ -72,6 +80,11 @@ QDataStream &PlotDimensions::read(QDataStream &in)
     r.frameLeft = readDouble(in);
     r.frameTop = readDouble(in);
     guard.check();
+    const auto internal = [](double v) { return std::fabs(v) <= PlotTransforms::CoordinateLimit; };
+    if (!usablePageRect(r.canvasRect) || !usablePageRect(r.pageRect) || !usablePageRect(r.innerRect)
+        || !usablePageRect(r.plotUnitRect) || !internal(r.xAxisLength) || !internal(r.yAxisLength)
+        || !internal(r.frameLeft) || !internal(r.frameTop))
+        throwDamagedStream();
     *this = r;
     return in;
 }

@@ -12,6 +12,16 @@ class PlotDimensions
 {
 public:
     static constexpr double PlotUnitExtent = 6000;
+    // The largest page side, in points: 400 inches, the most Set Plot Size
+    // hands on (and what a page resize stops at).
+    static constexpr double MaxPageExtent = 28800;
+    // Stored page, inner and canvas rectangles lie within this of the
+    // origin (room for an inner rectangle moved off the largest page): a
+    // page window sized from them stays far inside int at any scale.
+    static constexpr double PageCoordinateLimit = 4 * MaxPageExtent;
+    // A stored rectangle the plot can take: finite, not negative in size,
+    // every edge within PageCoordinateLimit.
+    static bool usablePageRect(const QRectF &r);
 
     PlotDimensions() = default;
     PlotDimensions(const PlotDimensions &) = default;
@@ -33,8 +43,9 @@ public:
     bool operator!=(const PlotDimensions &o) const { return !(*this == o); }
 
     QDataStream &write(QDataStream &out) const;
-    // Throws ZPException on a wrong tag, version or a cut record and then
-    // leaves the object as it was.
+    // Throws ZPException on a wrong tag, version or a cut record, and on
+    // rectangles no page can have (usablePageRect) or frame values that
+    // are no internal coordinates, and then leaves the object as it was.
     QDataStream &read(QDataStream &in);
 
     QRectF canvasRect;     // the room the plot widget makes: at least the page

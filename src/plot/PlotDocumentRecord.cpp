@@ -82,11 +82,8 @@ QVector<QColor> readPalette(QDataStream &in)
     checkStreamCount(in, qint64(count), ColorBytes, ColorPaletteSize);
     QVector<QColor> palette;
     initColorPalette(palette);
-    for (quint32 i = 0; i < count; ++i) {
-        QColor c;
-        in >> c;
-        palette[int(i)] = c;
-    }
+    for (quint32 i = 0; i < count; ++i)
+        palette[int(i)] = readColor(in);
     checkStream(in);
     return palette;
 }

@@ -208,7 +208,7 @@ void Plot::deleteSelection()
         } else if (e.isLabel() && items.labelKind(e.itemIndex) == PlotLabel::ValueLabel) {
             const int parent = items.parentGroupOf(c);
             deselectItem(c, true);
-            items.eraseLabel(e.itemIndex);
+            eraseLabel(c);
             items.recalcGroupList(parent);
         } else {
             recorder.pushDeleteOrderListItem(items.parentGroupOf(c), c, true);
@@ -579,6 +579,19 @@ void Plot::moveItemBefore(int group, int item, int before)
     items.unlinkOrderListItem(item);
     items.linkOrderListItem(group, before >= 0 ? before : -1, item);
     items.updateItemArea(item);
+}
+
+void Plot::eraseLabel(int item)
+{
+    if (!isUsed(*this, item) || !items.order.at(item).isLabel())
+        return;
+    const int slot = items.order.at(item).itemIndex;
+    if (slot < 0 || slot >= items.labels.size())
+        return;
+    const PlotLabel before = items.labels.at(slot);
+    items.eraseLabel(slot);
+    // The label is emptied already; the step records it for undo.
+    editRecorder().pushEditLabel(item, before, items.labels.at(slot));
 }
 
 void Plot::replaceLabel(int item, const PlotLabel &label)

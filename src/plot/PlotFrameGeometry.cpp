@@ -3,6 +3,7 @@
 #include "core/RecordTags.h"
 #include "core/StreamPrimitives.h"
 #include "data/ColumnStream.h"
+#include "plot/PlotDimensions.h"
 #include "plot/PlotTypes.h"
 
 #include <QDataStream>
@@ -137,6 +138,9 @@ QDataStream &PlotFrameGeometry::read(QDataStream &in)
     r.secondLegendWidth = readDouble(in);
     in >> r.legendBoxAttributes >> r.hideTitle >> r.hideLegend >> r.showValues;
     guard.check();
+    if (!PlotDimensions::usablePageRect(r.innerRect) || !PlotDimensions::usablePageRect(r.pageRect)
+        || !PlotDimensions::usablePageRect(r.canvasRect))
+        throwDamagedStream();
     *this = r;
     return in;
 }

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <QVector>
 
 class QDataStream;
 
@@ -46,6 +47,11 @@ struct PlotFrameGeometry
     bool hideLegend = false;
     bool showValues = false;
 };
+
+// The layouts new plots take, one per plot type (entry type - 1): the
+// application's table, which it lends to the libraries as
+// AppRecord<PlotFrameDefaults>; Define Layout and the style file change it.
+using PlotFrameDefaults = QVector<PlotFrameGeometry>;
 
 QDataStream &operator<<(QDataStream &out, const PlotFrameGeometry &geometry);
 QDataStream &operator>>(QDataStream &in, PlotFrameGeometry &geometry);

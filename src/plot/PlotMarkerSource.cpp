@@ -112,6 +112,9 @@ public:
 
     void draw(const QPointF &centre)
     {
+        // A stored point far off the page (or at no number) is no marker.
+        if (!MarkerSymbolPainter::drawableCentre(centre))
+            return;
         if (m_stamper) {
             m_stamper->add(centre);
         } else if (m_recorder) {
@@ -179,6 +182,9 @@ int drawPlotPoints(QPainter &painter, const PlotMarkerSource &plot, const QRectF
     bool first = true;
     for (const PlotPointEntry &e : plot.points) {
         const QPointF at = run.map(e.position);
+        // A stored size beyond any marker is no marker (and no int).
+        if (!(std::fabs(e.size) < MarkerSymbolPainter::CentreLimit))
+            continue;
         const int size = qRound(e.size);
         if (!first && e.variable == lastVariable && size == lastSize && at == last)
             continue;

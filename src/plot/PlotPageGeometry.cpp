@@ -42,8 +42,8 @@ QRectF PlotPageGeometry::placeRectOnPage(const QRectF &r, const QRectF &page, bo
 PlotDimensions PlotPageGeometry::resizedDimensions(const PlotDimensions &current, int plotType, QRectF n,
                                                    QRectF o)
 {
-    n.setWidth(std::max(n.width(), MinimumPageSide));
-    n.setHeight(std::max(n.height(), MinimumPageSide));
+    n.setWidth(std::clamp(n.width(), MinimumPageSide, PlotDimensions::MaxPageExtent));
+    n.setHeight(std::clamp(n.height(), MinimumPageSide, PlotDimensions::MaxPageExtent));
     // Polar and Pie pages keep room beside the round frame for the legend.
     double anchorRight = 0;
     bool anchored = false;

@@ -19,9 +19,9 @@ public:
     static QRectF placeRectOnPage(const QRectF &r, const QRectF &page, bool keep);
 
     // The dimensions a plot of that type takes for the new page rectangle
-    // newPage in place of oldPage: the page at least 50 x 50 (Polar and Pie
-    // pages widened by the legend room) and the inner rectangle carried
-    // over in proportion.
+    // newPage in place of oldPage: the page at least 50 x 50 and at most
+    // the largest page (Polar and Pie pages widened by the legend room) and
+    // the inner rectangle carried over in proportion.
     static PlotDimensions resizedDimensions(const PlotDimensions &current, int plotType, QRectF newPage,
                                             QRectF oldPage);
 };

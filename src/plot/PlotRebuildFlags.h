@@ -12,3 +12,9 @@ enum class PlotRebuildFlag {
 Q_DECLARE_FLAGS(PlotRebuildFlags, PlotRebuildFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PlotRebuildFlags)
 Q_DECLARE_METATYPE(PlotRebuildFlags)
+
+// The script flags of a rebuild (its last argument), read only in mode 1.
+namespace PlotRebuildScriptFlag {
+constexpr int KeepAxisBreaks = 0x1;
+constexpr int KeepColumnLinkLists = 0x2;
+} // namespace PlotRebuildScriptFlag

@@ -1,5 +1,6 @@
 #include "plot/PlotTransforms.h"
 
+#include "objects/ObjectStreamFields.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTypes.h"
 #include "stats/NormalDistribution.h"
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr double Limit = PlotTransforms::CoordinateLimit;
+// Objects read from documents are held to the same limit.
+static_assert(ObjectStreamFields::CoordinateLimit == Limit);
 
 bool strictlyInside(double v)
 {

@@ -33,6 +33,8 @@ public:
     void clearUndoStack() override;
     void resetWindowSize() override;
 
+    // Nothing: no column keeps a link list, since nothing in the program
+    // adds to one or reads one.
     void clearColumnLinkLists(bool) override {}
     void updateLayoutForPlot(int plotWindowId) override;
     PlotFrameGeometry defaultLayoutForType(int plotType) const override;

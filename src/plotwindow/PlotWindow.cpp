@@ -171,6 +171,8 @@ void PlotWindow::build(Plot *plot, bool layout)
     }
 
     m_plot->setFocusPolicy(Qt::ClickFocus);
+    // The window's keys are the plot's.
+    setFocusProxy(m_plot);
     scrollArea->setWidget(m_plot);
     scrollArea->show();
     scrollArea->addScrollBarWidget(hBar, Qt::AlignLeft);

@@ -28,7 +28,7 @@ void PlotWindow::doVariableSettings() { m_plot->variableSettingsCommand(0); }
 void PlotWindow::doTextOptions() { m_plot->textOptionsCommand(); }
 void PlotWindow::doEditValueLabelFormat() { m_plot->valueLabelFormatCommand(); }
 void PlotWindow::doEditEqnLabelFormat() { m_plot->equationFormatCommand(); }
-void PlotWindow::doSavePlotLayout() { showNotImplementedMessage(); }
+void PlotWindow::doSavePlotLayout() { m_plot->saveLayoutCommand(); }
 void PlotWindow::doPlotSizeDialog() { m_plot->plotSizeCommand(); }
 void PlotWindow::doPlotViewDialog()
 {

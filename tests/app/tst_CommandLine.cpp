@@ -52,11 +52,14 @@ private slots:
     void hostileMessages_data();
     void hostileMessages();
     void secondStartSendsAbsolutePaths();
+    void secondStartSaysWhatItHandedOver_data();
+    void secondStartSaysWhatItHandedOver();
 
     void messageOpensItsPathsHalfASecondLater();
     void twoQuickMessagesShareOneOpen();
     void messageSwitches();
     void messageBeforeStartUpEndsWaits();
+    void printRequestStaysWithItsPaths();
     void fileOpenEvent();
     void unreadablePathsGiveOneMessagePerBatch();
 
@@ -83,6 +86,7 @@ void CommandLineTest::initTestCase()
 void CommandLineTest::init()
 {
     app()->pendingFiles.clear();
+    app()->printRequested.clear();
     app()->unreadablePaths.clear();
     prompts()->clear();
     app()->filesPending = false;
@@ -256,6 +260,33 @@ void CommandLineTest::secondStartSendsAbsolutePaths()
     QCOMPARE(InstanceMessage::argumentsToSend({"prog", m_a, "/p"}), QStringList({"prog", m_a, "/p"}));
 }
 
+void CommandLineTest::secondStartSaysWhatItHandedOver_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("delivered");
+    QTest::addColumn<QString>("line");
+    const QString two = QStringLiteral("Corvalumetry is already running; 2 documents handed over to it.");
+    QTest::newRow("nothing") << QStringList{"prog"} << true
+                             << "Corvalumetry is already running; 0 documents handed over to it.";
+    QTest::newRow("one") << QStringList{"prog", "a.ypc"} << true
+                         << "Corvalumetry is already running; 1 document handed over to it.";
+    QTest::newRow("print switch first") << QStringList{"prog", "/P", "a.ypc", "'b c.ypc'"} << true << two;
+    QTest::newRow("OLE switch first") << QStringList{"prog", "/OLE", "a.ypc", "b.ypc"} << true << two;
+    QTest::newRow("a switch later is a name") << QStringList{"prog", "a.ypc", "/p"} << true << two;
+    QTest::newRow("empty and quotes only") << QStringList{"prog", "", "\"\"", "a.ypc", "b.ypc"} << true << two;
+    QTest::newRow("not answered") << QStringList{"prog", "a.ypc"} << false
+                                  << "Corvalumetry is already running but did not answer; nothing was handed "
+                                     "over to it.";
+}
+
+void CommandLineTest::secondStartSaysWhatItHandedOver()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, delivered);
+    QFETCH(QString, line);
+    QCOMPARE(InstanceMessage::handOverNotice(InstanceMessage::documentCount(arguments), delivered), line);
+}
+
 void CommandLineTest::messageOpensItsPathsHalfASecondLater()
 {
     // The one case that waits for the real hand-over delay.
@@ -321,6 +352,34 @@ void CommandLineTest::messageBeforeStartUpEndsWaits()
     app()->started = true;
     app()->receiveOpenFileEvent(false);
     QCOMPARE(files().paths("openPlotFile"), QStringList{m_a});
+}
+
+// The splash screen runs the event loop before start-up ends, so a second
+// start's "/P" can arrive before start-up's own open, which then takes its
+// paths; and two hand-overs can meet in one open. Each path keeps what its
+// own start asked.
+void CommandLineTest::printRequestStaysWithItsPaths()
+{
+    app()->receivedMessage(1, InstanceMessage::encode({"prog", "/P", m_a}));
+    QVERIFY(app()->openScheduled);
+    app()->started = true;
+    app()->receiveOpenFileEvent(false);
+    QCOMPARE(files().paths("openPlotFile"), QStringList{m_a});
+    QVERIFY(files().requests().at(0).flag);
+    QVERIFY(app()->printRequested.isEmpty());
+
+    files().clear();
+    app()->openScheduled = false;
+    app()->receivedMessage(2, InstanceMessage::encode({"prog", m_b}));
+    app()->receivedMessage(3, InstanceMessage::encode({"prog", "/p", m_a}));
+    app()->receivedMessage(4, InstanceMessage::encode({"prog", m_b}));
+    QTRY_COMPARE_WITH_TIMEOUT(files().requests().size(), 3, 5000);
+    QCOMPARE(files().paths("openPlotFile"), QStringList({m_b, m_a, m_b}));
+    QVector<bool> flags;
+    for (const auto &request : files().requests())
+        flags.append(request.flag);
+    QCOMPARE(flags, (QVector<bool>{false, true, false}));
+    QVERIFY(app()->printRequested.isEmpty());
 }
 
 void CommandLineTest::fileOpenEvent()

@@ -3,6 +3,9 @@
 // to its labels.
 #include "app/ZPApplication.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "core/RecentFontComboBox.h"
+#include "core/RecentFonts.h"
+#include "dialogs/LabelEditor.h"
 #include "dialogs/PlotSize.h"
 #include "dialogs/PlotViewDialog.h"
 #include "dialogs/TextOptionsDialog.h"
@@ -11,12 +14,16 @@
 #include "plot/Plot.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
+#include "data/DataTable.h"
+#include "plotwindow/SaveLayoutDialog.h"
+#include "support/PlotSelectionDriver.h"
 #include "support/RecordingPromptService.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QLineEdit>
@@ -86,10 +93,19 @@ private slots:
     void variableSettingsRebuildAfterEitherButton_data();
     void variableSettingsRebuildAfterEitherButton();
     void variableSettingsWithoutAPlotEditTheDefaults();
+    void definedLayoutIsTheLayoutOfNewPlotsOfTheType();
+    void fontBoxesNameTheLabelsFamily_data();
+    void fontBoxesNameTheLabelsFamily();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
     PlotWindow *makePlot(int type);
+    // A plot of the window's two columns made by the Gallery command through
+    // the variable selection dialog.
+    PlotWindow *galleryPlot(DataWindow *d, void (ZPApplication::*command)());
+    // Plot > Define Layout... on the front plot, leaving the dialog by the
+    // button of that name.
+    void defineLayout(const char *button);
     // Runs Set Plot Size with the steps on the dialog; OK when they return true.
     void runPlotSize(PlotWindow *w, const std::function<bool(QDialog &)> &steps);
 
@@ -114,6 +130,34 @@ void PlotDialogCommandsTest::cleanup()
 PlotWindow *PlotDialogCommandsTest::makePlot(int type)
 {
     return app()->createPlotWindow(app()->plotSettings, app()->generalFits, type, NewWindowFlag::Shown);
+}
+
+PlotWindow *PlotDialogCommandsTest::galleryPlot(DataWindow *d, void (ZPApplication::*command)())
+{
+    app()->activateDocumentWindow(d);
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 4, 1), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShownPlotXY(0, 1);
+    (app()->*command)();
+    return app()->plotWindowById(app()->currentPlotWindowId());
+}
+
+void PlotDialogCommandsTest::defineLayout(const char *button)
+{
+    int shown = 0;
+    SmallDialogRunner::setRunner([&shown, button](QDialog &dialog) {
+        if (!qobject_cast<SaveLayoutDialog *>(&dialog))
+            return int(QDialog::Rejected);
+        ++shown;
+        auto *box = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QAbstractButton *b = qstrcmp(button, "ok") == 0 ? box->button(QDialogButtonBox::Ok)
+                                                        : dialog.findChild<QAbstractButton *>(QLatin1String(button));
+        if (b)
+            b->click();
+        return dialog.result();
+    });
+    app()->Plot_SavePlotLayout();
+    SmallDialogRunner::setRunner({});
+    QCOMPARE(shown, 1);
 }
 
 void PlotDialogCommandsTest::runPlotSize(PlotWindow *w, const std::function<bool(QDialog &)> &steps)
@@ -534,5 +578,135 @@ void PlotDialogCommandsTest::variableSettingsWithoutAPlotEditTheDefaults()
     app()->plotSettings.dropLineColorLinked = false;
 }
 
+// Define Layout makes the plot's layout that of every new plot of its
+// type, and only of its type; Reset Defaults brings the built-in layout
+// back, to the table and to the plot.
+void PlotDialogCommandsTest::definedLayoutIsTheLayoutOfNewPlotsOfTheType()
+{
+    DataWindow *d = app()->createDataWindow(2, 5, NewWindowFlag::Shown);
+    for (int r = 0; r < 5; ++r) {
+        d->worksheet()->setCellValue(r, 0, r + 1);
+        d->worksheet()->setCellValue(r, 1, 2 * r + 1);
+    }
+    const PlotFrameGeometry builtIn = app()->plotFrameDefaults.at(PlotType::Scatter - 1);
+    const PlotFrameGeometry lineBuiltIn = app()->plotFrameDefaults.at(PlotType::Line - 1);
+    app()->appFolders.styleModified = false;
+
+    PlotWindow *first = galleryPlot(d, &ZPApplication::Gallery_Scatter);
+    QVERIFY(first);
+    QCOMPARE_RECT(first->plot()->settings.dimensions.pageRect, builtIn.pageRect);
+    runPlotSize(first, [](QDialog &dialog) {
+        edit(dialog, "xFrameSizeEdit", QStringLiteral("5"));
+        edit(dialog, "yFrameSizeEdit", QStringLiteral("4"));
+        return true;
+    });
+    const PlotDimensions sized = first->plot()->settings.dimensions;
+    QCOMPARE_RECT(sized.pageRect, QRectF(0, 0, 360, 288));
+
+    app()->activateDocumentWindow(first);
+    defineLayout("ok");
+    const PlotFrameGeometry &saved = app()->plotFrameDefaults.at(PlotType::Scatter - 1);
+    QCOMPARE_RECT(saved.pageRect, sized.pageRect);
+    QCOMPARE_RECT(saved.innerRect, sized.innerRect);
+    QVERIFY(app()->appFolders.styleModified);
+    QCOMPARE(app()->plotFrameDefaults.at(PlotType::Line - 1), lineBuiltIn);
+
+    PlotWindow *second = galleryPlot(d, &ZPApplication::Gallery_Scatter);
+    QVERIFY(second && second != first);
+    QCOMPARE_RECT(second->plot()->settings.dimensions.pageRect, sized.pageRect);
+    QCOMPARE_RECT(second->plot()->settings.dimensions.innerRect, sized.innerRect);
+    PlotWindow *line = galleryPlot(d, &ZPApplication::Gallery_Line);
+    QVERIFY(line && line != second);
+    QCOMPARE_RECT(line->plot()->settings.dimensions.pageRect, lineBuiltIn.pageRect);
+
+    // Reset Defaults, from the plot whose layout was saved.
+    app()->activateDocumentWindow(first);
+    defineLayout("resetDefaults");
+    QCOMPARE(app()->plotFrameDefaults.at(PlotType::Scatter - 1), builtIn);
+    QCOMPARE_RECT(first->plot()->settings.dimensions.pageRect, builtIn.pageRect);
+    PlotWindow *third = galleryPlot(d, &ZPApplication::Gallery_Scatter);
+    QVERIFY(third && third != first);
+    QCOMPARE_RECT(third->plot()->settings.dimensions.pageRect, builtIn.pageRect);
+    QCOMPARE_RECT(third->plot()->settings.dimensions.innerRect, builtIn.innerRect);
+
+    // Cancel keeps the table as it is.
+    runPlotSize(third, [](QDialog &dialog) {
+        edit(dialog, "xFrameSizeEdit", QStringLiteral("4"));
+        edit(dialog, "yFrameSizeEdit", QStringLiteral("3"));
+        return true;
+    });
+    app()->activateDocumentWindow(third);
+    defineLayout("none");
+    QCOMPARE(app()->plotFrameDefaults.at(PlotType::Scatter - 1), builtIn);
+}
+
 ZP_TEST_MAIN(PlotDialogCommandsTest)
 #include "tst_PlotDialogCommands.moc"
+
+void PlotDialogCommandsTest::fontBoxesNameTheLabelsFamily_data()
+{
+    QTest::addColumn<bool>("labelEditor");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("substituted");
+    for (const bool editor : {false, true}) {
+        const QByteArray where = editor ? "label editor, " : "text options, ";
+        QTest::newRow(where + "family not installed") << editor << QStringLiteral("Corvalumetry Missing Sans") << true;
+        QTest::newRow(where + "installed family") << editor << QStringLiteral("DejaVu Sans") << false;
+    }
+}
+
+// A label in a family the recent-font list lacks (installed or not): Text
+// Label Options and the label editor open with the font box on it, named
+// with the family the system draws it in where that differs.
+void PlotDialogCommandsTest::fontBoxesNameTheLabelsFamily()
+{
+    QFETCH(bool, labelEditor);
+    QFETCH(QString, family);
+    QFETCH(bool, substituted);
+    app()->recentFonts.removeAll(family);
+    QVERIFY(!RecentFonts::instance()->families().contains(family));
+
+    PlotWindow *w = makePlot(PlotType::Line);
+    QVERIFY(w);
+    Plot &plot = *w->plot();
+    int item = -1;
+    if (labelEditor) {
+        PlotLabel label = labelOfKind(PlotLabel::FreeText);
+        label.text = ZPLabel(QStringLiteral("text"), ZPStyleRun(QFont(family, 10), 3, 0));
+        item = plot.items.addNewLabelItem(label, PlotItemList::kRoot, -1, -1, false);
+        QVERIFY(item > 0);
+    } else {
+        for (LAttributes &a : plot.settings.labelKindAttributes)
+            a.fontFamily = family;
+        plot.settings.labelOptions.alternateFamily = family;
+        TextOptionsDialog::forgetRememberedKinds();
+    }
+    QStringList shown;
+    QStringList named;
+    SmallDialogRunner::setRunner([&](QDialog &dialog) {
+        const char *boxes[] = {"fontComboBox", "altFontCombo"};
+        for (const char *name : boxes) {
+            if (auto *box = dialog.findChild<RecentFontComboBox *>(QLatin1String(name))) {
+                shown.append(box->currentFontFamily());
+                named.append(box->currentText());
+            }
+        }
+        dialog.reject();
+        return dialog.result();
+    });
+    if (labelEditor)
+        plot.editLabel(item, true, false);
+    else
+        w->doTextOptions();
+    SmallDialogRunner::setRunner({});
+
+    QCOMPARE(shown.size(), labelEditor ? 1 : 2);
+    const QString drawn = QFontInfo(QFont(family)).family();
+    QCOMPARE(drawn.compare(family, Qt::CaseInsensitive) != 0, substituted);
+    const QString expected = substituted ? QStringLiteral("%1 (%2)").arg(family, drawn) : family;
+    for (int k = 0; k < shown.size(); ++k) {
+        QCOMPARE(shown.at(k), family);
+        QCOMPARE(named.at(k), expected);
+    }
+    QVERIFY(RecentFonts::instance()->families().contains(family));
+}

@@ -166,9 +166,11 @@ void ProgramStartupTest::secondStartHandsItsPathsOver()
     // up after the first document, which was asked to print.
     QTRY_VERIFY_WITH_TIMEOUT(opened().size() >= 1, 20000);
     QCOMPARE(opened().first(), "1 " + m_documents.filePath("one.yda"));
-    // The second start showed nothing and said nothing.
+    // The second start showed nothing and said one line on the terminal.
     QCOMPARE(second->readAllStandardOutput(), QByteArray());
-    QVERIFY(!second->readAllStandardError().contains("openDocumentFile"));
+    const QByteArray said = second->readAllStandardError();
+    QVERIFY(!said.contains("openDocumentFile"));
+    QVERIFY2(said.contains("Corvalumetry is already running; 4 documents handed over to it.\n"), said.constData());
     QCOMPARE(m_primary->state(), QProcess::Running);
 
     // "/OLE" from a later start changes nothing in the running program;
@@ -187,6 +189,8 @@ void ProgramStartupTest::secondStartWithNothingToOpenExitsQuietly()
     QVERIFY(second->waitForFinished(20000));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
+    const QByteArray said = second->readAllStandardError();
+    QVERIFY2(said.contains("Corvalumetry is already running; 0 documents handed over to it.\n"), said.constData());
     QTest::qWait(800);
     QCOMPARE(opened(), QStringList());
     QCOMPARE(m_primary->state(), QProcess::Running);

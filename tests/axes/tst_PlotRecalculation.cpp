@@ -256,7 +256,7 @@ void PlotRecalculationTest::stepOrder_data()
     QTest::newRow("Scatter, mode 3") << 2 << 3 << lines("gatherAxisExtents 2\nscaleAxesForPlot\nclearUndoStack\n"
                                                         "clearLabelLayoutMemory\nmarkWindowModified\nupdates off\n"
                                                         "rememberGeneratedLabels\nrecordGrids\nmakeTickLabels\n"
-                                                        "makePlotTitle\nbuildXYPlot\nmakeLegend 0\n"
+                                                        "makeAxisTitles\nmakePlotTitle\nbuildXYPlot\nmakeLegend 0\n"
                                                         "recordAxisLines\n")
                                                       + lines(tail);
     QTest::newRow("Scatter, mode 4") << 2 << 4 << lines("gatherAxisExtents 2\nscaleAxesForPlot\nclearUndoStack\n"

@@ -159,7 +159,6 @@ void CommandTargetsTest::plotCommandsFindTheirWindow_data()
     QTest::newRow("Add Values, plot behind data") << 92 << "P D" << false;
     // A plot without private copies has nothing to extract and says nothing.
     QTest::newRow("Extract Data, plot in front") << 93 << "P" << false;
-    QTest::newRow("Define Layout, plot behind data") << 94 << "P D" << true;
     QTest::newRow("Bring To Front, nothing") << 137 << "D" << false;
     QTest::newRow("Duplicate, plot behind data") << 44 << "P D" << false;
     // Update Plot is carried out by the plot window: a plot without data
@@ -204,6 +203,8 @@ void CommandTargetsTest::dialogCommandsFindTheirWindow_data()
     QTest::newRow("Edit Colors, plot behind data") << 143 << "P D" << "EditPlotColorPalette";
     QTest::newRow("Edit Colors, data only") << 143 << "D" << "";
     QTest::newRow("Edit Arrow Heads, plot behind data") << 144 << "P D" << "EditArrowHead";
+    QTest::newRow("Define Layout, plot behind data") << 94 << "P D" << "SaveLayoutDialog";
+    QTest::newRow("Define Layout, data only") << 94 << "D" << "";
     // Copy OLE Object asks for the picture settings first.
     QTest::newRow("Copy OLE Object, plot in front") << 190 << "P" << "ImageExportSettings";
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -30,6 +31,8 @@ private slots:
     void helpCommandsOpenTheirPages_data();
     void helpCommandsOpenTheirPages();
     void aMissingPageIsReported();
+    void aPageNothingOpensIsReported_data();
+    void aPageNothingOpensIsReported();
     void theWrittenHelpFolderServesTheHelpMenu();
     void theSpecialFormatPageIsWritten();
     void theVariableSelectionPageIsWritten();
@@ -63,6 +66,7 @@ void HelpPagesTest::init()
 void HelpPagesTest::cleanup()
 {
     HelpPages::setOpener(nullptr);
+    HelpPages::setLauncherProgram(QString());
     HelpPages::setProgramFolder(QString());
     m_program.reset();
 }
@@ -240,6 +244,37 @@ void HelpPagesTest::aMissingPageIsReported()
     app()->Help_OpenHelp();
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(prompts()->count(), 2);
+}
+
+void HelpPagesTest::aPageNothingOpensIsReported_data()
+{
+    QTest::addColumn<QString>("launcher");
+    QTest::addColumn<bool>("reported");
+    // The desktop's opener as a real process: its exit status tells.
+    QTest::newRow("opens it") << "/bin/true" << false;
+    QTest::newRow("finds nothing to open it") << "/bin/false" << true;
+    QTest::newRow("is not there") << "/nonexistent/xdg-open" << true;
+}
+
+void HelpPagesTest::aPageNothingOpensIsReported()
+{
+    QFETCH(QString, launcher);
+    QFETCH(bool, reported);
+    writeFile(QStringLiteral("/help/index.htm"));
+    HelpPages::setOpener(nullptr);
+    HelpPages::setLauncherProgram(launcher);
+    app()->action(1)->trigger();
+    const QString page = m_program->path() + QStringLiteral("/help/index.htm");
+    if (!reported) {
+        // The opener ends well: nothing to say, and no process is left.
+        QTRY_COMPARE(app()->findChildren<QProcess *>().size(), 0);
+        QCOMPARE(prompts()->count(), 0);
+        return;
+    }
+    QTRY_COMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().text,
+             QStringLiteral("No program could open the help page \"%1\". Open it in a web browser.").arg(page));
+    QTRY_COMPARE(app()->findChildren<QProcess *>().size(), 0);
 }
 
 void HelpPagesTest::aNameLeavingTheFolderIsRefused()

@@ -51,6 +51,7 @@ private slots:
     void everyGalleryTypeHasItsBuilder();
     void scatterFromTheSelectedColumns();
     void replotThroughTheDialog();
+    void replotRenamesTheAxisTitles();
     void theProgramsRebuildPlotsTheSelectedRows();
     void histogramOfTheSelectedColumn();
     void boxPlotOfTheSelectedColumns();
@@ -334,11 +335,7 @@ void PlotCreationTest::scatterFromTheSelectedColumns()
 void PlotCreationTest::replotThroughTheDialog()
 {
     DataWindow *d = data(4, 20);
-    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
-        dialog.tick(0, PlotSelectionColumnRole::X);
-        dialog.tick(1, PlotSelectionColumnRole::Y);
-        dialog.press("plotButton");
-    });
+    PlotSelectionDriver::whenShownPlotXY(0, 1);
     app()->Gallery_Scatter();
     PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
     QVERIFY(w);
@@ -380,6 +377,64 @@ void PlotCreationTest::replotThroughTheDialog()
     QCOMPARE(PlotWindow::liveCount, 2);
     QCOMPARE(s_recalcs.size(), recalcs);
     Q_UNUSED(d);
+}
+
+// Replot with another Y column through the program's rebuild: the Y axis
+// title names it, as the legend and the plot title do, where the user put
+// it; the X title stays.
+void PlotCreationTest::replotRenamesTheAxisTitles()
+{
+    Plot::setRecalculator(m_savedRecalculator);
+    DataWindow *d = namedColumns({{QStringLiteral("Time"), {1, 2, 3, 4}},
+                                  {QStringLiteral("Speed"), {5, 7, 6, 8}},
+                                  {QStringLiteral("Mass"), {2, 3, 5, 4}}},
+                                 4);
+    d->setWindowName(QStringLiteral("Run 1"));
+    d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 3, 2), DataTableCell(0, 0), false);
+    PlotSelectionDriver::whenShownPlotXY(0, 1);
+    app()->Gallery_Scatter();
+    PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());
+    QVERIFY(w);
+    PlotItemList &items = w->plot()->items;
+    const auto titleText = [&items](int word) {
+        for (int i = 0; i < items.labels.size(); ++i) {
+            const PlotLabel &label = items.labels.at(i);
+            if (items.isLabelSlotUsed(i) && label.kind == PlotLabel::FreeText && label.variable == word)
+                return label.text.text();
+        }
+        return QStringLiteral("(none)");
+    };
+    const auto legendTexts = [&items] {
+        QStringList texts;
+        for (int i = 0; i < items.labels.size(); ++i)
+            if (items.isLabelSlotUsed(i) && items.labels.at(i).kind == PlotLabel::LegendEntry)
+                texts << items.labels.at(i).text.text();
+        return texts;
+    };
+    QCOMPARE(titleText(GeneratedLabels::YTitleWord), QStringLiteral("Speed"));
+    QCOMPARE(titleText(GeneratedLabels::XTitleWord), QStringLiteral("Time"));
+    // The user moves the Y title.
+    int yTitle = -1;
+    for (int i = 0; i < items.labels.size(); ++i)
+        if (items.isLabelSlotUsed(i) && items.labels.at(i).variable == GeneratedLabels::YTitleWord)
+            yTitle = i;
+    QVERIFY(yTitle >= 0);
+    items.labels[yTitle].position += QPointF(-80, 160);
+    const QPointF moved = items.labels.at(yTitle).position;
+
+    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+        dialog.tick(1, PlotSelectionColumnRole::Y);
+        dialog.tick(2, PlotSelectionColumnRole::Y);
+        dialog.press("replotButton");
+    });
+    app()->Gallery_Scatter();
+    QCOMPARE(app()->plotWindowById(app()->currentPlotWindowId()), w);
+    QCOMPARE(int(w->plot()->dataSelection.entries[0].columns[1]), 2);
+    QCOMPARE(titleText(GeneratedLabels::YTitleWord), QStringLiteral("Mass"));
+    QCOMPARE(titleText(GeneratedLabels::XTitleWord), QStringLiteral("Time"));
+    QCOMPARE(legendTexts(), QStringList{QStringLiteral("Mass")});
+    QCOMPARE(items.labels.at(yTitle).position, moved);
+    QCOMPARE(items.labels.at(yTitle).variable, qint16(GeneratedLabels::YTitleWord));
 }
 
 void PlotCreationTest::doubleYLegendsLieOnThePage()
@@ -740,11 +795,7 @@ void PlotCreationTest::pieOfTheSelectedColumns()
         sheet.setCellValue(r, 1, 3.5);
     }
     d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 6, 1), DataTableCell(0, 0), false);
-    PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
-        dialog.tick(0, PlotSelectionColumnRole::X);
-        dialog.tick(1, PlotSelectionColumnRole::Y);
-        dialog.press("plotButton");
-    });
+    PlotSelectionDriver::whenShownPlotXY(0, 1);
     app()->Gallery_Pie();
     QCOMPARE(prompts()->count(), 0);
     PlotWindow *w = app()->plotWindowById(app()->currentPlotWindowId());

@@ -151,6 +151,43 @@ QImage alignedTo(const QImage &drawn, const QImage &ours)
     return placed;
 }
 
+// libwmf opens the Type 1 files of the standard fonts it names (those of
+// fonts-urw-base35, which it only recommends) and draws nothing without
+// them. wmf2gd is given them through a Fontmap of its own, in the form
+// ghostscript writes, naming the DejaVu files every test has: the same
+// text on every machine, and no font package that would change what the
+// other tests see.
+QStringList libwmfFonts(const QTemporaryDir &dir)
+{
+    const QString root = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+    const struct {
+        const char *family;
+        const char *regular;
+        const char *bold;
+    } families[] = {{"Times", "DejaVuSerif", "DejaVuSerif-Bold"},
+                    {"Helvetica", "DejaVuSans", "DejaVuSans-Bold"},
+                    {"Courier", "DejaVuSansMono", "DejaVuSansMono-Bold"}};
+    QByteArray map;
+    const auto entry = [&map, &root](const QByteArray &name, const char *file) {
+        map += "/" + name + " (" + (root + QLatin1String(file) + QLatin1String(".ttf")).toUtf8() + ") ;\n";
+    };
+    for (const auto &f : families) {
+        const QByteArray family(f.family);
+        const bool times = family == "Times";
+        entry(times ? family + "-Roman" : family, f.regular);
+        entry(family + (times ? "-Italic" : "-Oblique"), f.regular);
+        entry(family + "-Bold", f.bold);
+        entry(family + (times ? "-BoldItalic" : "-BoldOblique"), f.bold);
+    }
+    entry("Symbol", "DejaVuSans");
+    entry("ZapfDingbats", "DejaVuSans");
+    const QString path = dir.filePath(QStringLiteral("Fontmap"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(map) != map.size())
+        return {};
+    return {QStringLiteral("--wmf-gs-fontmap=") + path};
+}
+
 // The picture as our own raster export draws it, without the extra pixel.
 QImage reference(const QPicture &picture)
 {
@@ -318,9 +355,9 @@ void MetafileConversionTest::wmfDrawnByLibwmf()
     QCOMPARE(w.value("placeableBox").toVariant().toList(), (QVariantList{0, 0, 400, 267}));
     QCOMPARE(w.value("placeableInch").toInt(), 96);
     QVERIFY(w.value("placeableChecksumOk").toBool());
-    toolOutput(QStringLiteral("wmf2gd"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("--maxwidth=600"),
-                                          QStringLiteral("--maxheight=400"), QStringLiteral("--maxpect"),
-                                          QStringLiteral("-o"), png, path});
+    toolOutput(QStringLiteral("wmf2gd"), libwmfFonts(dir) + QStringList{QStringLiteral("-t"), QStringLiteral("png"),
+                                          QStringLiteral("--maxwidth=600"), QStringLiteral("--maxheight=400"),
+                                          QStringLiteral("--maxpect"), QStringLiteral("-o"), png, path});
     const QImage ours = reference(picture);
     const QImage placed = alignedTo(QImage(png).convertToFormat(QImage::Format_RGB32), ours);
     QVERIFY2(!placed.isNull(), "wmf2gd drew nothing");
@@ -351,9 +388,9 @@ void MetafileConversionTest::wideWmfIsScaledIntoRange()
     if (!have(QStringLiteral("wmf2gd")))
         QSKIP("wmf2gd (libwmf-bin) is not installed");
     const QString png = dir.filePath(QStringLiteral("wide.png"));
-    toolOutput(QStringLiteral("wmf2gd"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("--maxwidth=3000"),
-                                          QStringLiteral("--maxheight=600"), QStringLiteral("--maxpect"),
-                                          QStringLiteral("-o"), png, path});
+    toolOutput(QStringLiteral("wmf2gd"), libwmfFonts(dir) + QStringList{QStringLiteral("-t"), QStringLiteral("png"),
+                                          QStringLiteral("--maxwidth=3000"), QStringLiteral("--maxheight=600"),
+                                          QStringLiteral("--maxpect"), QStringLiteral("-o"), png, path});
     const QImage drawn = QImage(png).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!drawn.isNull());
     // libwmf draws the extent of the drawing, from the left block's start

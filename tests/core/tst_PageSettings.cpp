@@ -85,8 +85,14 @@ void PageSettingsTest::paperInchesOfTheDefault()
     QCOMPARE(s.pageSizeId(), 2);
     QCOMPARE(s.orientation(), 0);
     QCOMPARE(s.margins(), QMargins());
-    QCOMPARE(s.paperWidthInches(), 7.75);
-    QCOMPARE(s.paperHeightInches(), 10.25);
+    // The sheet's own size; the printable rectangle is 27 points in.
+    QCOMPARE(s.paperWidthInches(), 8.5);
+    QCOMPARE(s.paperHeightInches(), 11.0);
+    QCOMPARE(s.pageRect(), QRect(27, 27, 558, 738));
+    PageSettings turned = s;
+    turned.setOrientation(qint32(QPageLayout::Landscape));
+    QCOMPARE(turned.paperWidthInches(), 11.0);
+    QCOMPARE(turned.paperHeightInches(), 8.5);
 
     PageSettings copy;
     copy = a4LandscapeWithMargins();

@@ -25,6 +25,8 @@ private slots:
     void greyRasters_data();
     void greyRasters();
     void svgSizeAndLook();
+    void svgDeclaresThePlotsOwnSize_data();
+    void svgDeclaresThePlotsOwnSize();
     void pdfPageAndLook();
     void failuresLeaveTheOldFile_data();
     void failuresLeaveTheOldFile();
@@ -211,6 +213,52 @@ void PictureFileExportTest::svgSizeAndLook()
     QCOMPARE(drawn.size(), QSize(401, 301));
     const double match = overlapWithin1(drawn, pngExport(plotLike(), 100));
     QVERIFY2(match > 0.95, qPrintable(QString::number(match)));
+}
+
+void PictureFileExportTest::svgDeclaresThePlotsOwnSize_data()
+{
+    QTest::addColumn<int>("scalePercent");
+    QTest::addColumn<QString>("viewBox");
+    // A plot of 400 x 300 points (141.1 x 105.8 mm) drawn at each scale:
+    // the view box has the pixels, the size stays the plot's.
+    QTest::newRow("1X Screen") << 100 << "0 0 534 401";
+    QTest::newRow("2X Screen") << 200 << "0 0 1068 801";
+    QTest::newRow("4X Screen") << 400 << "0 0 2134 1601";
+}
+
+void PictureFileExportTest::svgDeclaresThePlotsOwnSize()
+{
+    QFETCH(int, scalePercent);
+    QFETCH(QString, viewBox);
+    const double k = scalePercent / 100.0;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plot.svg"));
+    ImageExportOptions o = defaults();
+    o.scalePercent = scalePercent;
+    QVERIFY(!writePictureFile(plotLike(QRect(0, 0, int(400 * k), int(300 * k))), path, SvgPictureCode, o));
+    const QString script = QStringLiteral(
+        "import sys, xml.etree.ElementTree as E\n"
+        "r = E.parse(sys.argv[1]).getroot()\n"
+        "print(r.get('width'), r.get('height'), '|', r.get('viewBox'))\n");
+    const QStringList seen = toolOutput(Python, {QStringLiteral("-c"), script, path}).trimmed().split(" | ");
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.at(1), viewBox);
+    const QStringList size = seen.at(0).split(QLatin1Char(' '));
+    QCOMPARE(size.size(), 2);
+    QVERIFY2(size.at(0).endsWith("mm") && size.at(1).endsWith("mm"), qPrintable(seen.at(0)));
+    // Within the one pixel the view box adds.
+    const double width = size.at(0).chopped(2).toDouble(), height = size.at(1).chopped(2).toDouble();
+    QVERIFY2(width >= 400 / 72.0 * 25.4 && width < 400 / 72.0 * 25.4 + 0.3, qPrintable(seen.at(0)));
+    QVERIFY2(height >= 300 / 72.0 * 25.4 && height < 300 / 72.0 * 25.4 + 0.3, qPrintable(seen.at(0)));
+    if (!have(QStringLiteral("rsvg-convert")))
+        QSKIP("rsvg-convert is not installed");
+    // Drawn at its own size at 72 dots per inch, it is the plot's 400 x 300
+    // points whatever the scale it was saved at.
+    const QString png = dir.filePath(QStringLiteral("svg.png"));
+    toolOutput(QStringLiteral("rsvg-convert"), {QStringLiteral("--dpi-x"), QStringLiteral("72"),
+                                                QStringLiteral("--dpi-y"), QStringLiteral("72"),
+                                                QStringLiteral("-o"), png, path});
+    QCOMPARE(QImage(png).size(), QSize(401, 301));
 }
 
 void PictureFileExportTest::pdfPageAndLook()

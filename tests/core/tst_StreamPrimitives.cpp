@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDataStream>
 #include <QFont>
 #include <QtTest>
@@ -52,6 +53,7 @@ private slots:
     void writeStringsPastEnd();
     void macCoordinatesSaturate_data();
     void macCoordinatesSaturate();
+    void colorsAreChecked();
 };
 
 void StreamPrimitivesTest::initTestCase()
@@ -385,6 +387,65 @@ void StreamPrimitivesTest::macCoordinatesSaturate()
         QCOMPARE(MacPoint::fromSize(QSize(i, i)), (MacPoint{MacPoint::coordinate(i), MacPoint::coordinate(i)}));
         QCOMPARE(MacPoint::fromXY(i, 0).h, MacPoint::coordinate(i));
     }
+}
+
+// Every colour Qt writes reads back equal; colour models Qt does not know
+// and components a model cannot hold are damage, not a colour whose copy
+// is undefined.
+void StreamPrimitivesTest::colorsAreChecked()
+{
+    QColor hsv = QColor::fromHsv(300, 10, 20, 30);
+    const QColor written_[] = {QColor(), QColor(1, 2, 3, 4), QColor::fromRgba64(0x1234, 0x5678, 0x9abc, 0xdef0),
+                               hsv, QColor::fromHsvF(1.0, 0.5, 0.5), QColor::fromHsv(-1, 0, 90),
+                               QColor::fromHsl(120, 40, 50), QColor::fromCmyk(1, 2, 3, 4, 5),
+                               QColor(Qt::red).convertTo(QColor::ExtendedRgb), QColor::fromRgbF(1.5, -0.25, 0.5, 1)};
+    for (const QColor &c : written_) {
+        const QByteArray b = written([&c](QDataStream &s) { s << c << qint8(7); });
+        QDataStream in(b);
+        const QColor read = readColor(in);
+        QCOMPARE(read, c);
+        QCOMPARE(read.spec(), c.spec());
+        qint8 after = 0;
+        in >> after;
+        QCOMPARE(after, qint8(7));
+        QCOMPARE(in.status(), QDataStream::Ok);
+    }
+
+    // Spec byte, then alpha and three components as Qt stores them.
+    const struct {
+        qint8 spec;
+        quint16 alpha, c1, c2, c3;
+    } damaged[] = {
+        {-127, 0xffff, 0, 0, 0}, {-1, 0xffff, 0, 0, 0}, {6, 0xffff, 0, 0, 0}, {66, 0xffff, 0, 0, 0},
+        {127, 0xffff, 0, 0, 0},
+        {2, 0xffff, 36001, 0, 0},     // a hue past 360 degrees
+        {4, 0xffff, 0xfffe, 0, 0},
+        {5, 0x7c00, 0x3c00, 0x3c00, 0x3c00},   // an infinite alpha
+        {5, 0x3c00, 0x7e00, 0x3c00, 0x3c00},   // a NaN red
+        {5, 0x3c00, 0x3c00, 0x7bff, 0x3c00},   // 65504, beyond what Qt can round
+        {5, 0xbc00, 0x3c00, 0x3c00, 0x3c00},   // alpha -1
+    };
+    for (const auto &d : damaged) {
+        const QByteArray b = written([&d](QDataStream &s) { s << d.spec << d.alpha << d.c1 << d.c2 << d.c3 << quint16(0); });
+        QDataStream in(b);
+        QVERIFY_EXCEPTION_THROWN(readColor(in), ZPException);
+    }
+
+    // A record cut short is the caller's to report.
+    QDataStream cut(QByteArray("\x01\x00", 2));
+    QVERIFY(!readColor(cut).isValid());
+    QCOMPARE(cut.status(), QDataStream::ReadPastEnd);
+
+    // The streams of Qt 3 hold a plain RGB word.
+    QByteArray old;
+    {
+        QDataStream out(&old, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        out << QColor(10, 20, 30);
+    }
+    QDataStream in(old);
+    in.setVersion(QDataStream::Qt_3_3);
+    QCOMPARE(readColor(in), QColor(10, 20, 30));
 }
 
 QTEST_MAIN(StreamPrimitivesTest)

@@ -4,7 +4,10 @@
 #include "support/CoreTestMain.h"
 
 #include <QDataStream>
+#include <QTextCodec>
 #include <QtTest>
+
+#include <clocale>
 
 // The text import format record: its defaults, which take their encodings
 // from the codec list, and its stream record, which leaves the encodings
@@ -14,6 +17,9 @@ class TextImportFormatTest : public QObject
     Q_OBJECT
 private slots:
     void defaultsAndFormatCodes();
+    void importEncodingFollowsTheLocale_data();
+    void importEncodingFollowsTheLocale();
+    void importEncodingUnderRealLocales();
     void recordBytesAndRoundTrip();
     void badRecordsChangeNothing();
 };
@@ -56,6 +62,60 @@ void TextImportFormatTest::defaultsAndFormatCodes()
     for (QChar c : f.formatCodes)
         codes += c;
     QCOMPARE(codes, QStringLiteral("fFvVbBlLaAtTyYdDeEhHiImMkKpPqQrRwcsu \\()"));
+}
+
+void TextImportFormatTest::importEncodingFollowsTheLocale_data()
+{
+    QTest::addColumn<QByteArray>("codeset");
+    QTest::addColumn<QString>("codecName");
+    // The C locale's ASCII under the names the C library gives it.
+    QTest::newRow("C") << QByteArray("ANSI_X3.4-1968") << "UTF-8";
+    QTest::newRow("ASCII") << QByteArray("US-ASCII") << "UTF-8";
+    QTest::newRow("UTF-8") << QByteArray("UTF-8") << "UTF-8";
+    QTest::newRow("Latin-1") << QByteArray("ISO-8859-1") << "ISO-8859-1";
+    QTest::newRow("Latin-9") << QByteArray("ISO-8859-15") << "ISO-8859-15";
+    QTest::newRow("Japanese") << QByteArray("EUC-JP") << "EUC-JP";
+    QTest::newRow("Russian") << QByteArray("KOI8-R") << "KOI8-R";
+    QTest::newRow("not offered") << QByteArray("ISO-8859-16") << "UTF-8";
+    QTest::newRow("unknown") << QByteArray("NO-SUCH-SET") << "UTF-8";
+    QTest::newRow("empty") << QByteArray() << "UTF-8";
+}
+
+void TextImportFormatTest::importEncodingFollowsTheLocale()
+{
+    QFETCH(QByteArray, codeset);
+    QFETCH(QString, codecName);
+    TextCodecList codecs;
+    const int index = codecs.systemIndexFor(codeset);
+    QVERIFY(index >= 0);
+    QCOMPARE(codecs.entry(index).codecName, codecName);
+    // Documents keep their own 8-bit encoding.
+    QCOMPARE(codecs.currentCodec()->mibEnum(), 2252);
+}
+
+void TextImportFormatTest::importEncodingUnderRealLocales()
+{
+    const QByteArray saved = std::setlocale(LC_CTYPE, nullptr);
+    struct Case
+    {
+        const char *locale;
+        const char *codecName;
+    };
+    const Case cases[] = {{"C", "UTF-8"}, {"POSIX", "UTF-8"}, {"C.UTF-8", "UTF-8"},
+                          {"en_US.ISO-8859-1", "ISO-8859-1"}, {"de_DE.ISO-8859-1", "ISO-8859-1"}};
+    int tried = 0;
+    for (const Case &c : cases) {
+        if (!std::setlocale(LC_CTYPE, c.locale))
+            continue;   // the machine has no such locale
+        ++tried;
+        TextCodecList codecs;
+        TextImportFormat f;
+        f.resetToDefaults(&codecs);
+        QCOMPARE(codecs.entry(codecs.systemIndex()).codecName, QString(c.codecName));
+        QCOMPARE(f.importEncoding, codecs.systemIndex());
+    }
+    std::setlocale(LC_CTYPE, saved.constData());
+    QVERIFY(tried >= 2);
 }
 
 void TextImportFormatTest::recordBytesAndRoundTrip()

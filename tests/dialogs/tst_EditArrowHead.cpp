@@ -3,11 +3,15 @@
 #include "dialogs/EditArrowHead.h"
 #include "objects/ArrowHeadSpec.h"
 #include "plotwindow/pickers/ArrowComboBox.h"
+#include "plotwindow/pickers/StylePopupWidget.h"
 #include "support/CoreTestMain.h"
 #include "support/DialogField.h"
 #include "support/ModalDialogDriver.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -92,6 +96,7 @@ private slots:
     void startIndexAndCombo_data();
     void startIndexAndCombo();
     void switchingEntriesKeepsEdits();
+    void entryChosenWithTheMouseInThePopup();
     void defaultsResetTheWholeTable();
     void defaultsOfAOneEntryTable();
     void cancelLeavesTheTable();
@@ -172,6 +177,42 @@ void EditArrowHeadTest::switchingEntriesKeepsEdits()
     pressStandardButton(&d, QDialogButtonBox::Ok);
     QCOMPARE(table.at(1), head(60, 20, 10, 1));
     QCOMPARE(table.at(4), head(44, 16, 28, 4));
+}
+
+// The style combo's own pop-up in a real menu: the pointer moves onto a
+// row and a click there chooses that entry and closes the menu.
+void EditArrowHeadTest::entryChosenWithTheMouseInThePopup()
+{
+    QVector<ArrowHeadSpec> table = defaultTable();
+    EditArrowHead d(&table, 1);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto *combo = field<ArrowComboBox>(&d, "arrowheadMenu");
+    bool clicked = false;
+    bool closedByTheClick = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        auto *popup = menu ? menu->findChild<StylePopupWidget *>() : nullptr;
+        if (!popup || !popup->isVisible())
+            return;
+        poll.stop();
+        const QPoint row = popup->cellRect(4).center();
+        QTest::mouseMove(popup, row);
+        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, row);
+        clicked = true;
+        closedByTheClick = !menu->isVisible();
+        if (menu->isVisible())
+            menu->close();
+    });
+    poll.start();
+    combo->showPopup();
+    QVERIFY(clicked);
+    QVERIFY(closedByTheClick);
+    QCOMPARE(combo->currentIndex(), 4);
+    QCOMPARE(d.currentIndex(), 4);
+    QCOMPARE(shown(&d), (QVector<int>{8, 22, 14}));
 }
 
 void EditArrowHeadTest::defaultsResetTheWholeTable()

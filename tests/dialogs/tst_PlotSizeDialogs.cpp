@@ -85,7 +85,8 @@ PlotSettings ofType(int type)
 }
 
 // A custom sheet whose printable rectangle (the paper less the 27-point
-// margins kept when none is set) is Letter: 8.5 x 11 in.
+// margins kept when none is set) is Letter: 8.5 x 11 in; the sheet itself
+// is 9.25 x 11.75 in.
 PageSettings letterPrintable()
 {
     PageSettings p(QPageSize::Custom, QPageLayout::Portrait, QMargins());
@@ -328,6 +329,8 @@ void PlotSizeDialogsTest::paperFollowsOrientationAndUnit()
 {
     PlotSizeValues record = opening();
     const PlotSettings s = ofType(PlotType::Line);
+    // Letter: the sheet's own size, not its printable rectangle.
+    m_shell->page = PageSettings();
     PlotSize dialog(&record, &s);
     QCOMPARE(text<QLabel>(&dialog, "xSizeLbl"), QStringLiteral("8.5"));
     QCOMPARE(text<QLabel>(&dialog, "ySizeLbl"), QStringLiteral("11"));
@@ -341,11 +344,11 @@ void PlotSizeDialogsTest::paperFollowsOrientationAndUnit()
     QCOMPARE(dialog.workingPage().orientation(), qint32(QPageLayout::Landscape));
     click(&dialog, "portraitButton");
     QCOMPARE(text<QLabel>(&dialog, "xSizeLbl"), QStringLiteral("8.5"));
-    // The default sheet: Letter less its 27-point margins, two digits.
-    m_shell->page = PageSettings();
-    PlotSize plain(&record, &s);
-    QCOMPARE(text<QLabel>(&plain, "xSizeLbl"), QStringLiteral("7.75"));
-    QCOMPARE(text<QLabel>(&plain, "ySizeLbl"), QStringLiteral("10.25"));
+    // Another sheet, two digits.
+    m_shell->page = letterPrintable();
+    PlotSize custom(&record, &s);
+    QCOMPARE(text<QLabel>(&custom, "xSizeLbl"), QStringLiteral("9.25"));
+    QCOMPARE(text<QLabel>(&custom, "ySizeLbl"), QStringLiteral("11.75"));
 }
 
 void PlotSizeDialogsTest::cancelChangesNothing()

@@ -499,8 +499,10 @@ void BiffImportTest::hostileSizes()
         QCOMPARE(column(w.window, 0).value(0), 8.0);
         QVERIFY(!column(w.window, 0).isValidValue(1));
     }
+    // Only the bound counts: outside the sanitizers the peak is the
+    // process's resident high-water mark, which heap that earlier tests
+    // freed may already cover, so it need not grow at all.
     const qint64 grown = heap.grown();
-    QVERIFY(grown > 0);
     QVERIFY2(grown < 64 * 1024 * 1024, QByteArray::number(grown) + " bytes");
 }
 

@@ -1,5 +1,6 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "exchange/ExcelImportWindow.h"
 #include "exchange/XlsxBookParts.h"
 #include "exchange/XlsxImport.h"
 #include "exchange/XlsxImportState.h"
@@ -73,6 +74,7 @@ private slots:
     void failures();
     void failedSheetKeepsEarlierWindows();
     void hostileSizes();
+    void declaredRangeMakesNothingAhead();
 };
 
 void XlsxImportTest::zipOperations()
@@ -142,8 +144,14 @@ void XlsxImportTest::cellReferencesAreBounded()
 void XlsxImportTest::referenceWorkbooks_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expectations");
     for (const char *f : {"openpyxl_formats.xlsx", "openpyxl_1904.xlsx", "lo_strings.xlsx", "lo_csv.xlsx"})
-        QTest::newRow(f) << QString::fromLatin1(f);
+        QTest::newRow(f) << QString::fromLatin1(f) << QStringLiteral("xlsx_expect.json");
+    // openpyxl's workbooks with the optional r of every row and cell, or of
+    // the cells only, taken out: a cell without it is the one after the
+    // previous cell of its row, a row the one after the previous row.
+    for (const char *f : {"openpyxl_norefs.xlsx", "openpyxl_nocellrefs.xlsx"})
+        QTest::newRow(f) << QString::fromLatin1(f) << QStringLiteral("xlsx_norefs_expect.json");
 }
 
 // Every value that openpyxl (checked against xlsx2csv and LibreOffice)
@@ -152,7 +160,8 @@ void XlsxImportTest::referenceWorkbooks_data()
 void XlsxImportTest::referenceWorkbooks()
 {
     QFETCH(QString, file);
-    QFile expectFile(sample(QStringLiteral("xlsx_expect.json")));
+    QFETCH(QString, expectations);
+    QFile expectFile(sample(expectations));
     QVERIFY(expectFile.open(QIODevice::ReadOnly));
     const QJsonArray sheets = QJsonDocument::fromJson(expectFile.readAll()).object().value(file).toArray();
     QVERIFY(!sheets.isEmpty());
@@ -413,9 +422,9 @@ void XlsxImportTest::deepNestingAndBounds()
         QCOMPARE(column(w, 1).value(2), 6.0);
     }
     {
-        // 130 sheets (one with cells, the last); a cell without r is A1 and
-        // takes its column's style; style 600 lies past the kept formats;
-        // references past the sheet are passed over.
+        // 130 sheets (one with cells, the last); a first cell without r is
+        // A1 and takes its column's style; style 600 lies past the kept
+        // formats; references past the sheet are passed over.
         ImportAppShell shell;
         QVERIFY(!importXlsxWorkbook(archive("bounds.xlsx")));
         const QVector<DataWindow *> windows = shell.open();
@@ -492,9 +501,39 @@ void XlsxImportTest::hostileSizes()
         QVERIFY(w);
         QCOMPARE(w->worksheet()->columnName(0), QStringLiteral("only"));
     }
+    // Only the bound counts: outside the sanitizers the peak is the
+    // process's resident high-water mark, which heap that earlier tests
+    // freed may already cover, so it need not grow at all.
     const qint64 grown = heap.grown();
-    // The probe sees the windows themselves.
-    QVERIFY(grown > 0);
+    QVERIFY2(grown < 64 * 1024 * 1024, QByteArray::number(grown) + " bytes");
+}
+
+// A sheet of a few kilobytes that declares the largest range, or a range
+// and a cell past the window's rows: the window grows with the cells that
+// arrive, and memory stays flat.
+void XlsxImportTest::declaredRangeMakesNothingAhead()
+{
+    HeapPeak heap;
+    heap.start();
+    {
+        ImportAppShell shell;
+        QVERIFY(!importXlsxWorkbook(archive("hugedim.xlsx")));
+        DataWindow *w = shell.open().value(0);
+        QVERIFY(w);
+        QCOMPARE(w->worksheet()->columnCount(), 2);
+        QCOMPARE(w->worksheet()->rowCount(), 200);
+        QCOMPARE(column(w, 0).value(198), 199.0);
+        QCOMPARE(column(w, 1).value(0), 2.0);
+    }
+    {
+        ImportAppShell shell;
+        QVERIFY(!importXlsxWorkbook(archive("hugeref.xlsx")));
+        DataWindow *w = shell.open().value(0);
+        QVERIFY(w);
+        QCOMPARE(w->worksheet()->rowCount(), ExcelImportWindow::InitialRows);
+        QCOMPARE(column(w, 0).value(0), 1.0);
+    }
+    const qint64 grown = heap.grown();
     QVERIFY2(grown < 64 * 1024 * 1024, QByteArray::number(grown) + " bytes");
 }
 

@@ -7,7 +7,9 @@
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
 #include "files/FileDialogFilters.h"
+#include "files/PlotDocument.h"
 #include "plot/PlotSettings.h"
+#include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/RecordingDocumentKinds.h"
 #include "support/RecordingPromptService.h"
@@ -101,6 +103,8 @@ private slots:
     void quitStopsAtTheFailedSave();
     void plotWindows();
     void kindsWithoutWritersSayOnce();
+    void saveOffersTheDocumentTypesAlone_data();
+    void saveOffersTheDocumentTypesAlone();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -421,6 +425,72 @@ void DocumentSavingTest::kindsWithoutWritersSayOnce()
     QVERIFY(plot->modified && !plot->hasFile);
     QVERIFY(!QFile::exists(path("nothing.ypc")));
     QCOMPARE(app()->appFolders.saveFilters[1], QString());
+}
+
+void DocumentSavingTest::saveOffersTheDocumentTypesAlone_data()
+{
+    QTest::addColumn<bool>("layout");
+    QTest::addColumn<bool>("olderWriter");
+    QTest::addColumn<int>("lastVersion");   // written by the last document type offered
+    QTest::newRow("plot") << false << false << 23;
+    QTest::newRow("plot, older versions writable") << false << true << 19;
+    QTest::newRow("layout") << true << false << 20;
+    QTest::newRow("layout, older versions writable") << true << true << 17;
+}
+
+// A plot or layout without a file: Save offers its document types alone,
+// starting on the current one, whatever picture Save As last wrote; the
+// older versions only while a writer for them is there. A picture named in
+// Save is written, but the window stays unsaved.
+void DocumentSavingTest::saveOffersTheDocumentTypesAlone()
+{
+    QFETCH(bool, layout);
+    QFETCH(bool, olderWriter);
+    QFETCH(int, lastVersion);
+    RecordingDocumentKinds &kinds = RecordingDocumentKinds::instance();
+    kinds.setFailure(layout ? "saveLayoutFile" : "savePlotFile", false);
+    kinds.setFailure("exportPicture", false);
+    if (olderWriter) {
+        OlderPlotCodec codec;
+        codec.write = [](QDataStream &, PlotWindow *, int, bool, bool) { return 0; };
+        setOlderPlotCodec(codec);
+    }
+    const auto restore = qScopeGuard([] { setOlderPlotCodec(OlderPlotCodec()); });
+    WindowBase *window = nullptr;
+    if (layout) {
+        window = app()->createNewLayoutWin(false);
+    } else {
+        auto *plot = new PlotWindow(PlotSettings(1), GeneralFitTable(), 1);
+        app()->addWindow(plot, true);
+        window = plot;
+    }
+    QVERIFY(window);
+    window->setModifiedFlag(true);
+    const QStringList all = layout ? layoutSaveFilters() : plotSaveFilters();
+    const QString suffix = layout ? QStringLiteral(".ypl") : QStringLiteral(".ypc");
+    const int kind = window->kind;
+
+    dialogs()->answer(path("shot.png"), all.at(4));
+    QVERIFY(!window->doSaveAs());
+    QCOMPARE(dialogs()->shown.at(0).filters, all.mid(0, olderWriter ? 12 : 10).join(QStringLiteral(";;")));
+    QCOMPARE(app()->appFolders.saveFilters[kind], all.at(4));
+
+    QStringList documents{all.at(0), all.at(1)};
+    if (olderWriter)
+        documents << all.at(10) << all.at(11);
+    dialogs()->answer(path("shot.png"));
+    QVERIFY(window->doSave());
+    QCOMPARE(dialogs()->shown.at(1).filters, documents.join(QStringLiteral(";;")));
+    QCOMPARE(dialogs()->shown.at(1).selectedFilter, all.at(0));
+    QCOMPARE(kinds.paths("exportPicture"), QStringList({path("shot.png"), path("shot.png")}));
+    QVERIFY(window->modified && !window->hasFile);
+
+    dialogs()->answer(path("document"), documents.last());
+    QVERIFY(!window->doSave());
+    QCOMPARE(kinds.requests().last().path, path("document" + suffix));
+    QCOMPARE(kinds.requests().last().version, lastVersion);
+    QCOMPARE(window->filePath, path("document" + suffix));
+    QCOMPARE(app()->appFolders.saveFilters[kind], all.at(4));
 }
 
 ZP_TEST_MAIN(DocumentSavingTest)

@@ -112,7 +112,7 @@ private slots:
     void olderVersionsWithoutTheCodec();
     void failedLayoutSaveKeepsTheOldFile();
     void replacedLayoutFileBecomesRecent();
-    void openAsksFirstAndEmptiesTheLayoutOnFailure();
+    void openReadsFirstAndKeepsTheLayoutOnFailure();
 
 private:
     // A Scatter through the Gallery, drawn from a 60-row window.
@@ -486,7 +486,7 @@ void LayoutDocumentsTest::replacedLayoutFileBecomesRecent()
     QVERIFY(prompts()->numbers().isEmpty());
 }
 
-void LayoutDocumentsTest::openAsksFirstAndEmptiesTheLayoutOnFailure()
+void LayoutDocumentsTest::openReadsFirstAndKeepsTheLayoutOnFailure()
 {
     PlotWindow *plot = smallPlot();
     LayoutWindow *layout = layoutShowingTwice(plot);
@@ -501,28 +501,49 @@ void LayoutDocumentsTest::openAsksFirstAndEmptiesTheLayoutOnFailure()
         f.write(bytes.left(bytes.size() - 100));
     }
 
-    // A changed layout asks first; Cancel keeps it as it is, quietly.
+    // A changed layout asks once the file was read; Cancel keeps it as it
+    // is, quietly, and closes the plot windows the read made.
     layout->setModifiedFlag(true);
     settle();
     const WindowCounts before;
     prompts()->answerWith(QMessageBox::Cancel);
     QVERIFY(openDocumentFile(file, OpenFlags()));
-    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->numbers(), (QVector<int>{153}));
     QVERIFY(layout->modified);
     QCOMPARE(countLayoutObjects(*layout->plot()), 2);
     settle();
     QCOMPARE(WindowCounts(), before);
 
-    // A damaged layout, once discarded, leaves an empty one and says so.
+    // A damaged layout is refused before any question: the layout stays
+    // exactly as it was, its items still showing their window.
     prompts()->clear();
-    prompts()->answerWith(QMessageBox::Discard);
+    const QVector<int> shown = layout->plot()->layoutPlotWindowIds();
+    const bool hadFile = layout->hasFile;
+    const QString hadPath = layout->filePath;
     QVERIFY(openDocumentFile(cut, OpenFlags()));
     settle();
-    // The layout is still changed: the question again, then the failure.
-    QCOMPARE(prompts()->numbers(), (QVector<int>{153, 18}));
-    QCOMPARE(countLayoutObjects(*layout->plot()), 0);
-    QVERIFY(!layout->modified && !layout->hasFile);
+    QCOMPARE(prompts()->numbers(), (QVector<int>{18}));
+    QCOMPARE(countLayoutObjects(*layout->plot()), 2);
+    QCOMPARE(layout->plot()->layoutPlotWindowIds(), shown);
+    QVERIFY(layout->modified);
+    QCOMPARE(layout->hasFile, hadFile);
+    QCOMPARE(layout->filePath, hadPath);
     QCOMPARE(WindowCounts(), before);
+
+    // A sound one, once the changes are discarded, takes the layout's
+    // place with the plot windows it brings.
+    prompts()->clear();
+    prompts()->answerWith(QMessageBox::Discard);
+    QVERIFY(!openDocumentFile(file, OpenFlags()));
+    settle();
+    QCOMPARE(prompts()->numbers(), (QVector<int>{153}));
+    QCOMPARE(countLayoutObjects(*layout->plot()), 2);
+    QVERIFY(!layout->modified && layout->hasFile);
+    const QVector<int> opened = layout->plot()->layoutPlotWindowIds();
+    QCOMPARE(opened.size(), 2);
+    // Each listed entry is a window of its own, open now.
+    for (const int id : opened)
+        QVERIFY(id >= 0 && !shown.contains(id) && app()->windowById(WindowKind::Plot, id));
 }
 
 ZP_TEST_MAIN(LayoutDocumentsTest)

@@ -14,6 +14,7 @@
 #include "files/ImportLineReader.h"
 #include "files/TextFileInputFormat.h"
 #include "support/DataWindowUndoDriver.h"
+#include "support/Fixtures.h"
 #include "support/RecordingPromptService.h"
 #include "support/ScriptedDocumentDialogs.h"
 #include "support/WindowFixture.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -113,6 +115,8 @@ private slots:
     void splitting();
     void lineEndsGiveTheSameRows();
     void overlongLinesStayOneLine();
+    void quotedFieldsReadAsCsvReaderDoes_data();
+    void quotedFieldsReadAsCsvReaderDoes();
     void importCases();
     void mergeShiftsRowsDown();
     void mergeIsOneUndoStep();
@@ -198,6 +202,15 @@ void TextImportTest::splitting_data()
     QTest::newRow("other delimiter") << "x@y@@z" << 3 << 0 << QStringList{"x", "y", "", "z"};
     QTest::newRow("comma is no tab") << "x,y\tz" << 0 << 0 << QStringList{"x,y", "z"};
     QTest::newRow("empty line") << "" << 4 << 0 << QStringList{""};
+    // With quoting: a run separator after a quoted field, a single
+    // delimiter before a quote that is no separator of two, and a quote
+    // after leading blanks, which is no quoted field.
+    QTest::newRow("quoted >= 1") << "\"a,,b\",,,c" << 4 << 1 << QStringList{"a,,b", "c"};
+    QTest::newRow("quoted >= 2") << "\"a;b\";;c" << 3 << 2 << QStringList{"a;b", "c"};
+    QTest::newRow("quote after one of two") << "a;\"b;;c\"" << 3 << 2 << QStringList{"a;\"b", "c\""};
+    QTest::newRow("quote after a blank") << "x, \"y,z\"" << 4 << 0 << QStringList{"x", " \"y", "z\""};
+    QTest::newRow("doubled quotes only") << "\"\"\"\"\"\",1" << 4 << 0 << QStringList{"\"\"", "1"};
+    QTest::newRow("empty quoted") << "\"\",\"\"" << 4 << 0 << QStringList{"", ""};
 }
 
 void TextImportTest::splitting()
@@ -215,8 +228,17 @@ void TextImportTest::splitting()
     QStringList got;
     for (QStringView v : split)
         got << v.toString();
+    const bool quoted = line.contains('"');
+    if (!quoted)
+        QCOMPARE(got, fields);
+    QCOMPARE(countImportFields(line, d, count, quoted), fields.size());
+    // Quoting changes nothing in a line without quotes.
+    QString unquoted;
+    splitImportFields(line, d, count, split, unquoted);
+    got.clear();
+    for (QStringView v : split)
+        got << v.toString();
     QCOMPARE(got, fields);
-    QCOMPARE(countImportFields(line, d, count), fields.size());
 }
 
 void TextImportTest::lineEndsGiveTheSameRows()
@@ -269,6 +291,47 @@ void TextImportTest::overlongLinesStayOneLine()
     QVERIFY(reader.readImportLine(in, line));
     QCOMPARE(line, QStringLiteral("after"));
     QVERIFY(!reader.readImportLine(in, line));
+}
+
+void TextImportTest::quotedFieldsReadAsCsvReaderDoes_data()
+{
+    QTest::addColumn<QJsonObject>("expected");
+    const QJsonObject all = QJsonDocument::fromJson(fixtureBytes("files", "csv_quoting.json")).object();
+    for (const QJsonValue c : all.value("cases").toArray())
+        QTest::newRow(qPrintable(c.toObject().value("name").toString())) << c.toObject();
+}
+
+void TextImportTest::quotedFieldsReadAsCsvReaderDoes()
+{
+    QFETCH(QJsonObject, expected);
+    const QString delimiter = expected.value("delimiter").toString();
+    TextImportFormat &format = appTextImportFormat();
+    format.importEncoding = codecs()->utf8Index();
+    format.readTitles = false;
+    format.delimiterKind = delimiter == "," ? 4 : delimiter == "\t" ? 0 : 3;
+    format.otherDelimiter = delimiter.at(0);
+
+    // Through the open command, as a user opens a file a script wrote.
+    QVERIFY(!openDocumentFile(fixturePath("files", expected.value("name").toString() + ".csv"), OpenFlags()));
+    auto *w = qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::VisibleOnly));
+    QVERIFY(w);
+    const Worksheet &sheet = *w->worksheet();
+    const QJsonArray rows = expected.value("rows").toArray();
+    int width = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QJsonArray fields = rows.at(r).toArray();
+        width = std::max(width, int(fields.size()));
+        for (int c = 0; c < fields.size(); ++c) {
+            // A cell's text holds no tab: the import makes it a blank.
+            const QString want = fields.at(c).toString().replace('\t', ' ');
+            if (sheet.columnType(c) == AbstractDataColumn::TextType || want.isEmpty())
+                QCOMPARE(cell(w, r, c), want);
+            else
+                QCOMPARE(float(sheet.column(c)->value(r)), float(want.toDouble()));   // a float column
+        }
+    }
+    QCOMPARE(sheet.lastFilledRow(0, -1, 0, sheet.columnCount() - 1, false), int(rows.size()) - 1);
+    QCOMPARE(sheet.columnCount(), width);
 }
 
 void TextImportTest::importCases()

@@ -85,3 +85,13 @@ zp_fuzz_target(pict_renderer SEED 139 RUNS 20000
 # Text makes fontconfig load its caches, which it keeps until exit.
 set_tests_properties(fuzz/pict_renderer PROPERTIES
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${ZP_LSAN_SUPP}")
+
+# The clipboard's enhanced-metafile handle over any bytes, seeded with the
+# metafiles written from the record layout.
+zp_fuzz_target(metafile_handle SEED 139 RUNS 30000
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_metafile_handle.cpp
+    ${_exchange}/EnhancedMetafileHandle.cpp ${_exchange}/PlatformDataObject.cpp
+  DEPENDS ${_exchange}/EnhancedMetafileHandle.h ${_exchange}/PlatformDataObject.h
+    ${PROJECT_SOURCE_DIR}/src/core/EmfRecordTypes.h
+  QT Qt5::Core
+  SEEDS ${ZP_FIXTURE_DIR}/exchange)

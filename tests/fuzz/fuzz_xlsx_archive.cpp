@@ -1,5 +1,9 @@
 // libFuzzer target: any bytes as an xlsx archive in memory, read whole by
-// the workbook reader into a target that only checks what it is handed.
+// the workbook reader into a target that checks what it is handed and
+// keeps the count of what the import window would allocate for it (rows
+// made a block at a time and half again ahead, every column as long as
+// the rows): a window beyond MaxWindowBytes fails, as no small archive
+// should make one.
 // The number-format parse and the date conversion, which have tests of
 // their own, stand in as the simplest forms. The tests run it briefly;
 // for a longer run:
@@ -12,6 +16,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +39,15 @@ QString formatImportedNumber(double value, const ExcelFormatEntry *)
 
 namespace {
 
+// What the data window of an imported sheet starts with, the rows it
+// makes at a time, and what one of its cells costs (a double and its
+// validity).
+constexpr qint64 InitialRows = 100;
+constexpr qint64 InitialColumns = 2;
+constexpr qint64 RowBlock = 100;
+constexpr qint64 CellBytes = 9;
+constexpr qint64 MaxWindowBytes = qint64(512) << 20;
+
 class CheckingTarget : public XlsxSheetTarget
 {
 public:
@@ -42,23 +56,39 @@ public:
         if (open)
             __builtin_trap();
         open = true;
+        rows = InitialRows;
+        columns = InitialColumns;
+        expected = 0;
         return true;
     }
-    void growTo(int rows, int columns) override
+    void expectRows(int n) override
     {
-        if (!open || rows > AbstractDataColumn::maxRows + 1 || columns > AbstractDataColumn::maxColumns + 1)
+        if (!open || n < 0 || n > AbstractDataColumn::maxRows)
             __builtin_trap();
+        expected = n;
     }
     void storeCell(const XlsxStoredCell &cell) override
     {
         if (!open || cell.column < 0 || cell.column >= AbstractDataColumn::maxColumns || !cell.entry
             || (!cell.title && (cell.row < 0 || cell.row >= AbstractDataColumn::maxRows)) || cell.text.size() > 2000)
             __builtin_trap();
+        // As the import window grows for a cell past its end.
+        if (cell.row >= rows) {
+            const qint64 wanted = qMin<qint64>(rows + (cell.row - rows) / RowBlock * RowBlock + RowBlock,
+                                               AbstractDataColumn::maxRows);
+            rows = qMin<qint64>(std::max({wanted, rows + rows / 2, expected}), AbstractDataColumn::maxRows);
+        }
+        columns = qMax<qint64>(columns, cell.column + 1);
+        if (rows * columns * CellBytes > MaxWindowBytes)
+            __builtin_trap();
     }
     void completeSheet() override { open = false; }
     void abandonSheet() override { open = false; }
 
     bool open = false;
+    qint64 rows = 0;
+    qint64 columns = 0;
+    qint64 expected = 0;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPicture>
 #include <QtTest>
 
 #include <climits>
@@ -86,6 +87,26 @@ Drawn draw(const PlotSettings &s, const QVector<PlotMarkPoint> &marks, double ra
     return d;
 }
 
+// What the marks ask of a device that is no raster: images and shapes.
+struct VectorCounts
+{
+    int images = 0;
+    int shapes = 0;
+};
+
+VectorCounts drawOnVectorDevice(const PlotSettings &s, const QVector<PlotMarkPoint> &marks)
+{
+    const QVector<QColor> colours = palette();
+    const QVector<PlotPointEntry> noPoints;
+    RecordingDevice device(QSize(Side, Side));
+    {
+        QPainter p(&device);
+        drawPlotMarkPoints(p, PlotMarkerSource(s, colours, marks, noPoints), QRectF(0, 0, Side, Side), 72,
+                           RasterShortcuts::Allowed);
+    }
+    return {device.engine.images, device.engine.shapes};
+}
+
 // Pixels that differ, and how far the farthest of them lies from a pixel
 // that is painted (not paper) in both pictures.
 struct Difference
@@ -135,6 +156,7 @@ private slots:
     void coveredCopiesAreLeftOut();
     void markersOffTheDeviceAreNotDrawn();
     void otherPaintersKeepTheVectorDrawing();
+    void centresFarOffOrNowhereAreNotDrawn();
 };
 
 void MarkerStampsTest::stampsMatchTheSymbolPainter_data()
@@ -258,17 +280,48 @@ void MarkerStampsTest::otherPaintersKeepTheVectorDrawing()
     // A device that is no raster (a printer, a picture, SVG) gets the
     // symbol painter's shapes, never an image.
     const PlotSettings s = settingsWith(6, 15);
-    const QVector<PlotMarkPoint> marks = marksAt(s, {{20, 20}, {60, 60}});
+    const VectorCounts drawn = drawOnVectorDevice(s, marksAt(s, {{20, 20}, {60, 60}}));
+    QCOMPARE(drawn.images, 0);
+    QCOMPARE(drawn.shapes, 2);
+}
+
+// A stored mark far off the page (its centre beyond int on any device) or
+// at no number is passed over before it is rounded, by every painter.
+void MarkerStampsTest::centresFarOffOrNowhereAreNotDrawn()
+{
+    const PlotSettings s = settingsWith(7, 15);
+    QVector<PlotMarkPoint> marks = marksAt(s, {{50, 50}});
+    const short variable = marks.at(0).variable;
+    for (const QPointF &far : {QPointF(3e12, 10), QPointF(10, -3e12), QPointF(1e300, 1e300), QPointF(qQNaN(), 10),
+                               QPointF(10, qInf()), QPointF(-qInf(), 0)})
+        marks.append(PlotMarkPoint(far.x(), far.y(), variable));
+    QCOMPARE(draw(s, marks, 1, 100, RasterShortcuts::Allowed).count, 1);
+    QCOMPARE(draw(s, marks, 2, 1000, RasterShortcuts::Off).count, 1);
+    // Vector devices (the recording one knows ellipses, not polygons).
+    const PlotSettings round = settingsWith(6, 15);
     const QVector<QColor> colours = palette();
     const QVector<PlotPointEntry> noPoints;
-    RecordingDevice device(QSize(Side, Side));
+    QCOMPARE(drawOnVectorDevice(round, marks).shapes, 1);
+    QPicture picture;
     {
-        QPainter p(&device);
-        drawPlotMarkPoints(p, PlotMarkerSource(s, colours, marks, noPoints), QRectF(0, 0, Side, Side), 72,
-                           RasterShortcuts::Allowed);
+        QPainter p(&picture);
+        QCOMPARE(drawPlotMarkPoints(p, PlotMarkerSource(s, colours, marks, noPoints), QRectF(0, 0, Side, Side), 72,
+                                    RasterShortcuts::Allowed),
+                 1);
     }
-    QCOMPARE(device.engine.images, 0);
-    QCOMPARE(device.engine.shapes, 2);
+    // Plot points of sizes beyond any marker are passed over as well.
+    QVector<PlotPointEntry> points;
+    for (const double size : {7.0, 1e300, qQNaN(), -qInf()}) {
+        PlotPointEntry e(QPointF(marks.at(0).x, marks.at(0).y), variable);
+        e.size = size;
+        points.append(e);
+    }
+    QImage image(Side, Side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Paper);
+    QPainter p(&image);
+    QCOMPARE(drawPlotPoints(p, PlotMarkerSource(s, colours, {}, points), QRectF(0, 0, Side, Side), 72,
+                            RasterShortcuts::Off),
+             1);
 }
 
 QTEST_MAIN(MarkerStampsTest)

@@ -234,14 +234,15 @@ void LayoutDialogsTest::plotSizeLandscapeSwapsThePaperUntilCancel()
     LayoutGeometry record = fixedGeometry();
     LayoutObjSize dialog(&record);
     QVERIFY(field<QRadioButton>(&dialog, "portraitButton")->isChecked());
-    QCOMPARE(field<QLabel>(&dialog, "xSizeLbl")->text(), QStringLiteral("7.5"));
-    QCOMPARE(field<QLabel>(&dialog, "ySizeLbl")->text(), QStringLiteral("10"));
+    // The sheet's own size, its margins aside.
+    QCOMPARE(field<QLabel>(&dialog, "xSizeLbl")->text(), QStringLiteral("8.5"));
+    QCOMPARE(field<QLabel>(&dialog, "ySizeLbl")->text(), QStringLiteral("11"));
     QCOMPARE(execWith<LayoutObjSize>(dialog, [](LayoutObjSize *d) {
                  click(d, "landscapeButton");
-                 QCOMPARE(field<QLabel>(d, "xSizeLbl")->text(), QStringLiteral("10"));
-                 QCOMPARE(field<QLabel>(d, "ySizeLbl")->text(), QStringLiteral("7.5"));
+                 QCOMPARE(field<QLabel>(d, "xSizeLbl")->text(), QStringLiteral("11"));
+                 QCOMPARE(field<QLabel>(d, "ySizeLbl")->text(), QStringLiteral("8.5"));
                  click(d, "cmButton");
-                 QCOMPARE(field<QLabel>(d, "xSizeLbl")->text(), QStringLiteral("25.4"));
+                 QCOMPARE(field<QLabel>(d, "xSizeLbl")->text(), QStringLiteral("27.94"));
                  pressStandardButton(d, QDialogButtonBox::Cancel);
              }),
              int(QDialog::Rejected));

@@ -9,6 +9,8 @@
 #include "support/CoreTestMain.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +26,8 @@ private slots:
     void dialogKindByCode();
     void acceptedSettingsAreKept();
     void cancelledChangesNothing();
+    void svgOfAPlotHasThePlotsSize_data();
+    void svgOfAPlotHasThePlotsSize();
     void windowExportRefusesBadRequests_data();
     void windowExportRefusesBadRequests();
 };
@@ -122,6 +126,34 @@ void PictureExportCommandsTest::acceptedSettingsAreKept()
     QVERIFY(!small.isNull() && !large.isNull());
     QVERIFY(qAbs(large.width() - 2 * small.width()) <= 2);
     QVERIFY(qAbs(large.height() - 2 * small.height()) <= 2);
+}
+
+void PictureExportCommandsTest::svgOfAPlotHasThePlotsSize_data()
+{
+    QTest::addColumn<int>("scalePercent");
+    QTest::newRow("1X Screen") << 100;
+    QTest::newRow("4X Screen") << 400;
+}
+
+// A page of 375 points is 132.3 mm wide, at whatever scale it is saved.
+void PictureExportCommandsTest::svgOfAPlotHasThePlotsSize()
+{
+    QFETCH(int, scalePercent);
+    Window w;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plot.svg"));
+    ImageExportOptions o = defaults();
+    o.scalePercent = scalePercent;
+    QVERIFY(!w.window->exportPicture(path, SvgPictureCode, o));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.read(2000));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<svg[^>]* width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\"")).match(text);
+    QVERIFY2(m.hasMatch(), qPrintable(text.left(400)));
+    const double mm = 375 / 72.0 * 25.4;
+    QVERIFY2(qAbs(m.captured(1).toDouble() - mm) < 1.0, qPrintable(m.captured(0)));
+    QVERIFY2(qAbs(m.captured(2).toDouble() - mm) < 1.0, qPrintable(m.captured(0)));
 }
 
 void PictureExportCommandsTest::cancelledChangesNothing()

@@ -6,6 +6,8 @@
 
 #include <QRandomGenerator>
 
+#include <cmath>
+
 // Fills every stored field of the plot's records with values from a seeded
 // generator, so that a round trip shows each field arriving where it left.
 class PlotRecordSeeder
@@ -20,6 +22,9 @@ public:
     QString text() { return QStringLiteral("t%1\u00e9").arg(m_random.bounded(100000)); }
     QPointF point() { return QPointF(d(), d()); }
     QRectF rect() { return QRectF(d(), d(), d(), d()); }
+    // A rectangle a page can have: not negative in size, its edges within
+    // the largest page's reach.
+    QRectF pageRect() { return QRectF(d() / 20, d() / 20, std::abs(d()) / 20, std::abs(d()) / 20); }
 
     void fill(ATics &t)
     {
@@ -75,7 +80,7 @@ public:
     void fill(Limits &l) { fill(l.x); fill(l.y); fill(l.x2); fill(l.y2); }
     void fill(PlotDimensions &m)
     {
-        m.canvasRect = rect(); m.pageRect = rect(); m.innerRect = rect(); m.plotUnitRect = rect();
+        m.canvasRect = pageRect(); m.pageRect = pageRect(); m.innerRect = pageRect(); m.plotUnitRect = pageRect();
         m.xAxisLength = d(); m.yAxisLength = d(); m.frameLeft = d(); m.frameTop = d();
     }
     void fill(VariableSettings::Style &s)

@@ -47,4 +47,13 @@ struct PlotSelectionDriver
     {
         whenModalShown<PlotSelectionDialog>([steps](PlotSelectionDialog *d) { steps(PlotSelectionDriver{d}); });
     }
+    // The next dialog gets one row ticked as X, one as Y, and Plot pressed.
+    static void whenShownPlotXY(int xRow, int yRow)
+    {
+        whenShown([xRow, yRow](const PlotSelectionDriver &dialog) {
+            dialog.tick(xRow, PlotSelectionColumnRole::X);
+            dialog.tick(yRow, PlotSelectionColumnRole::Y);
+            dialog.press("plotButton");
+        });
+    }
 };

@@ -21,6 +21,7 @@ public:
         QString operation;   // the handler's name, e.g. "openMacroFile"
         QString path;        // empty when the handler takes none
         bool flag = false;   // print, append, show, force: the main switch
+        int version = 0;     // of a document saved
     };
 
     // The recorder in place, installed first when another one is.
@@ -81,13 +82,13 @@ public:
     {
         return open("placePicture", path, false);
     }
-    bool savePlotFile(WindowBase *w, const QString &path, int, bool includeData) override
+    bool savePlotFile(WindowBase *w, const QString &path, int version, bool includeData) override
     {
-        return save("savePlotFile", w, path, includeData);
+        return save("savePlotFile", w, path, includeData, version);
     }
-    bool saveLayoutFile(WindowBase *w, const QString &path, int, bool group) override
+    bool saveLayoutFile(WindowBase *w, const QString &path, int version, bool group) override
     {
-        return save("saveLayoutFile", w, path, group);
+        return save("saveLayoutFile", w, path, group, version);
     }
     bool exportPicture(WindowBase *, const QString &path, int) override
     {
@@ -98,10 +99,10 @@ public:
     bool saveStyleFile(bool force) override { return record("saveStyleFile", QString(), force, true); }
 
 private:
-    bool record(const char *operation, const QString &path, bool flag, bool defaultFailure)
+    bool record(const char *operation, const QString &path, bool flag, bool defaultFailure, int version = 0)
     {
         const QString op = QLatin1String(operation);
-        m_requests.append(Request{op, path, flag});
+        m_requests.append(Request{op, path, flag, version});
         return m_answers.value(op, defaultFailure);
     }
     bool open(const char *operation, const QString &path, bool flag)
@@ -110,9 +111,9 @@ private:
         return record(operation, path, flag, !(info.isFile() && info.isReadable()));
     }
     // A successful save leaves the window unmodified, as the writers do.
-    bool save(const char *operation, WindowBase *w, const QString &path, bool flag)
+    bool save(const char *operation, WindowBase *w, const QString &path, bool flag, int version = 0)
     {
-        const bool failed = record(operation, path, flag, true);
+        const bool failed = record(operation, path, flag, true, version);
         if (!failed && w)
             w->setModifiedFlag(false);
         return failed;

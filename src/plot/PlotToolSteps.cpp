@@ -1,8 +1,6 @@
-// The steps the mouse handling calls that other parts of the program
-// supply (the erasing of a value label), the size bar, and the seam the
-// zoom tool's steps are installed through. Until a step exists it tells
-// the step hook what it was asked. The size bar besides fills the read-out
-// the window gave the plot.
+// The size bar of the mouse handling and the seam the zoom tool's steps are
+// installed through. The size bar tells the step hook what it was asked and
+// fills the read-out the window gave the plot.
 
 #include "plot/Plot.h"
 
@@ -32,11 +30,6 @@ void tell(Plot::ToolStep step, int code, const QRectF &where)
 void Plot::setToolStepHook(ToolStepHook hook)
 {
     stepHook() = std::move(hook);
-}
-
-void Plot::eraseLabel(int item)
-{
-    tell(ToolStep::EraseLabel, item, QRectF());
 }
 
 static Plot::ZoomSteps &installedZoomSteps()
