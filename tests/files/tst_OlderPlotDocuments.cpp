@@ -21,6 +21,7 @@
 #include "objects/ZPTableDefaults.h"
 #include "plot/Plot.h"
 #include "plotwindow/LayoutWindow.h"
+#include "plotwindow/PlotHBarControls.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/Fixtures.h"
 #include "support/PlotDocumentFixtures.h"
@@ -39,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -77,6 +79,28 @@ QVector<int> usedObjectKinds(const Plot *plot)
     return kinds;
 }
 
+// The document as the fixture script reads it, step by step.
+QJsonObject readWithPython(const QString &file)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {sourcePath(QStringLiteral("tests/files/fixtures/older_plot_documents.py")), QStringLiteral("--read"),
+                  file});
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QJsonArray intArray(const QVector<int> &values)
+{
+    QJsonArray a;
+    for (int v : values)
+        a.append(v);
+    return a;
+}
+
 QStringList usedLabelTexts(const Plot *plot)
 {
     QStringList texts;
@@ -103,6 +127,12 @@ private slots:
     void documentedLosses_data();
     void documentedLosses();
     void openAndSaveAsThroughTheProgram();
+    void handBuiltDocuments_data();
+    void handBuiltDocuments();
+    void pythonReadsSavedPlots_data();
+    void pythonReadsSavedPlots();
+    void damagedDocumentsLeaveNothingOpen_data();
+    void damagedDocumentsLeaveNothingOpen();
 
 private:
     // A plot through the Gallery of the type, drawing a wave and a ramp.
@@ -482,6 +512,259 @@ void OlderPlotDocumentsTest::openAndSaveAsThroughTheProgram()
         QVERIFY(listed && listed != original);
         QCOMPARE(listed->name, original->name);
     }
+}
+
+void OlderPlotDocumentsTest::handBuiltDocuments_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("expected");
+    const QJsonObject table =
+        QJsonDocument::fromJson(fixtureBytes(QStringLiteral("files"), QStringLiteral("older_plot_cases.json"))).object();
+    const QJsonArray cases = table.value(QStringLiteral("cases")).toArray();
+    QVERIFY(!cases.isEmpty());
+    for (const QJsonValue &c : cases) {
+        const QString file = c.toObject().value(QStringLiteral("file")).toString();
+        QTest::addRow("%s", qPrintable(file)) << file << QJsonDocument(c.toObject()).toJson(QJsonDocument::Compact);
+    }
+}
+
+// Documents as the older releases wrote them, built by the fixture script
+// from the documented layout, and what the reader must make of each.
+void OlderPlotDocumentsTest::handBuiltDocuments()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, expected);
+    const QJsonObject want = QJsonDocument::fromJson(expected).object();
+    PlotWindow *window = newPlotWindow();
+    const WindowCounts before;
+    const int result = readInto(fixtureBytes(QStringLiteral("files"), file), window);
+    QCOMPARE(result != 0, want.value(QStringLiteral("failed")).toBool());
+    if (result != 0)
+        QCOMPARE(WindowCounts(), before);
+    QVERIFY(prompts()->numbers().isEmpty());
+
+    const Plot *plot = window->plot();
+    const PlotSettings &s = plot->settings;
+    const QVector<int> own = plot->ownDataWindowIds();
+    QJsonObject got;
+    got[QStringLiteral("labels")] = QJsonArray::fromStringList(usedLabelTexts(plot));
+    got[QStringLiteral("fitPointCount")] = s.fitPointCount;
+    got[QStringLiteral("categoryModes")] = QJsonArray{s.categories.duplicateMode, s.categories.rememberedChoice};
+    got[QStringLiteral("optionWord")] = s.generalOptions.optionWord;
+    got[QStringLiteral("binsInUse")] = s.generalOptions.binsInUse;
+    got[QStringLiteral("binSize")] = s.generalOptions.binSize;
+    got[QStringLiteral("limitFlags")] = QJsonArray{s.axes.xAxis.limits.flags, s.axes.yAxis.limits.flags,
+                                                   s.axes.y2Axis.limits.flags, s.axes.x2Axis.limits.flags};
+    QJsonArray names, fitColumns;
+    for (int k = 0; k < own.size(); ++k) {
+        DataWindow *copy = app()->dataWindowById(own.at(k));
+        QVERIFY(copy && copy->isPlotDataCopy() && copy->modified && !copy->canSaveInPlace);
+        names.append(copy->name);
+        for (int c = 0; c < copy->worksheet()->columnCount(); ++c) {
+            if (copy->worksheet()->columnHasFitResults(c) && !copy->worksheet()->columnFitResults(c)->isEmpty())
+                fitColumns.append(QJsonArray{k, c});
+        }
+    }
+    got[QStringLiteral("windowNames")] = names;
+    got[QStringLiteral("fitColumns")] = fitColumns;
+    QJsonArray selected;
+    for (const PlotDataSelectionEntry &e : plot->dataSelection.entries)
+        selected.append(e.dataWindowId == 0 ? -1 : own.indexOf(e.dataWindowId));
+    got[QStringLiteral("selectionWindows")] = selected;
+    QJsonArray present;
+    for (const PlotObject &holder : plot->items.objects)
+        present.append(holder.hasObject());
+    got[QStringLiteral("objectsPresent")] = present;
+    QVector<int> named;
+    for (int i = PlotItemList::kRoot + 1; i < plot->items.order.size(); ++i) {
+        const PListObject &e = plot->items.order.at(i);
+        if (!e.isFree() && e.itemType == PListObject::ObjectItem)
+            named.append(e.itemIndex);
+    }
+    std::sort(named.begin(), named.end());
+    got[QStringLiteral("orderNamesObject")] = intArray(named);
+    const int dpi = want.value(QStringLiteral("scaleDpi")).toInt();
+    got[QStringLiteral("scaleDpi")] =
+        window->scaleBar()->scaleValue() == PlotWindow::scalePercentForResolution(dpi) ? dpi : -1;
+    got[QStringLiteral("arrowStyle")] = plot->arrowStyle;
+    got[QStringLiteral("pointListWords")] = QJsonArray{s.generalOptions.bubbleMaximumSize, s.generalOptions.bubbleScale};
+    QJsonArray values;
+    for (double v : plot->pointList.values)
+        values.append(v);
+    got[QStringLiteral("pointListValues")] = values;
+
+    for (auto it = want.constBegin(); it != want.constEnd(); ++it) {
+        if (it.key() == QLatin1String("failed") || it.key() == QLatin1String("file"))
+            continue;
+        QVERIFY2(got.contains(it.key()), qPrintable(it.key()));
+        const QJsonValue value = got.value(it.key());
+        QVERIFY2(value == it.value(),
+                 qPrintable(QStringLiteral("%1: %2, expected %3")
+                                .arg(it.key(),
+                                     QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)),
+                                     QString::fromUtf8(
+                                         QJsonDocument(QJsonArray{it.value()}).toJson(QJsonDocument::Compact)))));
+    }
+    // What was read draws, before and after a rebuild from its data.
+    QVERIFY(!paintPage(window, 72).isNull());
+    if (result == 0) {
+        emit window->plot()->rebuildThePlot(0, PlotRebuildFlag::RecalcFits);
+        QVERIFY(!paintPage(window, 72).isNull());
+    }
+}
+
+void OlderPlotDocumentsTest::pythonReadsSavedPlots_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("19") << 19;
+    QTest::newRow("17") << 17;
+}
+
+// What the writer puts down, step by step, as the fixture script reads it
+// from the documented layout.
+void OlderPlotDocumentsTest::pythonReadsSavedPlots()
+{
+    QFETCH(int, version);
+    PlotWindow *original = makePlot(PlotType::Scatter);
+    QVERIFY(original);
+    decorate(original);
+    Plot *plot = original->plot();
+    plot->settings.axes.yAxis.position.scaleType = AxisPosition::NaturalLogScale;
+    const QString file = path(QStringLiteral("saved.ypc"));
+    QCOMPARE(savePlotFile(original, file, version, true, false), 0);
+    const QJsonObject o = readWithPython(file);
+    QVERIFY(!o.isEmpty());
+    const auto number = [&o](const char *key) { return o.value(QLatin1String(key)).toInt(-99999); };
+
+    QCOMPARE(number("version"), version);
+    QCOMPARE(number("optionBlockBytes"), 429);
+    QCOMPARE(number("reservedZeros"), 346);
+    QCOMPARE(number("F1") & 0x84, 0x84);
+    QCOMPARE(number("F2"), 0x7F);
+    QCOMPARE(number("F3"), 0xDD);
+    QCOMPARE(number("F4") & 0xAF, 0xAE);
+    QCOMPARE(number("F5") & ~1, version == 19 ? 0xFE : 30);
+    QCOMPARE(number("F6"), version == 19 ? 1 : 0);
+    QVERIFY(o.value(QStringLiteral("exportIsZero")).toBool());
+    QCOMPARE(number("plotType"), int(PlotType::Scatter));
+    QCOMPARE(number("scale"), int(plot->resolution()));
+    QCOMPARE(number("pictureSizeAgain"), number("pictureBytes"));
+    QCOMPARE(number("errorBars"), version == 19 ? 99 : 20);
+    // Version 17 knows no ln scale: log10 in its place.
+    const QJsonArray scales = o.value(QStringLiteral("axisScaleTypes")).toArray();
+    QCOMPARE(scales.at(1).toInt(), version == 19 ? 2 : 1);
+
+    QStringList texts;
+    for (const QJsonValue &t : o.value(QStringLiteral("labels")).toArray()) {
+        if (!t.isNull())
+            texts.append(t.toString());
+    }
+    QCOMPARE(texts, usedLabelTexts(plot));
+    QJsonArray kinds;
+    const QVector<int> kept = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15};
+    for (const PlotObject &holder : plot->items.objects) {
+        if (holder.hasObject() && kept.contains(holder.kind()))
+            kinds.append(holder.kind());
+        else
+            kinds.append(QJsonValue::Null);
+    }
+    QCOMPARE(o.value(QStringLiteral("objects")).toArray(), kinds);
+    const QJsonArray order = o.value(QStringLiteral("order")).toArray();
+    QCOMPARE(order.size(), plot->items.order.size());
+    QCOMPARE(order.at(0).toArray(), QJsonArray({0, 0, 0, 0, 0}));
+    QVERIFY(o.value(QStringLiteral("fonts")).toArray().contains(plot->settings.labelOptions.alternateFamily));
+    const QJsonArray palette = o.value(QStringLiteral("palette")).toArray();
+    QVERIFY(o.value(QStringLiteral("paletteLowBytesZero")).toBool());
+    for (int k = 0; k < 72; ++k) {
+        const QColor c = plot->colorPalette.at(k);
+        QCOMPARE(palette.at(k).toArray(), QJsonArray({c.red(), c.green(), c.blue()}));
+    }
+    QCOMPARE(number("check"), 1);
+
+    // The data part: the selection's window by its name and its copy name,
+    // with its fit.
+    QCOMPARE(number("hasData"), 1);
+    DataWindow *source = app()->dataWindowById(plot->dataSelection.entries[0].dataWindowId);
+    QCOMPARE(o.value(QStringLiteral("selectionIds")).toArray().at(0).toInt(), source->windowId());
+    const QJsonArray windows = o.value(QStringLiteral("windows")).toArray();
+    QCOMPARE(windows.size(), 1);
+    const QJsonObject w = windows.at(0).toObject();
+    QCOMPARE(w.value(QStringLiteral("name")).toString(), source->name);
+    QCOMPARE(w.value(QStringLiteral("title")).toString(), DataWindow::copyName(*source));
+    QCOMPARE(w.value(QStringLiteral("id")).toInt(), source->windowId());
+    const QJsonObject document = w.value(QStringLiteral("document")).toObject();
+    QCOMPARE(document.value(QStringLiteral("rows")).toArray(), QJsonArray({40, 40, 40}));
+    const QJsonArray fits = w.value(QStringLiteral("fits")).toArray();
+    QCOMPARE(fits.size(), 1);
+    QCOMPARE(fits.at(0).toObject().value(QStringLiteral("column")).toInt(), 1);
+    QCOMPARE(number("trailing"), 0);
+}
+
+void OlderPlotDocumentsTest::damagedDocumentsLeaveNothingOpen_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("version 19 with data windows") << QStringLiteral("older_private_windows.ypc");
+    QTest::newRow("version 13 with data windows") << QStringLiteral("older_private_windows_v13.ypc");
+    QTest::newRow("version 12 labels") << QStringLiteral("older_v12_labels.ypc");
+    QTest::newRow("version 20 labels") << QStringLiteral("older_v20_labels.ypc");
+}
+
+// Cut short anywhere, or with counts no document holds, a document is
+// refused with its code and leaves no window behind; the reader never
+// reaches past the stream nor allocates for a count the stream cannot
+// hold.
+void OlderPlotDocumentsTest::damagedDocumentsLeaveNothingOpen()
+{
+    QFETCH(QString, file);
+    const QByteArray sound = fixtureBytes(QStringLiteral("files"), file);
+    QVERIFY(sound.size() > 1000);
+    QCOMPARE(readInto(sound, newPlotWindow()), 0);
+    // One window reads them all: each read starts from a plot reset.
+    PlotWindow *target = newPlotWindow();
+    const WindowCounts opened;
+    const auto refused = [&](const QByteArray &bytes, const QString &what) {
+        if (readInto(bytes, target) == 0)
+            return QStringLiteral("%1: read").arg(what);
+        settle();
+        if (!(WindowCounts() == opened))
+            return QStringLiteral("%1: windows left").arg(what);
+        return QString();
+    };
+    // Every cut within the fixed part and the first records, then a cut
+    // every few bytes to the end.
+    for (int at = 2; at < sound.size(); at += at < 700 ? 1 : 37) {
+        const QString fault = refused(sound.left(at), QStringLiteral("cut at %1").arg(at));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    // Counts of the fixed part: mark points, labels, order bytes (int32)
+    // and objects (int16), each too large, and negative.
+    const auto forged = [&sound](int at, const QByteArray &with) {
+        QByteArray bytes = sound;
+        bytes.replace(at, with.size(), with);
+        return bytes;
+    };
+    for (int at : {2 + 12 + 32 + 6, 2 + 12 + 32 + 10, 2 + 12 + 32 + 14}) {
+        for (const QByteArray &value : {QByteArray("\x7f\xff\xff\xff", 4), QByteArray("\x80\0\0\0", 4),
+                                        QByteArray("\xff\xff\xff\xff", 4), QByteArray("\0\x10\0\0", 4)}) {
+            const QString fault = refused(forged(at, value), QStringLiteral("count at %1").arg(at));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+    for (const QByteArray &value : {QByteArray("\x7f\xff", 2), QByteArray("\x80\0", 2)}) {
+        const QString fault = refused(forged(2 + 12 + 32 + 18, value), QStringLiteral("object count"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    // Byte lengths of the two blocks and the picture.
+    for (int at : {2, 6, 10}) {
+        const QString fault = refused(forged(at, QByteArray("\x7f\xff\xff\xf0", 4)), QStringLiteral("length at %1").arg(at));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    settle();
+    QCOMPARE(WindowCounts(), opened);
+    QVERIFY(prompts()->numbers().isEmpty());
+    // And the window reads the sound document after all that.
+    QCOMPARE(readInto(sound, target), 0);
+    QVERIFY(!paintPage(target, 72).isNull());
 }
 
 ZP_TEST_MAIN(OlderPlotDocumentsTest)

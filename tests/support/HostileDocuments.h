@@ -98,6 +98,16 @@ inline QByteArray plotBytes(PlotWindow *window, bool includeData)
     return writePlotDocument(out, window, PlotDocument::CurrentVersion, includeData) == 0 ? bytes : QByteArray();
 }
 
+// The plot as a document of an earlier release (17 or 19), with its data.
+inline QByteArray olderPlotBytes(PlotWindow *window, int version)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    return writeLegacyPlotDocument(out, window, version, false, true) == 0 ? bytes : QByteArray();
+}
+
 inline PlotWindow *emptyPlotWindow(ZPApplication *app)
 {
     return app->createPlotWindow(app->plotSettings, app->generalFits, app->plotSettings.plotType, NewWindowFlags());
@@ -223,6 +233,34 @@ inline QVector<Case> cases(ZPApplication *app)
             w->plot()->dataSelection.entries.append(entry);
             add("plot data window of height INT_MIN", plotSuffix, forged(plotBytes(w, true), size, 4, tallest),
                 Outcome::Opened);
+            w->closeWindow(WinSaveOption::CloseWithoutSaving);
+        }
+        d->closeWindow(WinSaveOption::CloseWithoutSaving);
+    }
+
+    // Plot documents of the earlier releases with their data part, and one
+    // whose label count runs past its stream.
+    if (DataWindow *d = app->createDataWindow(2, 3, NewWindowFlags())) {
+        for (int r = 0; r < 3; ++r) {
+            d->worksheet()->setCellValue(r, 0, r);
+            d->worksheet()->setCellValue(r, 1, r * r + 0.5);
+        }
+        if (PlotWindow *w = boxPlot(app)) {
+            PlotDataSelectionEntry entry(d->windowId());
+            entry.appendColumn(0);
+            entry.appendColumn(1);
+            entry.lastRow = 2;
+            w->plot()->dataSelection.entries.append(entry);
+            add("older plot of version 19", plotSuffix, olderPlotBytes(w, 19), Outcome::Opened);
+            add("older plot of version 17", plotSuffix, olderPlotBytes(w, 17), Outcome::Opened);
+            QByteArray forgedCount = olderPlotBytes(w, 19);
+            // The version, three lengths, four rectangles, three words,
+            // the mark count: then the label count.
+            constexpr int LabelCountAt = 2 + 12 + 32 + 6 + 4;
+            if (forgedCount.size() > LabelCountAt + 4) {
+                forgedCount.replace(LabelCountAt, 4, bigEndian32(0x7fffffff));
+                add("older plot with a label count past its stream", plotSuffix, forgedCount, Outcome::Refused);
+            }
             w->closeWindow(WinSaveOption::CloseWithoutSaving);
         }
         d->closeWindow(WinSaveOption::CloseWithoutSaving);
