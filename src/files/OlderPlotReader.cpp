@@ -264,17 +264,17 @@ private:
         MacRect rects[4];
         readMacRects(in, rects, 4);
         checkLegacyStream(in);
+        // Stored edges are 16-bit and so near enough; a rectangle turned
+        // inside out is no page the plot can take.
+        for (const MacRect &r : rects) {
+            if (!PlotDimensions::usablePageRect(r.toRectF()))
+                throwDamagedStream();
+        }
         PlotDimensions &d = m_settings.dimensions;
         d.pageRect = rects[0].toRectF();
         d.innerRect = rects[1].toRectF();
         d.canvasRect = rects[2].toRectF();
         d.plotUnitRect = rects[3].toRectF();
-        // Stored edges are 16-bit and so near enough; a rectangle turned
-        // inside out is no page the plot can take.
-        for (const QRectF &r : {d.pageRect, d.innerRect, d.canvasRect, d.plotUnitRect}) {
-            if (!PlotDimensions::usablePageRect(r))
-                throwDamagedStream();
-        }
         GeneralPlotOptions &g = m_settings.generalOptions;
         readInt16(in);
         g.defaultMarkerSize = qBound<qint16>(0, readInt16(in), 127);
