@@ -1,6 +1,7 @@
 #include "files/LegacyTextFields.h"
 
 #include "core/StreamPrimitives.h"
+#include "data/ColumnStream.h"
 #include "objects/MacTableConversion.h"
 
 #include <QDataStream>
@@ -84,5 +85,6 @@ QVector<double> readLegacyDoubles(QDataStream &in, qint64 count, bool singlePrec
 
 QVector<qint16> readLegacyInt16s(QDataStream &in, qint64 count)
 {
-    return readCounted<qint16>(in, count, 2, [&in](qint16 *to, int n) { readInt16s(in, to, n); });
+    // In blocks: a plot's mark points are three such lists of a million.
+    return readCounted<qint16>(in, count, 2, [&in](qint16 *to, int n) { ColumnStream::readArray(in, to, n); });
 }

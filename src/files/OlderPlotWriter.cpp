@@ -11,6 +11,7 @@
 #include "core/PlotTypeCodes.h"
 #include "core/StreamPrimitives.h"
 #include "data/ColumnCurveFit.h"
+#include "data/ColumnStream.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
@@ -216,16 +217,17 @@ private:
         const QVector<PlotMarkPoint> &marks = m_plot.markPoints;
         if (marks.isEmpty())
             return;
+        // A plot of a million points: each array in one block.
         QVector<qint16> values(marks.size());
         for (int i = 0; i < marks.size(); ++i)
             values[i] = truncatedInt16(marks.at(i).x);
-        writeInt16s(out, values.constData(), values.size());
+        ColumnStream::writeArray(out, values.constData(), values.size());
         for (int i = 0; i < marks.size(); ++i)
             values[i] = truncatedInt16(marks.at(i).y);
-        writeInt16s(out, values.constData(), values.size());
+        ColumnStream::writeArray(out, values.constData(), values.size());
         for (int i = 0; i < marks.size(); ++i)
             values[i] = marks.at(i).variable;
-        writeInt16s(out, values.constData(), values.size());
+        ColumnStream::writeArray(out, values.constData(), values.size());
     }
 
     // Steps 32 to 49.

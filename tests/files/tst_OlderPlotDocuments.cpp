@@ -1,4 +1,5 @@
 #include "app/ZPApplication.h"
+#include "core/DocumentHeader.h"
 #include "core/PlotTypeCodes.h"
 #include "data/ColumnCurveFit.h"
 #include "data/DataTable.h"
@@ -703,10 +704,11 @@ void OlderPlotDocumentsTest::pythonReadsSavedPlots()
 void OlderPlotDocumentsTest::damagedDocumentsLeaveNothingOpen_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("version 19 with data windows") << QStringLiteral("older_private_windows.ypc");
-    QTest::newRow("version 13 with data windows") << QStringLiteral("older_private_windows_v13.ypc");
+    QTest::newRow("version 19") << QStringLiteral("older_unknown_object.ypc");
     QTest::newRow("version 12 labels") << QStringLiteral("older_v12_labels.ypc");
     QTest::newRow("version 20 labels") << QStringLiteral("older_v20_labels.ypc");
+    QTest::newRow("version 19 with data windows") << QStringLiteral("older_private_windows.ypc");
+    QTest::newRow("version 13 with data windows") << QStringLiteral("older_private_windows_v13.ypc");
 }
 
 // Cut short anywhere, or with counts no document holds, a document is
@@ -723,16 +725,18 @@ void OlderPlotDocumentsTest::damagedDocumentsLeaveNothingOpen()
     PlotWindow *target = newPlotWindow();
     const WindowCounts opened;
     const auto refused = [&](const QByteArray &bytes, const QString &what) {
-        if (readInto(bytes, target) == 0)
-            return QStringLiteral("%1: read").arg(what);
+        const int result = readInto(bytes, target);
+        if (result != DocumentResult::Unreadable)
+            return QStringLiteral("%1: result %2").arg(what).arg(result);
         settle();
         if (!(WindowCounts() == opened))
             return QStringLiteral("%1: windows left").arg(what);
         return QString();
     };
-    // Every cut within the fixed part and the first records, then a cut
-    // every few bytes to the end.
-    for (int at = 2; at < sound.size(); at += at < 700 ? 1 : 37) {
+    // Every cut; within the stored data windows, each of which a read
+    // makes and closes again, a cut every few bytes.
+    const int windowsAt = sound.indexOf(QByteArray("\x0b" "Data 1 copy"));
+    for (int at = 2; at < sound.size(); at += windowsAt > 0 && at > windowsAt ? 41 : 1) {
         const QString fault = refused(sound.left(at), QStringLiteral("cut at %1").arg(at));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
