@@ -111,12 +111,6 @@ void writeShortNameField(QDataStream &out, const QString &text)
     writeZeroBytes(out, NameFieldBytes - field.size());
 }
 
-DataWindow *dataWindowById(int id)
-{
-    AppShell *shell = appShell();
-    return shell ? qobject_cast<DataWindow *>(shell->windowById(WindowKind::Data, id)) : nullptr;
-}
-
 class BodyWriter
 {
 public:
@@ -348,23 +342,7 @@ private:
 
         // The private copies, or each source of the selection once.
         const bool ownMode = m_plot.hasOwnDataWindows();
-        QVector<DataWindow *> windows;
-        if (ownMode) {
-            for (const QPointer<DataWindow> &w : m_plot.privateDataWindows) {
-                if (w && !windows.contains(w.data()))
-                    windows.append(w.data());
-            }
-        } else {
-            QVector<int> ids;
-            for (const PlotDataSelectionEntry &e : selection.entries) {
-                if (!ids.contains(e.dataWindowId))
-                    ids.append(e.dataWindowId);
-            }
-            for (int id : qAsConst(ids)) {
-                if (DataWindow *w = dataWindowById(id))
-                    windows.append(w);
-            }
-        }
+        QVector<DataWindow *> windows = plotDocumentDataWindows(m_plot);
         if (windows.size() > OlderPlotWriter::MaxDataWindows)
             windows.resize(OlderPlotWriter::MaxDataWindows);
         out << qint16(windows.size());

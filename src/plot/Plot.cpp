@@ -232,22 +232,12 @@ void Plot::resetItemLists()
     settings.dimensions = dimensions;
     generalFits = AppRecord<GeneralFitTable>::get();
     colorPalette = applicationPalette();
-    items.order = PlotItemList::newOrderList(PlotItemList::kOrderStart);
-    items.objects = QVector<PlotObject>(PlotItemList::kObjectStart);
-    items.labels = PlotItemList::newLabelList(PlotItemList::kLabelStart);
-    items.objectsFull = false;
-    items.labelsFull = false;
-    items.initOrderList();
+    items.resetToStart();
 }
 
 void Plot::resetForLegacyRead()
 {
-    items.order = PlotItemList::newOrderList(PlotItemList::kOrderStart);
-    items.objects = QVector<PlotObject>(PlotItemList::kObjectStart);
-    items.labels = PlotItemList::newLabelList(PlotItemList::kLabelStart);
-    items.objectsFull = false;
-    items.labelsFull = false;
-    items.initOrderList();
+    items.resetToStart();
     fitItems.clear();
     settings.clearAxisBreaks();
     resetForRebuild(1);

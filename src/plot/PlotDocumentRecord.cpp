@@ -172,6 +172,28 @@ void addPlotFontsToRecentList(const Plot &plot)
 
 // Writing ---------------------------------------------------------------------
 
+QVector<DataWindow *> plotDocumentDataWindows(const Plot &plot)
+{
+    QVector<DataWindow *> windows;
+    if (plot.hasOwnDataWindows()) {
+        for (const QPointer<DataWindow> &w : plot.privateDataWindows) {
+            if (w && !windows.contains(w.data()))
+                windows.append(w.data());
+        }
+        return windows;
+    }
+    QVector<int> ids;
+    for (const PlotDataSelectionEntry &e : plot.dataSelection.entries) {
+        if (!ids.contains(e.dataWindowId))
+            ids.append(e.dataWindowId);
+    }
+    for (int id : qAsConst(ids)) {
+        if (DataWindow *w = dataWindowById(id))
+            windows.append(w);
+    }
+    return windows;
+}
+
 void writePlotRecord(const Plot &plot, QDataStream &out, int documentVersion, bool includeData)
 {
     Q_UNUSED(documentVersion);
@@ -200,24 +222,7 @@ void writePlotRecord(const Plot &plot, QDataStream &out, int documentVersion, bo
         return;
     dataSelection.write(out);
 
-    // The windows: the private copies, or each source of the selection once.
-    QVector<DataWindow *> windows;
-    if (ownMode) {
-        for (const QPointer<DataWindow> &w : plot.privateDataWindows) {
-            if (w && !windows.contains(w.data()))
-                windows.append(w.data());
-        }
-    } else {
-        QVector<int> ids;
-        for (const PlotDataSelectionEntry &e : dataSelection.entries) {
-            if (!ids.contains(e.dataWindowId))
-                ids.append(e.dataWindowId);
-        }
-        for (int id : qAsConst(ids)) {
-            if (DataWindow *w = dataWindowById(id))
-                windows.append(w);
-        }
-    }
+    const QVector<DataWindow *> windows = plotDocumentDataWindows(plot);
     out << qint32(windows.size());
     for (DataWindow *w : qAsConst(windows)) {
         WindowRange range;

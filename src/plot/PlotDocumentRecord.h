@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QVector>
 
 class DataWindow;
 class LayoutObject;
@@ -33,6 +34,11 @@ void writePlotRecord(const Plot &plot, QDataStream &out, int documentVersion, bo
 // throws ZPException(8, 11). The fonts the plot uses go to the recent-font
 // list, announced once.
 void readPlotRecord(Plot &plot, QDataStream &in, int documentVersion);
+
+// The data windows a plot document stores: the plot's private copies when
+// it has them, else each existing source window of its selection once, in
+// entry order.
+QVector<DataWindow *> plotDocumentDataWindows(const Plot &plot);
 
 // A stored row and column range selected in a private copy's grid, each
 // corner brought inside the window, with its start cell current; a window

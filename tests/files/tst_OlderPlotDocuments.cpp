@@ -632,7 +632,11 @@ void OlderPlotDocumentsTest::pythonReadsSavedPlots()
     Plot *plot = original->plot();
     plot->settings.axes.yAxis.position.scaleType = AxisPosition::NaturalLogScale;
     const QString file = path(QStringLiteral("saved.ypc"));
+    DataWindow *source = app()->dataWindowById(plot->dataSelection.entries[0].dataWindowId);
+    // The copy's title holds the time of the save.
+    const QString titleBefore = DataWindow::copyName(*source);
     QCOMPARE(savePlotFile(original, file, version, true, false), 0);
+    const QString titleAfter = DataWindow::copyName(*source);
     const QJsonObject o = readWithPython(file);
     QVERIFY(!o.isEmpty());
     const auto number = [&o](const char *key) { return o.value(QLatin1String(key)).toInt(-99999); };
@@ -685,13 +689,12 @@ void OlderPlotDocumentsTest::pythonReadsSavedPlots()
     // The data part: the selection's window by its name and its copy name,
     // with its fit.
     QCOMPARE(number("hasData"), 1);
-    DataWindow *source = app()->dataWindowById(plot->dataSelection.entries[0].dataWindowId);
     QCOMPARE(o.value(QStringLiteral("selectionIds")).toArray().at(0).toInt(), source->windowId());
     const QJsonArray windows = o.value(QStringLiteral("windows")).toArray();
     QCOMPARE(windows.size(), 1);
     const QJsonObject w = windows.at(0).toObject();
     QCOMPARE(w.value(QStringLiteral("name")).toString(), source->name);
-    QCOMPARE(w.value(QStringLiteral("title")).toString(), DataWindow::copyName(*source));
+    QVERIFY(QStringList({titleBefore, titleAfter}).contains(w.value(QStringLiteral("title")).toString()));
     QCOMPARE(w.value(QStringLiteral("id")).toInt(), source->windowId());
     const QJsonObject document = w.value(QStringLiteral("document")).toObject();
     QCOMPARE(document.value(QStringLiteral("rows")).toArray(), QJsonArray({40, 40, 40}));

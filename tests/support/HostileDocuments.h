@@ -128,6 +128,16 @@ inline PlotWindow *boxPlot(ZPApplication *app)
     return w;
 }
 
+// The plot draws the first two columns of d, rows 0 to 2.
+inline void plotFirstThreeRows(PlotWindow *w, const DataWindow *d)
+{
+    PlotDataSelectionEntry entry(d->windowId());
+    entry.appendColumn(0);
+    entry.appendColumn(1);
+    entry.lastRow = 2;
+    w->plot()->dataSelection.entries.append(entry);
+}
+
 // The live frames of the window register.
 inline QSet<QWidget *> registeredFrames(const ZPApplication *app)
 {
@@ -226,11 +236,7 @@ inline QVector<Case> cases(ZPApplication *app)
         }
         add("data window of height INT_MIN", QStringLiteral("yda"), forged(data, size, 4, tallest), Outcome::Opened);
         if (PlotWindow *w = boxPlot(app)) {
-            PlotDataSelectionEntry entry(d->windowId());
-            entry.appendColumn(0);
-            entry.appendColumn(1);
-            entry.lastRow = 2;
-            w->plot()->dataSelection.entries.append(entry);
+            plotFirstThreeRows(w, d);
             add("plot data window of height INT_MIN", plotSuffix, forged(plotBytes(w, true), size, 4, tallest),
                 Outcome::Opened);
             w->closeWindow(WinSaveOption::CloseWithoutSaving);
@@ -246,11 +252,7 @@ inline QVector<Case> cases(ZPApplication *app)
             d->worksheet()->setCellValue(r, 1, r * r + 0.5);
         }
         if (PlotWindow *w = boxPlot(app)) {
-            PlotDataSelectionEntry entry(d->windowId());
-            entry.appendColumn(0);
-            entry.appendColumn(1);
-            entry.lastRow = 2;
-            w->plot()->dataSelection.entries.append(entry);
+            plotFirstThreeRows(w, d);
             add("older plot of version 19", plotSuffix, olderPlotBytes(w, 19), Outcome::Opened);
             add("older plot of version 17", plotSuffix, olderPlotBytes(w, 17), Outcome::Opened);
             QByteArray forgedCount = olderPlotBytes(w, 19);
