@@ -1,6 +1,7 @@
 #include "app/ZPApplication.h"
 #include "core/DocumentHeader.h"
 #include "core/PlotTypeCodes.h"
+#include "core/RecentFonts.h"
 #include "data/ColumnCurveFit.h"
 #include "data/DataTable.h"
 #include "data/Worksheet.h"
@@ -593,6 +594,12 @@ void OlderPlotDocumentsTest::handBuiltDocuments()
     for (double v : plot->pointList.values)
         values.append(v);
     got[QStringLiteral("pointListValues")] = values;
+    // The font table's families join the recent fonts on success alone.
+    QJsonObject recent;
+    const QStringList families = RecentFonts::instance()->families();
+    for (const QString &family : want.value(QStringLiteral("recentFonts")).toObject().keys())
+        recent[family] = families.contains(family);
+    got[QStringLiteral("recentFonts")] = recent;
 
     for (auto it = want.constBegin(); it != want.constEnd(); ++it) {
         if (it.key() == QLatin1String("failed") || it.key() == QLatin1String("file"))
