@@ -43,6 +43,7 @@
 #include "files/LegacyTextStyleRecord.h"
 #include "files/LegacyVariableTables.h"
 #include "files/LegacyVariablesRecord.h"
+#include "files/OlderPlotDataWindows.h"
 #include "objects/AbstractPObject.h"
 #include "plot/DefaultVariableColor.h"
 #include "plot/LegacyDisplayList.h"
@@ -148,33 +149,6 @@ constexpr qint16 NoDropLine = 8;
 constexpr std::array<Axis AxisOptions::*, 4> StoredAxisOrder{&AxisOptions::xAxis, &AxisOptions::yAxis,
                                                              &AxisOptions::y2Axis, &AxisOptions::x2Axis};
 
-qint8 readInt8(QDataStream &in)
-{
-    qint8 v = 0;
-    in >> v;
-    return v;
-}
-
-qint16 readInt16(QDataStream &in)
-{
-    qint16 v = 0;
-    in >> v;
-    return v;
-}
-
-qint32 readInt32(QDataStream &in)
-{
-    qint32 v = 0;
-    in >> v;
-    return v;
-}
-
-void skip(QDataStream &in, qint64 n)
-{
-    if (n > 0 && in.skipRawData(int(n)) != n)
-        throwDamagedStream();
-}
-
 ObjectAttributes readAttributes(QDataStream &in)
 {
     CarbonAttributes a;
@@ -276,23 +250,23 @@ private:
         d.canvasRect = rects[2].toRectF();
         d.plotUnitRect = rects[3].toRectF();
         GeneralPlotOptions &g = m_settings.generalOptions;
-        readInt16(in);
-        g.defaultMarkerSize = qBound<qint16>(0, readInt16(in), 127);
-        readInt16(in);
+        readLegacyInt16(in);
+        g.defaultMarkerSize = qBound<qint16>(0, readLegacyInt16(in), 127);
+        readLegacyInt16(in);
         in >> m_head.markPoints >> m_head.labelCount >> m_head.orderBytes >> m_head.objectCount;
-        m_settings.setPlotType(readInt16(in));
+        m_settings.setPlotType(readLegacyInt16(in));
         for (qint16 &a : m_head.axisDefaults) {
-            a = readInt16(in);
+            a = readLegacyInt16(in);
             if (a == -1)
                 a = 7;
         }
-        g.backgroundColor = paletteIndexOrNone(readInt16(in));
-        g.interiorColor = paletteIndexOrNone(readInt16(in));
-        skip(in, 2);
-        g.columnOffset = readInt16(in);
-        g.drawColumnFrame = readInt8(in) != 0;
-        skip(in, 1);
-        m_head.hasData = readInt8(in);
+        g.backgroundColor = paletteIndexOrNone(readLegacyInt16(in));
+        g.interiorColor = paletteIndexOrNone(readLegacyInt16(in));
+        skipLegacyBytes(in, 2);
+        g.columnOffset = readLegacyInt16(in);
+        g.drawColumnFrame = readLegacyInt8(in) != 0;
+        skipLegacyBytes(in, 1);
+        m_head.hasData = readLegacyInt8(in);
         checkLegacyStream(in);
         readOptionBlock();
     }
@@ -301,10 +275,10 @@ private:
     void readOptionBlock()
     {
         QDataStream &in = m_in;
-        const qint32 points = m_version <= 13 ? readInt16(in) : readInt32(in);
+        const qint32 points = m_version <= 13 ? readLegacyInt16(in) : readLegacyInt32(in);
         m_settings.fitPointCount = qBound(2, points, 1000000);
-        m_settings.fitOptionBits = readInt16(in);
-        m_settings.axes.tickThickness = readInt16(in);
+        m_settings.fitOptionBits = readLegacyInt16(in);
+        m_settings.axes.tickThickness = readLegacyInt16(in);
         Head &h = m_head;
         in >> h.f1 >> h.f2 >> h.f3;
         checkLegacyStream(in);
@@ -316,11 +290,11 @@ private:
         m_settings.legacyClearedFlag = false;
         if (has(h.f3, F3Background)) {
             m_window->layoutBackground = readAttributes(in);
-            const qint8 arrangement = readInt8(in);
+            const qint8 arrangement = readLegacyInt8(in);
             if (auto *layout = qobject_cast<LayoutWindow *>(m_window))
                 layout->setMaintainAspectRatio(arrangement != 0);
         } else {
-            skip(in, AttributeBytes + 1);
+            skipLegacyBytes(in, AttributeBytes + 1);
         }
         double d1 = readDouble(in);
         h.binSize = d1 == 0 ? 1 : d1;
@@ -331,30 +305,30 @@ private:
             readLegacyExportOptionsRecord(in, h.exportOptions);
             h.hasExportOptions = true;
         } else {
-            skip(in, legacyReservedBlockSize());
+            skipLegacyBytes(in, legacyReservedBlockSize());
         }
         CategoryData &categories = m_settings.categories;
         categories.duplicateMode = CategoryData::EachOccurrence;
         categories.rememberedChoice = CategoryData::EachOccurrence;
         if (has(h.f4, F4CategoryModes)) {
-            categories.duplicateMode = qBound<qint32>(CategoryData::EachOccurrence, readInt16(in), CategoryData::Count);
+            categories.duplicateMode = qBound<qint32>(CategoryData::EachOccurrence, readLegacyInt16(in), CategoryData::Count);
             categories.rememberedChoice =
-                qBound<qint32>(CategoryData::EachOccurrence, readInt16(in), CategoryData::Count);
+                qBound<qint32>(CategoryData::EachOccurrence, readLegacyInt16(in), CategoryData::Count);
         }
         GeneralPlotOptions &g = m_settings.generalOptions;
         g.adjustLogBaseline = !has(h.f4, F4NoLogBaseline);
-        g.stepType = readInt16(in);
+        g.stepType = readLegacyInt16(in);
         g.blackColumnFrame = !has(h.f4, F4NoBlackFrame);
-        h.binsAdded = readInt16(in);
-        h.binsTaken = readInt16(in);
-        m_settings.labelOptions.subscriptOffset = readInt16(in) / 100.0;
+        h.binsAdded = readLegacyInt16(in);
+        h.binsTaken = readLegacyInt16(in);
+        m_settings.labelOptions.subscriptOffset = readLegacyInt16(in) / 100.0;
         in >> h.f5 >> h.f6;
         checkLegacyStream(in);
         if (m_version == 18 && (has(h.f5, F5DotMedian) || has(h.f6, F6FillColours)))
             return;
         g.showPieValues = has(h.f5, F5PieValues);
         // Whatever the block held, it ends 429 bytes after its start.
-        skip(in, (m_version >= 14 ? ReservedBytes : ReservedBytes + 2) - (has(h.f4, F4CategoryModes) ? 4 : 0));
+        skipLegacyBytes(in, (m_version >= 14 ? ReservedBytes : ReservedBytes + 2) - (has(h.f4, F4CategoryModes) ? 4 : 0));
     }
 
     // Steps 29 to 31.
@@ -366,7 +340,7 @@ private:
             m_plot.pictureUnderMarkers = readLegacyBytes(in, m_head.firstBlockBytes);
         if (m_head.secondBlockBytes != 0)
             m_plot.pictureOverMarkers = readLegacyBytes(in, m_head.secondBlockBytes);
-        readInt32(in);
+        readLegacyInt32(in);
         checkLegacyStream(in);
         const QByteArray picture = readLegacyBytes(in, m_head.pictureBytes);
         // A picture that breaks off keeps what came before the break.
@@ -438,23 +412,23 @@ private:
         readLegacyVariableTable(in, table, form);
         table.applyTo(s.variables, variables);
 
-        const qint16 superscript = readInt16(in);
+        const qint16 superscript = readLegacyInt16(in);
         s.labelOptions.superscriptOffset = superscript / 100.0;
         if (!has(m_head.f4, F4OwnSubscript))
             s.labelOptions.subscriptOffset = superscript / 100.0;
-        s.labelOptions.scriptSize = readInt16(in) / 100.0;
-        const QString family = m_fonts.familyForNumber(readInt16(in));
+        s.labelOptions.scriptSize = readLegacyInt16(in) / 100.0;
+        const QString family = m_fonts.familyForNumber(readLegacyInt16(in));
         checkLegacyStream(in);
         if (!family.isEmpty())
             s.labelOptions.alternateFamily = family;
-        s.polynomialOrder = readInt16(in);
-        s.smoothingFactor = readInt16(in);
+        s.polynomialOrder = readLegacyInt16(in);
+        s.smoothingFactor = readLegacyInt16(in);
         checkLegacyStream(in);
 
         readGeneralFits();
 
-        readInt16(in);
-        s.generalOptions.probabilityScale = readInt16(in) != 0 ? 1 : 0;
+        readLegacyInt16(in);
+        s.generalOptions.probabilityScale = readLegacyInt16(in) != 0 ? 1 : 0;
         checkLegacyStream(in);
         const QVector<double> lastValues = readLegacyDoubles(in, full ? VariableCount : ShortVariableCount, true);
         for (int i = 0; i < lastValues.size() && i < s.pie.sliceFractions.size(); ++i)
@@ -478,8 +452,8 @@ private:
         }
 
         s.legendBoxAttributes = readAttributes(in);
-        m_scale = readInt16(in);
-        m_plot.arrowStyle = readInt8(in);
+        m_scale = readLegacyInt16(in);
+        m_plot.arrowStyle = readLegacyInt8(in);
         m_plot.drawingAttributes = readAttributes(in);
         MacPoint unused;
         in >> unused;
@@ -512,9 +486,9 @@ private:
     {
         QDataStream &in = m_in;
         LegacyOptionBlock block;
-        block.optionWord = readInt16(in);
-        block.numberOfBins = readInt16(in);
-        block.binsInUse = readInt16(in);
+        block.optionWord = readLegacyInt16(in);
+        block.numberOfBins = readLegacyInt16(in);
+        block.binsInUse = readLegacyInt16(in);
         checkLegacyStream(in);
         const bool stated = has(m_head.f4, F4HistogramOptions);
         if (!stated)
@@ -542,7 +516,7 @@ private:
         }
         LegacyGeneralFitRecord record(1);
         readLegacyGeneralFitRecord(in, record);
-        const qint16 g = readInt16(in);
+        const qint16 g = readLegacyInt16(in);
         checkLegacyStream(in);
         m_plot.generalFits = singleLegacyFitTable(record, g);
     }
@@ -644,24 +618,24 @@ private:
         PlotSettings &s = m_settings;
         GeneralPlotOptions &g = s.generalOptions;
         if (has(m_head.f1, F1ExtraBlock)) {
-            skip(in, 6);
-            const qint32 n = readInt32(in);
+            skipLegacyBytes(in, 6);
+            const qint32 n = readLegacyInt32(in);
             checkLegacyStream(in);
             if (n > 0) {
                 checkStreamCount(in, n, 1);
-                skip(in, n);
-                const qint32 m = readInt32(in);
+                skipLegacyBytes(in, n);
+                const qint32 m = readLegacyInt32(in);
                 checkLegacyStream(in);
                 if (m > 0) {
                     checkStreamCount(in, m, 1);
-                    skip(in, m);
+                    skipLegacyBytes(in, m);
                 }
             }
         }
-        s.axes.gridThickness = has(m_head.f2, F2GridThickness) ? readInt16(in) : qint16(100);
+        s.axes.gridThickness = has(m_head.f2, F2GridThickness) ? readLegacyInt16(in) : qint16(100);
         if (has(m_head.f2, F2ShowMarkers))
-            AppRecord<AppSettings>::get().showMarkersSetting = readInt16(in);
-        s.labelOptions.linkTextColor = has(m_head.f2, F2LinkTextColour) ? readInt16(in) != 0 : true;
+            AppRecord<AppSettings>::get().showMarkersSetting = readLegacyInt16(in);
+        s.labelOptions.linkTextColor = has(m_head.f2, F2LinkTextColour) ? readLegacyInt16(in) != 0 : true;
         checkLegacyStream(in);
         if (m_version >= 15) {
             LegacyRangeTextRecord function;
@@ -688,8 +662,8 @@ private:
             LegacyBreakRecord breaks;
             readLegacyBreakRecord(in, breaks);
             breaks.applyTo(s.axes);
-            g.drawPieFrame = readInt16(in) != 0;
-            g.markerThickness = readInt16(in);
+            g.drawPieFrame = readLegacyInt16(in) != 0;
+            g.markerThickness = readLegacyInt16(in);
             checkLegacyStream(in);
         }
         if (m_version >= 17) {
@@ -697,9 +671,9 @@ private:
             readLegacyPlotFlagsRecord(in, dots);
             dots.toFlags(g);
             if (has(m_head.f5, F5SummaryDisplay))
-                g.summaryDisplay = readInt16(in);
+                g.summaryDisplay = readLegacyInt16(in);
             if (has(m_head.f5, F5FitLineColour))
-                s.fitLineColorLinked = readInt16(in) != 0;
+                s.fitLineColorLinked = readLegacyInt16(in) != 0;
             checkLegacyStream(in);
         }
         if (m_version >= 18)
@@ -716,7 +690,7 @@ private:
                 v.yDropColor = v.style.lineColor;
             }
         }
-        const qint16 check = readInt16(in);
+        const qint16 check = readLegacyInt16(in);
         checkLegacyStream(in);
         return check != CheckValue;
     }
@@ -755,13 +729,13 @@ private:
             LegacyVariableTables drops;
             readLegacyVariableTables(in, drops, form);
             drops.applyTo(s.variables, LegacyVariableTables::entriesOfForm(form));
-            s.dropLineColorLinked = readInt16(in) != 0;
+            s.dropLineColorLinked = readLegacyInt16(in) != 0;
             checkLegacyStream(in);
         }
         if (m_version < 19)
             return;
         if (has(m_head.f5, F5DotMedian)) {
-            s.generalOptions.dotShowMedian = readInt16(in) != 0;
+            s.generalOptions.dotShowMedian = readLegacyInt16(in) != 0;
             checkLegacyStream(in);
         }
         if (has(m_head.f6, F6FillColours)) {
@@ -797,12 +771,12 @@ private:
                                            : LegacyDataSelectionRecord::Form0;
         readLegacyDataSelection(in, stored, form);
         PlotDataSelection selection = convertLegacyDataSelection(stored);
-        skip(in, TrailingSkipBytes);
+        skipLegacyBytes(in, TrailingSkipBytes);
 
         LegacyLimitsRecord limits;
         readLegacyLimitsRecord(in, limits);
         limits.applyWorkingLimits(s.axes);
-        s.zoomed = readInt16(in) != 0;
+        s.zoomed = readLegacyInt16(in) != 0;
         checkLegacyStream(in);
         readLegacyLimitsRecord(in, limits);
         if (!has(m_head.f2, F2LimitWords)) {
@@ -812,74 +786,56 @@ private:
             }
         }
         s.preZoomLimits = limits.toLimits();
-        s.dimensions.xAxisLength = readInt16(in);
-        s.dimensions.yAxisLength = readInt16(in);
-        const qint16 count = readInt16(in);
+        s.dimensions.xAxisLength = readLegacyInt16(in);
+        s.dimensions.yAxisLength = readLegacyInt16(in);
+        const qint16 count = readLegacyInt16(in);
         checkLegacyStream(in);
         m_plot.setPageGeometry(s.dimensions, false);
         checkStreamCount(in, count, WindowEntryBytes, MaxDataWindows);
 
-        QHash<qint32, qint32> newIdOf;
-        QVector<QPointer<DataWindow>> made;
+        OlderPlotDataWindows windows(m_plot);
         bool failed = false;
         for (int k = 0; k < count && !failed; ++k)
-            failed = readDataWindow(newIdOf, made);
+            failed = readDataWindow(windows);
         if (failed) {
-            for (const QPointer<DataWindow> &w : qAsConst(made)) {
-                if (w)
-                    w->doClose(true);
-            }
-            m_plot.clearOwnDataList();
+            windows.closeAll();
             return true;
         }
-        for (PlotDataSelectionEntry &e : selection.entries)
-            e.setWindow(newIdOf.value(e.dataWindowId, 0));
+        windows.mapSelection(selection);
         m_plot.dataSelection = selection;
         return false;
     }
 
     // Step 73 for one window; true on failure.
-    bool readDataWindow(QHash<qint32, qint32> &newIdOf, QVector<QPointer<DataWindow>> &made)
+    bool readDataWindow(OlderPlotDataWindows &windows)
     {
         QDataStream &in = m_in;
         const QByteArray field = readLegacyBytes(in, 256);
         const QByteArray text = readLegacyBytes(in, StoredTextBytes);
-        const QString name = OlderPlotReader::privateCopyName(
-            decodeWithAppCodec(fromShortString(field.constData(), field.size())), decodeLegacyText(text));
-        const qint16 oldId = readInt16(in);
+        const QString name =
+            OlderPlotDataWindows::copyName(decodeWithAppCodec(fromShortString(field.constData(), field.size())),
+                                           decodeLegacyText(text), QLatin1Char('@'));
+        const qint16 oldId = readLegacyInt16(in);
         qint32 rows[2] = {0, 0};
         for (qint32 &r : rows)
-            r = m_version <= 13 ? readInt16(in) : readInt32(in);
-        const qint16 firstColumn = readInt16(in);
-        const qint16 lastColumn = readInt16(in);
-        const qint16 hasRange = readInt16(in);
+            r = m_version <= 13 ? readLegacyInt16(in) : readLegacyInt32(in);
+        const qint16 firstColumn = readLegacyInt16(in);
+        const qint16 lastColumn = readLegacyInt16(in);
+        const qint16 hasRange = readLegacyInt16(in);
         checkLegacyStream(in);
 
-        AppShell *shell = appShell();
-        auto *window = qobject_cast<DataWindow *>(shell ? shell->newDataWindow(2, 100, NewWindowFlag::Hidden)
-                                                        : nullptr);
+        DataWindow *window = windows.readWindow(in, name, oldId);
         if (!window)
             return true;
-        made.append(window);
-        // The plot's own at once, so that a failure from here on closes it
-        // with the plot's other copies.
-        m_plot.addOwnDataWindow(window);
-        if (readEmbeddedDataWindow(in, window))
-            return true;
-        window->setPlotDataCopy(true);
-        newIdOf.insert(oldId, window->windowId());
-        window->setWindowName(name);
         if (hasRange != 0)
             selectPlotDataRange(window, rows[0], rows[1], firstColumn, lastColumn);
-        window->canSaveInPlace = false;
-        window->setModifiedFlag(true);
 
-        const qint16 fits = readInt16(in);
+        const qint16 fits = readLegacyInt16(in);
         checkLegacyStream(in);
         checkStreamCount(in, fits, SmallestFitBytes, MaxFitsPerWindow);
         Worksheet &sheet = *window->worksheet();
         for (int f = 0; f < fits; ++f) {
-            int column = readInt16(in);
+            int column = readLegacyInt16(in);
             checkLegacyStream(in);
             LegacyFitRecord record;
             readLegacyFit(in, record, m_version <= 13 ? LegacyFitRecord::Form2 : LegacyFitRecord::Form0);
@@ -927,17 +883,6 @@ bool readPlotWindowV12(PlotWindow *window, QDataStream &in, int version, bool me
         return true;
     BodyReader reader(window, in, version);
     return reader.read();
-}
-
-QString privateCopyName(const QString &name, const QString &storedText)
-{
-    if (storedText.isEmpty() || !name.startsWith(storedText))
-        return name;
-    QString result = name;
-    if (result.size() == storedText.size())
-        result.append(QLatin1Char(' '));
-    result.insert(storedText.size() + 1, QLatin1Char('@'));
-    return result;
 }
 
 } // namespace OlderPlotReader

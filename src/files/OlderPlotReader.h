@@ -22,10 +22,4 @@ constexpr int LastVersion = 20;
 // True on failure. The message flag is not used: no window made here
 // reports the window limit.
 bool readPlotWindowV12(PlotWindow *window, QDataStream &in, int version, bool message);
-
-// A data window's stored name made into the name its private copy takes:
-// when the name starts with the window's stored text, an at sign goes in one
-// place after the end of that text (a name that is only the text first gets
-// a blank); any other name, and any name with an empty text, is kept.
-QString privateCopyName(const QString &name, const QString &storedText);
 } // namespace OlderPlotReader
