@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
-#include "commands/PlotSelectionPrompt.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "plot/PlotDataSelection.h"
 #include "plotwindow/PlotWindow.h"
 

@@ -26,6 +26,8 @@
 #include "core/MenuStrings.h"
 #include "core/TextCodecList.h"
 #include "files/DocumentFiles.h"
+#include "plotscript/PlotScriptWidget.h"
+#include "plotscript/PlotScriptWindow.h"
 
 #include <QAction>
 #include <QDebug>
@@ -214,10 +216,14 @@ void ZPApplication::initApplication()
     connect(calcEqnList, &CalcEqnList::macrosChanged, this, &ZPApplication::updateMenus);
     // Formulas reach the calculator, the macro list and the macro runs.
     setFormulaServices(calculator, calcEqnList);
-    // Running programs ask through the real dialogs and open documents
-    // through the open dispatcher.
+    // Running programs ask through the real dialogs, open documents
+    // through the open dispatcher and run the plot script window's script.
     m_programServices = std::make_unique<DialogProgramServices>(
-        *calculator, [](const QString &path) { return openDocumentByPath(path); });
+        *calculator, [](const QString &path) { return openDocumentByPath(path); },
+        [this] {
+            PlotScriptWindow *script = plotScriptWindow();
+            return !script || script->widget()->runScript(true);
+        });
     setProgramServices(m_programServices.get());
     calcEqnList->setMacroRunner([this](int which) { return doRunAMacro(which); });
     calcEqnList->setLibraryText(defaultFormulaLibraryText());
@@ -278,8 +284,7 @@ QString ZPApplication::appendKindExtension(const QString &base, int kind) const
 
 QString ZPApplication::pathWithKindExtension(const QString &path, int kind) const
 {
-    const QFileInfo info(path);
-    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + fileTypeExtension(kind));
+    return ::pathWithKindExtension(path, kind);
 }
 
 // Pictures, cursors, actions, menus and shortcuts ---------------------------

@@ -270,7 +270,7 @@ public:
     // The topmost plot window whose plot is the current plot; -1 when none.
     int currentPlotWindowId() const override;
     // The data window below the given one; -1 when none.
-    int previousDataWindowId(int dataWindowId, bool includeHidden) const;
+    int previousDataWindowId(int dataWindowId, bool includeHidden) const override;
     // Plot-window numbers count the plot windows from the newest (0).
     PlotWindow *plotWindowFromTop(int number) const;
     int plotWindowNumber(int plotWindowId) const;
@@ -316,6 +316,8 @@ public:
     bool isBinaryClipboardMode() const override { return binaryClipboardMode; }
     void showHideToolWindow(int kind, bool show) override;
     WindowBase *createDataWindowCopy(WindowBase *source, NewWindowFlags flags) override;
+    WindowBase *createPlotWindow(int plotType, NewWindowFlags flags) override;
+    WindowBase *createPlotWindowCopy(WindowBase *source, NewWindowFlags flags) override;
     void queueAutoRefresh(int dataWindowId) override;
     bool currentPlotDrawsFrom(int dataWindowId) const override;
     void keepCurrentPlotSources(int dataWindowId) override;
@@ -402,9 +404,9 @@ public:
     // Every entry of the menu and of its submenus; the menu's own title
     // stays as it is.
     void setMenuItemsEnabled(QWidget *menu, bool enabled);
-    // (name, data-window id) of the data windows, front first; plots'
+    // (name, data-window id) of the data windows, newest first; plots'
     // private copies are left out.
-    QVector<QPair<QString, int>> dataWindowTitles() const;
+    QVector<QPair<QString, int>> dataWindowList() const override;
     // Makes the repeat-gallery command (47) the gallery action of a plot
     // type and moves its key there; other types change nothing.
     void moveGalleryShortcut(int plotType);
@@ -420,7 +422,7 @@ public:
     void fillPlotWindowMenu(QMenu *menu, bool shortcutOnFirst);
     // (name, plot-window id) of the plot windows a plot script may use as
     // its template, newest first: all but Text and Function plots.
-    QVector<QPair<QString, int>> scriptTemplateCandidates() const;
+    QVector<QPair<QString, int>> plotWindowList() const override;
     // Refills the General fit menu (18) from a fit library.
     void rebuildGeneralFitMenu(const GeneralFitTable &table);
     // Whether the visible layout window shows that plot window.

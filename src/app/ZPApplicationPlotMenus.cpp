@@ -49,7 +49,7 @@ void ZPApplication::fillPlotWindowMenu(QMenu *menu, bool shortcutOnFirst)
     }
 }
 
-QVector<QPair<QString, int>> ZPApplication::scriptTemplateCandidates() const
+QVector<QPair<QString, int>> ZPApplication::plotWindowList() const
 {
     QVector<QPair<QString, int>> out;
     for (int k = plotWindowsCreated.size() - 1; k >= 0; --k) {

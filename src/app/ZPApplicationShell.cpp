@@ -36,6 +36,7 @@
 #include "plot/PlotDialogPrompt.h"
 #include "plot/PlotFitServices.h"
 #include "plotfit/GeneralFitDialog.h"
+#include "plotscript/FormulaScriptRunner.h"
 #include "plotwindow/PictureExportCommands.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
@@ -134,6 +135,9 @@ void ZPApplication::lendServices()
     PlotSelectionDialog::setHelpHandler([this] { Help_VariableSelection(); });
     GeneralFitDialog::setHelpHandler([this] { Help_GenFitHelp(); });
     lendTextPageSettings(&textPageSettings);
+    // The formula entry window's note and execute statements run formula
+    // scripts.
+    installFormulaScripts();
     setAppShell(this);
 }
 
@@ -180,6 +184,7 @@ void ZPApplication::takeBackServices()
     setOlderPlotCodec(OlderPlotCodec());
     setMacroLibraryHostSource(nullptr);
     setPlotWindowFactory(nullptr, nullptr);
+    removeFormulaScripts();
     TextFileInputFormat::setHelpHandler(nullptr);
     PlotSelectionDialog::setHelpHandler(nullptr);
     if (AppRecord<TextImportFormat>::isLent() && &AppRecord<TextImportFormat>::get() == &textImportFormat)
@@ -242,6 +247,16 @@ void ZPApplication::showHideToolWindow(int kind, bool show)
 WindowBase *ZPApplication::createDataWindowCopy(WindowBase *source, NewWindowFlags flags)
 {
     return createDataWindowCopy(qobject_cast<DataWindow *>(source), flags);
+}
+
+WindowBase *ZPApplication::createPlotWindow(int plotType, NewWindowFlags flags)
+{
+    return createPlotWindow(plotSettings, generalFits, plotType, flags);
+}
+
+WindowBase *ZPApplication::createPlotWindowCopy(WindowBase *source, NewWindowFlags flags)
+{
+    return createPlotWindowCopy(qobject_cast<PlotWindow *>(source), flags);
 }
 
 void ZPApplication::queueAutoRefresh(int dataWindowId)

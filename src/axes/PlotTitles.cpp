@@ -256,23 +256,29 @@ void reseatAxisTitles(PlotRebuildHost &host)
 
 int findLabelOfKind(const PlotItemList &items, int kind, int n)
 {
-    if (kind == PlotLabel::LegendEntry || kind == PlotLabel::Y2LegendEntry) {
-        const int group = findGroup(items, PlotItemList::kRoot,
-                                    kind == PlotLabel::LegendEntry ? GroupObject::Legend : GroupObject::SecondLegend);
-        if (group < 0)
-            return -1;
-        int seen = 0;
-        for (int c : items.children(group)) {
-            const PListObject &e = items.order.at(c);
-            if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex) && seen++ == n)
-                return e.itemIndex;
-        }
-        return -1;
-    }
+    if (kind == PlotLabel::LegendEntry || kind == PlotLabel::Y2LegendEntry)
+        return legendEntryLabel(items, kind, n);
     int seen = 0;
     for (int i = 0; i < items.labels.size(); ++i)
         if (items.isLabelSlotUsed(i) && items.labels.at(i).kind == kind && seen++ == n)
             return i;
+    return -1;
+}
+
+int legendEntryLabel(const PlotItemList &items, int legend, int n)
+{
+    if (legend != PlotLabel::LegendEntry && legend != PlotLabel::Y2LegendEntry)
+        return findLabelOfKind(items, legend, n);
+    const int group = findGroup(items, PlotItemList::kRoot,
+                                legend == PlotLabel::LegendEntry ? GroupObject::Legend : GroupObject::SecondLegend);
+    if (group < 0 || n < 0)
+        return -1;
+    int seen = 0;
+    for (int c : items.children(group)) {
+        const PListObject &e = items.order.at(c);
+        if (e.itemType == PListObject::LabelItem && items.isLabelSlotUsed(e.itemIndex) && seen++ == n)
+            return e.itemIndex;
+    }
     return -1;
 }
 

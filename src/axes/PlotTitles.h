@@ -27,6 +27,11 @@ void reseatAxisTitles(PlotRebuildHost &host);
 // The label slot of the n-th label (from 0) of a kind; legend kinds 1 and 7
 // are counted in their legend groups. -1 when there is none.
 int findLabelOfKind(const PlotItemList &items, int kind, int n);
+// The label slot of entry n (from 0) of the first legend (legend kind 1,
+// PlotLabel::LegendEntry) or of the second (7, Y2LegendEntry), counted in
+// the legend's group; -1 when the legend has no such entry. Another kind
+// counts the labels of that kind, as findLabelOfKind does.
+int legendEntryLabel(const PlotItemList &items, int legend, int n);
 // The first label of a kind with that variable word (legend words below 0
 // counted + 99); -1 when there is none.
 int findLabelOfKindAndVariable(const PlotItemList &items, int kind, int variable);

@@ -6,8 +6,9 @@
 #include "calc/Calculator.h"
 #include "datawindow/SmallDialogRunner.h"
 
-DialogProgramServices::DialogProgramServices(const Calculator &calculator, DocumentOpener opener)
-    : m_calculator(calculator), m_opener(std::move(opener))
+DialogProgramServices::DialogProgramServices(const Calculator &calculator, DocumentOpener opener,
+                                             ScriptRunner scriptRunner)
+    : m_calculator(calculator), m_opener(std::move(opener)), m_scriptRunner(std::move(scriptRunner))
 {
 }
 
@@ -49,4 +50,9 @@ void DialogProgramServices::view(QWidget *parent, const QString &title, const QS
 bool DialogProgramServices::openDocument(const QString &path)
 {
     return m_opener ? m_opener(path) : ProgramServices::openDocument(path);
+}
+
+bool DialogProgramServices::runPlotScript()
+{
+    return m_scriptRunner ? m_scriptRunner() : ProgramServices::runPlotScript();
 }

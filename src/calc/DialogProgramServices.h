@@ -16,8 +16,11 @@ class DialogProgramServices : public ProgramServices
 public:
     // Opens the document at a path; true on failure.
     using DocumentOpener = std::function<bool(const QString &path)>;
+    // Runs the plot script window's script; true when there is none or
+    // the run failed.
+    using ScriptRunner = std::function<bool()>;
 
-    DialogProgramServices(const Calculator &calculator, DocumentOpener opener);
+    DialogProgramServices(const Calculator &calculator, DocumentOpener opener, ScriptRunner scriptRunner = {});
     ~DialogProgramServices() override;
 
     bool prompt(QWidget *parent, const QString &title, const QString &label, double &value) override;
@@ -25,10 +28,12 @@ public:
     void view(QWidget *parent, const QString &title, const QStringList &labels,
               const QVector<double> &values) override;
     bool openDocument(const QString &path) override;
+    bool runPlotScript() override;
 
 private:
     int shownDigits() const;
 
     const Calculator &m_calculator;
     DocumentOpener m_opener;
+    ScriptRunner m_scriptRunner;
 };

@@ -9,6 +9,7 @@
 #include "calc/Calculator.h"
 #include "calc/FormulaCompiler.h"
 #include "calc/FormulaMacroExpander.h"
+#include "calc/FormulaScript.h"
 #include "calc/FormulaServices.h"
 #include "calc/MacroInstructionTable.h"
 #include "datawindow/DataWindow.h"
@@ -162,16 +163,34 @@ bool runFormulaStatement(DataWindow *dataWindow, const QString &text, FormulaRun
 
 bool runFormulaEntry(int dataWindowId, const QString &text, int depth, FormulaRunFlags flags)
 {
-    Q_UNUSED(depth);
     QPointer<DataWindow> window = dataWindowById(dataWindowId);
+    const bool hadWindow = window;
     CalcEqnList *list = formulaMacroList();
     FormulaMacroExpander expander(list ? list->libraryText() : QString());
     const QString expanded = expander.expand(text.trimmed());
     if (expanded.isEmpty())
         return false;
     const QChar separator = textSyntaxChars()->semicolon;
+    const FormulaExecuteStep *execute = formulaExecuteStep();
     for (const QString &line : expanded.split(QLatin1Char('\n'))) {
         for (const QString &statement : FormulaMacroExpander::splitTrimmedPieces(line, separator)) {
+            QString fileName;
+            if (execute && execute->fileNameOf(statement, fileName)) {
+                if (depth >= MaxScriptDepth)
+                    continue;
+                // The file's script runs one level deeper; the statements
+                // after it stay at this one.
+                QString script;
+                if (execute->readScriptFile(fileName, script, flags)
+                    || runFormulaScriptText(script, depth + 1, flags))
+                    return true;
+                // The script may have closed the window the rest would run
+                // on (which goes from the register at once, and is deleted
+                // later).
+                if (hadWindow && (!window || !dataWindowById(dataWindowId)))
+                    return false;
+                continue;
+            }
             if (runFormulaStatement(window.data(), statement, flags | FormulaRunFlag::StoreInCalculator))
                 return true;
         }

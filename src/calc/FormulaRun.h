@@ -26,7 +26,12 @@ bool runFormulaStatement(DataWindow *dataWindow, const QString &text, FormulaRun
 
 // Expands the formula macros of the library, splits the text into
 // statements at ';' and runs them in order, stopping at the first error;
-// each statement is stored in the calculator. true = error.
+// each statement is stored in the calculator. An execute statement (when
+// the program installed its execute step, FormulaScript.h) runs its file
+// as a formula script one level deeper, and is skipped from depth
+// MaxScriptDepth on; a file that cannot be read or a script that fails
+// ends the run, and so does the data window closed by a script (without
+// an error). true = error.
 bool runFormulaEntry(int dataWindowId, const QString &text, int depth, FormulaRunFlags flags);
 
 // The report of a failed compile: message 85 with the text near the error,

@@ -44,7 +44,7 @@ bool movedToRememberedPlace(WindowBase *window, QWidget *frame, int rememberedIn
 
 } // namespace
 
-void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner corner)
+void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner corner, int aboveBottom)
 {
     QWidget *frame = windowFrameWidget(window);
     if (!frame)
@@ -60,7 +60,7 @@ void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner c
         return;
     const int x = corner == ToolWindowCorner::LowerLeft ? area.left() + margins.x()
                                                         : area.right() - margins.x() - size.width();
-    frame->move(x, area.bottom() - margins.y() - size.height());
+    frame->move(x, area.bottom() - aboveBottom - margins.y() - size.height());
 }
 
 void placeToolWindowCentred(WindowBase *window, int rememberedIndex)

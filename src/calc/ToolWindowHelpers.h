@@ -18,8 +18,9 @@ enum class ToolWindowCorner { LowerLeft, LowerRight };
 // The first placement of a tool window's frame: at the place the start-up
 // record remembers under rememberedIndex when the frame fits there, else in
 // a lower corner of the available area, the cascade margins from its edges
-// (the vertical one three times when a main window exists).
-void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner corner);
+// (the vertical one three times when a main window exists), aboveBottom
+// pixels higher.
+void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner corner, int aboveBottom = 0);
 // The placement of the tool windows that centre (undo history, clipboard):
 // at the remembered place when the frame lies inside the area available
 // there, else centred in that area; without a remembered place centred in

@@ -2,7 +2,7 @@
 
 #include "app/ZPApplication.h"
 #include "core/AppServices.h"
-#include "commands/PlotSelectionPrompt.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "calc/Calculator.h"
 #include "calc/FormulaRun.h"
 #include "calc/FormulaServices.h"
@@ -17,6 +17,7 @@
 #include "plot/Plot.h"
 #include "plot/PlotDataSelection.h"
 #include "plot/PlotTypes.h"
+#include "plotwindow/NewPlotSetup.h"
 #include "plotwindow/PlotSourceCopies.h"
 #include "plotwindow/PlotWindow.h"
 
@@ -84,14 +85,6 @@ void closeGeneratedWindow(ZPApplication &app, int windowId)
 {
     if (DataWindow *w = app.dataWindowById(windowId))
         w->doClose(true);
-}
-
-void removeAllErrorBars(Plot &plot)
-{
-    for (EBar &e : plot.settings.errorBars) {
-        e.firstOn = false;
-        e.secondOn = false;
-    }
 }
 
 } // namespace
@@ -241,8 +234,8 @@ bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, NewPlotFlags f
             plot->settings.resetLimitsToAuto();
             mode = NewTypeMode;
         }
-        plot->ownDataReleased = true;
-        removeAllErrorBars(*plot);
+        plot->setOwnDataReleased(true);
+        plot->removeAllErrorBars();
         plot->dataSelection = selection;
         plot->settings.plotType = plotType;
         window = front;
@@ -252,9 +245,7 @@ bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, NewPlotFlags f
         if (front)
             window = m_app.createPlotWindowCopy(front, NewWindowFlag::ReportLimit);
         if (window) {
-            window->plot()->dataSelection = selection;
-            copyTemplateFits(*front->plot(), *window->plot());
-            window->plot()->ownDataReleased = true;
+            setUpTemplatePlot(*window->plot(), *front->plot(), selection);
             mode = RetitleMode;
             fits = true;
         }
@@ -262,13 +253,8 @@ bool PlotCreation::newPlotFromData(int plotType, int frontPlotId, NewPlotFlags f
         if (currentId != -1)
             supersedeCurrentPlot(currentId);
         window = m_app.createPlotWindow(m_app.plotSettings, m_app.generalFits, plotType, NewWindowFlag::ReportLimit);
-        if (window) {
-            Plot *plot = window->plot();
-            plot->dataSelection = selection;
-            plot->settings.resetLimitsToAuto();
-            plot->ownDataReleased = true;
-            removeAllErrorBars(*plot);
-        }
+        if (window)
+            setUpGalleryPlot(*window->plot(), selection);
     }
     // No window could be made (the window limit was reported): nothing
     // changed.
@@ -326,8 +312,8 @@ bool PlotCreation::newFunctionPlot(int plotId)
     }
 
     Plot *plot = window->plot();
-    plot->ownDataReleased = true;
-    removeAllErrorBars(*plot);
+    plot->setOwnDataReleased(true);
+    plot->removeAllErrorBars();
     // The data the plot drew before goes; the new window takes its place.
     plot->releaseOwnDataWindows();
     DataWindow *data = m_app.dataWindowById(dataId);
@@ -401,39 +387,4 @@ bool PlotCreation::generateFunctionData(const FunctionPlotSettings &function, in
     w->callAutoRefresh();
     sheet.clearUndoStack();
     return failed;
-}
-
-bool PlotCreation::copyTemplateFits(const Plot &templatePlot, const Plot &newPlot)
-{
-    const QVector<PlotVariableSlot> from = templatePlot.dataSelection.plottedVariables(templatePlot.plotType());
-    const QVector<PlotVariableSlot> to = newPlot.dataSelection.plottedVariables(newPlot.plotType());
-    auto columnAt = [](const PlotDataSelection &s, const PlotVariableSlot &v, bool clamp, bool &missing) {
-        missing = false;
-        const Worksheet *w = s.sheetOf(v.entry);
-        if (!w) {
-            missing = true;
-            return DataColumnPtr();
-        }
-        int c = s.entries[v.entry].columns[size_t(v.slot)];
-        if (c < 0 || c >= w->columnCount()) {
-            if (!clamp)
-                return DataColumnPtr();
-            c = std::clamp(c, 0, std::max(0, w->columnCount() - 1));
-        }
-        return w->column(c);
-    };
-    for (int i = 0; i < from.size(); ++i) {
-        bool missing = false;
-        const DataColumnPtr source = columnAt(templatePlot.dataSelection, from.at(i), true, missing);
-        if (missing)
-            return true;
-        if (!source || source->curveFits.isEmpty() || i >= to.size())
-            continue;
-        const DataColumnPtr target = columnAt(newPlot.dataSelection, to.at(i), false, missing);
-        if (missing)
-            return true;
-        if (target)
-            target->curveFits = source->curveFits;
-    }
-    return false;
 }

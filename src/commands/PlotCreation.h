@@ -42,10 +42,6 @@ public:
 
     // Whether plots of that type can be drawn by this program yet.
     static bool isPlotTypeBuilt(int plotType);
-    // Copies the curve fits of the template's plotted Y columns to the
-    // corresponding columns of the new plot; true when a source window of
-    // either plot is missing.
-    static bool copyTemplateFits(const Plot &templatePlot, const Plot &newPlot);
 
 private:
     // The plot that was current keeps its data from now on: it gets

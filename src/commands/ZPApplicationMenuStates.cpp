@@ -290,11 +290,11 @@ void ZPApplication::rebuildWindowsMenu()
     }
 }
 
-QVector<QPair<QString, int>> ZPApplication::dataWindowTitles() const
+QVector<QPair<QString, int>> ZPApplication::dataWindowList() const
 {
     QVector<QPair<QString, int>> out;
-    for (int i = dataWindowStack.size() - 1; i >= 0; --i) {
-        QWidget *frame = dataWindowStack.at(i);
+    for (int i = dataWindowsCreated.size() - 1; i >= 0; --i) {
+        QWidget *frame = dataWindowsCreated.at(i);
         if (!frame || isInternalDataWindow(frame))
             continue;
         if (const auto *d = qobject_cast<const DataWindow *>(windowBaseFor(frame)))

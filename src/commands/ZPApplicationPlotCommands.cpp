@@ -42,12 +42,6 @@ void editDefaultAxisOptions(ZPApplication &app)
     app.setStyleModified(true);
 }
 
-// The default-settings dialogs are not there yet.
-void editDefaultPlotSettings()
-{
-    showNotImplementedMessage();
-}
-
 // Without a plot in front the dialog edits the settings new plots start
 // from, in the application's colours; there is nothing to preview.
 void editDefaultVariableSettings(ZPApplication &app)

@@ -17,6 +17,31 @@ WindowBase *AppShell::newDataWindow(int, int, NewWindowFlags)
     return nullptr;
 }
 
+int AppShell::previousDataWindowId(int, bool) const
+{
+    return -1;
+}
+
+QVector<QPair<QString, int>> AppShell::dataWindowList() const
+{
+    return {};
+}
+
+QVector<QPair<QString, int>> AppShell::plotWindowList() const
+{
+    return {};
+}
+
+WindowBase *AppShell::createPlotWindow(int, NewWindowFlags)
+{
+    return nullptr;
+}
+
+WindowBase *AppShell::createPlotWindowCopy(WindowBase *, NewWindowFlags)
+{
+    return nullptr;
+}
+
 void AppShell::addRecentDocument(const QString &)
 {
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFlags>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -76,6 +77,17 @@ public:
     virtual WindowBase *windowById(int kind, int id) const = 0;
     // The topmost plot window whose plot is the current plot; -1 when none.
     virtual int currentPlotWindowId() const = 0;
+    // The data window below the given one in the stacking order (hidden
+    // ones counted with includeHidden); -1 when none. -1 without the
+    // application.
+    virtual int previousDataWindowId(int dataWindowId, bool includeHidden) const;
+    // (name, id) of the open data windows, newest first, plots' private
+    // copies left out; empty without the application.
+    virtual QVector<QPair<QString, int>> dataWindowList() const;
+    // (name, id) of the open plot windows a plot script may take as its
+    // template, newest first: Text and Function plots left out; empty
+    // without the application.
+    virtual QVector<QPair<QString, int>> plotWindowList() const;
     // The id of the plot window with that number, counted from the newest
     // (0); -1 when none.
     virtual int plotWindowIdFromTop(int number) const = 0;
@@ -100,6 +112,15 @@ public:
     virtual void updateColumnFormatWindow(bool show) = 0;
     // A registered copy of a data window; null at the window limit.
     virtual WindowBase *createDataWindowCopy(WindowBase *source, NewWindowFlags flags) = 0;
+    // A new registered plot window of the type, from the application's
+    // default plot settings and curve-fit library; at the limit of 50 plot
+    // windows the oldest that may go is closed first, and null comes back
+    // (ErrorStrings 3 when reported) when none can. Null without the
+    // application.
+    virtual WindowBase *createPlotWindow(int plotType, NewWindowFlags flags);
+    // A registered copy of a plot window, on the same terms; the source is
+    // never the window closed to make room.
+    virtual WindowBase *createPlotWindowCopy(WindowBase *source, NewWindowFlags flags);
 
     // Geometry -----------------------------------------------------------
 

@@ -76,3 +76,6 @@ int exportTextFile(DataWindow *window, const QString &path, QChar delimiter, QTe
 
 // The name with each of : / \ ? < > * | " replaced by "_".
 QString sanitizeFileName(const QString &name);
+// The path in its folder with the suffix of the file kind (FileTypes) in
+// place of its own.
+QString pathWithKindExtension(const QString &path, int kind);

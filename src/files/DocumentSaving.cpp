@@ -243,6 +243,12 @@ QString sanitizeFileName(const QString &name)
     return result;
 }
 
+QString pathWithKindExtension(const QString &path, int kind)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + appFileTypeExtension(kind));
+}
+
 int exportTextFile(DataWindow *window, const QString &path, QChar delimiter, QTextCodec *codec, bool report)
 {
     if (!window)

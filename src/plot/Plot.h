@@ -266,8 +266,12 @@ public:
     PlotPaintStatistics paintStatistics() const;
 
     // Draws the plot onto a printer page at the device's resolution,
-    // centred on its printable area, without selection marks.
+    // centred on its printable area, without selection marks. False when
+    // the device could not be painted on.
     bool printPlot(QPagedPaintDevice *device);
+    // The same on the current page of a painter already active on the
+    // device, which it leaves as it found it: the pages of one print job.
+    void printPage(QPainter &painter, QPagedPaintDevice *device);
     // Order entry n: a label through its draw operation, else its object.
     void drawItem(QPainter &painter, const QRectF &target, double resolution, double scale, int n,
                   bool showSelection, int drawingMode);
@@ -590,6 +594,8 @@ public:
     void applyAttributeToSelection(int attribute, int value);
     void setAddValues(bool on);
     void setOverlayMarkers(bool on);
+    // Every error bar switched off, its columns kept; the plot is rebuilt
+    // by the caller (a new plot before its first rebuild).
     void removeAllErrorBars();
     void arrangeLayout(const PlotArrangment &arrangement);
     void showLayoutPlotWindows();

@@ -399,9 +399,10 @@ void Plot::setOverlayMarkers(bool on)
 
 void Plot::removeAllErrorBars()
 {
-    settings.clearErrorBars();
-    markWindowModified(true);
-    emit rebuildThePlot(0);
+    for (EBar &e : settings.errorBars) {
+        e.firstOn = false;
+        e.secondOn = false;
+    }
 }
 
 void Plot::arrangeLayout(const PlotArrangment &arrangement)

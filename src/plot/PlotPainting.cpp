@@ -151,14 +151,24 @@ bool Plot::printPlot(QPagedPaintDevice *device)
 {
     if (!device)
         return false;
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    printPage(painter, device);
+    painter.end();
+    return true;
+}
+
+void Plot::printPage(QPainter &painter, QPagedPaintDevice *device)
+{
+    if (!device || !painter.isActive())
+        return;
     const double r = device->logicalDpiX();
     const double k = r / 72;
     const QRectF page = settings.dimensions.pageRect;
     const QRectF target(0, 0, page.width() * k, page.height() * k);
 
-    QPainter painter;
-    if (!painter.begin(device))
-        return false;
+    painter.save();
     painter.setPen(QPen(QBrush(Qt::black), k, Qt::SolidLine));
     painter.setRenderHint(QPainter::Antialiasing, true);
 
@@ -175,8 +185,7 @@ bool Plot::printPlot(QPagedPaintDevice *device)
     painter.translate(x, y);
 
     drawItemChain(painter, target, r, 4.0 / 3.0, PlotItemList::kRoot, false, 2);
-    painter.end();
-    return true;
+    painter.restore();
 }
 
 // ---------------------------------------------------------------------------

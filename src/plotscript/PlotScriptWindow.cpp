@@ -1,81 +1,107 @@
 #include "plotscript/PlotScriptWindow.h"
 
+#include "calc/ToolWindowHelpers.h"
 #include "core/AppServices.h"
 #include "core/AppShell.h"
 #include "files/DocumentFiles.h"
+#include "plotscript/PlotScriptWidget.h"
+#include "plotwindow/PlotWindow.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
 
 namespace {
 
-constexpr int SaveChangesQuestion = 153;   // MiscStrings "Save changes in "%1" before closing?"
-constexpr int DefaultPrefixText = 857;     // MiscStrings "Prefix"
+// MiscStrings
+constexpr int WindowNameText = 858;    // "Plot Script"
+constexpr int SaveChangesText = 153;   // "Save changes in "%1" before closing?"
 
-enum SaveAnswer { Save = 0, Cancel = 1, Discard = 2 };
+// The place the start-up record remembers for this window.
+constexpr int RememberedPositionIndex = 6;
+
+// askSaveDiscardCancel's answers.
+constexpr int SaveAnswer = 0;
+constexpr int CancelAnswer = 1;
 
 } // namespace
 
-PlotScriptWindow::PlotScriptWindow(QWidget *parent)
-    : WindowBase(parent, WindowKind::PlotScript)
+PlotScriptWindow::PlotScriptWindow(QWidget *parent) : WindowBase(parent, WindowKind::PlotScript)
 {
-    setWindowName(QStringLiteral("Plot Script"));
-    resize(450, 350);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_widget = new PlotScriptWidget(this);
+    layout->addWidget(m_widget);
+    setWindowName(appText(WindowNameText));
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    setFocusPolicy(Qt::ClickFocus);
+    resize(FirstSize);
+    installEventFilter(this);
+    connect(m_widget, &PlotScriptWidget::scriptModified, this, &PlotScriptWindow::receiveScriptModified);
 }
 
 PlotScriptWindow::~PlotScriptWindow() = default;
 
-bool PlotScriptWindow::usesTemplateWindow(int plotWindowId) const
+const PlotScriptRecord &PlotScriptWindow::scriptRecord() const
 {
-    return plotWindowId != -1 && templateWindowId() == plotWindowId;
-}
-
-int PlotScriptWindow::templateWindowId() const
-{
-    return hasValidTemplate() ? m_record.templateWindowId : -1;
-}
-
-void PlotScriptWindow::setTemplateWindowId(int plotWindowId)
-{
-    m_record.templateIsPlot = plotWindowId != -1;
-    m_record.templateWindowId = plotWindowId;
-}
-
-bool PlotScriptWindow::hasValidTemplate() const
-{
-    if (!m_record.templateIsPlot || m_record.templateWindowId == -1)
-        return false;
-    const AppShell *shell = appShell();
-    return shell && shell->windowById(WindowKind::Plot, m_record.templateWindowId);
+    return m_widget->scriptRecord();
 }
 
 void PlotScriptWindow::setScriptRecord(const PlotScriptRecord &record, bool remap)
 {
-    // The groups are mapped onto the open data windows by the form that
-    // shows them; this window only keeps the script.
-    Q_UNUSED(remap);
-    if (&record != &m_record)
-        m_record = record;
+    m_widget->setScriptRecord(record, remap);
+}
+
+bool PlotScriptWindow::hasValidTemplate() const
+{
+    return m_widget->hasValidTemplate();
+}
+
+bool PlotScriptWindow::usesTemplateWindow(int plotWindowId) const
+{
+    return m_widget->usesTemplateWindow(plotWindowId);
+}
+
+int PlotScriptWindow::templateWindowId() const
+{
+    return m_widget->hasValidTemplate() ? m_widget->templateWindowId() : -1;
+}
+
+void PlotScriptWindow::setTemplateWindowId(int plotWindowId)
+{
+    PlotScriptRecord record = m_widget->scriptRecord();
+    const AppShell *shell = appShell();
+    const auto *plot =
+        qobject_cast<const PlotWindow *>(shell ? shell->windowById(WindowKind::Plot, plotWindowId) : nullptr);
+    record.templateIsPlot = plot != nullptr;
+    record.templateWindowId = plot ? plotWindowId : -1;
+    if (plot)
+        record.templateValue = plot->plotType();
+    m_widget->setScriptRecord(record, false);
 }
 
 void PlotScriptWindow::resetScript()
 {
-    m_record.resetToDefaults();
-    m_record.prefix = appText(DefaultPrefixText);
+    m_widget->resetScript();
+    m_widget->refreshControls();
 }
 
 bool PlotScriptWindow::confirmReplace()
 {
-    if (modified) {
-        bool save = closeOption == WinSaveOption::SaveWithoutAsking;
-        if (closeOption == WinSaveOption::AskWhenModified) {
-            QWidget *frame = windowFrameWidget(this);
-            const int answer = askSaveDiscardCancel(SaveChangesQuestion, name, frame ? frame : this);
-            if (answer == Cancel)
-                return false;
-            save = answer == Save;
-        }
-        // doSave answers true when nothing was saved.
-        if (save && doSave())
-            return false;
+    if (!modified) {
+        showWindowNormal(this);
+        return true;
     }
+    bool save = closeOption == WinSaveOption::SaveWithoutAsking;
+    if (closeOption == WinSaveOption::AskWhenModified) {
+        QWidget *frame = windowFrameWidget(this);
+        const int answer = askSaveDiscardCancel(SaveChangesText, name, frame ? frame : this);
+        if (answer == CancelAnswer)
+            return false;
+        save = answer == SaveAnswer;
+    }
+    if (save && doSave())
+        return false;
     showWindowNormal(this);
     return true;
 }
@@ -87,6 +113,25 @@ bool PlotScriptWindow::okToClose()
     return false;
 }
 
+void PlotScriptWindow::adjustMenuState()
+{
+    m_widget->updateScriptState();
+}
+
+void PlotScriptWindow::adjustWindowPosition(bool resetPosition)
+{
+    Q_UNUSED(resetPosition);
+    placeToolWindow(this, RememberedPositionIndex, ToolWindowCorner::LowerRight, FirstPlaceAboveBottom);
+}
+
+bool PlotScriptWindow::doClose(bool withoutSaving)
+{
+    Q_UNUSED(withoutSaving);
+    if (AppShell *shell = appShell())
+        shell->showHideToolWindow(WindowKind::PlotScript, false);
+    return true;
+}
+
 bool PlotScriptWindow::doSave()
 {
     return savePlotScriptWindow(this);
@@ -95,4 +140,46 @@ bool PlotScriptWindow::doSave()
 bool PlotScriptWindow::doSaveAs()
 {
     return savePlotScriptWindowAs(this);
+}
+
+void PlotScriptWindow::doRename(QString newName)
+{
+    setWindowName(newName);
+}
+
+void PlotScriptWindow::receiveScriptModified()
+{
+    setModifiedFlag(true);
+}
+
+bool PlotScriptWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
+            m_widget->doAddGroup();
+            return true;
+        }
+    }
+    return WindowBase::eventFilter(watched, event);
+}
+
+void PlotScriptWindow::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (!m_placeOnFirstShow || !testAttribute(Qt::WA_WState_Created))
+        return;
+    m_placeOnFirstShow = false;
+    if (hasFile) {
+        // The name and title follow the file again; Save still writes there.
+        const bool inPlace = canSaveInPlace;
+        const QString path = filePath;
+        forgetFilePath();
+        setFileName(path);
+        canSaveInPlace = inPlace;
+    }
+    if (!isWindowMaximized(this)) {
+        fitWindowToScreen(this);
+        adjustWindowPosition(false);
+    }
 }

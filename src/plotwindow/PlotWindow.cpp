@@ -57,7 +57,9 @@ PlotWindow::PrintDialogRunner &printDialogRunner()
     return runner;
 }
 
-bool runPrintDialog(QPrinter &printer, QWidget *parent, bool pageSetup)
+} // namespace
+
+bool PlotWindow::runPrintDialog(QPrinter &printer, QWidget *parent, bool pageSetup)
 {
     if (const PlotWindow::PrintDialogRunner &runner = printDialogRunner())
         return runner(printer, parent, pageSetup);
@@ -69,8 +71,6 @@ bool runPrintDialog(QPrinter &printer, QWidget *parent, bool pageSetup)
     dialog.setWindowTitle(appText(PrintPlotText));
     return dialog.exec() == QDialog::Accepted;
 }
-
-} // namespace
 
 // Construction ----------------------------------------------------------------
 
@@ -650,7 +650,7 @@ void PlotWindow::redoAvailChanged(bool value)
 
 // Printing --------------------------------------------------------------------
 
-void PlotWindow::preparePrinter(QPrinter &printer) const
+void PlotWindow::preparePrinter(QPrinter &printer)
 {
     AppShell *app = appShell();
     const PageSettings &page = app ? app->plotPageSetup() : PageSettings();
@@ -684,6 +684,11 @@ void PlotWindow::doPrint()
 bool PlotWindow::printPlot(QPrinter *printer)
 {
     return printer && m_plot->printPlot(printer);
+}
+
+void PlotWindow::printPage(QPainter &painter, QPrinter *printer)
+{
+    m_plot->printPage(painter, printer);
 }
 
 // Refresh ---------------------------------------------------------------------

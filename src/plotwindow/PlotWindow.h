@@ -85,8 +85,18 @@ public:
     // picture, 2 printer).
     void drawLayoutBackground(QPainter &painter, const QRectF &pageRect, const QRectF &targetRect,
                               double resolution, int target);
-    // Prints on a printer already set up, without dialogs.
+    // Prints on a printer already set up, without dialogs; false when the
+    // printer could not be painted on.
     bool printPlot(QPrinter *printer);
+    // The page of a print job whose painter is already active on the
+    // printer.
+    void printPage(QPainter &painter, QPrinter *printer);
+    // The page size (a custom one from its size in points) and the
+    // orientation of the application's page set-up of plots.
+    static void preparePrinter(QPrinter &printer);
+    // The page set-up (pageSetup) or "Print Plot" dialog on the printer,
+    // through the runner of the tests when one is set; true when accepted.
+    static bool runPrintDialog(QPrinter &printer, QWidget *parent, bool pageSetup);
     void setArrowToolStyle(int style);
     // Empties the history and closes every macro.
     void clearUndoStack();
@@ -283,7 +293,6 @@ private:
     Qt::KeyboardModifiers currentModifiers() const;
     bool hasSelectedItems() const;
     bool handlePlotKey(QKeyEvent *event);
-    void preparePrinter(QPrinter &printer) const;
     // The area the plot gets inside the window of that size.
     QSize plotAreaSize(const QSize &windowSize) const;
 

@@ -3,7 +3,7 @@
 // Preview and Cancel; the defaults of new plots when no plot is in front;
 // the fit equation relabelled in the new format.
 #include "app/ZPApplication.h"
-#include "commands/PlotSelectionPrompt.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "data/AbstractDataColumn.h"
 #include "data/ColumnCurveFit.h"
 #include "data/ColumnInfo.h"

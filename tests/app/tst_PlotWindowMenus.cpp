@@ -29,8 +29,8 @@ private slots:
     void plotWindowMenu_data();
     void plotWindowMenu();
     void shortcutOnTheNewestPlot();
-    void scriptTemplateCandidates_data();
-    void scriptTemplateCandidates();
+    void plotWindowList_data();
+    void plotWindowList();
     void generalFitMenu_data();
     void generalFitMenu();
     void generalFitMenuFollowsTheActivePlot();
@@ -213,7 +213,7 @@ void PlotWindowMenusTest::shortcutOnTheNewestPlot()
     app()->setShortcutAssignments(QHash<int, int>());
 }
 
-void PlotWindowMenusTest::scriptTemplateCandidates_data()
+void PlotWindowMenusTest::plotWindowList_data()
 {
     // Plot types in creation order; the windows are named T0, T1, ...
     QTest::addColumn<QList<int>>("types");
@@ -232,7 +232,7 @@ void PlotWindowMenusTest::scriptTemplateCandidates_data()
     QTest::newRow("every plot type") << all << allNames.join(QLatin1Char(' '));
 }
 
-void PlotWindowMenusTest::scriptTemplateCandidates()
+void PlotWindowMenusTest::plotWindowList()
 {
     QFETCH(QList<int>, types);
     QFETCH(QString, expected);
@@ -240,7 +240,7 @@ void PlotWindowMenusTest::scriptTemplateCandidates()
     for (int i = 0; i < types.size(); ++i)
         QVERIFY(makePlot(QStringLiteral("T%1").arg(i), types.at(i)));
 
-    const QVector<QPair<QString, int>> candidates = app()->scriptTemplateCandidates();
+    const QVector<QPair<QString, int>> candidates = app()->plotWindowList();
     QStringList names;
     for (const auto &c : candidates) {
         names << c.first;

@@ -269,7 +269,9 @@ void WindowCreationTest::plotWindowCopyAtTheLimit()
 
     // Without a source nothing is made or closed.
     prompts()->clear();
-    QCOMPARE(app()->createPlotWindowCopy(nullptr, NewWindowFlag::Shown | NewWindowFlag::ReportLimit), nullptr);
+    QCOMPARE(app()->createPlotWindowCopy(static_cast<PlotWindow *>(nullptr),
+                                         NewWindowFlag::Shown | NewWindowFlag::ReportLimit),
+             nullptr);
     QCOMPARE(prompts()->numbers(), QVector<int>{3});
 }
 

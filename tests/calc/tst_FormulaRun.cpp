@@ -5,6 +5,7 @@
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
 #include "calc/FormulaRun.h"
+#include "calc/FormulaScript.h"
 #include "calc/FormulaServices.h"
 #include "support/CoreTestMain.h"
 #include "support/DataWindowFixture.h"
@@ -46,6 +47,31 @@ CalculatorEqn macroNamed(const QString &name)
 {
     return CalculatorEqn(name);
 }
+
+// An execute step over named texts: "execute NAME" names NAME; a name
+// without a text cannot be read.
+class TextsStep : public FormulaExecuteStep
+{
+public:
+    explicit TextsStep(QHash<QString, QString> texts) : m_texts(std::move(texts)) {}
+    bool fileNameOf(const QString &statement, QString &fileName) const override
+    {
+        if (!statement.startsWith(QLatin1String("execute ")))
+            return false;
+        fileName = statement.mid(8);
+        return true;
+    }
+    bool readScriptFile(const QString &fileName, QString &text, FormulaRunFlags) const override
+    {
+        if (!m_texts.contains(fileName))
+            return true;
+        text = m_texts.value(fileName);
+        return false;
+    }
+
+private:
+    QHash<QString, QString> m_texts;
+};
 
 } // namespace
 
@@ -239,6 +265,74 @@ private slots:
         // Without the window every statement fails quietly.
         QVERIFY(runFormulaEntry(8, QStringLiteral("c1 = 1"), 0, Reported));
         QVERIFY(m_runs.isEmpty());
+    }
+
+    void scriptLinesLoseTheirComments_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("empty") << "" << "\n";
+        QTest::newRow("comment cut") << "c1 = 1 ; one\n; all of it\nc2 = 2" << "c1 = 1 \n\nc2 = 2\n";
+        QTest::newRow("last line feed kept") << "a\n" << "a\n\n";
+        QTest::newRow("only the first semicolon") << "a;b;c" << "a\n";
+    }
+    void scriptLinesLoseTheirComments()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lines);
+        QCOMPARE(scriptLinesWithoutComments(text), lines);
+    }
+
+    void scriptsWithoutTheRunner()
+    {
+        // Below the program nothing runs scripts: the entry says so.
+        QVERIFY(runFormulaScriptText(QStringLiteral("c1 = 1"), 0, Reported));
+        QCOMPARE(RecordingPromptService::installed()->count(), 1);
+        // Without the execute step, "execute" is a formula like any other.
+        FakeAppShell shell;
+        DataWindowFixture w(2, 3);
+        shell.add(0, 7, w.window);
+        QVERIFY(runFormulaEntry(7, QStringLiteral("execute \"a\""), 0, Reported));
+        QVERIFY(m_runs.isEmpty());
+    }
+
+    void executeStatementsRunTheirScripts()
+    {
+        FakeAppShell shell;
+        DataWindowFixture w(2, 3);
+        shell.add(0, 7, w.window);
+        QVector<QPair<QString, int>> scripts;
+        setFormulaScriptRunner([&scripts](const QString &script, int depth, FormulaRunFlags) {
+            scripts.append({script, depth});
+            return script.contains(QLatin1String("fails"));
+        });
+        setFormulaExecuteStep(std::make_unique<TextsStep>(QHash<QString, QString>{
+            {"one", "c1 = 1 ; comment\nc2 = 2"}, {"bad", "fails"}}));
+        QVERIFY(!runFormulaEntry(7, QStringLiteral("c1 = 1; execute one; c2 = 2; execute one"), 2, Reported));
+        // Each file one level deeper than the text that names it, its
+        // comments cut; the statements around them run on.
+        QCOMPARE(scripts, (QVector<QPair<QString, int>>{{"c1 = 1 \nc2 = 2\n", 3}, {"c1 = 1 \nc2 = 2\n", 3}}));
+        QCOMPARE(m_runs.size(), 2);
+        // At the nesting limit the statement is skipped.
+        scripts.clear();
+        m_runs.clear();
+        QVERIFY(!runFormulaEntry(7, QStringLiteral("execute one; c1 = 1"), MaxScriptDepth, Reported));
+        QVERIFY(scripts.isEmpty());
+        QCOMPARE(m_runs.size(), 1);
+        // A file that cannot be read and a script that fails end the text.
+        m_runs.clear();
+        QVERIFY(runFormulaEntry(7, QStringLiteral("execute missing; c1 = 1"), 0, Reported));
+        QVERIFY(runFormulaEntry(7, QStringLiteral("execute bad; c1 = 1"), 0, Reported));
+        QVERIFY(m_runs.isEmpty());
+        // A script that closed the data window ends it without an error.
+        setFormulaScriptRunner([&shell](const QString &, int, FormulaRunFlags) {
+            shell.remove(0, 7);
+            return false;
+        });
+        QVERIFY(!runFormulaEntry(7, QStringLiteral("execute one; c1 = 1"), 0, Reported));
+        QVERIFY(m_runs.isEmpty());
+        setFormulaScriptRunner({});
+        setFormulaExecuteStep(nullptr);
     }
 
     void macroStatementRunsTheMacro()

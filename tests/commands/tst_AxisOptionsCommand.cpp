@@ -1,7 +1,7 @@
 // Plot > Axis Options on a real plot window and on the settings for new
 // plots, through the real dialog.
 #include "app/ZPApplication.h"
-#include "commands/PlotSelectionPrompt.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "dialogs/AxisOptionsDialog.h"

@@ -8,7 +8,7 @@
 #include "calc/LibraryDialog.h"
 #include "commands/CommandTargets.h"
 #include "commands/GeneralFitChoice.h"
-#include "commands/PlotSelectionPrompt.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "plot/PlotDataSelection.h"
 #include "core/editor_area.h"
 #include "datawindow/DataWindow.h"

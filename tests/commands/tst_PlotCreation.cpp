@@ -6,7 +6,7 @@
 #include "calc/FunctionPlotDialog.h"
 #include "calc/FunctionPlotForm.h"
 #include "commands/PlotCreation.h"
-#include "commands/PlotSelectionPrompt.h"
+#include "dialogs/PlotSelectionPrompt.h"
 #include "data/AbstractDataColumn.h"
 #include "data/DataTable.h"
 #include "datawindow/DataWindow.h"

@@ -34,7 +34,7 @@ private slots:
     void aMaximisedFrontWindowHandsOverItsSize();
     void showLayoutAndRecentLayouts();
     void recentLayoutsOutOfRangeOrGone();
-    void dataWindowTitles();
+    void dataWindowList();
     void selectPlotList();
 
 private:
@@ -257,16 +257,21 @@ void WindowListsTest::recentLayoutsOutOfRangeOrGone()
     QCOMPARE(prompts()->count(), 0);
 }
 
-void WindowListsTest::dataWindowTitles()
+// Newest first, whatever stands in front; hidden ones counted, plots'
+// private copies not.
+void WindowListsTest::dataWindowList()
 {
     DataWindow *a = data(QStringLiteral("A"));
     DataWindow *copy = data(QStringLiteral("Copy"));
     copy->setPlotDataCopy(true);
     DataWindow *b = data(QStringLiteral("B"));
+    DataWindow *c = data(QStringLiteral("C"));
     app()->hideWindow(b);
-    const QVector<QPair<QString, int>> expected = {{QStringLiteral("A"), int(a->dataWindowId)},
-                                                   {QStringLiteral("B"), int(b->dataWindowId)}};
-    QCOMPARE(app()->dataWindowTitles(), expected);
+    app()->raiseDocumentWindow(a);
+    const QVector<QPair<QString, int>> expected = {{QStringLiteral("C"), int(c->dataWindowId)},
+                                                   {QStringLiteral("B"), int(b->dataWindowId)},
+                                                   {QStringLiteral("A"), int(a->dataWindowId)}};
+    QCOMPARE(app()->dataWindowList(), expected);
 }
 
 void WindowListsTest::selectPlotList()

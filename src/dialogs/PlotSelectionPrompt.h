@@ -18,6 +18,9 @@ struct PlotSelectionRequest
     bool mayReuse = true;
     bool fromFrontPlot = false;
     bool templateInUse = false;
+    // The plot script form's step: the buttons read OK and Repeat, OK the
+    // default; the replace choice then tells Repeat (1) from OK (0).
+    bool scriptMode = false;
 };
 
 // The variable selection step of the plot-creation commands: fills the

@@ -1,4 +1,4 @@
-#include "commands/PlotSelectionPrompt.h"
+#include "dialogs/PlotSelectionPrompt.h"
 
 #include "core/AppShell.h"
 #include "dialogs/PlotSelectionDialog.h"
@@ -17,7 +17,7 @@ bool standardPrompt(const PlotSelectionRequest &request, PlotDataSelection &sele
     replaceChoice = PlotSelectionDialog::PlotResult;
     AppShell *shell = appShell();
     PlotSelectionDialog dialog(request.plotType, request.windowIds, &selection, request.settings, &replaceChoice,
-                               request.mayReuse, request.fromFrontPlot, request.templateInUse, false,
+                               request.mayReuse, request.fromFrontPlot, request.templateInUse, request.scriptMode,
                                shell ? shell->mainWindowWidget() : nullptr);
     return dialog.exec() == QDialog::Accepted;
 }
