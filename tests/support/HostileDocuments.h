@@ -23,10 +23,12 @@
 #include "plot/PlotMarkPoint.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/Fixtures.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QDataStream>
+#include <QFile>
 #include <QSet>
 #include <QtEndian>
 
@@ -266,6 +268,27 @@ inline QVector<Case> cases(ZPApplication *app)
             w->closeWindow(WinSaveOption::CloseWithoutSaving);
         }
         d->closeWindow(WinSaveOption::CloseWithoutSaving);
+    }
+
+    // Plot documents of the oldest releases, built by the fixture script:
+    // one with its private data windows, one with labels, shapes and lines,
+    // and the first with its label count past its stream.
+    for (const char *name : {"oldest_v9_data.ypc", "oldest_v7_column.ypc"}) {
+        QFile file(fixturePath(QStringLiteral("files"), QString::fromLatin1(name)));
+        if (file.open(QIODevice::ReadOnly))
+            add(name, plotSuffix, file.readAll(), Outcome::Opened);
+    }
+    {
+        QFile file(fixturePath(QStringLiteral("files"), QStringLiteral("oldest_v9_data.ypc")));
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        // The version, the picture length, three rectangles, 4 words, 30
+        // words, the settings record, 10 words, one word, the mark count:
+        // then the label count.
+        constexpr int LabelCountAt = 2 + 4 + 24 + 8 + 40 + 54 + 20 + 2 + 2;
+        if (bytes.size() > LabelCountAt + 2) {
+            bytes.replace(LabelCountAt, 2, bigEndian16(0x7fff));
+            add("oldest plot with a label count past its stream", plotSuffix, bytes, Outcome::Refused);
+        }
     }
 
     // A layout whose page holds a colour of an unknown model.
