@@ -2,9 +2,12 @@
 
 #include "core/AppShell.h"
 #include "core/LegacyCodes.h"
+#include "core/MacFontTable.h"
 #include "core/MacRect.h"
+#include "core/MacTableRecord.h"
 #include "core/StreamPrimitives.h"
 #include "core/ZPException.h"
+#include "data/ColumnCurveFit.h"
 #include "data/DateTimeLegacy.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
@@ -27,13 +30,16 @@
 #include "files/OlderPlotDataWindows.h"
 #include "objects/AbstractPObject.h"
 #include "objects/GroupObject.h"
+#include "objects/MacTableConversion.h"
 #include "objects/PlotObject.h"
+#include "objects/TableObject.h"
 #include "plot/DefaultLabelAttributes.h"
 #include "plot/Plot.h"
 #include "plot/PlotDocumentRecord.h"
 #include "plotwindow/PlotWindow.h"
 
 #include <QDataStream>
+#include <QPointer>
 
 #include <array>
 
@@ -112,6 +118,15 @@ bool isMarkerType(int plotType)
 {
     return plotType == PlotType5 || plotType == PlotType13;
 }
+
+// A fit the data part read that a table of the closing part may show.
+struct RememberedFit
+{
+    QPointer<DataWindow> window;
+    int column = 0;
+    int kind = 0;
+    int link = -1;
+};
 
 // What items 1 to 56 leave for the later parts.
 struct HeadV7
@@ -726,6 +741,7 @@ private:
         }
         if (failed) {
             made.closeAll();
+            m_fits.clear();
             return true;
         }
         made.mapSelection(selection);
@@ -769,7 +785,10 @@ private:
             if (sheet.columnCount() < 1)
                 continue;
             sheet.clampColumn(column);
-            sheet.columnFitResults(column)->append(convertLegacyFit(record));
+            const ColumnCurveFit fit = convertLegacyFit(record);
+            sheet.columnFitResults(column)->append(fit);
+            if (has(m_head.o2, O2Tables) && (fit.kind == 1 || fit.isGeneralFit()))
+                m_fits.append(RememberedFit{window, column, fit.kind, fit.itemId});
         }
         return false;
     }
@@ -792,17 +811,14 @@ private:
         QDataStream &in = m_in;
         PlotSettings &s = m_settings;
         if (has(m_head.o2, O2Tables)) {
-            // The tables' own layout is not kept: their bytes are passed over.
             const int tables = qMax<int>(0, readLegacyInt16(in));
             checkLegacyStream(in);
             checkStreamCount(in, tables, 4, MaxTables);
             for (int t = 0; t < tables; ++t) {
                 const qint32 length = readLegacyInt32(in);
                 checkLegacyStream(in);
-                if (length >= 1) {
-                    checkStreamCount(in, length, 1);
-                    skipLegacyBytes(in, length);
-                }
+                if (length >= 1)
+                    addTable(readLegacyBytes(in, length), t);
             }
         }
         if (has(m_head.o2, O2FitLabelAttributes)) {
@@ -833,6 +849,36 @@ private:
             s.preZoomLimits.x2 = s.preZoomLimits.x;
         } else {
             s.zoomed = false;
+        }
+    }
+
+    // A table record of the closing part as a table object at the end of
+    // the root group; the fits it shows are linked to the new object.
+    void addTable(const QByteArray &bytes, int number)
+    {
+        const MacTableRecord record = MacTableRecord::fromBytes(bytes, false);
+        const ZPTable table = MacTableConversion::toTable(record, m_fonts);
+        if (table.isEmpty())
+            return;
+        auto *object = new TableObject(record.position.toPointF(), table, ObjectAttributes());
+        object->computeTableLayout(m_plot.tableLabelOptions(), 72, 1);
+        PlotItemList &items = m_plot.items;
+        const int item = items.addObjectItem(PlotObject(object), PlotItemList::kRoot, -1, -1, false);
+        if (item < 0 || !(record.linkFlags & 1))
+            return;
+        const int slot = items.order.at(item).itemIndex;
+        for (const RememberedFit &f : qAsConst(m_fits)) {
+            if (f.link != number || !f.window)
+                continue;
+            Worksheet &sheet = *f.window->worksheet();
+            if (f.column < 0 || f.column >= sheet.columnCount() || !sheet.columnHasFitResults(f.column))
+                continue;
+            for (ColumnCurveFit &fit : *sheet.columnFitResults(f.column)) {
+                if (fit.kind == f.kind) {
+                    fit.itemId = slot;
+                    break;
+                }
+            }
         }
     }
 
@@ -965,6 +1011,10 @@ private:
     HeadV7 m_head;
     std::array<LAttributes, LabelKindCount> m_defaults;
     std::array<qint16, 10> m_slots{};
+    // These documents keep no font table: the tables' cells take the
+    // default family.
+    MacFontTable m_fonts;
+    QVector<RememberedFit> m_fits;
 };
 
 } // namespace

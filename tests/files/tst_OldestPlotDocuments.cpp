@@ -1,5 +1,6 @@
 #include "app/ZPApplication.h"
 #include "core/DocumentHeader.h"
+#include "data/ColumnCurveFit.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
@@ -8,6 +9,7 @@
 #include "objects/AbstractPObject.h"
 #include "objects/GroupObject.h"
 #include "objects/PlotObject.h"
+#include "objects/TableObject.h"
 #include "plot/Plot.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/Fixtures.h"
@@ -173,6 +175,27 @@ QJsonObject describe(const PlotWindow *window)
     for (const PlotDataSelectionEntry &e : plot->dataSelection.entries)
         selected.append(e.dataWindowId == 0 ? -1 : own.indexOf(e.dataWindowId));
     got[QStringLiteral("selectionWindows")] = selected;
+    // The table objects in the root's order: their cells, and whether a fit
+    // of the private windows names the object's slot.
+    QJsonArray tables;
+    for (int c : items.children(PlotItemList::kRoot)) {
+        const PListObject &e = items.order.at(c);
+        if (e.itemType != PListObject::ObjectItem || items.objects.at(e.itemIndex).kind() != AbstractPObject::Table)
+            continue;
+        const auto *table = static_cast<const TableObject *>(items.objects.at(e.itemIndex).object());
+        bool linked = false;
+        for (int id : own) {
+            const DataWindow *copy = app()->dataWindowById(id);
+            for (int col = 0; copy && col < copy->worksheet()->columnCount(); ++col) {
+                if (!copy->worksheet()->columnHasFitResults(col))
+                    continue;
+                for (const ColumnCurveFit &fit : *copy->worksheet()->columnFitResults(col))
+                    linked = linked || fit.itemId == e.itemIndex;
+            }
+        }
+        tables.append(QJsonArray{table->table.cells.size(), linked});
+    }
+    got[QStringLiteral("tables")] = tables;
     got[QStringLiteral("fit1Slot")] = plot->generalFits.slotOfName(QStringLiteral("fit 1"));
     got[QStringLiteral("secondLimits")] =
         QJsonArray{s.zoomed, limitTriple(s.preZoomLimits.x), limitTriple(s.preZoomLimits.y),
