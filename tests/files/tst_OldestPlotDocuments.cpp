@@ -4,6 +4,7 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
+#include "files/LayoutDocument.h"
 #include "files/PlotDocument.h"
 #include "fit/GeneralFitTable.h"
 #include "objects/AbstractPObject.h"
@@ -11,6 +12,7 @@
 #include "objects/PlotObject.h"
 #include "objects/TableObject.h"
 #include "plot/Plot.h"
+#include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/Fixtures.h"
 #include "support/PlotDocumentFixtures.h"
@@ -156,6 +158,7 @@ QJsonObject describe(const PlotWindow *window)
         farMark = farMark || (p.x == -30000 && p.y == -30000);
     got[QStringLiteral("farMarkKept")] = farMark;
     got[QStringLiteral("pictures")] = QJsonArray{plot->pictureUnderMarkers.size(), plot->pictureOverMarkers.size()};
+    got[QStringLiteral("picturesInFrame")] = plot->picturesInFrame;
 
     const QVector<int> own = plot->ownDataWindowIds();
     QJsonArray names, fitColumns;
@@ -227,6 +230,7 @@ private slots:
     void handBuiltDocuments();
     void openedThroughTheProgram();
     void windowLimitClosesTheCopies();
+    void openedAsALayout();
     void damagedDocumentsLeaveNothingOpen_data();
     void damagedDocumentsLeaveNothingOpen();
 
@@ -346,6 +350,32 @@ void OldestPlotDocumentsTest::windowLimitClosesTheCopies()
     settle();
     QCOMPARE(readInto(fixtureBytes(QStringLiteral("files"), QStringLiteral("oldest_v9_data.ypc")), window), 0);
     QCOMPARE(window->plot()->ownDataWindowIds().size(), 2);
+}
+
+// A layout of these versions has no marker: its body is a plot's, read
+// into the layout window, which then shows the plot's labels.
+void OldestPlotDocumentsTest::openedAsALayout()
+{
+    const QString path = m_dir->filePath(QStringLiteral("oldest.ypl"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixtureBytes(QStringLiteral("files"), QStringLiteral("oldest_v9_data.ypc")));
+    }
+    LayoutWindow *layout = app()->createNewLayoutWin(false);
+    QVERIFY(layout);
+    bool report = true;
+    int result = -1;
+    QVERIFY(!openLayoutDocument(layout, path, report, result, true, {}));
+    QCOMPARE(result, 0);
+    QVERIFY(prompts()->numbers().isEmpty());
+    const QJsonObject got = describe(layout);
+    const QJsonArray labels = got.value(QStringLiteral("labels")).toArray();
+    QCOMPARE(labels.size(), 8);
+    QCOMPARE(labels.at(4).toArray().at(0).toString(), QStringLiteral("builder"));
+    QCOMPARE(got.value(QStringLiteral("windowNames")).toArray().size(), 2);
+    QVERIFY(!layout->modified);
+    QVERIFY(!paintPage(layout, 72).isNull());
 }
 
 void OldestPlotDocumentsTest::damagedDocumentsLeaveNothingOpen_data()
