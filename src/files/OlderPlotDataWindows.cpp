@@ -1,8 +1,13 @@
 #include "files/OlderPlotDataWindows.h"
 
 #include "core/AppShell.h"
+#include "core/StreamPrimitives.h"
+#include "data/ColumnCurveFit.h"
+#include "data/Worksheet.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
+#include "files/LegacyFitRecord.h"
+#include "files/LegacyTextFields.h"
 #include "plot/Plot.h"
 #include "plot/PlotDataSelection.h"
 
@@ -15,6 +20,46 @@ QString OlderPlotDataWindows::copyName(const QString &name, const QString &store
         result.append(QLatin1Char(' '));
     result.insert(storedText.size() + 1, stamp);
     return result;
+}
+
+namespace {
+
+constexpr int TitleBytes = 256;
+constexpr int StoredTextBytes = 63;
+constexpr int SmallestFitBytes = 2 + 2 + 11 * 8 + 10 + 2 + 2;
+constexpr int MaxFitsPerWindow = 10000;
+
+} // namespace
+
+QString OlderPlotDataWindows::readCopyName(QDataStream &in)
+{
+    const QByteArray field = readLegacyBytes(in, TitleBytes);
+    const QByteArray text = readLegacyBytes(in, StoredTextBytes);
+    return copyName(decodeWithAppCodec(fromShortString(field.constData(), field.size())), decodeLegacyText(text),
+                    QLatin1Char('@'));
+}
+
+void OlderPlotDataWindows::readFits(QDataStream &in, DataWindow *window,
+                                    const std::function<void(QDataStream &, LegacyFitRecord &)> &readRecord,
+                                    const std::function<void(int, const ColumnCurveFit &)> &added)
+{
+    const int fits = qMax<int>(0, readLegacyInt16(in));
+    checkLegacyStream(in);
+    checkStreamCount(in, fits, SmallestFitBytes, MaxFitsPerWindow);
+    Worksheet &sheet = *window->worksheet();
+    for (int f = 0; f < fits; ++f) {
+        int column = readLegacyInt16(in);
+        checkLegacyStream(in);
+        LegacyFitRecord record;
+        readRecord(in, record);
+        if (sheet.columnCount() < 1)
+            continue;
+        sheet.clampColumn(column);
+        const ColumnCurveFit fit = convertLegacyFit(record);
+        sheet.columnFitResults(column)->append(fit);
+        if (added)
+            added(column, fit);
+    }
 }
 
 DataWindow *OlderPlotDataWindows::readWindow(QDataStream &in, const QString &name, int oldId)

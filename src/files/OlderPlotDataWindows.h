@@ -5,7 +5,11 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
+class ColumnCurveFit;
 class DataWindow;
+struct LegacyFitRecord;
 class Plot;
 class PlotDataSelection;
 class QDataStream;
@@ -26,6 +30,15 @@ public:
     // first gets a blank); any other name, and any name with an empty
     // text, is kept.
     static QString copyName(const QString &name, const QString &storedText, QChar stamp);
+    // The 256-byte title field and the 63-byte stored text of a window
+    // entry, made into the copy's name with the text syntax's stamp.
+    static QString readCopyName(QDataStream &in);
+    // An int16 count (a negative one none) and that many fits, each an
+    // int16 column and a record the caller reads; each fit is appended to
+    // its column, limited to the window's, and handed to added.
+    static void readFits(QDataStream &in, DataWindow *window,
+                         const std::function<void(QDataStream &, LegacyFitRecord &)> &readRecord,
+                         const std::function<void(int, const ColumnCurveFit &)> &added = {});
 
     // A new hidden window of 2 columns and 100 rows reading its embedded
     // data document: the plot's private copy under the name, with the old

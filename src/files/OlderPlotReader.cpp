@@ -76,12 +76,9 @@ constexpr int OrderEntryBytes = 8;
 constexpr int SmallestTextLabelBytes = 8 + 10 + 2 + 6 + 8;
 constexpr int SmallestObjectBytes = Carbon_Object::HeaderBytes + Carbon_Object::SlotFillerBytes;
 constexpr int WindowEntryBytes = 256 + 63 + 2 + 4 + 6 + 2;
-constexpr int SmallestFitBytes = 2 + 2 + 11 * 8 + 10 + 2 + 2;
 constexpr int MarkPointBytes = 6;
 constexpr qint64 MaxMarkPoints = qint64(1) << 24;
 constexpr int MaxDataWindows = 200;
-constexpr int MaxFitsPerWindow = 10000;
-constexpr int StoredTextBytes = 63;
 constexpr int TrailingSkipBytes = 10;
 constexpr int CheckValue = 1;
 // A recalculation of a fresh plot recomputes what the older release kept.
@@ -810,11 +807,7 @@ private:
     bool readDataWindow(OlderPlotDataWindows &windows)
     {
         QDataStream &in = m_in;
-        const QByteArray field = readLegacyBytes(in, 256);
-        const QByteArray text = readLegacyBytes(in, StoredTextBytes);
-        const QString name =
-            OlderPlotDataWindows::copyName(decodeWithAppCodec(fromShortString(field.constData(), field.size())),
-                                           decodeLegacyText(text), QLatin1Char('@'));
+        const QString name = OlderPlotDataWindows::readCopyName(in);
         const qint16 oldId = readLegacyInt16(in);
         qint32 rows[2] = {0, 0};
         for (qint32 &r : rows)
@@ -830,20 +823,9 @@ private:
         if (hasRange != 0)
             selectPlotDataRange(window, rows[0], rows[1], firstColumn, lastColumn);
 
-        const qint16 fits = readLegacyInt16(in);
-        checkLegacyStream(in);
-        checkStreamCount(in, fits, SmallestFitBytes, MaxFitsPerWindow);
-        Worksheet &sheet = *window->worksheet();
-        for (int f = 0; f < fits; ++f) {
-            int column = readLegacyInt16(in);
-            checkLegacyStream(in);
-            LegacyFitRecord record;
-            readLegacyFit(in, record, m_version <= 13 ? LegacyFitRecord::Form2 : LegacyFitRecord::Form0);
-            if (sheet.columnCount() < 1)
-                continue;
-            sheet.clampColumn(column);
-            sheet.columnFitResults(column)->append(convertLegacyFit(record));
-        }
+        const int form = m_version <= 13 ? LegacyFitRecord::Form2 : LegacyFitRecord::Form0;
+        OlderPlotDataWindows::readFits(in, window,
+                                       [form](QDataStream &s, LegacyFitRecord &r) { readLegacyFit(s, r, form); });
         return false;
     }
 

@@ -55,10 +55,7 @@ constexpr qint64 MaxMarkPoints = qint64(1) << 24;
 constexpr int ShapeRecordBytes = 2 + 8 + 2 + 1 + 1 + 2 + 2 + 4;
 constexpr int MaxDataWindows = 200;
 constexpr int WindowEntryBytes = 256 + 63 + 2 + 8;
-constexpr int MaxFitsPerWindow = 10000;
-constexpr int SmallestFitBytes = 2 + 2 + 11 * 8;
 constexpr int MaxTables = 10000;
-constexpr int StoredTextBytes = 63;
 constexpr int HeaderSkipBytes = 123;
 constexpr int HeaderSkipWithSecondPicture = 119;
 // The subtypes of the label groups that have no name among the group types.
@@ -538,8 +535,8 @@ private:
         PlotSettings &s = m_settings;
         AxisOptions &axes = s.axes;
         LegacyPieRecord pie;
-        readLegacyPieSettings(in, pie,
-                              m_version == OlderPlotReaderV7::FirstVersion ? LegacyPieRecord::Form10 : LegacyPieRecord::Form20);
+        const bool first = m_version == OlderPlotReaderV7::FirstVersion;
+        readLegacyPieSettings(in, pie, first ? LegacyPieRecord::Form10 : LegacyPieRecord::Form20);
         s.pie = pie.toPieInfo();
         if (m_head.hasY2Axis != 0) {
             LegacyAxisV7 record;
@@ -753,11 +750,7 @@ private:
     bool readDataWindow(OlderPlotDataWindows &windows)
     {
         QDataStream &in = m_in;
-        const QByteArray field = readLegacyBytes(in, 256);
-        const QByteArray text = readLegacyBytes(in, StoredTextBytes);
-        const QString name =
-            OlderPlotDataWindows::copyName(decodeWithAppCodec(fromShortString(field.constData(), field.size())),
-                                           decodeLegacyText(text), QLatin1Char('@'));
+        const QString name = OlderPlotDataWindows::readCopyName(in);
         const qint16 oldId = readLegacyInt16(in);
         qint16 range[4];
         readInt16s(in, range, 4);
@@ -772,24 +765,14 @@ private:
         if (hasRange)
             selectPlotDataRange(window, range[0], range[1], range[2], range[3]);
 
-        const qint16 fits = readLegacyInt16(in);
-        checkLegacyStream(in);
-        const int n = qMax<int>(0, fits);
-        checkStreamCount(in, n, SmallestFitBytes, MaxFitsPerWindow);
-        Worksheet &sheet = *window->worksheet();
-        for (int f = 0; f < n; ++f) {
-            int column = readLegacyInt16(in);
-            checkLegacyStream(in);
-            LegacyFitRecord record;
-            readLegacyFitV7(in, record, has(m_head.o3, O3FitTail));
-            if (sheet.columnCount() < 1)
-                continue;
-            sheet.clampColumn(column);
-            const ColumnCurveFit fit = convertLegacyFit(record);
-            sheet.columnFitResults(column)->append(fit);
-            if (has(m_head.o2, O2Tables) && (fit.kind == 1 || fit.isGeneralFit()))
-                m_fits.append(RememberedFit{window, column, fit.kind, fit.itemId});
-        }
+        const bool tail = has(m_head.o3, O3FitTail);
+        const bool remember = has(m_head.o2, O2Tables);
+        OlderPlotDataWindows::readFits(
+            in, window, [tail](QDataStream &s, LegacyFitRecord &r) { readLegacyFitV7(s, r, tail); },
+            [&](int column, const ColumnCurveFit &fit) {
+                if (remember && (fit.kind == 1 || fit.isGeneralFit()))
+                    m_fits.append(RememberedFit{window, column, fit.kind, fit.itemId});
+            });
         return false;
     }
 

@@ -96,7 +96,8 @@ QJsonObject describe(const PlotWindow *window)
         if (e.isFree() || e.itemType != PListObject::LabelItem)
             continue;
         const PlotLabel &label = items.labels.at(e.itemIndex);
-        labelsBySlot.insert(e.itemIndex, QJsonArray{label.text.text(), label.kind, label.variable, groupPath(items, i)});
+        labelsBySlot.insert(e.itemIndex,
+                            QJsonArray{label.text.text(), label.kind, label.variable, groupPath(items, i)});
     }
     QJsonArray labels;
     for (const QJsonArray &l : qAsConst(labelsBySlot))
@@ -257,8 +258,8 @@ void OldestPlotDocumentsTest::handBuiltDocuments_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("expected");
-    const QJsonObject table =
-        QJsonDocument::fromJson(fixtureBytes(QStringLiteral("files"), QStringLiteral("oldest_plot_cases.json"))).object();
+    const QByteArray json = fixtureBytes(QStringLiteral("files"), QStringLiteral("oldest_plot_cases.json"));
+    const QJsonObject table = QJsonDocument::fromJson(json).object();
     const QJsonArray cases = table.value(QStringLiteral("cases")).toArray();
     QVERIFY(!cases.isEmpty());
     for (const QJsonValue &c : cases) {
