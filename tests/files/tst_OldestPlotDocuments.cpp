@@ -205,6 +205,10 @@ QJsonObject describe(const PlotWindow *window)
         QJsonArray{s.zoomed, limitTriple(s.preZoomLimits.x), limitTriple(s.preZoomLimits.y),
                    limitTriple(s.preZoomLimits.y2), limitTriple(s.preZoomLimits.x2)};
     got[QStringLiteral("fitPointCount")] = s.fitPointCount;
+    const ALimits &x = s.axes.xAxis.limits;
+    got[QStringLiteral("xLimits")] = QJsonArray{x.minimum, x.maximum, x.workingMinimum, x.workingMaximum, x.anchor};
+    got[QStringLiteral("xDateCode")] =
+        QJsonArray{s.axes.xAxis.labelFormat.dateFormat, s.axes.xAxis.labelFormat.usesTimeCode()};
     const LabelFormat &extra = s.valueLabelFormat;
     got[QStringLiteral("extraFormat")] =
         QJsonArray{extra.notation, extra.digits, extra.showTrailingZeros(), extra.showPrefix(), extra.showSuffix()};
