@@ -103,6 +103,13 @@ QJsonObject describe(const PlotWindow *window)
     for (const QJsonArray &l : qAsConst(labelsBySlot))
         labels.append(l);
     got[QStringLiteral("labels")] = labels;
+    QJsonArray hidden;
+    for (int i = PlotItemList::kRoot + 1; i < items.order.size(); ++i) {
+        const PListObject &e = items.order.at(i);
+        if (!e.isFree() && e.itemType == PListObject::LabelItem && !e.isVisible())
+            hidden.append(items.labels.at(e.itemIndex).text.text());
+    }
+    got[QStringLiteral("hiddenLabels")] = hidden;
 
     QJsonArray rootOrder, lineWidths;
     for (int c : items.children(PlotItemList::kRoot)) {
