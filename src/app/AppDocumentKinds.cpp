@@ -125,21 +125,12 @@ bool AppDocumentKinds::placePicture(int kind, const QString &path, WindowBase *t
 bool AppDocumentKinds::savePlotFile(WindowBase *window, const QString &path, int version, bool includeData)
 {
     auto *plot = qobject_cast<PlotWindow *>(window);
-    // The older versions need the older codec.
-    if (version != PlotDocument::CurrentVersion && !hasOlderPlotWriter()) {
-        showNotImplementedMessage();
-        return true;
-    }
     return ::savePlotFile(plot, path, version, includeData, true) != DocumentResult::Ok;
 }
 
 bool AppDocumentKinds::saveLayoutFile(WindowBase *window, const QString &path, int version, bool group)
 {
     auto *layout = qobject_cast<LayoutWindow *>(window);
-    if (version != LayoutDocument::CurrentVersion && !hasOlderPlotWriter()) {
-        showNotImplementedMessage();
-        return true;
-    }
     return ::saveLayoutFile(layout, path, version, group, true) != DocumentResult::Ok;
 }
 

@@ -6,6 +6,7 @@
 #include "app/AppDocumentKinds.h"
 #include "files/PlotDocument.h"
 #include "files/MacroLibraryHost.h"
+#include "files/OlderPlotDocuments.h"
 #include "app/AppPlotDialogs.h"
 #include "app/MainWindow.h"
 #include "core/AppRecord.h"
@@ -108,6 +109,7 @@ void ZPApplication::lendServices()
     // their texts as those of new plots.
     setAppTableLabelOptionsSource([this] { return tableLabelOptionsOf(plotSettings.labelOptions); });
     setDocumentKindHandlers(std::make_unique<AppDocumentKinds>());
+    setOlderPlotCodec(olderPlotDocumentCodec());
     // The formula entry window may come and go; the host is made afresh
     // for every read and write.
     setMacroLibraryHostSource([this] {
@@ -179,6 +181,7 @@ void ZPApplication::takeBackServices()
         AppRecord<PlotFrameDefaults>::lend(nullptr);
     if (dynamic_cast<AppDocumentKinds *>(documentKindHandlers()))
         setDocumentKindHandlers(nullptr);
+    setOlderPlotCodec(OlderPlotCodec());
     setMacroLibraryHostSource(nullptr);
     setPlotWindowFactory(nullptr, nullptr);
     removeFormulaScripts();

@@ -44,6 +44,9 @@ struct AppSettings
     qint32 customFontSize = 36;
     qint32 customMarkerSize = 5;
     qint32 customMarkerCount = 25;
+    // The marker choice the older plot documents (versions 12 to 20) carry
+    // and set; not kept in the preferences file.
+    qint16 showMarkersSetting = 0;
     QString editorFontFamily;      // the family of the general application font
     qint32 editorFontSize = 10;
     StreamFormatInfo streamFormats;

@@ -483,8 +483,9 @@ int writeOlderDataDocument(QDataStream &out, DataWindow *w, int version)
         for (int k = 0; k < n; ++k)
             out << toInt16(sheet.columnWidth(k));
         const QVector<qint32> heights = rowHeightsOf(sheet, m);
-        for (qint32 h : heights)
-            out << toInt16(h);
+        QVector<qint16> shortHeights(heights.size());
+        std::transform(heights.cbegin(), heights.cend(), shortHeights.begin(), [](qint32 h) { return toInt16(h); });
+        ColumnStream::writeArray(out, shortHeights.constData(), shortHeights.size());
         MacFontTable fonts;
         for (int k = 0; k < n; ++k)
             fonts.addFamily(sheet.column(k)->info.font.family());

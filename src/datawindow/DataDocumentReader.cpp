@@ -387,8 +387,10 @@ void DataDocumentReader::readOlderWindowBlock(QDataStream &in, DataDocumentConte
     checkStreamCount(in, qint64(n) + m, 2);
     layout.columnWidths.resize(n);
     readInt16sAsInt32s(in, layout.columnWidths.data(), n);
-    layout.rowHeights.resize(m);
-    readInt16sAsInt32s(in, layout.rowHeights.data(), m);
+    // A row height for each of a million rows: read as one block.
+    QVector<qint16> heights(m);
+    ColumnStream::readArray(in, heights.data(), m);
+    layout.rowHeights = QVector<qint32>(heights.cbegin(), heights.cend());
     requireOk(in);
     readMacFontTable(in, layout.fonts);
     requireOk(in);

@@ -87,3 +87,14 @@ QDataStream &operator<<(QDataStream &out, const LegacyGeneralFitTable &table)
     }
     return out;
 }
+
+GeneralFitTable singleLegacyFitTable(const LegacyGeneralFitRecord &record, qint16 flagsWord)
+{
+    GeneralFit fit = record.toGeneralFit();
+    fit.name = QStringLiteral("fit 1");
+    fit.usePartials = (flagsWord & 0xFF) != 0;
+    fit.weightData = quint16(flagsWord) > 255;
+    GeneralFitTable table;
+    table.appendFit(fit, 0);
+    return table;
+}

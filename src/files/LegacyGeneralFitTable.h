@@ -43,3 +43,10 @@ QDataStream &operator>>(QDataStream &in, LegacyGeneralFitTable &table);
 // A table without records writes one default record, so that the length
 // holds.
 QDataStream &operator<<(QDataStream &out, const LegacyGeneralFitTable &table);
+
+// The fit library of the documents that keep one general fit (plot
+// documents 7 to 11, and 12 to 20 without the library): that fit as "fit 1"
+// in the first slot, using its partial derivatives when the low byte of
+// flagsWord is not 0 and weighting its data when the word, unsigned, is
+// above 255.
+GeneralFitTable singleLegacyFitTable(const LegacyGeneralFitRecord &record, qint16 flagsWord);

@@ -1,9 +1,12 @@
 #include "files/LegacyTextFields.h"
 
 #include "core/StreamPrimitives.h"
+#include "data/ColumnStream.h"
 #include "objects/MacTableConversion.h"
 
 #include <QDataStream>
+
+#include <limits>
 
 void checkLegacyStream(const QDataStream &in)
 {
@@ -84,5 +87,33 @@ QVector<double> readLegacyDoubles(QDataStream &in, qint64 count, bool singlePrec
 
 QVector<qint16> readLegacyInt16s(QDataStream &in, qint64 count)
 {
-    return readCounted<qint16>(in, count, 2, [&in](qint16 *to, int n) { readInt16s(in, to, n); });
+    // In blocks: a plot's mark points are three such lists of a million.
+    return readCounted<qint16>(in, count, 2, [&in](qint16 *to, int n) { ColumnStream::readArray(in, to, n); });
+}
+
+qint8 readLegacyInt8(QDataStream &in)
+{
+    qint8 v = 0;
+    in >> v;
+    return v;
+}
+
+qint16 readLegacyInt16(QDataStream &in)
+{
+    qint16 v = 0;
+    in >> v;
+    return v;
+}
+
+qint32 readLegacyInt32(QDataStream &in)
+{
+    qint32 v = 0;
+    in >> v;
+    return v;
+}
+
+void skipLegacyBytes(QDataStream &in, qint64 n)
+{
+    if (n > 0 && in.skipRawData(int(qMin<qint64>(n, std::numeric_limits<int>::max()))) != n)
+        throwDamagedStream();
 }

@@ -32,6 +32,14 @@ bool legacyRecordHasName(const QByteArray &name);
 QVector<double> readLegacyDoubles(QDataStream &in, qint64 count, bool singlePrecision = false);
 QVector<qint16> readLegacyInt16s(QDataStream &in, qint64 count);
 
+// Single values of the fixed parts; 0 once the stream has run out, which
+// the caller's checkLegacyStream reports.
+qint8 readLegacyInt8(QDataStream &in);
+qint16 readLegacyInt16(QDataStream &in);
+qint32 readLegacyInt32(QDataStream &in);
+// n bytes passed over (none for n below 1); a stream that ends first
+// throws ZPException(8, 16).
+void skipLegacyBytes(QDataStream &in, qint64 n);
 // Ends a record reader: a stream that ran out or failed throws
 // ZPException(8, 16), so that the record read is stored only when whole.
 void checkLegacyStream(const QDataStream &in);

@@ -241,12 +241,32 @@ void Plot::resetItemLists()
     settings.dimensions = dimensions;
     generalFits = AppRecord<GeneralFitTable>::get();
     colorPalette = applicationPalette();
-    items.order = PlotItemList::newOrderList(PlotItemList::kOrderStart);
-    items.objects = QVector<PlotObject>(PlotItemList::kObjectStart);
-    items.labels = PlotItemList::newLabelList(PlotItemList::kLabelStart);
-    items.objectsFull = false;
-    items.labelsFull = false;
-    items.initOrderList();
+    items.resetToStart();
+}
+
+void Plot::resetForLegacyRead()
+{
+    items.resetToStart();
+    fitItems.clear();
+    settings.clearAxisBreaks();
+    resetForRebuild(1);
+    picturesInFrame = false;
+    fresh = false;
+}
+
+void Plot::resetForRebuild(int mode)
+{
+    displayList.clear();
+    markPoints.clear();
+    pointList.clear();
+    rebuildState.bubbleLegendValues.clear();
+    rebuildState.labelLayout.clear();
+    rebuildState.workingLabelStyles = settings.labelKindAttributes;
+    if (mode == 1) {
+        pictureUnderMarkers.clear();
+        pictureOverMarkers.clear();
+    }
+    redrawPage();
 }
 
 bool Plot::showsPlotWindow(int plotWindowId, bool repaint)

@@ -134,6 +134,16 @@ public:
     // palette from the application, the item lists back to 100, 50 and 50
     // entries with the root group.
     void resetItemLists();
+    // Before an older document (versions 7 to 20) is read into the plot:
+    // item lists back to their start sizes with the root group, axis
+    // breaks off, the display list, marker lists and the pictures of older
+    // documents emptied, the not-calculated flag clear. The settings stay.
+    void resetForLegacyRead();
+    // The drawing lists emptied before a recalculation: the display list,
+    // the marker lists and the remembered places of generated labels; mode
+    // 1 (a full rebuild) also forgets the pictures of older documents. The
+    // items stay.
+    void resetForRebuild(int mode);
 
     // The application's frame geometry for a plot type: the entry of
     // clamp(type - 1, 0, 28) of the per-type table (AppRecord of

@@ -129,19 +129,8 @@ void writeWindowEntry(QDataStream &out, DataWindow *window, const QString &title
 // The stored range selected in the window's grid, brought inside it.
 void selectStoredRange(DataWindow *window, const WindowRange &range)
 {
-    if (!range.has)
-        return;
-    const Worksheet &sheet = *window->worksheet();
-    const int rows = sheet.rowCount();
-    const int columns = sheet.columnCount();
-    DataTable *table = window->dataTable();
-    if (!table || rows < 1 || columns < 1)
-        return;
-    const auto clampTo = [](qint32 v, int n) { return qBound(0, int(v), n - 1); };
-    const int r0 = clampTo(range.firstRow, rows), r1 = clampTo(range.lastRow, rows);
-    const int c0 = clampTo(range.firstColumn, columns), c1 = clampTo(range.lastColumn, columns);
-    table->setSelectionRange(DataTableCellRange(qMin(r0, r1), qMin(c0, c1), qMax(r0, r1), qMax(c0, c1)),
-                             DataTableCell(r0, c0), false);
+    if (range.has)
+        selectPlotDataRange(window, range.firstRow, range.lastRow, range.firstColumn, range.lastColumn);
 }
 
 // The first used entry that draws from the window, -1 for none.
@@ -183,6 +172,28 @@ void addPlotFontsToRecentList(const Plot &plot)
 
 // Writing ---------------------------------------------------------------------
 
+QVector<DataWindow *> plotDocumentDataWindows(const Plot &plot)
+{
+    QVector<DataWindow *> windows;
+    if (plot.hasOwnDataWindows()) {
+        for (const QPointer<DataWindow> &w : plot.privateDataWindows) {
+            if (w && !windows.contains(w.data()))
+                windows.append(w.data());
+        }
+        return windows;
+    }
+    QVector<int> ids;
+    for (const PlotDataSelectionEntry &e : plot.dataSelection.entries) {
+        if (!ids.contains(e.dataWindowId))
+            ids.append(e.dataWindowId);
+    }
+    for (int id : qAsConst(ids)) {
+        if (DataWindow *w = dataWindowById(id))
+            windows.append(w);
+    }
+    return windows;
+}
+
 void writePlotRecord(const Plot &plot, QDataStream &out, int documentVersion, bool includeData)
 {
     Q_UNUSED(documentVersion);
@@ -211,24 +222,7 @@ void writePlotRecord(const Plot &plot, QDataStream &out, int documentVersion, bo
         return;
     dataSelection.write(out);
 
-    // The windows: the private copies, or each source of the selection once.
-    QVector<DataWindow *> windows;
-    if (ownMode) {
-        for (const QPointer<DataWindow> &w : plot.privateDataWindows) {
-            if (w && !windows.contains(w.data()))
-                windows.append(w.data());
-        }
-    } else {
-        QVector<int> ids;
-        for (const PlotDataSelectionEntry &e : dataSelection.entries) {
-            if (!ids.contains(e.dataWindowId))
-                ids.append(e.dataWindowId);
-        }
-        for (int id : qAsConst(ids)) {
-            if (DataWindow *w = dataWindowById(id))
-                windows.append(w);
-        }
-    }
+    const QVector<DataWindow *> windows = plotDocumentDataWindows(plot);
     out << qint32(windows.size());
     for (DataWindow *w : qAsConst(windows)) {
         WindowRange range;
@@ -406,6 +400,21 @@ void readDataWindows(Plot &plot, QDataStream &in)
 }
 
 } // namespace
+
+void selectPlotDataRange(DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    const Worksheet &sheet = *window->worksheet();
+    const int rows = sheet.rowCount();
+    const int columns = sheet.columnCount();
+    DataTable *table = window->dataTable();
+    if (!table || rows < 1 || columns < 1)
+        return;
+    const auto clampTo = [](int v, int n) { return qBound(0, v, n - 1); };
+    const int r0 = clampTo(firstRow, rows), r1 = clampTo(lastRow, rows);
+    const int c0 = clampTo(firstColumn, columns), c1 = clampTo(lastColumn, columns);
+    table->setSelectionRange(DataTableCellRange(qMin(r0, r1), qMin(c0, c1), qMax(r0, r1), qMax(c0, c1)),
+                             DataTableCell(r0, c0), false);
+}
 
 // Fonts -----------------------------------------------------------------------
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QStringList>
+#include <QVector>
 
+class DataWindow;
 class LayoutObject;
 class Plot;
 class QDataStream;
@@ -32,6 +34,16 @@ void writePlotRecord(const Plot &plot, QDataStream &out, int documentVersion, bo
 // throws ZPException(8, 11). The fonts the plot uses go to the recent-font
 // list, announced once.
 void readPlotRecord(Plot &plot, QDataStream &in, int documentVersion);
+
+// The data windows a plot document stores: the plot's private copies when
+// it has them, else each existing source window of its selection once, in
+// entry order.
+QVector<DataWindow *> plotDocumentDataWindows(const Plot &plot);
+
+// A stored row and column range selected in a private copy's grid, each
+// corner brought inside the window, with its start cell current; a window
+// without cells selects nothing.
+void selectPlotDataRange(DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn);
 
 // The families the plot's texts use, each once, in this order: the label
 // options', the label kinds', those of the labels in use, then those of

@@ -89,6 +89,16 @@ void PlotItemList::initOrderList()
     objects[slot].setObject(group);
 }
 
+void PlotItemList::resetToStart()
+{
+    order = newOrderList(kOrderStart);
+    objects = QVector<PlotObject>(kObjectStart);
+    labels = newLabelList(kLabelStart);
+    objectsFull = false;
+    labelsFull = false;
+    initOrderList();
+}
+
 int PlotItemList::findFreeOrderSlot()
 {
     for (int from = 1;;) {

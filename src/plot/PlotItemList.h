@@ -108,6 +108,9 @@ public:
     static QVector<PlotLabel> newLabelList(int n);
     void initOrderListRange(int first, int last);
     void initOrderList();
+    // The lists of a new plot: their starting sizes, nothing in them but
+    // the root group.
+    void resetToStart();
     int findFreeOrderSlot();
     int allocateObjectSlot();
     int allocateLabelSlot();

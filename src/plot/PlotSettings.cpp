@@ -91,6 +91,13 @@ PlotSettings::PlotSettings(int plotType)
 
 PlotSettings::~PlotSettings() = default;
 
+bool PlotSettings::isBarFamilyType() const
+{
+    constexpr quint32 BarFamily = (1u << 9) | (1u << 10) | (1u << 14) | (1u << 15) | (1u << 22) | (1u << 23)
+                                  | (1u << 26) | (1u << 27);
+    return plotType >= 0 && plotType <= 27 && (BarFamily >> plotType) & 1u;
+}
+
 void PlotSettings::resetToDefaults()
 {
     generalOptions.resetToDefaults();

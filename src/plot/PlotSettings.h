@@ -73,6 +73,11 @@ public:
     void setFitOptionShowsRSquared(bool on) { setFitBit(FitShowsRSquared, on); }
     void setFitOptionForceZero(bool on) { setFitBit(FitForceZero, on); }
 
+    // The column and bar family of the older documents' type numbers: 9,
+    // 10, 14, 15, 22, 23, 26 and 27; any other type, one outside 0..27
+    // included, is not.
+    bool isBarFamilyType() const;
+
     // The axes frame in internal units.
     QRectF axisFrameRect() const;
     QRectF axisFrameRectOnPage() const;

@@ -62,7 +62,7 @@ void HostileDocumentsTest::openedThroughTheDispatcher()
 {
     const QVector<HostileDocuments::Case> cases = HostileDocuments::cases(app());
     // Every forged field was found in what the program writes.
-    QCOMPARE(cases.size(), 16);
+    QCOMPARE(cases.size(), 22);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // The layout the damaged layout must leave alone: one item, changed.

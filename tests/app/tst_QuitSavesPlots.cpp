@@ -6,6 +6,7 @@
 #include "datawindow/DataWindow.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "files/FileDialogFilters.h"
+#include "files/PlotDocument.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/PlotSelectionDriver.h"
@@ -140,7 +141,11 @@ void QuitSavesPlotsTest::quitAfterAPictureExport()
     QCOMPARE(RecordingPromptService::installed()->count(), 0);
     QCOMPARE(dialogs()->shown.size(), 2);
     const ScriptedDocumentDialogs::Shown &asked = dialogs()->shown.at(1);
-    QCOMPARE(asked.filters, QStringList({all.at(0), all.at(1)}).join(QStringLiteral(";;")));
+    // The older versions too, which the program's codec writes.
+    QStringList documents{all.at(0), all.at(1)};
+    if (hasOlderPlotWriter())
+        documents << all.at(10) << all.at(11);
+    QCOMPARE(asked.filters, documents.join(QStringLiteral(";;")));
     QCOMPARE(asked.selectedFilter, all.at(0));
     // Save As keeps its own choice.
     QCOMPARE(app()->appFolders.saveFilters[1], all.at(exportFilter));

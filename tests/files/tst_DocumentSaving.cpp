@@ -8,6 +8,7 @@
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
 #include "files/FileDialogFilters.h"
+#include "files/OlderPlotDocuments.h"
 #include "files/PlotDocument.h"
 #include "plot/PlotSettings.h"
 #include "plotwindow/LayoutWindow.h"
@@ -495,12 +496,13 @@ void DocumentSavingTest::saveOffersTheDocumentTypesAlone()
     RecordingDocumentKinds &kinds = RecordingDocumentKinds::instance();
     kinds.setFailure(layout ? "saveLayoutFile" : "savePlotFile", false);
     kinds.setFailure("exportPicture", false);
-    if (olderWriter) {
-        OlderPlotCodec codec;
+    // The program's own codec writes the older versions; without one they
+    // are not offered.
+    OlderPlotCodec codec;
+    if (olderWriter)
         codec.write = [](QDataStream &, PlotWindow *, int, bool, bool) { return 0; };
-        setOlderPlotCodec(codec);
-    }
-    const auto restore = qScopeGuard([] { setOlderPlotCodec(OlderPlotCodec()); });
+    setOlderPlotCodec(codec);
+    const auto restore = qScopeGuard([] { setOlderPlotCodec(olderPlotDocumentCodec()); });
     WindowBase *window = nullptr;
     if (layout) {
         window = app()->createNewLayoutWin(false);

@@ -4,6 +4,7 @@
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
 #include "files/LayoutDocument.h"
+#include "files/OlderPlotDocuments.h"
 #include "files/PlotDocument.h"
 #include "objects/AbstractPObject.h"
 #include "objects/GroupObject.h"
@@ -57,34 +58,38 @@ qint16 int16At(const QByteArray &bytes, int at)
     return qint16(quint16(quint8(bytes[at]) << 8 | quint8(bytes[at + 1])));
 }
 
-// Stands in for the older plot codec, which lives elsewhere: the int16
-// version, then the current plot record.
+// The program's older plot codec, counting the plot documents it reads.
 class OlderCodecInstalled
 {
 public:
     OlderCodecInstalled()
     {
-        OlderPlotCodec codec;
-        codec.read = [](QDataStream &in, PlotWindow *window, int version, bool) {
+        OlderPlotCodec codec = olderPlotDocumentCodec();
+        const auto read = codec.read;
+        codec.read = [read](QDataStream &in, PlotWindow *window, int version, bool message) {
             ++reads;
             lastVersion = version;
-            readPlotRecord(*window->plot(), in, PlotDocument::CurrentVersion);
-            return in.status() != QDataStream::Ok;
-        };
-        codec.write = [](QDataStream &out, PlotWindow *window, int version, bool layoutPlot, bool includeData) {
-            out << qint16(version);
-            writePlotRecord(*window->plot(), out, PlotDocument::CurrentVersion, includeData && !layoutPlot);
-            return out.status() == QDataStream::Ok ? 0 : 13;
+            return read(in, window, version, message);
         };
         setOlderPlotCodec(codec);
         reads = 0;
     }
-    ~OlderCodecInstalled() { setOlderPlotCodec(OlderPlotCodec()); }
+    ~OlderCodecInstalled() { setOlderPlotCodec(olderPlotDocumentCodec()); }
     OlderCodecInstalled(const OlderCodecInstalled &) = delete;
     OlderCodecInstalled &operator=(const OlderCodecInstalled &) = delete;
 
     static inline int reads = 0;
     static inline int lastVersion = 0;
+};
+
+// No older codec while it lives, as in a program built without one.
+class NoOlderCodec
+{
+public:
+    NoOlderCodec() { setOlderPlotCodec(OlderPlotCodec()); }
+    ~NoOlderCodec() { setOlderPlotCodec(olderPlotDocumentCodec()); }
+    NoOlderCodec(const NoOlderCodec &) = delete;
+    NoOlderCodec &operator=(const NoOlderCodec &) = delete;
 };
 
 } // namespace
@@ -171,8 +176,10 @@ PlotWindow *LayoutDocumentsTest::smallPlot()
     Plot *plot = w->plot();
     AbstractPObject *box = PlotObject::makeObject(AbstractPObject::Box);
     box->attributes.lineWidth = 2;
-    box->setGeometry(plot->items, QRectF(plot->settings.dimensions.pageRect.topLeft() + QPointF(30, 30),
-                                         QSizeF(80, 50)));
+    // On whole plot units (6000 over the 540-point page), which the older
+    // documents keep exactly.
+    box->setGeometry(plot->items, QRectF(plot->settings.dimensions.pageRect.topLeft() + QPointF(27, 27),
+                                         QSizeF(81, 54)));
     plot->items.addObjectItem(PlotObject(box), PlotItemList::kRoot, -1, -1, false);
     return w;
 }
@@ -409,12 +416,9 @@ void LayoutDocumentsTest::olderVersionsWithoutTheCodec()
     PlotWindow *plot = smallPlot();
     LayoutWindow *layout = layoutShowingTwice(plot);
     QVERIFY(layout);
-    QString file;
-    {
-        const OlderCodecInstalled codec;
-        file = path(QStringLiteral("older.ypl"));
-        QCOMPARE(saveLayoutFile(layout, file, LayoutDocument::OlderVersion17, true, false), 0);
-    }
+    const QString file = path(QStringLiteral("older.ypl"));
+    QCOMPARE(saveLayoutFile(layout, file, LayoutDocument::OlderVersion17, true, false), 0);
+    const NoOlderCodec none;
     // Without the older codec the older versions are not handled: neither
     // written nor read, and the open changes nothing.
     QCOMPARE(saveLayoutFile(layout, path(QStringLiteral("none.ypl")), LayoutDocument::OlderVersion16, true, false),

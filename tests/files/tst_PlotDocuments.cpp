@@ -5,6 +5,7 @@
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
 #include "files/LayoutDocument.h"
+#include "files/OlderPlotDocuments.h"
 #include "files/PlotDocument.h"
 #include "files/FileDialogFilters.h"
 #include "objects/AbstractPObject.h"
@@ -347,7 +348,8 @@ void PlotDocumentsTest::openAndSaveThroughTheFileCommands()
     const QString file = path(QStringLiteral("ramp.ypc"));
     QCOMPARE(savePlotFile(original, file, PlotDocument::CurrentVersion, true, true), 0);
     QVERIFY(!original->modified);
-    QCOMPARE(savePlotFile(original, file, 19, true, false), 16);
+    // Only 23 and the older 17 and 19 are written.
+    QCOMPARE(savePlotFile(original, file, 18, true, false), 16);
 
     const WindowCounts before;
     QVERIFY(!openDocumentFile(file, OpenFlags()));
@@ -468,7 +470,7 @@ void PlotDocumentsTest::olderPlotVersionsGoToTheOlderCodec()
         return out.status() == QDataStream::Ok ? 0 : 13;
     };
     setOlderPlotCodec(codec);
-    const auto restore = qScopeGuard([] { setOlderPlotCodec(OlderPlotCodec()); });
+    const auto restore = qScopeGuard([] { setOlderPlotCodec(olderPlotDocumentCodec()); });
 
     PlotWindow *plot = makePlot(Scatter);
     QVERIFY(plot);

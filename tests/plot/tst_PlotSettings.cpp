@@ -10,8 +10,10 @@
 #include "support/SequentialDevice.h"
 
 #include <QDataStream>
+#include <QSet>
 #include <QtTest>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -93,6 +95,7 @@ private slots:
     void cutRecordsChangeNothing();
     void pieVectorsBounded();
     void defaultCycles();
+    void barFamilyTypes();
     void attributeCodes_data();
     void attributeCodes();
     void markerCountAttribute();
@@ -689,6 +692,22 @@ void PlotSettingsTest::limitsToAuto()
     QVERIFY(s.preZoomLimits.x.isAuto() && s.axes.yAxis.limits.isAuto());
     s.clearAxisBreaks();
     QVERIFY(!s.axes.xAxis.breakInfo.breakOn);
+}
+
+// The column and bar family of the stored type numbers, and every number
+// outside it, those below 0 and above 27 among them.
+void PlotSettingsTest::barFamilyTypes()
+{
+    const QSet<int> family{9, 10, 14, 15, 22, 23, 26, 27};
+    PlotSettings s;
+    for (int type = -40; type <= 70; ++type) {
+        s.plotType = type;
+        QVERIFY2(s.isBarFamilyType() == family.contains(type), qPrintable(QString::number(type)));
+    }
+    for (int type : {INT_MIN, INT_MIN + 9, 32 + 9, 64 + 9, INT_MAX}) {
+        s.plotType = type;
+        QVERIFY2(!s.isBarFamilyType(), qPrintable(QString::number(type)));
+    }
 }
 
 QTEST_MAIN(PlotSettingsTest)

@@ -5,6 +5,7 @@
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
 #include "files/LegacyDataSelectionRecord.h"
+#include "files/OlderPlotDocuments.h"
 #include "files/PlotDocument.h"
 #include "objects/AbstractPObject.h"
 #include "plot/Plot.h"
@@ -34,6 +35,17 @@
 #include <memory>
 
 namespace {
+
+// The kinds of the objects a plot holds, in slot order.
+QVector<int> objectKinds(const Plot &plot)
+{
+    QVector<int> kinds;
+    for (const PlotObject &holder : plot.items.objects) {
+        if (holder.hasObject())
+            kinds.append(holder.kind());
+    }
+    return kinds;
+}
 
 ZPApplication *app() { return ZPApplication::instance(); }
 RecordingPromptService *prompts() { return RecordingPromptService::installed(); }
@@ -623,8 +635,8 @@ void PlotScriptDocumentTest::olderSaveFormatCodes()
 
 void PlotScriptDocumentTest::olderTemplateOfAnOlderPlotVersion()
 {
-    // "Plot 1" as a version-19 plot document: its int16 version, then a
-    // plot record, which a stand-in for the older codec reads.
+    // "Plot 1" as a version-19 plot document, as the program writes it for
+    // earlier releases.
     PlotWindow *plot = boxPlot();
     QVERIFY(plot);
     QByteArray older;
@@ -632,10 +644,10 @@ void PlotScriptDocumentTest::olderTemplateOfAnOlderPlotVersion()
         QBuffer buffer(&older);
         buffer.open(QIODevice::WriteOnly);
         QDataStream out(&buffer);
-        out << qint16(19);
-        writePlotRecord(*plot->plot(), out, PlotDocument::CurrentVersion, false);
+        QCOMPARE(writeLegacyPlotDocument(out, plot, PlotDocument::OlderVersion19, false, false), 0);
     }
-    const int objects = plot->plot()->items.objects.size();
+    const QVector<int> kinds = objectKinds(*plot->plot());
+    const int type = plot->plot()->plotType();
     plot->closeWindow(WinSaveOption::CloseWithoutSaving);
     settle();
     const QString script = olderScriptBesideTemplate(QStringLiteral("script_v2_plot1.ysc"), older);
@@ -644,31 +656,23 @@ void PlotScriptDocumentTest::olderTemplateOfAnOlderPlotVersion()
 
     // Without the older codec the template cannot be read: the script
     // opens alone, and the window made for the template is gone.
-    QVERIFY(!hasOlderPlotReader());
-    QVERIFY(!openDocumentFile(script, OpenFlags()));
+    setOlderPlotCodec(OlderPlotCodec());
+    const bool alone = openDocumentFile(script, OpenFlags());
+    setOlderPlotCodec(olderPlotDocumentCodec());
+    QVERIFY(!alone);
     settle();
     QCOMPARE(WindowCounts(), before);
     QCOMPARE(scriptWindow()->scriptRecord().templateWindowId, -1);
     QCOMPARE(prompts()->count(), 0);
 
-    int reads = 0;
-    OlderPlotCodec codec;
-    codec.read = [&reads](QDataStream &in, PlotWindow *window, int version, bool) {
-        ++reads;
-        if (version != 19)
-            return true;
-        readPlotRecord(*window->plot(), in, PlotDocument::CurrentVersion);
-        return in.status() != QDataStream::Ok;
-    };
-    setOlderPlotCodec(codec);
-    const bool failed = openDocumentFile(script, OpenFlags());
-    setOlderPlotCodec(OlderPlotCodec());
-    QVERIFY(!failed);
-    QCOMPARE(reads, 1);
+    // The program's own codec reads it.
+    QVERIFY(hasOlderPlotReader());
+    QVERIFY(!openDocumentFile(script, OpenFlags()));
     PlotWindow *t = app()->plotWindowById(scriptWindow()->templateWindowId());
     QVERIFY(t);
-    QCOMPARE(t->plot()->items.objects.size(), objects);
-    QCOMPARE(scriptWindow()->scriptRecord().templateValue, t->plot()->plotType());
+    QCOMPARE(objectKinds(*t->plot()), kinds);
+    QCOMPARE(t->plot()->plotType(), type);
+    QCOMPARE(scriptWindow()->scriptRecord().templateValue, type);
 }
 
 void PlotScriptDocumentTest::questionBeforeReplacing()

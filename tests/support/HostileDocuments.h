@@ -23,10 +23,12 @@
 #include "plot/PlotMarkPoint.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/Fixtures.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QDataStream>
+#include <QFile>
 #include <QSet>
 #include <QtEndian>
 
@@ -98,6 +100,16 @@ inline QByteArray plotBytes(PlotWindow *window, bool includeData)
     return writePlotDocument(out, window, PlotDocument::CurrentVersion, includeData) == 0 ? bytes : QByteArray();
 }
 
+// The plot as a document of an earlier release (17 or 19), with its data.
+inline QByteArray olderPlotBytes(PlotWindow *window, int version)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    return writeLegacyPlotDocument(out, window, version, false, true) == 0 ? bytes : QByteArray();
+}
+
 inline PlotWindow *emptyPlotWindow(ZPApplication *app)
 {
     return app->createPlotWindow(app->plotSettings, app->generalFits, app->plotSettings.plotType, NewWindowFlags());
@@ -116,6 +128,16 @@ inline PlotWindow *boxPlot(ZPApplication *app)
     plot->items.addObjectItem(PlotObject(box), PlotItemList::kRoot, -1, -1, false);
     plot->colorPalette[7] = markerColor();
     return w;
+}
+
+// The plot draws the first two columns of d, rows 0 to 2.
+inline void plotFirstThreeRows(PlotWindow *w, const DataWindow *d)
+{
+    PlotDataSelectionEntry entry(d->windowId());
+    entry.appendColumn(0);
+    entry.appendColumn(1);
+    entry.lastRow = 2;
+    w->plot()->dataSelection.entries.append(entry);
 }
 
 // The live frames of the window register.
@@ -216,16 +238,57 @@ inline QVector<Case> cases(ZPApplication *app)
         }
         add("data window of height INT_MIN", QStringLiteral("yda"), forged(data, size, 4, tallest), Outcome::Opened);
         if (PlotWindow *w = boxPlot(app)) {
-            PlotDataSelectionEntry entry(d->windowId());
-            entry.appendColumn(0);
-            entry.appendColumn(1);
-            entry.lastRow = 2;
-            w->plot()->dataSelection.entries.append(entry);
+            plotFirstThreeRows(w, d);
             add("plot data window of height INT_MIN", plotSuffix, forged(plotBytes(w, true), size, 4, tallest),
                 Outcome::Opened);
             w->closeWindow(WinSaveOption::CloseWithoutSaving);
         }
         d->closeWindow(WinSaveOption::CloseWithoutSaving);
+    }
+
+    // Plot documents of the earlier releases with their data part, and one
+    // whose label count runs past its stream.
+    if (DataWindow *d = app->createDataWindow(2, 3, NewWindowFlags())) {
+        for (int r = 0; r < 3; ++r) {
+            d->worksheet()->setCellValue(r, 0, r);
+            d->worksheet()->setCellValue(r, 1, r * r + 0.5);
+        }
+        if (PlotWindow *w = boxPlot(app)) {
+            plotFirstThreeRows(w, d);
+            add("older plot of version 19", plotSuffix, olderPlotBytes(w, 19), Outcome::Opened);
+            add("older plot of version 17", plotSuffix, olderPlotBytes(w, 17), Outcome::Opened);
+            QByteArray forgedCount = olderPlotBytes(w, 19);
+            // The version, three lengths, four rectangles, three words,
+            // the mark count: then the label count.
+            constexpr int LabelCountAt = 2 + 12 + 32 + 6 + 4;
+            if (forgedCount.size() > LabelCountAt + 4) {
+                forgedCount.replace(LabelCountAt, 4, bigEndian32(0x7fffffff));
+                add("older plot with a label count past its stream", plotSuffix, forgedCount, Outcome::Refused);
+            }
+            w->closeWindow(WinSaveOption::CloseWithoutSaving);
+        }
+        d->closeWindow(WinSaveOption::CloseWithoutSaving);
+    }
+
+    // Plot documents of the oldest releases, built by the fixture script:
+    // one with its private data windows, one with labels, shapes and lines,
+    // and the first with its label count past its stream.
+    for (const char *name : {"oldest_v9_data.ypc", "oldest_v7_column.ypc"}) {
+        QFile file(fixturePath(QStringLiteral("files"), QString::fromLatin1(name)));
+        if (file.open(QIODevice::ReadOnly))
+            add(name, plotSuffix, file.readAll(), Outcome::Opened);
+    }
+    {
+        QFile file(fixturePath(QStringLiteral("files"), QStringLiteral("oldest_v9_data.ypc")));
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        // The version, the picture length, three rectangles, 4 words, 30
+        // words, the settings record, 10 words, one word, the mark count:
+        // then the label count.
+        constexpr int LabelCountAt = 2 + 4 + 24 + 8 + 40 + 54 + 20 + 2 + 2;
+        if (bytes.size() > LabelCountAt + 2) {
+            bytes.replace(LabelCountAt, 2, bigEndian16(0x7fff));
+            add("oldest plot with a label count past its stream", plotSuffix, bytes, Outcome::Refused);
+        }
     }
 
     // A layout whose page holds a colour of an unknown model.
