@@ -1,8 +1,11 @@
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <unistd.h>
 
 // The server program, driven by its scripted container, against a main
 // program written apart in Python (tests/olesrv/scripts/fake_main.py): the
@@ -151,9 +154,11 @@ void ServerPeerTest::conversationsAgainstAnIndependentPeer()
     QVERIFY(names[0].endsWith('0') && names[4].endsWith('1'));
     // Every atom was read and deleted; every block went.
     QCOMPARE(QDir(folder + "/atoms").entryList(QDir::Files), QStringList());
-    const QStringList left = QDir("/dev/shm").entryList({"corvalumetry-*"}, QDir::Files);
-    for (const QString &name : left)
-        QVERIFY2(!name.contains("-ZP"), qPrintable(name));
+    // Only this session's blocks: other tests and programs of the user may hold their own meanwhile.
+    const QString sessionKey = QString::fromLatin1(
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    const QString ours = QStringLiteral("corvalumetry-%1-%2-ZP*").arg(quint32(::geteuid())).arg(sessionKey);
+    QCOMPARE(QDir("/dev/shm").entryList({ours}, QDir::Files), QStringList());
 }
 
 void ServerPeerTest::secondServerEndsAtOnce()
