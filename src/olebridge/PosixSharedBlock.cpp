@@ -94,8 +94,9 @@ char *PosixSharedBlock::map()
         failWith(EINVAL);
         return nullptr;
     }
-    // Populated at once: one pass over the pages instead of a fault each.
-    void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, m_fd, 0);
+    // Not populated: the table's appends and reads go through the
+    // descriptor, so the view's pages are mapped only where it is used.
+    void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
     if (address == MAP_FAILED) {
         failWith(errno);
         return nullptr;
@@ -147,4 +148,49 @@ bool PosixSharedBlock::heldElsewhere() const
     const bool alone = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
     ::flock(m_fd, LOCK_SH);
     return !alone;
+}
+
+bool PosixSharedBlock::write(qint64 offset, const char *bytes, qint64 count)
+{
+    if (m_fd < 0 || offset < 0 || count < 0 || offset > size() - count) {
+        failWith(EINVAL);
+        return false;
+    }
+    // Within the size checked above; a short write leaves the rest to
+    // the next turn.
+    while (count > 0) {
+        const ssize_t done = ::pwrite(m_fd, bytes, size_t(count), off_t(offset));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            failWith(done < 0 ? errno : EIO);
+            return false;
+        }
+        bytes += done;
+        offset += done;
+        count -= done;
+    }
+    return true;
+}
+
+bool PosixSharedBlock::read(qint64 offset, char *bytes, qint64 count) const
+{
+    if (m_fd < 0 || offset < 0 || count < 0 || offset > size() - count) {
+        failWith(EINVAL);
+        return false;
+    }
+    while (count > 0) {
+        const ssize_t done = ::pread(m_fd, bytes, size_t(count), off_t(offset));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            // 0: the block has become shorter since the check.
+            failWith(done < 0 ? errno : EIO);
+            return false;
+        }
+        bytes += done;
+        offset += done;
+        count -= done;
+    }
+    return true;
 }
