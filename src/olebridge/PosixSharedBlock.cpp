@@ -18,6 +18,32 @@ void failWith(int error)
     BridgeError::set(quint32(error));
 }
 
+// All count bytes at offset through pread or pwrite, within the block's
+// size (checked first, so a write never grows the block); a shorter turn
+// goes on with the rest, and none at all means the block has become
+// shorter since the check.
+template <typename Bytes, typename Call>
+bool whole(int fd, Bytes *bytes, qint64 offset, qint64 count, qint64 size, Call call)
+{
+    if (offset < 0 || count < 0 || offset > size - count) {
+        failWith(EINVAL);
+        return false;
+    }
+    while (count > 0) {
+        const ssize_t done = call(fd, bytes, size_t(count), off_t(offset));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            failWith(done < 0 ? errno : EIO);
+            return false;
+        }
+        bytes += done;
+        offset += done;
+        count -= done;
+    }
+    return true;
+}
+
 } // namespace
 
 PosixSharedBlock::PosixSharedBlock(const QString &name, const QByteArray &systemName, int fd)
@@ -152,45 +178,10 @@ bool PosixSharedBlock::heldElsewhere() const
 
 bool PosixSharedBlock::write(qint64 offset, const char *bytes, qint64 count)
 {
-    if (m_fd < 0 || offset < 0 || count < 0 || offset > size() - count) {
-        failWith(EINVAL);
-        return false;
-    }
-    // Within the size checked above; a short write leaves the rest to
-    // the next turn.
-    while (count > 0) {
-        const ssize_t done = ::pwrite(m_fd, bytes, size_t(count), off_t(offset));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            failWith(done < 0 ? errno : EIO);
-            return false;
-        }
-        bytes += done;
-        offset += done;
-        count -= done;
-    }
-    return true;
+    return m_fd >= 0 && whole(m_fd, bytes, offset, count, size(), ::pwrite);
 }
 
 bool PosixSharedBlock::read(qint64 offset, char *bytes, qint64 count) const
 {
-    if (m_fd < 0 || offset < 0 || count < 0 || offset > size() - count) {
-        failWith(EINVAL);
-        return false;
-    }
-    while (count > 0) {
-        const ssize_t done = ::pread(m_fd, bytes, size_t(count), off_t(offset));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            // 0: the block has become shorter since the check.
-            failWith(done < 0 ? errno : EIO);
-            return false;
-        }
-        bytes += done;
-        offset += done;
-        count -= done;
-    }
-    return true;
+    return m_fd >= 0 && whole(m_fd, bytes, offset, count, size(), ::pread);
 }
