@@ -18,6 +18,32 @@ void failWith(int error)
     BridgeError::set(quint32(error));
 }
 
+// All count bytes at offset through pread or pwrite, within the block's
+// size (checked first, so a write never grows the block); a shorter turn
+// goes on with the rest, and none at all means the block has become
+// shorter since the check.
+template <typename Bytes, typename Call>
+bool whole(int fd, Bytes *bytes, qint64 offset, qint64 count, qint64 size, Call call)
+{
+    if (offset < 0 || count < 0 || offset > size - count) {
+        failWith(EINVAL);
+        return false;
+    }
+    while (count > 0) {
+        const ssize_t done = call(fd, bytes, size_t(count), off_t(offset));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            failWith(done < 0 ? errno : EIO);
+            return false;
+        }
+        bytes += done;
+        offset += done;
+        count -= done;
+    }
+    return true;
+}
+
 } // namespace
 
 PosixSharedBlock::PosixSharedBlock(const QString &name, const QByteArray &systemName, int fd)
@@ -94,8 +120,9 @@ char *PosixSharedBlock::map()
         failWith(EINVAL);
         return nullptr;
     }
-    // Populated at once: one pass over the pages instead of a fault each.
-    void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, m_fd, 0);
+    // Not populated: the table's appends and reads go through the
+    // descriptor, so the view's pages are mapped only where it is used.
+    void *address = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
     if (address == MAP_FAILED) {
         failWith(errno);
         return nullptr;
@@ -147,4 +174,14 @@ bool PosixSharedBlock::heldElsewhere() const
     const bool alone = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
     ::flock(m_fd, LOCK_SH);
     return !alone;
+}
+
+bool PosixSharedBlock::write(qint64 offset, const char *bytes, qint64 count)
+{
+    return m_fd >= 0 && whole(m_fd, bytes, offset, count, size(), ::pwrite);
+}
+
+bool PosixSharedBlock::read(qint64 offset, char *bytes, qint64 count) const
+{
+    return m_fd >= 0 && whole(m_fd, bytes, offset, count, size(), ::pread);
 }

@@ -30,6 +30,11 @@ public:
     bool close() override;
     bool isOpen() const override { return m_fd >= 0; }
     bool heldElsewhere() const override;
+    // Through the descriptor: a write into a new block's pages never zeroes
+    // them first, and a block the peer has cut short gives a failure
+    // instead of a fault on the view.
+    bool write(qint64 offset, const char *bytes, qint64 count) override;
+    bool read(qint64 offset, char *bytes, qint64 count) const override;
 
 private:
     PosixSharedBlock(const QString &name, const QByteArray &systemName, int fd);

@@ -21,4 +21,8 @@ public:
     virtual bool isOpen() const = 0;
     // Whether another handle (of this or another process) holds the block.
     virtual bool heldElsewhere() const = 0;
+    // Copy count bytes at offset into or out of the block; false unless all
+    // of them lie within its real size and were copied. These need no view.
+    [[nodiscard]] virtual bool write(qint64 offset, const char *bytes, qint64 count);
+    [[nodiscard]] virtual bool read(qint64 offset, char *bytes, qint64 count) const;
 };

@@ -7,13 +7,33 @@
 #include <QtEndian>
 
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 constexpr qint64 MaxBlockBytes = std::numeric_limits<int>::max();
+
+// A copy out of a large block lands in fresh memory, whose every small page
+// would be faulted in and zeroed on the way; large pages, where the system
+// gives them on request, cost a fraction of that. Only whole large pages
+// inside the buffer are asked for, so it holds no more memory than before.
+void preferLargePages(char *bytes, qint64 count)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr Large = quintptr(2) << 20;
+    if (count < qint64(4 * Large))
+        return;
+    const quintptr start = (quintptr(bytes) + Large - 1) & ~(Large - 1);
+    const quintptr end = (quintptr(bytes) + quintptr(count)) & ~(Large - 1);
+    if (end > start)
+        (void)::madvise(reinterpret_cast<void *>(start), size_t(end - start), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(bytes);
+    Q_UNUSED(count);
+#endif
 }
+} // namespace
 
 SharedFileTable::SharedFileTable(BridgeTransport &transport) : m_transport(transport) {}
 
@@ -143,7 +163,12 @@ QByteArray SharedFileTable::readSharedFile(int id)
     SharedFile &file = m_files[size_t(index)];
     if (!file.view || file.size - LengthBytes <= 0)
         return QByteArray();
-    QByteArray bytes(file.view + LengthBytes, file.size - LengthBytes);
+    // Read through the handle: bounded by the block's real size even when
+    // the peer has cut it short meanwhile (then no bytes, and its error).
+    QByteArray bytes(file.size - LengthBytes, Qt::Uninitialized);
+    preferLargePages(bytes.data(), bytes.size());
+    if (!file.handle->read(LengthBytes, bytes.data(), bytes.size()))
+        return QByteArray();
     file.cursor = file.size;
     BridgeError::set(ReadToEnd);
     return bytes;
@@ -165,7 +190,8 @@ int SharedFileTable::appendSharedFile(int id, const char *bytes, int count)
         return 0;
     if (count > file.size - file.cursor && !grow(file, count))
         return 0;
-    std::memcpy(file.view + file.cursor, bytes, size_t(count));
+    if (!file.handle->write(file.cursor, bytes, count))
+        return 0;
     file.cursor += count;
     setLengthField(file.view, qint32(quint32(lengthField(file.view)) + quint32(count)));
     return count;
@@ -213,9 +239,8 @@ bool SharedFileTable::grow(SharedFile &file, int count)
             return false;
         std::unique_ptr<SharedBlock> handle = m_transport.createBlock(file.name, size);
         char *view = handle ? handle->map() : nullptr;
-        if (!view)
+        if (!view || !handle->write(0, old.constData(), old.size()))
             return false;
-        std::memcpy(view, old.constData(), size_t(old.size()));
         file.handle = std::move(handle);
         file.view = view;
         file.size = int(size);

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -39,7 +40,12 @@ private slots:
     void hostileBlocks();
     void tableLimitAndIds_data() { cases_data(); }
     void createAppendRead_data() { cases_data(); }
+    void copiesStayWithinTheBlock_data() { cases_data(); }
+    void copiesStayWithinTheBlock();
+    void largeBlockRoundTrip_data() { cases_data(); }
+    void largeBlockRoundTrip();
     void squatterOfTheSystemName();
+    void blockCutShortByThePeer();
     void blocksBetweenTwoProcesses();
 
 private:
@@ -299,6 +305,63 @@ void SharedFileTableTest::hostileBlocks()
     QCOMPARE(table.count(), 1);
 }
 
+void SharedFileTableTest::copiesStayWithinTheBlock()
+{
+    auto t = transport();
+    const QString name = QStringLiteral("ZPWITHIN%1").arg(++m_round);
+    std::unique_ptr<SharedBlock> block = t->createBlock(name, 16);
+    QVERIFY(block && block->map());
+    std::unique_ptr<SharedBlock> other = t->openBlock(name);
+    QVERIFY(other && other->map());
+
+    struct Case
+    {
+        const char *tag;
+        qint64 offset, count;
+        bool fits;
+    };
+    const QVector<Case> cases{
+        {"whole block", 0, 16, true},    {"up to the end", 12, 4, true}, {"nothing at the end", 16, 0, true},
+        {"one past the end", 12, 5, false}, {"past the end", 17, 0, false}, {"before the start", -1, 1, false},
+        {"negative count", 4, -1, false},   {"count wraps", 8, std::numeric_limits<qint64>::max(), false},
+    };
+    const QByteArray bytes("0123456789abcdef");
+    char out[16] = {};
+    for (const Case &c : cases) {
+        const qint64 n = qBound<qint64>(0, c.count, 16);
+        QVERIFY2(block->write(c.offset, bytes.constData(), c.fits ? n : c.count) == c.fits, c.tag);
+        QVERIFY2(other->read(c.offset, out, c.fits ? n : c.count) == c.fits, c.tag);
+    }
+    QCOMPARE(other->size(), qint64(16));
+    // What one handle writes, another's view and reads see.
+    QCOMPARE(QByteArray(other->view(), 16), QByteArray("0123456789ab0123"));
+    QVERIFY(other->read(0, out, 16));
+    QCOMPARE(QByteArray(out, 16), QByteArray(other->view(), 16));
+}
+
+void SharedFileTableTest::largeBlockRoundTrip()
+{
+    // Large enough for the copy out to take large pages where it can.
+    auto t = transport();
+    SharedFileTable table(*t);
+    const int bytes = (9 << 20) + 3;
+    QByteArray payload(bytes, Qt::Uninitialized);
+    for (int i = 0; i < bytes; ++i)
+        payload[i] = char(i % 251 + i / 4099);
+    const QString name = QStringLiteral("ZPLARGE%1").arg(++m_round);
+    const int id = table.createSharedFile(name, bytes - 100);
+    QCOMPARE(table.appendSharedFile(id, payload.constData(), 5), 5);
+    // The rest does not fit: the block grows under its name.
+    QCOMPARE(table.appendSharedFile(id, payload.constData() + 5, bytes - 5), bytes - 5);
+    SharedFileTable peer(*t);
+    const int opened = peer.openSharedFile(name);
+    QVERIFY(opened != -1);
+    QCOMPARE(peer.at(peer.sharedFileIndex(opened)).size, bytes + 4);
+    const QByteArray read = peer.readSharedFile(opened);
+    QCOMPARE(read.size(), bytes);
+    QVERIFY(read == payload);
+}
+
 void SharedFileTableTest::squatterOfTheSystemName()
 {
     // Another process (of any user) made the system name first, with a mode
@@ -317,6 +380,27 @@ void SharedFileTableTest::squatterOfTheSystemName()
     QCOMPARE(BridgeError::last(), quint32(EACCES));
     ::close(fd);
     ::shm_unlink(system.constData());
+}
+
+void SharedFileTableTest::blockCutShortByThePeer()
+{
+    // The peer cuts its block after the table has opened it: the read gets
+    // no bytes, and never touches the view past the block's end.
+    LocalBridgeTransport t(folderOf(m_session));
+    const QString name = QStringLiteral("ZPCUT%1").arg(++m_round);
+    auto held = peerBlock(t, name, lengthAnd(3 * 4096, QByteArray(3 * 4096, 'c')));
+    QVERIFY(held);
+    SharedFileTable table(t);
+    const int id = table.openSharedFile(name);
+    QVERIFY(id != -1);
+    const int fd = ::shm_open(t.blockSystemName(name).constData(), O_RDWR, 0);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::ftruncate(fd, 16), 0);
+    ::close(fd);
+    BridgeError::set(0);
+    QVERIFY(table.readSharedFile(id).isEmpty());
+    QVERIFY(BridgeError::last() != quint32(SharedFileTable::ReadToEnd));
+    QVERIFY(table.closeSharedFile(table.sharedFileIndex(id)));
 }
 
 void SharedFileTableTest::blocksBetweenTwoProcesses()
