@@ -76,7 +76,8 @@ DataWindow *ZPApplication::createDataWindow(int columns, int rows, NewWindowFlag
             showErrorMessage(2);
         return nullptr;
     }
-    auto *window = new DataWindow(columns, rows);
+    const bool shown = flags.testFlag(NewWindowFlag::Shown);
+    auto *window = new DataWindow(columns, rows, nullptr, !shown && flags.testFlag(NewWindowFlag::WidgetsWhenShown));
     addWindow(window, flags.testFlag(NewWindowFlag::Shown));
     return window;
 }

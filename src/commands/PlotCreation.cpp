@@ -334,7 +334,9 @@ bool PlotCreation::generateFunctionData(const FunctionPlotSettings &function, in
 {
     constexpr int FirstRows = 100;
     windowId = -1;
-    DataWindow *w = m_app.createDataWindow(2, FirstRows, NewWindowFlag::ReportLimit);
+    // The plot's own data stays hidden: a grid made now would take in every
+    // row appended below.
+    DataWindow *w = m_app.createDataWindow(2, FirstRows, NewWindowFlag::ReportLimit | NewWindowFlag::WidgetsWhenShown);
     if (!w)
         return true;
     w->setPlotDataCopy(true);

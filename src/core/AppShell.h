@@ -49,7 +49,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(WindowFilters)
 enum class NewWindowFlag {
     Hidden = 0x0,
     Shown = 0x1,
-    ReportLimit = 0x2   // a refusal at the window limit is shown to the user
+    ReportLimit = 0x2,  // a refusal at the window limit is shown to the user
+    WidgetsWhenShown = 0x4  // a hidden data window builds its grid when first shown
 };
 Q_DECLARE_FLAGS(NewWindowFlags, NewWindowFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(NewWindowFlags)

@@ -27,7 +27,7 @@ qint32 DataWindow::s_lastId = 0;
 
 // Construction ----------------------------------------------------------------
 
-DataWindow::DataWindow(int columns, int rows, QWidget *parent)
+DataWindow::DataWindow(int columns, int rows, QWidget *parent, bool widgetsWhenShown)
     : WindowBase(parent, WindowKind::Data)
     , dataWindowId(++s_lastId)
     , m_sheet(new Worksheet(dataWindowId, rows, this))
@@ -44,10 +44,9 @@ DataWindow::DataWindow(int columns, int rows, QWidget *parent)
     }
     if (columns > 0)
         m_sheet->setColumnCount(columns);
-    buildWidgets();
-    connectSignals();
-    m_table->clearCurrentIndex();
-    m_table->setCurrentCell(DataTableCell(0, 0), true, false);
+    m_widgetsWhenShown = widgetsWhenShown;
+    if (!widgetsWhenShown)
+        builtWidgets();
     resize(542, 325);
     connectUndoStack();
     setModifiedFlag(false);
@@ -128,9 +127,17 @@ DataWindow &DataWindow::builtWidgets() const
 
 bool DataWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::Polish && !m_table)
+    if (event->type() == QEvent::Polish && !m_table && !m_widgetsWhenShown)
         builtWidgets();
     return WindowBase::event(event);
+}
+
+void DataWindow::setVisible(bool visible)
+{
+    // Built while still hidden, so that the grid shows with the window.
+    if (visible && !m_table)
+        builtWidgets();
+    WindowBase::setVisible(visible);
 }
 
 DataWindow::~DataWindow()

@@ -49,7 +49,9 @@ class DataWindow : public WindowBase, public DataGridOwner
 public:
     // A new window of columns default columns (at most 1000; a larger
     // request is reported) and rows rows, not modified, without undo history.
-    DataWindow(int columns, int rows, QWidget *parent = nullptr);
+    // widgetsWhenShown: a hidden window (a plot's generated data) builds its
+    // grid and tools when first shown or asked for them.
+    DataWindow(int columns, int rows, QWidget *parent = nullptr, bool widgetsWhenShown = false);
     // A copy of source's columns (deep), note and view, named by copyName.
     // With widgetsWhenShown the copy builds its grid, note and tool strip
     // only when it is first shown or asked for one of them: a plot's hidden
@@ -403,6 +405,7 @@ protected:
     // A window whose widgets wait builds them when it is polished, which
     // comes before its first show.
     bool event(QEvent *event) override;
+    void setVisible(bool visible) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -467,6 +470,8 @@ private:
     // What a copy that builds its widgets late applies then: the source's
     // selection; its view stands in m_viewState.
     bool m_copyViewPending = false;
+    // The grid waits for the first show, not for the first polish.
+    bool m_widgetsWhenShown = false;
     DataTableCellRange m_copiedSelection;
     DataWindowLayout m_viewState;
 };

@@ -2,6 +2,7 @@
 #include "axes/CategoryOptionsPrompt.h"
 #include "axes/GeneratedLabels.h"
 #include "core/AppServices.h"
+#include "core/DocumentHeader.h"
 #include "calc/Calculator.h"
 #include "calc/FunctionPlotDialog.h"
 #include "calc/FunctionPlotForm.h"
@@ -9,6 +10,8 @@
 #include "dialogs/PlotSelectionPrompt.h"
 #include "data/AbstractDataColumn.h"
 #include "data/DataTable.h"
+#include "data/DataTableModel.h"
+#include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "objects/GroupObject.h"
@@ -25,6 +28,7 @@
 #include "support/ZPTestMain.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -1661,6 +1665,23 @@ void PlotCreationTest::functionPlotOfTheSine()
     QCOMPARE(x->type(), int(AbstractDataColumn::DoubleType));
     QCOMPARE(y->type(), int(AbstractDataColumn::DoubleType));
     const double toRadians = degrees ? Calculator::Pi / 180 : 1;
+    // Its grid is built when it is first shown or asked for; the document it
+    // writes is the same before and after.
+    QVERIFY(!generated->hasWidgets());
+    const auto documentBytes = [generated] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream out(&buffer);
+        return writeDataDocument(out, generated) == DocumentResult::Ok ? buffer.data() : QByteArray();
+    };
+    const QByteArray before = documentBytes();
+    QVERIFY(!before.isEmpty());
+    generated->showTheWindow();
+    QVERIFY(generated->hasWidgets());
+    QVERIFY(generated->dataTable()->isVisible());
+    QCOMPARE(generated->dataTable()->tableModel()->rowCount(), 100);
+    QCOMPARE(documentBytes(), before);
+    generated->hideTheWindow();
     for (int i = 0; i < 100; ++i) {
         QCOMPARE(x->value(i), 6.28 / 99 * i);
         const double expected = std::sin(x->value(i) * toRadians);
