@@ -49,6 +49,26 @@ bool badColumn(double value, int &column)
     return false;
 }
 
+// Zeroes what the builder may have written into the used entries and
+// counts them out. The builder writes only the window words, the group word
+// and the slots below each entry's column count, so the selection's slots
+// are all zero again afterwards without rewriting the whole selection for
+// every group. The state's selection starts zeroed and only the builder
+// counts entries out of it.
+void clearUsedEntries(PlotDataSelection &s)
+{
+    for (PlotDataSelectionEntry &e : s.entries) {
+        const size_t used = size_t(e.usedColumns());
+        std::fill_n(e.columns.begin(), used, qint16(0));
+        std::fill_n(e.columnFlags.begin(), used, qint16(0));
+        e.dataWindowId = 0;
+        e.columnCount = 0;
+        e.secondWindowId = 0;
+        e.groupWord = 0;
+    }
+    s.reset();
+}
+
 bool refuse(int message)
 {
     showMessage(message);
@@ -105,7 +125,8 @@ void ScriptGroupBuilder::startStatement()
 
 bool ScriptGroupBuilder::beginGroup()
 {
-    selection().clearAll();
+    // A group left open by a statement that failed is cleared here.
+    clearUsedEntries(selection());
     m_legendCount = 0;
     return startGroupEntry();
 }
@@ -118,7 +139,7 @@ bool ScriptGroupBuilder::startGroupEntry()
     // group would not be counted, so they are not made.
     if (holdsOneEntry(plotType()) && s.count() > 0)
         return false;
-    // The group's slots were zeroed at begin_group.
+    // Slots past the count are all zero (see clearUsedEntries).
     PlotDataSelectionEntry *e = s.entries.takeNext();
     if (!e)
         return refuse(TooManyMessage);
@@ -260,7 +281,7 @@ bool ScriptGroupBuilder::endGroup()
     }
     if (total > PlotDataSelection::MaxVariables + 1 || (total == PlotDataSelection::MaxVariables + 1 && !hasX)) {
         showMessage(TooManyMessage);
-        s.reset();
+        clearUsedEntries(s);
         return true;
     }
     if (needsSecond && !hasSecondColumn) {
@@ -272,6 +293,6 @@ bool ScriptGroupBuilder::endGroup()
     }
     if (!failed && total > 0)
         state.scriptRecord.groups.append(s);
-    s.reset();
+    clearUsedEntries(s);
     return failed;
 }

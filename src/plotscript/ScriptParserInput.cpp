@@ -1,16 +1,8 @@
 #include "plotscript/ScriptParserInput.h"
 
-#include "plotscript/PlotScriptLexer.h"
 #include "plotscript/PlotScriptState.h"
-#include "plotscript/ScriptParserStacks.h"
 #include "plotscript/ScriptTextValues.h"
 #include "plotscript/ScriptTokens.h"
-
-namespace {
-
-constexpr int NoLookahead = -1;
-
-} // namespace
 
 ScriptParserInput::ScriptParserInput(ScriptParserStacks &stacks)
     : m_stacks(stacks)
@@ -30,33 +22,10 @@ bool ScriptParserInput::start()
     return true;
 }
 
-int ScriptParserInput::peek()
+bool ScriptParserInput::stacksFull()
 {
-    if (m_lookahead == NoLookahead)
-        m_lookahead = m_lexer.next();
-    return m_lookahead;
-}
-
-bool ScriptParserInput::shift()
-{
-    const int token = peek();
-    m_value = m_lexer.tokenValue();
-    m_lookahead = NoLookahead;
-    if (!m_stacks.push(qint16(token), m_value)) {
-        setPlotScriptError();
-        return false;
-    }
-    return true;
-}
-
-int ScriptParserInput::mark() const
-{
-    return m_stacks.depth();
-}
-
-void ScriptParserInput::reduceTo(int depth)
-{
-    m_stacks.popTo(depth);
+    setPlotScriptError();
+    return false;
 }
 
 bool ScriptParserInput::skipEquals()

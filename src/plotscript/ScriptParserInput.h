@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "plotscript/PlotScriptLexer.h"
+#include "plotscript/ScriptParserStacks.h"
 
-class PlotScriptLexer;
-class ScriptParserStacks;
+#include <QString>
 
 // The token intake of the plot-script parser, shared by the statement
 // parser and the option readers: one token of lookahead, read only when a
@@ -25,16 +25,29 @@ public:
     bool start();
 
     // The lookahead token, read when there is none.
-    int peek();
+    int peek()
+    {
+        if (m_lookahead == NoLookahead)
+            m_lookahead = m_lexer.next();
+        return m_lookahead;
+    }
     // Shifts the lookahead: pushes it with the lexer's value; false when
     // the stacks cannot grow (recorded as a syntax error).
-    bool shift();
+    bool shift()
+    {
+        const int token = peek();
+        m_value = m_lexer.tokenValue();
+        m_lookahead = NoLookahead;
+        if (!m_stacks.push(qint16(token), m_value))
+            return stacksFull();
+        return true;
+    }
     // The value of the token shifted last.
     double value() const { return m_value; }
 
     // The stack depth, and back to it when an option is reduced.
-    int mark() const;
-    void reduceTo(int depth);
+    int mark() const { return m_stacks.depth(); }
+    void reduceTo(int depth) { m_stacks.popTo(depth); }
 
     // Value forms, each allowed a leading '=' that changes nothing.
     bool number(double &value);
@@ -55,6 +68,10 @@ public:
     bool syntaxError();
 
 private:
+    static constexpr int NoLookahead = -1;
+
+    bool stacksFull();
+
     ScriptParserStacks &m_stacks;
     PlotScriptLexer &m_lexer;
     int m_lookahead = -1;

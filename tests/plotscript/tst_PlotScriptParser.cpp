@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -36,6 +37,24 @@ Outcome parse(const QString &text)
     loadPlotScriptState(text, o.position);
     o.result = parsePlotScript();
     return o;
+}
+
+// Every field of all 40 slots, used or not: what the record holds and
+// copies on.
+bool sameSlots(const PlotDataSelection &a, const PlotDataSelection &b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < PlotDataSelection::MaxEntries; ++i) {
+        const PlotDataSelectionEntry &x = a.entries[i];
+        const PlotDataSelectionEntry &y = b.entries[i];
+        if (std::tie(x.dataWindowId, x.columnCount, x.columns, x.firstRow, x.lastRow, x.firstColumn, x.lastColumn,
+                     x.rangeFromSelection, x.secondWindowId, x.groupWord, x.columnFlags)
+            != std::tie(y.dataWindowId, y.columnCount, y.columns, y.firstRow, y.lastRow, y.firstColumn, y.lastColumn,
+                        y.rangeFromSelection, y.secondWindowId, y.groupWord, y.columnFlags))
+            return false;
+    }
+    return true;
 }
 
 RecordingPromptService &prompts()
@@ -81,6 +100,8 @@ private slots:
     void pictureStatementsReset();
     void groups_data();
     void groups();
+    void groupStartsFromCleanSlots_data();
+    void groupStartsFromCleanSlots();
     void titlesAndLegendsStayWhenTheGroupFails();
     void scriptFileLooksForTheScript();
     void randomInputNeverBreaksTheParser();
@@ -317,6 +338,50 @@ void PlotScriptParserTest::groups()
     // leaves what it had, until the next script statement.
     if (result == 0)
         QCOMPARE(plotScriptState().groupSelection.count(), 0);
+}
+
+void PlotScriptParserTest::groupStartsFromCleanSlots_data()
+{
+    // Statements parsed first, the statement whose last group is checked,
+    // and a statement giving that group alone on an untouched state.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("alone");
+    const QString wide = QStringLiteral("x 1 y 1 to 60 x2 3 window 4 y 4 y2 9");
+    const QString doubleX = QStringLiteral("script plot_type double_x begin_group window 1 x 5 y 6 x2 7 y 8 end_group");
+    QTest::newRow("after a wider group in the same statement")
+        << QString()
+        << QStringLiteral("script plot_type double_x begin_group %1 end_group begin_group window 1 x 5 y 6 x2 7 y 8 end_group").arg(wide)
+        << doubleX;
+    QTest::newRow("after a group left open")
+        << QStringLiteral("script plot_type double_x begin_group %1").arg(wide)
+        << QStringLiteral("script plot_type line begin_group x 5 y 6 end_group")
+        << QStringLiteral("script plot_type line begin_group x 5 y 6 end_group");
+    QTest::newRow("after a syntax error inside a group")
+        << QStringLiteral("script plot_type double_y begin_group %1 linear").arg(wide)
+        << QStringLiteral("script plot_type double_y begin_group x 2 y 5 y2 3 end_group")
+        << QStringLiteral("script plot_type double_y begin_group x 2 y 5 y2 3 end_group");
+    QTest::newRow("after a group refused for too many variables")
+        << QStringLiteral("script plot_type histogram begin_group y 1 to 99 window 2 y 1 end_group")
+        << QStringLiteral("script plot_type histogram begin_group y 3 end_group")
+        << QStringLiteral("script plot_type histogram begin_group y 3 end_group");
+}
+
+void PlotScriptParserTest::groupStartsFromCleanSlots()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, statement);
+    QFETCH(QString, alone);
+    if (!before.isEmpty())
+        QCOMPARE(parse(before).result, 1);
+    QCOMPARE(parse(statement).result, 0);
+    const QVector<PlotDataSelection> groups = plotScriptState().scriptRecord.groups;
+    plotScriptState() = PlotScriptState();
+    QCOMPARE(parse(alone).result, 0);
+    const QVector<PlotDataSelection> &fresh = plotScriptState().scriptRecord.groups;
+    QCOMPARE(fresh.size(), 1);
+    QVERIFY(!groups.isEmpty());
+    QVERIFY(sameSlots(groups.last(), fresh.first()));
 }
 
 void PlotScriptParserTest::titlesAndLegendsStayWhenTheGroupFails()
