@@ -17,9 +17,9 @@ bool MacColorTable::read(QDataStream &in)
     // A device that cannot tell its size gets the entries one by one, so
     // that no more is allocated than arrives.
     for (qint64 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        MacColorSpec spec;
-        in >> spec.value >> spec.rgb;
-        entries.append(spec);
+        MacColorSpec entry;
+        in >> entry.value >> entry.rgb;
+        entries.append(entry);
     }
     if (in.status() != QDataStream::Ok) {
         entries.clear();
@@ -31,6 +31,6 @@ bool MacColorTable::read(QDataStream &in)
 void MacColorTable::write(QDataStream &out) const
 {
     out << seed << flags << qint16(entries.size() - 1);
-    for (const MacColorSpec &spec : entries)
-        out << spec.value << spec.rgb;
+    for (const MacColorSpec &entry : entries)
+        out << entry.value << entry.rgb;
 }

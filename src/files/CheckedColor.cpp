@@ -21,9 +21,9 @@ bool isFiniteHalf(quint16 bits)
     return qIsFinite(value);
 }
 
-bool isSound(qint8 spec, const quint16 v[5])
+bool isSound(qint8 colorSpec, const quint16 v[5])
 {
-    switch (spec) {
+    switch (colorSpec) {
     case QColor::Invalid:
     case QColor::Rgb:
     case QColor::Cmyk:
@@ -49,19 +49,19 @@ QColor readCheckedColor(QDataStream &in)
             throwDamagedStream();
         return color;
     }
-    qint8 spec = 0;
+    qint8 colorSpec = 0;
     quint16 values[5] = {};
-    in >> spec;
+    in >> colorSpec;
     for (quint16 &v : values)
         in >> v;
-    if (in.status() != QDataStream::Ok || !isSound(spec, values))
+    if (in.status() != QDataStream::Ok || !isSound(colorSpec, values))
         throwDamagedStream();
     // The checked bytes again, for Qt to take exactly as written.
     QByteArray bytes;
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(in.version());
-        out << spec;
+        out << colorSpec;
         for (quint16 v : values)
             out << v;
     }

@@ -577,7 +577,7 @@ void StyleDocumentTest::damagedValuesFail_data()
     QTest::addColumn<QByteArray>("bytes");
     // The first colour follows the 512-byte header and its count.
     const int firstColor = 512 + 4;
-    QTest::newRow("unknown colour spec") << QString() << firstColor << QByteArray("\x09", 1);
+    QTest::newRow("unknown colour model") << QString() << firstColor << QByteArray("\x09", 1);
     QTest::newRow("hue beyond a turn") << QString() << firstColor << QByteArray("\x02\xFF\xFF\x9C\x40", 5);
     QTest::newRow("wrong magic") << QString() << 2 << QByteArray("\x12\x34", 2);
     QTest::newRow("mime length beyond the file") << QString() << 6 << QByteArray("\x7F\xFF\xFF\xFF", 4);
