@@ -271,9 +271,9 @@ bool extendedComponentOk(quint16 bits, float low, float high)
     return std::isfinite(v) && v >= low && v <= high;
 }
 
-bool colorFieldsValid(qint8 spec, quint16 alpha, quint16 c1, quint16 c2, quint16 c3)
+bool colorFieldsValid(qint8 colorSpec, quint16 alpha, quint16 c1, quint16 c2, quint16 c3)
 {
-    switch (spec) {
+    switch (colorSpec) {
     case SpecInvalid:
     case SpecRgb:
     case SpecCmyk:
@@ -301,12 +301,12 @@ QColor readColor(QDataStream &in)
         in >> color;
         return color;
     }
-    qint8 spec = 0;
+    qint8 colorSpec = 0;
     quint16 alpha = 0, c1 = 0, c2 = 0, c3 = 0, pad = 0;
-    in >> spec >> alpha >> c1 >> c2 >> c3 >> pad;
+    in >> colorSpec >> alpha >> c1 >> c2 >> c3 >> pad;
     if (in.status() != QDataStream::Ok)
         return QColor();
-    if (!colorFieldsValid(spec, alpha, c1, c2, c3))
+    if (!colorFieldsValid(colorSpec, alpha, c1, c2, c3))
         throwDamagedStream();
     // The checked words through Qt's own reader: the colour is exactly the
     // one written, padding word and all.
@@ -314,7 +314,7 @@ QColor readColor(QDataStream &in)
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(in.version());
-        out << spec << alpha << c1 << c2 << c3 << pad;
+        out << colorSpec << alpha << c1 << c2 << c3 << pad;
     }
     QDataStream again(bytes);
     again.setVersion(in.version());

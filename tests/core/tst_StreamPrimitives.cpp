@@ -404,16 +404,17 @@ void StreamPrimitivesTest::colorsAreChecked()
         QDataStream in(b);
         const QColor read = readColor(in);
         QCOMPARE(read, c);
-        QCOMPARE(read.spec(), c.spec());
+        // The same colour model too: it is the first byte written.
+        QCOMPARE(written([&read](QDataStream &s) { s << read; }), written([&c](QDataStream &s) { s << c; }));
         qint8 after = 0;
         in >> after;
         QCOMPARE(after, qint8(7));
         QCOMPARE(in.status(), QDataStream::Ok);
     }
 
-    // Spec byte, then alpha and three components as Qt stores them.
+    // Colour model byte, then alpha and three components as Qt stores them.
     const struct {
-        qint8 spec;
+        qint8 model;
         quint16 alpha, c1, c2, c3;
     } damaged[] = {
         {-127, 0xffff, 0, 0, 0}, {-1, 0xffff, 0, 0, 0}, {6, 0xffff, 0, 0, 0}, {66, 0xffff, 0, 0, 0},
@@ -426,7 +427,7 @@ void StreamPrimitivesTest::colorsAreChecked()
         {5, 0xbc00, 0x3c00, 0x3c00, 0x3c00},   // alpha -1
     };
     for (const auto &d : damaged) {
-        const QByteArray b = written([&d](QDataStream &s) { s << d.spec << d.alpha << d.c1 << d.c2 << d.c3 << quint16(0); });
+        const QByteArray b = written([&d](QDataStream &s) { s << d.model << d.alpha << d.c1 << d.c2 << d.c3 << quint16(0); });
         QDataStream in(b);
         QVERIFY_EXCEPTION_THROWN(readColor(in), ZPException);
     }

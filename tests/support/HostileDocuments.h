@@ -83,7 +83,7 @@ inline QByteArray forged(QByteArray bytes, const QByteArray &marker, int offset,
     return bytes;
 }
 
-// Qt's stream form of the marker colour after its spec byte: alpha, red,
+// Qt's stream form of the marker colour after its colour model byte: alpha, red,
 // green, blue.
 inline QByteArray markerColorBytes()
 {
@@ -176,9 +176,9 @@ inline QVector<Case> cases(ZPApplication *app)
     if (PlotWindow *w = boxPlot(app)) {
         const QByteArray sound = plotBytes(w, false);
         add("sound plot", plotSuffix, sound, Outcome::Opened);
-        for (const char spec : {char(-127), char(-1), char(66), char(127)}) {
+        for (const char model : {char(-127), char(-1), char(66), char(127)}) {
             add("palette colour of an unknown model", plotSuffix,
-                forged(sound, markerColorBytes(), -1, QByteArray(1, spec)), Outcome::Refused);
+                forged(sound, markerColorBytes(), -1, QByteArray(1, model)), Outcome::Refused);
         }
         // A hue past 360 degrees.
         add("palette hue past 360", plotSuffix,
