@@ -27,7 +27,9 @@ if(ZP_SANITIZE)
   target_link_options(zp_flags INTERFACE ${_zp_san})
   # Line tables are all a sanitizer report needs; full debug information
   # made every test that links the whole program close to 200 MB.
-  target_compile_options(zp_flags INTERFACE -g1)
+  # -O1, as the sanitizers' own guidance has it: the checks stay the same,
+  # and the tests run several times faster than at -O0.
+  target_compile_options(zp_flags INTERFACE -g1 -O1)
   # Packed relocations take a third off each instrumented program, which
   # matters with a hundred and fifty test programs in a build.
   target_link_options(zp_flags INTERFACE -Wl,-z,pack-relative-relocs)
