@@ -1,6 +1,30 @@
 # Shared compile settings, the precompiled Qt headers and the helpers that
 # every source folder, test and benchmark uses.
 
+# The linker. Some three hundred programs each link most of the static
+# libraries, and the GNU linker spends minutes of a build on that: mold or
+# lld (tools/deps installs both) link the same programs several times
+# faster. -DZP_LINKER=bfd (or lld, mold) picks one; auto takes the fastest
+# the compiler can use.
+set(ZP_LINKER auto CACHE STRING "Linker: auto, mold, lld or bfd")
+set(ZP_LINKER_IN_USE bfd)
+if(ZP_LINKER STREQUAL "auto")
+  include(CheckLinkerFlag)
+  foreach(_zp_ld IN ITEMS mold lld)
+    check_linker_flag(CXX -fuse-ld=${_zp_ld} ZP_HAVE_LINKER_${_zp_ld})
+    if(ZP_HAVE_LINKER_${_zp_ld})
+      set(ZP_LINKER_IN_USE ${_zp_ld})
+      break()
+    endif()
+  endforeach()
+else()
+  set(ZP_LINKER_IN_USE ${ZP_LINKER})
+endif()
+if(NOT ZP_LINKER_IN_USE STREQUAL "bfd")
+  add_link_options(-fuse-ld=${ZP_LINKER_IN_USE})
+endif()
+message(STATUS "Linking with ${ZP_LINKER_IN_USE}")
+
 # zp_flags is what every target compiles with; zp_common adds the Qt
 # modules of the program. A library on fewer Qt modules (the bridge that the
 # embedding server links) takes zp_flags and names its own modules.
@@ -31,8 +55,12 @@ if(ZP_SANITIZE)
   # and the tests run several times faster than at -O0.
   target_compile_options(zp_flags INTERFACE -g1 -O1)
   # Packed relocations take a third off each instrumented program, which
-  # matters with a hundred and fifty test programs in a build.
-  target_link_options(zp_flags INTERFACE -Wl,-z,pack-relative-relocs)
+  # matters with a hundred and fifty test programs in a build. Debian 12's
+  # lld and mold write them without the version note its C library asks
+  # for, so only the GNU linker packs them.
+  if(ZP_LINKER_IN_USE STREQUAL "bfd")
+    target_link_options(zp_flags INTERFACE -Wl,-z,pack-relative-relocs)
+  endif()
 endif()
 
 # One object compiled with the precompiled header; every other target reuses

@@ -2,7 +2,10 @@
 # may use another compiler) from the reader sources each one names, against
 # the same Qt. The test runs each briefly over the sample files and the
 # hand-built damaged ones (every seed first), each input within 10 seconds
-# and 1 GB.
+# and 1 GB. The run is bounded by its count of inputs alone, from a fixed
+# seed and an empty corpus, so that it checks the same inputs on every
+# machine however loaded; long fuzzing is for a run by hand:
+#   build/asan/tests/fuzz/fuzz_<name> -max_total_time=3600 <corpus> <seed folders>
 #
 # zp_fuzz_target(<name> SEED <n> RUNS <n> SOURCES ... DEPENDS <headers> ...
 #                QT <Qt targets> LIBS <link flags> SEEDS <folders>)
@@ -24,10 +27,12 @@ function(zp_fuzz_target name)
     COMMAND_EXPAND_LISTS
     COMMENT "Building the ${name} fuzz target with libFuzzer")
   add_custom_target(fuzz_${name} ALL DEPENDS ${_out})
+  # The first corpus folder takes what the run finds: emptied before each
+  # run, or the inputs of every earlier run would be run again.
   set(_corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz/${name}_corpus)
-  file(MAKE_DIRECTORY ${_corpus})
   add_test(NAME fuzz/${name}
-    COMMAND ${_out} -seed=${F_SEED} -runs=${F_RUNS} -max_total_time=60 -max_len=70000 -timeout=10
+    COMMAND /bin/sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && shift && exec \"$@\"" fuzz ${_corpus}
+      ${_out} -seed=${F_SEED} -runs=${F_RUNS} -max_len=70000 -timeout=10
       -rss_limit_mb=1024 ${_corpus} ${F_SEEDS})
   set_tests_properties(fuzz/${name} PROPERTIES LABELS fuzz TIMEOUT 300
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")

@@ -15,8 +15,9 @@
 // compiler, as the tests are, it runs under the small driver at the end:
 // the forged documents of support/HostileDocuments.h first, then seeded
 // mutations of them (bytes flipped or set to boundary values, words and
-// doubles overwritten, cuts and repeats), bounded in count and time.
-//   build/asan/tests/fuzz_plot_documents -runs=20000 -seed=7
+// doubles overwritten, cuts and repeats), bounded in count (and in time
+// only if asked: the test checks the same inputs on any machine).
+//   build/asan/tests/fuzz_plot_documents -runs=20000 -seed=7 -max_total_time=600
 
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
@@ -234,7 +235,8 @@ int option(int argc, char **argv, const char *name, int fallback)
 
 } // namespace
 
-// -runs=<inputs after the seeds>, -seed=<n>, -max_total_time=<seconds>.
+// -runs=<inputs after the seeds>, -seed=<n>, -max_total_time=<seconds, 0
+// for no limit>.
 int main(int argc, char **argv)
 {
     ZPApplication application(argc, argv, ZPApplication::StartMode::Headless);
@@ -243,7 +245,7 @@ int main(int argc, char **argv)
     setDocumentDialogs(std::make_unique<ScriptedDocumentDialogs>());
     const int runs = option(argc, argv, "-runs", 500);
     const int seed = option(argc, argv, "-seed", 139);
-    const int seconds = option(argc, argv, "-max_total_time", 120);
+    const int seconds = option(argc, argv, "-max_total_time", 0);
     session();
 
     QVector<QByteArray> seeds;
@@ -273,7 +275,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     int done = 0;
-    for (; done < runs && clock.elapsed() < qint64(seconds) * 1000; ++done)
+    for (; done < runs && (seconds <= 0 || clock.elapsed() < qint64(seconds) * 1000); ++done)
         run(mutated(seeds.at(int(random.bounded(seeds.size()))), random));
     std::printf("fuzz_plot_documents: %d seeds and %d mutated inputs in %lld ms\n", int(seeds.size()), done,
                 static_cast<long long>(clock.elapsed()));
