@@ -3,14 +3,14 @@
 
 # The linker. Some three hundred programs each link most of the static
 # libraries, and the GNU linker spends minutes of a build on that: mold or
-# lld (tools/deps installs both) link the same programs several times
-# faster. -DZP_LINKER=bfd (or lld, mold) picks one; auto takes the fastest
-# the compiler can use.
+# lld (tools/deps installs both) link the same programs three to four times
+# faster; lld's programs are a little smaller, so auto takes it first.
+# -DZP_LINKER=bfd (or lld, mold) picks one.
 set(ZP_LINKER auto CACHE STRING "Linker: auto, mold, lld or bfd")
 set(ZP_LINKER_IN_USE bfd)
 if(ZP_LINKER STREQUAL "auto")
   include(CheckLinkerFlag)
-  foreach(_zp_ld IN ITEMS mold lld)
+  foreach(_zp_ld IN ITEMS lld mold)
     check_linker_flag(CXX -fuse-ld=${_zp_ld} ZP_HAVE_LINKER_${_zp_ld})
     if(ZP_HAVE_LINKER_${_zp_ld})
       set(ZP_LINKER_IN_USE ${_zp_ld})

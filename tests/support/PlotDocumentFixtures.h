@@ -47,12 +47,15 @@ inline QByteArray documentBytes(PlotWindow *window, bool includeData = true)
     return bytes;
 }
 
-// A new window that read the bytes; result 0 or the reader's code.
+// A new window that read the bytes; result 0 or the reader's code. The
+// buffer is read unbuffered: the reader takes its fields a few bytes at a
+// time, and the copy through QIODevice's own buffer took most of the time
+// of the tests that read a document cut at every offset.
 inline int readInto(const QByteArray &bytes, PlotWindow *window)
 {
     QBuffer buffer;
     buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     int version = 0;
     return readPlotFile(&buffer, window, false, version);
 }
