@@ -79,6 +79,8 @@ public:
 
     int sendPipeMessage(qint32 message, qint32 oleId, qint32 argument);
     bool waitForPipeStart(qint32 message, qint32 oleId, qint32 argument);
+    // No process of the user listens under the main program's title.
+    bool mainProgramGone();
     // Takes the next message of that number for the frame; the others stay
     // queued.
     bool waitForMessage(qint32 number, qint32 *wParam = nullptr, qint32 *lParam = nullptr);

@@ -2,13 +2,13 @@
 
 #include "olebridge/BridgeTransport.h"
 #include "olebridge/MessageWindow.h"
+#include "olebridge/OlePipeClient.h"
 #include "olebridge/OleProtocol.h"
 #include "olebridge/SharedBlock.h"
 #include "olesrv/MainFrame.h"
 #include "olesrv/ServerApp.h"
 #include "olesrv/ServerDoc.h"
 
-#include <QtEndian>
 
 using namespace OleProtocol;
 
@@ -46,20 +46,24 @@ bool ServerItem::onDraw(DrawingContext &context, QSize &size)
 
     const QString name = app.makeBlockName(oleId);
     const bool found = app.findMainProgram();
-    if (found) {
-        app.sendWithAtom(Draw, oleId, name);
-        app.waitForMessage(DrawDone);
-    }
+    const bool asked = found && app.sendWithAtom(Draw, oleId, name) == OlePipeClient::Acknowledged;
+    qint32 failed = 0;
+    const bool told = asked && app.waitForMessage(DrawDone, nullptr, &failed);
+    QByteArray bytes;
     if (std::unique_ptr<SharedBlock> block = app.transport().openBlock(name)) {
-        if (block->size() >= LengthBytes && block->map()) {
-            const qint32 n = qFromLittleEndian<qint32>(block->view());
-            if (n > 0 && n <= block->size() - LengthBytes)
-                context.metafile = QByteArray(block->view() + LengthBytes, n);
-        }
+        // Both sides hold it now: the name is needed no more. Read through
+        // the handle, within the block's size at this moment.
+        (void)block->unlinkName();
+        bytes = block->lengthAndBytes();
         (void)block->close();
     }
-    if (found)
+    if (asked && !app.mainProgramGone())
         app.sendWithAtom(DeleteMmFile, oleId, name);
+    // No picture is a failed draw, never an empty one: the container keeps
+    // the one it has.
+    if (!told || failed != 0 || bytes.size() <= LengthBytes)
+        return false;
+    context.metafile = bytes.mid(LengthBytes);
     return true;
 }
 
@@ -87,7 +91,7 @@ int ServerItem::onDoVerb(int verb)
     return verb;
 }
 
-QByteArray ServerItem::serialize()
+std::optional<QByteArray> ServerItem::serialize()
 {
     return m_document.serializeStore();
 }
