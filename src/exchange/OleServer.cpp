@@ -42,7 +42,6 @@ constexpr int TimedOutMessage = 154;
 constexpr int ItemWindowGoneMessage = 155;
 constexpr int UnknownRequestMessage = 156;
 constexpr int EmbeddedPlotTitleText = 866;
-constexpr int ReconnectQuestionText = 867;
 // The notice that replaces the question after the server's loss.
 constexpr int ServerLostNotice = 867;
 // How often the shutdown wait looks whether the server is still there.
@@ -534,17 +533,23 @@ void OleServer::oleServerLost()
         m_serverWatch->deleteLater();
         m_serverWatch = nullptr;
     }
+    if (m_found && m_connected && !m_window->findWindow(OleProtocol::ServerWindowTitle))
+        noteOleServerLost();
+}
+
+void OleServer::noteOleServerLost()
+{
+    m_found = m_connected = false;
     // A shut-down server was asked to go; a lost one was not.
-    if (m_shutdown != NoShutdown || m_window->findWindow(OleProtocol::ServerWindowTitle))
+    if (m_shutdown != NoShutdown)
         return;
     // Blocks kept for it would wait for a release that cannot come.
     while (m_blocks.count() > 0) {
         if (!m_blocks.closeSharedFile(m_blocks.count() - 1))
             break;
     }
-    // Told once, and started again by the next request that needs it
-    // rather than asked about.
-    m_found = m_connected = false;
+    // Told once per loss, and started again by the next request that needs
+    // it rather than asked about.
     m_restartOnNextRequest = true;
     tellUser(ServerLostNotice, OleServer::tr("ZPOleSrv, the embedding server, has ended. It starts again with the "
                                              "next embedded plot that needs it."));
@@ -572,37 +577,25 @@ bool OleServer::findOleServerWindow(bool allowStart)
         watchOleServer();
         return true;
     }
+    // Gone since it was found, and its watch has not told yet.
+    if (m_found && m_connected)
+        noteOleServerLost();
     // The request after a loss starts the server again, and waits for it.
     const bool restart = m_restartOnNextRequest;
     m_restartOnNextRequest = false;
-    if (restart)
-        allowStart = true;
-    if (!m_found) {
-        if (allowStart && startOleServer()
-            && (restart ? waitForOleServerWindow() : m_window->findWindow(OleProtocol::ServerWindowTitle))) {
-            m_found = m_connected = true;
-            watchOleServer();
-            return true;
-        }
+    if (!allowStart && !restart)
         return false;
-    }
-    if (m_connected) {
-        // Gone since it was found: asked once per loss.
-        m_connected = false;
-        m_reconnect = askYesNo(appText(ReconnectQuestionText));
+    if (startOleServer()
+        && (restart ? waitForOleServerWindow() : m_window->findWindow(OleProtocol::ServerWindowTitle))) {
+        m_found = m_connected = true;
+        watchOleServer();
+        return true;
     }
     return false;
 }
 
 bool OleServer::oleServerAvailable(bool allowStart)
 {
-    if (findOleServerWindow(allowStart))
-        return true;
-    m_found = false;
-    if (m_reconnect) {
-        findOleServerWindow(true);
-        m_reconnect = false;
-    }
     return findOleServerWindow(allowStart);
 }
 

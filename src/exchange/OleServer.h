@@ -120,6 +120,7 @@ private:
     void tellUser(int number, const QString &text);
     void watchOleServer();
     void oleServerLost();
+    void noteOleServerLost();
     bool waitForOleServerWindow();
     void handleEvent(const OleEvent &event);
     // The deferred close of a window the user closed.
@@ -158,7 +159,6 @@ private:
     // The lookup of the server's window.
     bool m_found = false;
     bool m_connected = false;
-    bool m_reconnect = false;
     // Waits under way, which a second request does not nest in.
     bool m_copyWaiting = false;
     bool m_shutdownWaiting = false;

@@ -157,7 +157,10 @@ void MessageWindow::readLink(quint32 id)
             return;
         }
         if (kind == Result) {
-            link->results.insert(sequence, m.message);
+            // Only answers to sends of ours, and not without end: a peer
+            // that floods results must not grow the table.
+            if (sequence != 0 && sequence < m_nextSequence && link->results.size() < MaxKeptResults)
+                link->results.insert(sequence, m.message);
             continue;
         }
         Received received;

@@ -43,6 +43,8 @@ public:
     // A process posts no more than this many messages into the queue; the
     // rest are dropped until it drains.
     static constexpr int MaxQueued = 10000;
+    // Results kept per link for sends that wait (or waited) for them.
+    static constexpr int MaxKeptResults = 256;
 
     explicit MessageWindow(BridgeTransport &transport, QObject *parent = nullptr);
     ~MessageWindow() override;

@@ -68,12 +68,15 @@ std::unique_ptr<PosixSharedBlock> PosixSharedBlock::create(const QString &name, 
         return nullptr;
     }
     int fd = ::shm_open(systemName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, OwnerOnly);
+    int error = fd < 0 ? errno : 0;
     // A block of ours under the name that nobody holds is left from a peer
     // that was killed: it goes, and the name is made anew once.
-    if (fd < 0 && errno == EEXIST && removeIfStale(systemName, 0))
+    if (fd < 0 && error == EEXIST && removeIfStale(systemName, 0)) {
         fd = ::shm_open(systemName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, OwnerOnly);
+        error = fd < 0 ? errno : 0;
+    }
     if (fd < 0) {
-        failWith(errno);
+        failWith(error);
         return nullptr;
     }
     // The umask may have taken bits away; the mode must be exactly 0600.
@@ -95,10 +98,11 @@ bool PosixSharedBlock::removeIfStale(const QByteArray &systemName, qint64 minimu
         return false;
     bool removed = false;
     struct stat info {};
-    // Only blocks of this user, and none that a live process holds: every
-    // handle holds a shared lock for as long as it lives.
+    // Only blocks of this user that are made as ours are (mode 0600), and
+    // none that a live process holds: every handle holds a shared lock for
+    // as long as it lives.
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-        && qint64(::time(nullptr)) - qint64(info.st_ctime) >= minimumAgeSeconds
+        && (info.st_mode & 07777) == OwnerOnly && qint64(::time(nullptr)) - qint64(info.st_ctime) >= minimumAgeSeconds
         && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         const int current = ::shm_open(systemName.constData(), O_RDONLY | O_CLOEXEC, 0);
         struct stat named {};

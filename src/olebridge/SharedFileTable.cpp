@@ -155,7 +155,8 @@ int SharedFileTable::openSharedFile(const QString &name)
     // The peer's length field is believed only within the block, and read
     // through the handle: the peer may cut the block short at any moment.
     qint32 length = -1;
-    if (!readLengthField(*handle, &length) || length < 0 || qint64(length) > realSize - LengthBytes || qint64(length) + LengthBytes > MaxBlockBytes) {
+    if (!readLengthField(*handle, &length) || length < 0 || qint64(length) > realSize - LengthBytes
+        || qint64(length) + LengthBytes > MaxBlockBytes) {
         (void)handle->close();
         BridgeError::set(LengthInvalid);
         return -1;
