@@ -92,7 +92,12 @@ OleServer::OleServer(std::unique_ptr<BridgeTransport> transport, OleServerHost &
         showErrorMessage(ListenFailedMessage);
 }
 
-OleServer::~OleServer() = default;
+OleServer::~OleServer()
+{
+    // Its close on the way out is no loss of the server.
+    if (m_serverWatch)
+        m_serverWatch->disconnect(this);
+}
 
 bool OleServer::isListening() const
 {

@@ -4,6 +4,7 @@
 #include "olebridge/MessageWindow.h"
 #include "olebridge/OlePipeClient.h"
 #include "olebridge/OleProtocol.h"
+#include "olebridge/SharedBlock.h"
 #include "olesrv/DdeLink.h"
 #include "olesrv/MainFrame.h"
 #include "olesrv/OpenCommand.h"
@@ -212,6 +213,26 @@ bool ServerApp::waitForMessage(qint32 number, qint32 *wParam, qint32 *lParam)
     if (lParam)
         *lParam = received.message.lParam;
     return true;
+}
+
+ServerApp::BlockAnswer ServerApp::requestBlock(qint32 request, qint32 doneMessage, int oleId)
+{
+    BlockAnswer answer;
+    const QString name = makeBlockName(oleId);
+    const MessageWindow::Hold talking(m_frame->window());
+    answer.found = findMainProgram();
+    answer.asked = answer.found && sendWithAtom(request, oleId, name) == OlePipeClient::Acknowledged;
+    answer.told = answer.asked && waitForMessage(doneMessage, nullptr, &answer.failed);
+    if (std::unique_ptr<SharedBlock> block = m_transport.openBlock(name)) {
+        // Both sides hold it now: the name is needed no more. Read through
+        // the handle, within the block's size at this moment.
+        (void)block->unlinkName();
+        answer.bytes = block->lengthAndBytes();
+        (void)block->close();
+    }
+    if (answer.asked && !mainProgramGone())
+        sendWithAtom(OleProtocol::DeleteMmFile, oleId, name);
+    return answer;
 }
 
 int ServerApp::sendWithAtom(qint32 message, qint32 oleId, const QString &text, quint32 flags)

@@ -153,30 +153,16 @@ std::optional<QByteArray> ServerDoc::serializeStore()
 {
     if (!embedded || oleId == -1)
         return QByteArray();
-    const QString name = m_app.makeBlockName(oleId);
-    const MessageWindow::Hold talking(m_app.mainFrame()->window());
-    const bool found = m_app.findMainProgram();
-    const bool asked = found && m_app.sendWithAtom(Save, oleId, name) == OlePipeClient::Acknowledged;
-    qint32 failed = 0;
-    const bool told = asked && m_app.waitForMessage(SaveDone, nullptr, &failed);
-    QByteArray stored;
-    if (std::unique_ptr<SharedBlock> block = m_app.transport().openBlock(name)) {
-        // Both sides hold it now: the name is needed no more.
-        (void)block->unlinkName();
-        stored = block->lengthAndBytes();
-        (void)block->close();
-    }
-    if (asked && !m_app.mainProgramGone())
-        m_app.sendWithAtom(DeleteMmFile, oleId, name);
+    const ServerApp::BlockAnswer answer = m_app.requestBlock(Save, SaveDone, oleId);
     // Nothing, or a block that did not hold the whole document, is a
     // failed save: the container keeps the Contents it has. A failed start
     // or wait has said why already.
-    if (!told || failed != 0 || stored.isEmpty()) {
-        if (found && (!asked || told))
+    if (!answer.whole()) {
+        if (answer.found && (!answer.asked || answer.told))
             m_app.prompt(ServerStrings::text(ServerStrings::SaveFailed));
         return std::nullopt;
     }
-    return stored;
+    return answer.bytes;
 }
 
 bool ServerDoc::onOpenDocument(const QString &path)

@@ -1,10 +1,7 @@
 #include "olesrv/ServerItem.h"
 
-#include "olebridge/BridgeTransport.h"
 #include "olebridge/MessageWindow.h"
-#include "olebridge/OlePipeClient.h"
 #include "olebridge/OleProtocol.h"
-#include "olebridge/SharedBlock.h"
 #include "olesrv/MainFrame.h"
 #include "olesrv/ServerApp.h"
 #include "olesrv/ServerDoc.h"
@@ -44,26 +41,12 @@ bool ServerItem::onDraw(DrawingContext &context, QSize &size)
     context.windowExtent = size;
     context.viewportExtent = size;
 
-    const QString name = app.makeBlockName(oleId);
-    const bool found = app.findMainProgram();
-    const bool asked = found && app.sendWithAtom(Draw, oleId, name) == OlePipeClient::Acknowledged;
-    qint32 failed = 0;
-    const bool told = asked && app.waitForMessage(DrawDone, nullptr, &failed);
-    QByteArray bytes;
-    if (std::unique_ptr<SharedBlock> block = app.transport().openBlock(name)) {
-        // Both sides hold it now: the name is needed no more. Read through
-        // the handle, within the block's size at this moment.
-        (void)block->unlinkName();
-        bytes = block->lengthAndBytes();
-        (void)block->close();
-    }
-    if (asked && !app.mainProgramGone())
-        app.sendWithAtom(DeleteMmFile, oleId, name);
+    const ServerApp::BlockAnswer answer = app.requestBlock(Draw, DrawDone, oleId);
     // No picture is a failed draw, never an empty one: the container keeps
     // the one it has.
-    if (!told || failed != 0 || bytes.size() <= LengthBytes)
+    if (!answer.whole() || answer.bytes.size() <= LengthBytes)
         return false;
-    context.metafile = bytes.mid(LengthBytes);
+    context.metafile = answer.bytes.mid(LengthBytes);
     return true;
 }
 

@@ -12,11 +12,14 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The shared-block table on both transports: the system's POSIX shared
@@ -458,6 +461,30 @@ void SharedFileTableTest::namesCannotBeGuessed()
     QCOMPARE(info.st_mode & 07777, mode_t(0600));
     QCOMPARE(system, "/corvalumetry-" + QByteArray::number(::geteuid()) + "-" + key + "-ZPKEY");
     QCOMPARE(other.blockSystemName("ZPKEY"), system);
+    // Another user, even where the folders were opened to everyone, cannot
+    // read the key (needs root to become that user).
+    if (::geteuid() == 0) {
+        const auto open = QFile::Permissions(0x7755);
+        QVERIFY(QFile::setPermissions(m_session.path(), open) && QFile::setPermissions(folderOf(m_session), open));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // System calls only: the C library's setuid would wait for threads.
+            ::alarm(20);
+            if (::syscall(SYS_setgid, 65534) != 0 || ::syscall(SYS_setuid, 65534) != 0)
+                ::_exit(3);
+            const int fd = ::open(QFile::encodeName(keyFile).constData(), O_RDONLY);
+            ::_exit(fd < 0 && errno == EACCES ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QFile::setPermissions(m_session.path(), owner);
+        QFile::setPermissions(folderOf(m_session), owner);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    } else {
+        qInfo("Not root: the other user's read of the key is not tried.");
+    }
     // Another session's folder has a key of its own.
     QTemporaryDir elsewhere;
     QVERIFY(PrivateFolder::ensure(elsewhere.path() + "/bridge"));
