@@ -24,3 +24,17 @@ QString AppOleServerHost::programFolder() const
 {
     return QCoreApplication::applicationDirPath();
 }
+
+void AppOleServerHost::showNotice(const QString &text)
+{
+    // Not a prompt: nothing waits for it to close, and no peer can stack
+    // boxes with it.
+    if (!m_notice) {
+        m_notice = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), text,
+                                   QMessageBox::Ok);
+        m_notice->setAttribute(Qt::WA_DeleteOnClose);
+        m_notice->setWindowModality(Qt::NonModal);
+    }
+    m_notice->setText(text);
+    m_notice->show();
+}

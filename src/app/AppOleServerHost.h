@@ -2,6 +2,9 @@
 
 #include "exchange/OleServerHost.h"
 
+#include <QMessageBox>
+#include <QPointer>
+
 class ZPApplication;
 
 // The application's side of what the embedding bridge asks of it.
@@ -13,7 +16,10 @@ public:
     int newTextPlotWindow() override;
     void showItemWindow(WindowBase *window) override;
     QString programFolder() const override;
+    // One notice window, never modal: a later notice replaces its text.
+    void showNotice(const QString &text) override;
 
 private:
     ZPApplication &m_app;
+    QPointer<QMessageBox> m_notice;
 };

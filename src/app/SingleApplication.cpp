@@ -1,5 +1,6 @@
 #include "app/SingleApplication.h"
 
+#include "olebridge/LocalConnection.h"
 #include "olebridge/PrivateFolder.h"
 
 #include <QDataStream>
@@ -99,7 +100,8 @@ bool SingleApplication::connectToPrimary(int timeoutMs)
 {
     auto *socket = new QLocalSocket(this);
     socket->connectToServer(socketPath());
-    if (!socket->waitForConnected(timeoutMs)) {
+    // A primary of another user would read what this start hands over.
+    if (!socket->waitForConnected(timeoutMs) || !LocalConnection::peerIsThisUser(socket->socketDescriptor())) {
         delete socket;
         return false;
     }
@@ -129,6 +131,13 @@ bool SingleApplication::sendMessage(const QByteArray &message, int timeoutMs)
 void SingleApplication::acceptConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        // Only this user hands documents over: the kernel's credentials of
+        // the peer decide, whatever the folder's or the socket's mode.
+        if (!LocalConnection::peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_peers.insert(socket, Peer{m_nextInstanceId++, QByteArray()});
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrames(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {

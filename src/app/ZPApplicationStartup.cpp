@@ -115,6 +115,8 @@ void ZPApplication::runStartup()
     if (filesPending)
         scheduleOpen(startupDelays.openQueuedMs);
 
+    // Blocks of an earlier session that a killed peer left behind.
+    LocalBridgeTransport::removeStaleBlocks();
     startOleBridge(std::make_unique<LocalBridgeTransport>());
     oleServer->findOrStartOleServerWindow();
 }

@@ -8,7 +8,9 @@
 #include "exchange/OleEvent.h"
 #include "exchange/OleServerHost.h"
 #include "files/PlotDocument.h"
+#include "olebridge/BridgeConnection.h"
 #include "olebridge/BridgeTransport.h"
+#include "olebridge/SharedBlock.h"
 #include "olebridge/MessageWindow.h"
 #include "olebridge/OlePipeListener.h"
 #include "plot/Plot.h"
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPicture>
 #include <QPointer>
@@ -39,7 +42,8 @@ constexpr int TimedOutMessage = 154;
 constexpr int ItemWindowGoneMessage = 155;
 constexpr int UnknownRequestMessage = 156;
 constexpr int EmbeddedPlotTitleText = 866;
-constexpr int ReconnectQuestionText = 867;
+// The notice that replaces the question after the server's loss.
+constexpr int ServerLostNotice = 867;
 // How often the shutdown wait looks whether the server is still there.
 constexpr int ServerGoneCheckMs = 200;
 
@@ -83,11 +87,17 @@ OleServer::OleServer(std::unique_ptr<BridgeTransport> transport, OleServerHost &
     // The server recognises the program by this window.
     m_window->listen(OleProtocol::ProgramWindowTitle);
     connect(m_listener, &OlePipeListener::requestReceived, this, &OleServer::readMessage);
+    connect(m_listener, &OlePipeListener::unknownRequest, this, &OleServer::unknownRequest);
     if (!m_listener->listen(OleProtocol::PipeName))
         showErrorMessage(ListenFailedMessage);
 }
 
-OleServer::~OleServer() = default;
+OleServer::~OleServer()
+{
+    // Its close on the way out is no loss of the server.
+    if (m_serverWatch)
+        m_serverWatch->disconnect(this);
+}
 
 bool OleServer::isListening() const
 {
@@ -166,9 +176,7 @@ void OleServer::readMessage(const OlePipeRequest &request)
 {
     using namespace OleProtocol;
     if (!isKnownRequest(request.message)) {
-        // Shown once the answer is out: the server waits for it meanwhile.
-        const int number = request.message;
-        QTimer::singleShot(0, this, [number] { showErrorMessageArg(UnknownRequestMessage, QString::number(number)); });
+        unknownRequest(request);
         return;
     }
     auto *event = new OleEvent(OleEvent::Kind(eventTypeOf(request.message)), request.oleId);
@@ -307,7 +315,7 @@ void OleServer::showItem(int oleId)
     if (PlotWindow *window = plotWindowOf(m_items[oleId]))
         m_host.showItemWindow(window);
     else
-        showErrorMessage(ItemWindowGoneMessage);
+        tellUser(ItemWindowGoneMessage, appErrorText(ItemWindowGoneMessage));
 }
 
 void OleServer::docName(int oleId, const QString &name)
@@ -340,6 +348,7 @@ void OleServer::answerOleExtent(int oleId)
 
 void OleServer::drawOleItem(int oleId, const QString &blockName)
 {
+    bool drawn = false;
     if (hasOleId(oleId)) {
         OleItem &item = m_items[oleId];
         PlotWindow *window = plotWindowOf(item);
@@ -351,14 +360,16 @@ void OleServer::drawOleItem(int oleId, const QString &blockName)
             const int room = bytes.isEmpty() ? -1 : blockRoom(bytes.size(), 1.1);
             const int id = room < 0 ? -1 : m_blocks.createSharedFile(blockName, room);
             if (id != -1) {
-                if (m_blocks.hasSharedFile(id))
-                    m_blocks.appendSharedFile(id, bytes.constData(), bytes.size());
+                drawn = m_blocks.appendSharedFile(id, bytes.constData(), bytes.size()) == bytes.size();
                 m_blocks.unmapSharedFile(id);
+                if (!drawn)
+                    m_blocks.closeSharedFile(m_blocks.sharedFileIndex(id));
             }
         }
     }
-    // Also for an unknown item: the server waits for it.
-    postToOleServer(OleProtocol::DrawDone, oleId, 0);
+    // Also for an unknown item: the server waits for it, and hears whether
+    // a picture is there (lParam 1: none).
+    postToOleServer(OleProtocol::DrawDone, oleId, drawn ? 0 : 1);
 }
 
 void OleServer::saveOleItem(int oleId, const QString &blockName)
@@ -366,8 +377,9 @@ void OleServer::saveOleItem(int oleId, const QString &blockName)
     if (!hasOleId(oleId))
         return;
     PlotWindow *window = plotWindowOf(m_items[oleId]);
+    bool saved = false;
     if (!window) {
-        showErrorMessage(ItemWindowGoneMessage);
+        tellUser(ItemWindowGoneMessage, appErrorText(ItemWindowGoneMessage));
     } else if (isUsable(window)) {
         window->oleSettings = m_items[oleId].exportOptions;
         QByteArray bytes;
@@ -378,11 +390,16 @@ void OleServer::saveOleItem(int oleId, const QString &blockName)
         if (written == DocumentResult::Ok && out.status() == QDataStream::Ok) {
             const int room = blockRoom(bytes.size(), 1.2);
             const int id = room < 0 ? -1 : m_blocks.createSharedFile(blockName, room);
-            if (id == -1 || m_blocks.appendSharedFile(id, bytes.constData(), bytes.size()) < bytes.size())
-                showErrorMessageArg(SaveFailedMessage, blockName);
+            saved = id != -1 && m_blocks.appendSharedFile(id, bytes.constData(), bytes.size()) == bytes.size();
+            // Half a document is no save: the server hears of the failure
+            // and keeps the Contents it has.
+            if (id != -1 && !saved)
+                m_blocks.closeSharedFile(m_blocks.sharedFileIndex(id));
+            if (!saved)
+                tellUser(SaveFailedMessage, appErrorText(SaveFailedMessage).arg(blockName));
         }
     }
-    postToOleServer(OleProtocol::SaveDone, oleId, 0);
+    postToOleServer(OleProtocol::SaveDone, oleId, saved ? 0 : 1);
 }
 
 void OleServer::loadOleItem(int oleId, const QString &text)
@@ -398,8 +415,12 @@ void OleServer::loadOleItem(int oleId, const QString &text)
     if (embedded) {
         const int id = m_blocks.openSharedFile(text);
         if (id == -1) {
-            showErrorMessageArg(ReadFailedMessage, text);
+            tellUser(ReadFailedMessage, appErrorText(ReadFailedMessage).arg(text));
         } else {
+            // Both sides hold the block now: its name is needed no more.
+            const int index = m_blocks.sharedFileIndex(id);
+            if (index >= 0 && m_blocks.at(index).handle)
+                (void)m_blocks.at(index).handle->unlinkName();
             const QByteArray bytes = m_blocks.readSharedFile(id);
             m_blocks.closeSharedFile(m_blocks.sharedFileIndex(id));
             if (!bytes.isEmpty())
@@ -421,7 +442,8 @@ void OleServer::loadOleItem(int oleId, const QString &text)
         loaded.exportOptions = window->oleSettings;
         loaded.checkExportOptions();
     }
-    postToOleServer(OleProtocol::LoadDone, oleId, 0);
+    // lParam 1: nothing was loaded, which the server reports.
+    postToOleServer(OleProtocol::LoadDone, oleId, window ? 0 : 1);
 }
 
 void OleServer::closeOleItem(int oleId)
@@ -467,38 +489,118 @@ void OleServer::copyItemDone(int oleId)
         takeOleItem(oleId);
 }
 
+void OleServer::unknownRequest(const OlePipeRequest &request)
+{
+    // Answered with its error already. Logged once: a peer that sends
+    // thousands gets no more log lines, and never a message box.
+    if (m_unknownLogged)
+        return;
+    m_unknownLogged = true;
+    qWarning("%s (further unknown requests are not logged)",
+             qPrintable(appErrorText(UnknownRequestMessage).arg(request.message)));
+}
+
+void OleServer::tellUser(int number, const QString &text)
+{
+    // What the server's requests run into is the user's to know, but no
+    // peer may open message boxes: a notice that replaces the last one,
+    // logged once per kind.
+    if (!m_toldNumbers.contains(number)) {
+        m_toldNumbers.insert(number);
+        qWarning("%s", qPrintable(text));
+    }
+    m_host.showNotice(text);
+    emit userNotice(number, text);
+}
+
 // The server's window -------------------------------------------------------------
+
+void OleServer::watchOleServer()
+{
+    if (m_serverWatch && m_serverWatch->isConnected())
+        return;
+    if (m_serverWatch) {
+        m_serverWatch->disconnect(this);
+        m_serverWatch->deleteLater();
+    }
+    // A connection of its own that stays open: the server's end closes with
+    // its process, and the loss is known at once instead of at the next
+    // request.
+    m_serverWatch = m_transport->connectTo(OleProtocol::ServerWindowTitle, this);
+    if (m_serverWatch)
+        connect(m_serverWatch, &BridgeConnection::disconnected, this, &OleServer::oleServerLost);
+}
+
+void OleServer::oleServerLost()
+{
+    if (m_serverWatch) {
+        m_serverWatch->disconnect(this);
+        m_serverWatch->deleteLater();
+        m_serverWatch = nullptr;
+    }
+    if (m_found && m_connected && !m_window->findWindow(OleProtocol::ServerWindowTitle))
+        noteOleServerLost();
+}
+
+void OleServer::noteOleServerLost()
+{
+    m_found = m_connected = false;
+    // A shut-down server was asked to go; a lost one was not.
+    if (m_shutdown != NoShutdown)
+        return;
+    // Blocks kept for it would wait for a release that cannot come.
+    while (m_blocks.count() > 0) {
+        if (!m_blocks.closeSharedFile(m_blocks.count() - 1))
+            break;
+    }
+    // Told once per loss, and started again by the next request that needs
+    // it rather than asked about.
+    m_restartOnNextRequest = true;
+    tellUser(ServerLostNotice, OleServer::tr("ZPOleSrv, the embedding server, has ended. It starts again with the "
+                                             "next embedded plot that needs it."));
+}
+
+bool OleServer::waitForOleServerWindow()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_window->findWindow(OleProtocol::ServerWindowTitle)) {
+        if (clock.elapsed() >= m_restartWaitMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(ServerGoneCheckMs / 4, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
+}
 
 bool OleServer::findOleServerWindow(bool allowStart)
 {
     if (m_window->findWindow(OleProtocol::ServerWindowTitle)) {
         m_found = m_connected = true;
+        m_restartOnNextRequest = false;
+        watchOleServer();
         return true;
     }
-    if (!m_found) {
-        if (allowStart && startOleServer() && m_window->findWindow(OleProtocol::ServerWindowTitle)) {
-            m_found = m_connected = true;
-            return true;
-        }
+    // Gone since it was found, and its watch has not told yet.
+    if (m_found && m_connected)
+        noteOleServerLost();
+    // The request after a loss starts the server again, and waits for it.
+    const bool restart = m_restartOnNextRequest;
+    m_restartOnNextRequest = false;
+    if (!allowStart && !restart)
         return false;
-    }
-    if (m_connected) {
-        // Gone since it was found: asked once per loss.
-        m_connected = false;
-        m_reconnect = askYesNo(appText(ReconnectQuestionText));
+    if (startOleServer()
+        && (restart ? waitForOleServerWindow() : m_window->findWindow(OleProtocol::ServerWindowTitle))) {
+        m_found = m_connected = true;
+        watchOleServer();
+        return true;
     }
     return false;
 }
 
 bool OleServer::oleServerAvailable(bool allowStart)
 {
-    if (findOleServerWindow(allowStart))
-        return true;
-    m_found = false;
-    if (m_reconnect) {
-        findOleServerWindow(true);
-        m_reconnect = false;
-    }
     return findOleServerWindow(allowStart);
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class BridgeConnection;
 class BridgeTransport;
 class MessageWindow;
 class OleEvent;
@@ -55,6 +56,10 @@ public:
     bool isListening() const;
     // How long the copy, close and shutdown waits run at most.
     void setWaitLimit(int ms) { m_waitMs = ms; }
+    // How long the request after the server's loss waits for the server
+    // started again.
+    void setRestartWaitLimit(int ms) { m_restartWaitMs = ms; }
+    static constexpr int DefaultRestartWaitMs = 10000;
 
     // The items, by OLE id.
     void insertOleItem(int oleId, const OleItem &item);
@@ -101,11 +106,22 @@ public:
     // Last on the way out of the program.
     void shutdownOleServer();
 
+signals:
+    // What the user was told (a notice, never a message box): the message's
+    // number (867 for the server's loss) and its text.
+    void userNotice(int number, const QString &text);
+
 protected:
     void customEvent(QEvent *event) override;
 
 private:
     void readMessage(const OlePipeRequest &request);
+    void unknownRequest(const OlePipeRequest &request);
+    void tellUser(int number, const QString &text);
+    void watchOleServer();
+    void oleServerLost();
+    void noteOleServerLost();
+    bool waitForOleServerWindow();
     void handleEvent(const OleEvent &event);
     // The deferred close of a window the user closed.
     void closeUserRequestedPlot(int oleId, bool update);
@@ -143,10 +159,15 @@ private:
     // The lookup of the server's window.
     bool m_found = false;
     bool m_connected = false;
-    bool m_reconnect = false;
     // Waits under way, which a second request does not nest in.
     bool m_copyWaiting = false;
     bool m_shutdownWaiting = false;
     QSet<int> m_closeWaits;
     int m_waitMs = DefaultWaitMs;
+    int m_restartWaitMs = DefaultRestartWaitMs;
+    // The open connection whose close tells of the server's end.
+    BridgeConnection *m_serverWatch = nullptr;
+    bool m_restartOnNextRequest = false;
+    bool m_unknownLogged = false;
+    QSet<int> m_toldNumbers;
 };

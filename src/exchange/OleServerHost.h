@@ -17,4 +17,7 @@ public:
     // Shows and activates the window and brings the program forward.
     virtual void showItemWindow(WindowBase *window) = 0;
     virtual QString programFolder() const = 0;
+    // Tells the user of something the bridge ran into, without waiting for
+    // an answer; a later notice takes the place of the one before.
+    virtual void showNotice(const QString &text);
 };

@@ -27,6 +27,8 @@ public:
     virtual void disconnectFromPeer() = 0;
     // Closes at once; what was not sent is dropped.
     virtual void abort() = 0;
+    // The peer's process id as the system vouches for it; 0 unknown.
+    virtual qint64 peerProcess() const { return 0; }
 
 signals:
     void readyRead();

@@ -20,8 +20,17 @@ public:
     QString folder() const { return m_folder; }
     // The path of a name's socket.
     QString socketPath(const QString &name) const;
-    // The system-wide name of a shared block (what shm_open sees).
+    // The system-wide name of a shared block (what shm_open sees): the
+    // user, the session's secret key and the name; empty without a key.
     QByteArray blockSystemName(const QString &name) const;
+    // The key of the folder's session: 32 hexadecimal digits from the
+    // system's random source, kept in the folder (made on first use).
+    static QByteArray readOrMakeBlockKey(const QString &folder);
+    static constexpr int BlockKeyChars = 32;
+    // Removes this user's blocks (of any session) that no live process
+    // holds and that are at least that old; how many went. Run at start-up.
+    static int removeStaleBlocks(qint64 minimumAgeSeconds = DefaultStaleBlockSeconds);
+    static constexpr qint64 DefaultStaleBlockSeconds = 60;
     // How long a connect may take before it counts as failed.
     void setConnectTimeLimit(int ms) { m_connectMs = ms; }
 
@@ -36,8 +45,10 @@ public:
 
 private:
     bool usable() const;
+    QByteArray blockPrefix() const;
     static bool isPlainName(const QString &name);
 
     QString m_folder;
     int m_connectMs = 2000;
+    mutable QByteArray m_blockKey;
 };

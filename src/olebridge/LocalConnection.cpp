@@ -32,6 +32,25 @@ bool LocalConnection::peerIsThisUser(qintptr socketDescriptor)
     return credentials.uid == ::geteuid();
 }
 
+qint64 LocalConnection::peerProcessOf(qintptr socketDescriptor)
+{
+    if (socketDescriptor < 0)
+        return 0;
+    struct ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
+        || length != sizeof credentials)
+        return 0;
+    return qint64(credentials.pid);
+}
+
+qint64 LocalConnection::peerProcess() const
+{
+    if (m_peer == 0)
+        m_peer = peerProcessOf(m_socket->socketDescriptor());
+    return m_peer;
+}
+
 qint64 LocalConnection::bytesAvailable() const { return m_socket->bytesAvailable(); }
 
 QByteArray LocalConnection::read(qint64 maxBytes) { return m_socket->read(maxBytes); }

@@ -16,6 +16,8 @@ public:
     // Whether the process at the other end of the socket runs as this user
     // (the kernel's credentials of the peer).
     static bool peerIsThisUser(qintptr socketDescriptor);
+    // The process id of the peer by the kernel's credentials; 0 unknown.
+    static qint64 peerProcessOf(qintptr socketDescriptor);
 
     qint64 bytesAvailable() const override;
     QByteArray read(qint64 maxBytes) override;
@@ -25,7 +27,9 @@ public:
     bool isConnected() const override;
     void disconnectFromPeer() override;
     void abort() override;
+    qint64 peerProcess() const override;
 
 private:
     QLocalSocket *m_socket;
+    mutable qint64 m_peer = 0;
 };

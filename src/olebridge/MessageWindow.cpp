@@ -134,6 +134,7 @@ void MessageWindow::dropLink(quint32 id)
         link->connection->deleteLater();
     }
     m_links.erase(link);
+    emit linkDropped();
 }
 
 void MessageWindow::readLink(quint32 id)
@@ -156,7 +157,10 @@ void MessageWindow::readLink(quint32 id)
             return;
         }
         if (kind == Result) {
-            link->results.insert(sequence, m.message);
+            // Only answers to sends of ours, and not without end: a peer
+            // that floods results must not grow the table.
+            if (sequence != 0 && sequence < m_nextSequence && link->results.size() < MaxKeptResults)
+                link->results.insert(sequence, m.message);
             continue;
         }
         Received received;
@@ -254,17 +258,29 @@ bool MessageWindow::take(qint32 number, Received *out)
     return false;
 }
 
-bool MessageWindow::waitFor(qint32 number, Received *out, int timeoutMs, int pollMs)
+bool MessageWindow::waitFor(qint32 number, Received *out, int timeoutMs, int pollMs,
+                            const std::function<bool()> &peerGone)
 {
     bool found = false;
     {
         QScopedValueRollback<int> waiting(m_waits, m_waits + 1);
         QElapsedTimer clock;
         clock.start();
+        // A peer that went answers nothing: the wait ends as soon as one of
+        // its links closes, or at the next look (each few polls).
+        QElapsedTimer lastLook;
+        lastLook.start();
+        bool linkDropped = false;
         for (;;) {
             if (take(number, out)) {
                 found = true;
                 break;
+            }
+            if (peerGone && (linkDropped || lastLook.elapsed() >= PeerLookMs)) {
+                linkDropped = false;
+                lastLook.restart();
+                if (peerGone())
+                    break;
             }
             const qint64 left = timeoutMs - clock.elapsed();
             if (left <= 0)
@@ -272,6 +288,10 @@ bool MessageWindow::waitFor(qint32 number, Received *out, int timeoutMs, int pol
             QEventLoop loop;
             QTimer::singleShot(int(qMin<qint64>(left, qMax(1, pollMs))), &loop, &QEventLoop::quit);
             connect(this, &MessageWindow::messageQueued, &loop, &QEventLoop::quit);
+            connect(this, &MessageWindow::linkDropped, &loop, [&loop, &linkDropped] {
+                linkDropped = true;
+                loop.quit();
+            });
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
     }

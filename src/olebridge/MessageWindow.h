@@ -43,6 +43,8 @@ public:
     // A process posts no more than this many messages into the queue; the
     // rest are dropped until it drains.
     static constexpr int MaxQueued = 10000;
+    // Results kept per link for sends that wait (or waited) for them.
+    static constexpr int MaxKeptResults = 256;
 
     explicit MessageWindow(BridgeTransport &transport, QObject *parent = nullptr);
     ~MessageWindow() override;
@@ -72,7 +74,11 @@ public:
     // Takes it when it comes: looks every pollMs (and at every arrival) for
     // at most timeoutMs; false when it did not come. Nothing else is
     // dispatched meanwhile.
-    bool waitFor(qint32 number, Received *out, int timeoutMs, int pollMs);
+    // With peerGone, the wait also ends (false) once it answers true; it is
+    // asked when a link closes and every PeerLookMs.
+    bool waitFor(qint32 number, Received *out, int timeoutMs, int pollMs,
+                 const std::function<bool()> &peerGone = std::function<bool()>());
+    static constexpr int PeerLookMs = 500;
     int queuedCount() const { return int(m_queue.size()); }
 
     // Holds the queue for as long as it lives: nothing is dispatched, as in
@@ -92,6 +98,8 @@ public:
 
 signals:
     void messageQueued();
+    // A link closed (its peer went or closed it).
+    void linkDropped();
 
 private:
     struct Link

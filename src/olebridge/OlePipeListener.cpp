@@ -4,23 +4,21 @@
 #include "olebridge/BridgeListener.h"
 #include "olebridge/BridgeTransport.h"
 
-namespace {
-constexpr int AnswerFlushMs = 1000;
-}
+#include <QPointer>
+#include <QTimer>
 
 OlePipeListener::OlePipeListener(BridgeTransport &transport, QObject *parent)
     : QObject(parent), m_transport(transport)
 {
-    m_limit.setSingleShot(true);
-    m_limit.setInterval(DefaultRequestTimeLimitMs);
-    connect(&m_limit, &QTimer::timeout, this, &OlePipeListener::finishConnection);
 }
 
 OlePipeListener::~OlePipeListener()
 {
-    if (m_connection) {
-        m_connection->disconnect(this);
-        delete m_connection.data();
+    const QList<BridgeConnection *> open = m_open.keys();
+    m_open.clear();
+    for (BridgeConnection *connection : open) {
+        connection->disconnect(this);
+        delete connection;
     }
 }
 
@@ -31,63 +29,86 @@ bool OlePipeListener::listen(const QString &name)
     m_listener = m_transport.listen(name, this);
     if (!m_listener)
         return false;
-    connect(m_listener, &BridgeListener::newConnection, this, &OlePipeListener::makeConnection);
-    makeConnection();
+    connect(m_listener, &BridgeListener::newConnection, this, &OlePipeListener::takeConnections);
+    takeConnections();
     return true;
 }
 
-bool OlePipeListener::hasConnection() const
+int OlePipeListener::openOfPeer(qint64 peer) const
 {
-    return !m_connection.isNull();
+    if (peer == 0)
+        return 0;
+    int count = 0;
+    for (const Open &open : m_open)
+        count += open.peer == peer ? 1 : 0;
+    return count;
 }
 
-void OlePipeListener::makeConnection()
+void OlePipeListener::takeConnections()
 {
-    if (m_connection || !m_listener)
+    if (!m_listener)
         return;
-    BridgeConnection *connection = m_listener->nextPendingConnection();
-    if (!connection)
-        return;
-    m_connection = connection;
-    m_buffer.clear();
-    connect(connection, &BridgeConnection::readyRead, this, &OlePipeListener::readMessage);
-    connect(connection, &BridgeConnection::disconnected, this, &OlePipeListener::finishConnection);
-    m_limit.start();
-    readMessage();
+    while (BridgeConnection *connection = m_listener->nextPendingConnection()) {
+        const qint64 peer = connection->peerProcess();
+        if (m_open.size() >= MaxConnections || (peer != 0 && openOfPeer(peer) >= MaxConnectionsPerPeer)) {
+            // Beyond the bounds: closed before anyone reads from it, so that
+            // no peer can keep the others from being heard.
+            connection->abort();
+            connection->deleteLater();
+            continue;
+        }
+        Open open;
+        open.peer = peer;
+        open.limit = new QTimer(connection);
+        open.limit->setSingleShot(true);
+        connect(open.limit, &QTimer::timeout, this, [this, connection] { finish(connection); });
+        connect(connection, &BridgeConnection::readyRead, this, [this, connection] { readRequest(connection); });
+        connect(connection, &BridgeConnection::disconnected, this, [this, connection] { finish(connection); });
+        open.limit->start(m_limitMs);
+        m_open.insert(connection, open);
+        // What came before the connection was taken, and a close that came
+        // with it.
+        readRequest(connection);
+        if (m_open.contains(connection) && !connection->isConnected() && connection->bytesAvailable() == 0)
+            finish(connection);
+    }
 }
 
-void OlePipeListener::readMessage()
+void OlePipeListener::readRequest(BridgeConnection *connection)
 {
-    if (!m_connection)
+    auto it = m_open.find(connection);
+    if (it == m_open.end())
         return;
-    const int missing = OleProtocol::RequestBytes - m_buffer.size();
+    const int missing = OleProtocol::RequestBytes - it->buffer.size();
     if (missing > 0)
-        m_buffer.append(m_connection->read(missing));
-    if (m_buffer.size() < OleProtocol::RequestBytes)
+        it->buffer.append(connection->read(missing));
+    if (it->buffer.size() < OleProtocol::RequestBytes)
         return;   // the rest comes with a later notice, or the limit ends it
-    m_limit.stop();
-    const std::optional<OlePipeRequest> request = OlePipeRequest::fromBytes(m_buffer);
-    if (request) {
-        QPointer<BridgeConnection> connection = m_connection;
+    it->limit->stop();
+    const std::optional<OlePipeRequest> request = OlePipeRequest::fromBytes(it->buffer);
+    QPointer<BridgeConnection> alive(connection);
+    if (request && OleProtocol::isKnownRequest(request->message)) {
         emit requestReceived(*request);
-        if (connection && connection == m_connection && connection->write(OlePipeRequest::answerBytes()))
-            connection->waitForBytesWritten(AnswerFlushMs);
+        if (alive && m_open.contains(connection) && connection->write(OlePipeRequest::answerBytes()))
+            connection->waitForBytesWritten(0);
+    } else if (request) {
+        // Answered at once with its error: no peer waits on a number that
+        // nothing here will ever take.
+        if (connection->write(OlePipeRequest::errorAnswerBytes()))
+            connection->waitForBytesWritten(0);
+        emit unknownRequest(*request);
     }
-    finishConnection();
+    if (alive)
+        finish(connection);
 }
 
-void OlePipeListener::finishConnection()
+void OlePipeListener::finish(BridgeConnection *connection)
 {
-    m_limit.stop();
-    if (m_connection) {
-        BridgeConnection *connection = m_connection;
-        m_connection = nullptr;
-        connection->disconnect(this);
-        connection->disconnectFromPeer();
-        connection->deleteLater();
-    }
-    m_buffer.clear();
-    // The next connection waits in the listener; take it once this
-    // notice is done.
-    QMetaObject::invokeMethod(this, &OlePipeListener::makeConnection, Qt::QueuedConnection);
+    const auto it = m_open.find(connection);
+    if (it == m_open.end())
+        return;
+    m_open.erase(it);
+    connection->disconnect(this);
+    connection->disconnectFromPeer();
+    connection->deleteLater();
 }

@@ -110,6 +110,17 @@ QByteArray OlePipeRequest::answerBytes()
     return bytes;
 }
 
+QByteArray OlePipeRequest::errorAnswerBytes(quint16 code)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    prepare(out);
+    for (const QChar c : QStringLiteral("ZPOLE_ERR"))
+        out << c;
+    out << code;
+    return bytes;
+}
+
 bool OlePipeRequest::isAnswer(const QByteArray &bytes)
 {
     return bytes == answerBytes();

@@ -105,6 +105,11 @@ struct OlePipeRequest
 
     // The 20 bytes of the answer: "ZPOLE_ACK" and a 0 unit.
     static QByteArray answerBytes();
+    // The 20 bytes of the answer to a request of an unknown number:
+    // "ZPOLE_ERR" and the code (156, the program's message of an unknown
+    // request). Whoever waits for the answer above takes it as a failure.
+    static constexpr quint16 UnknownRequestCode = 156;
+    static QByteArray errorAnswerBytes(quint16 code = UnknownRequestCode);
     static bool isAnswer(const QByteArray &bytes);
 
     bool operator==(const OlePipeRequest &o) const

@@ -2,7 +2,11 @@
 
 #include "olebridge/BridgeError.h"
 
+#include <QList>
+
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -63,9 +67,16 @@ std::unique_ptr<PosixSharedBlock> PosixSharedBlock::create(const QString &name, 
         failWith(EINVAL);
         return nullptr;
     }
-    const int fd = ::shm_open(systemName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, OwnerOnly);
+    int fd = ::shm_open(systemName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, OwnerOnly);
+    int error = fd < 0 ? errno : 0;
+    // A block of ours under the name that nobody holds is left from a peer
+    // that was killed: it goes, and the name is made anew once.
+    if (fd < 0 && error == EEXIST && removeIfStale(systemName, 0)) {
+        fd = ::shm_open(systemName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, OwnerOnly);
+        error = fd < 0 ? errno : 0;
+    }
     if (fd < 0) {
-        failWith(errno);
+        failWith(error);
         return nullptr;
     }
     // The umask may have taken bits away; the mode must be exactly 0600.
@@ -78,6 +89,67 @@ std::unique_ptr<PosixSharedBlock> PosixSharedBlock::create(const QString &name, 
         return nullptr;
     }
     return std::unique_ptr<PosixSharedBlock>(new PosixSharedBlock(name, systemName, fd));
+}
+
+bool PosixSharedBlock::removeIfStale(const QByteArray &systemName, qint64 minimumAgeSeconds)
+{
+    const int fd = ::shm_open(systemName.constData(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat info {};
+    // Only blocks of this user that are made as ours are (mode 0600), and
+    // none that a live process holds: every handle holds a shared lock for
+    // as long as it lives.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & 07777) == OwnerOnly && qint64(::time(nullptr)) - qint64(info.st_ctime) >= minimumAgeSeconds
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const int current = ::shm_open(systemName.constData(), O_RDONLY | O_CLOEXEC, 0);
+        struct stat named {};
+        if (current >= 0 && ::fstat(current, &named) == 0 && named.st_dev == info.st_dev
+            && named.st_ino == info.st_ino)
+            removed = ::shm_unlink(systemName.constData()) == 0;
+        if (current >= 0)
+            ::close(current);
+    }
+    ::close(fd);
+    return removed;
+}
+
+int PosixSharedBlock::removeStaleBlocks(const QByteArray &prefix, qint64 minimumAgeSeconds)
+{
+    // POSIX shared memory of this system lives as files in /dev/shm.
+    DIR *folder = ::opendir("/dev/shm");
+    if (!folder)
+        return 0;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QByteArray name = QByteArray("/") + entry->d_name;
+        if (name.startsWith(prefix))
+            names.append(name);
+    }
+    ::closedir(folder);
+    int removed = 0;
+    for (const QByteArray &name : names)
+        removed += removeIfStale(name, minimumAgeSeconds) ? 1 : 0;
+    return removed;
+}
+
+bool PosixSharedBlock::unlinkName()
+{
+    if (m_fd < 0 || m_systemName.isEmpty())
+        return false;
+    // Only while the name still stands for this very block.
+    bool done = false;
+    const int current = ::shm_open(m_systemName.constData(), O_RDONLY | O_CLOEXEC, 0);
+    if (current >= 0) {
+        struct stat mine {}, named {};
+        if (::fstat(m_fd, &mine) == 0 && ::fstat(current, &named) == 0 && mine.st_dev == named.st_dev
+            && mine.st_ino == named.st_ino)
+            done = ::shm_unlink(m_systemName.constData()) == 0;
+        ::close(current);
+    }
+    return done;
 }
 
 std::unique_ptr<PosixSharedBlock> PosixSharedBlock::open(const QString &name, const QByteArray &systemName)

@@ -21,6 +21,12 @@ public:
                                                     qint64 size);
     // Fails for a block of another user or of any other mode than 0600.
     static std::unique_ptr<PosixSharedBlock> open(const QString &name, const QByteArray &systemName);
+    // Removes the block of that system name when it is this user's, at
+    // least that old (by its change time) and no process holds it.
+    static bool removeIfStale(const QByteArray &systemName, qint64 minimumAgeSeconds);
+    // The same for every block whose system name starts with the prefix;
+    // how many went.
+    static int removeStaleBlocks(const QByteArray &prefix, qint64 minimumAgeSeconds);
 
     QString name() const override { return m_name; }
     qint64 size() const override;
@@ -30,6 +36,7 @@ public:
     bool close() override;
     bool isOpen() const override { return m_fd >= 0; }
     bool heldElsewhere() const override;
+    bool unlinkName() override;
     // Through the descriptor: a write into a new block's pages never zeroes
     // them first, and a block the peer has cut short gives a failure
     // instead of a fault on the view.

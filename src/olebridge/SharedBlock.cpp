@@ -1,5 +1,7 @@
 #include "olebridge/SharedBlock.h"
 
+#include <QtEndian>
+
 #include <cstring>
 
 SharedBlock::~SharedBlock() = default;
@@ -27,4 +29,20 @@ bool SharedBlock::read(qint64 offset, char *bytes, qint64 count) const
         return false;
     std::memcpy(bytes, from + offset, size_t(count));
     return true;
+}
+
+QByteArray SharedBlock::lengthAndBytes() const
+{
+    constexpr int LengthBytes = 4;
+    char field[LengthBytes];
+    if (size() < LengthBytes || !read(0, field, LengthBytes))
+        return QByteArray();
+    const qint32 n = qFromLittleEndian<qint32>(field);
+    if (n <= 0 || qint64(n) > size() - LengthBytes)
+        return QByteArray();
+    QByteArray bytes(LengthBytes + n, Qt::Uninitialized);
+    std::memcpy(bytes.data(), field, LengthBytes);
+    if (!read(LengthBytes, bytes.data() + LengthBytes, n))
+        return QByteArray();
+    return bytes;
 }

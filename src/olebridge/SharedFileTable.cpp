@@ -46,14 +46,20 @@ SharedFileTable::~SharedFileTable()
     }
 }
 
-qint32 SharedFileTable::lengthField(const char *view)
+bool SharedFileTable::readLengthField(const SharedBlock &block, qint32 *length)
 {
-    return qFromLittleEndian<qint32>(view);
+    char bytes[LengthBytes];
+    if (!block.read(0, bytes, LengthBytes))
+        return false;
+    *length = qFromLittleEndian<qint32>(bytes);
+    return true;
 }
 
-void SharedFileTable::setLengthField(char *view, qint32 length)
+bool SharedFileTable::writeLengthField(SharedBlock &block, qint32 length)
 {
-    qToLittleEndian<qint32>(length, view);
+    char bytes[LengthBytes];
+    qToLittleEndian<qint32>(length, bytes);
+    return block.write(0, bytes, LengthBytes);
 }
 
 int SharedFileTable::newSharedFileId() const
@@ -118,7 +124,10 @@ int SharedFileTable::createSharedFile(const QString &name, int capacity)
         BridgeError::set(MapFailed);
         return -1;
     }
-    setLengthField(view, 0);
+    if (!writeLengthField(*handle, 0)) {
+        (void)handle->close();
+        return -1;
+    }
     return addEntry(std::move(handle), view, size, name);
 }
 
@@ -143,9 +152,11 @@ int SharedFileTable::openSharedFile(const QString &name)
         BridgeError::set(MapFailed);
         return -1;
     }
-    // The peer's length field is believed only within the block.
-    const qint32 length = lengthField(view);
-    if (length < 0 || qint64(length) > realSize - LengthBytes || qint64(length) + LengthBytes > MaxBlockBytes) {
+    // The peer's length field is believed only within the block, and read
+    // through the handle: the peer may cut the block short at any moment.
+    qint32 length = -1;
+    if (!readLengthField(*handle, &length) || length < 0 || qint64(length) > realSize - LengthBytes
+        || qint64(length) + LengthBytes > MaxBlockBytes) {
         (void)handle->close();
         BridgeError::set(LengthInvalid);
         return -1;
@@ -192,8 +203,11 @@ int SharedFileTable::appendSharedFile(int id, const char *bytes, int count)
         return 0;
     if (!file.handle->write(file.cursor, bytes, count))
         return 0;
+    qint32 length = 0;
+    if (!readLengthField(*file.handle, &length)
+        || !writeLengthField(*file.handle, qint32(quint32(length) + quint32(count))))
+        return 0;
     file.cursor += count;
-    setLengthField(file.view, qint32(quint32(lengthField(file.view)) + quint32(count)));
     return count;
 }
 
@@ -207,12 +221,12 @@ bool SharedFileTable::grow(SharedFile &file, int count)
     }
     QByteArray old;
     try {
-        old = QByteArray(file.view, file.size);
+        old = QByteArray(file.size, Qt::Uninitialized);
     } catch (const std::bad_alloc &) {
         BridgeError::set(CopyFailed);
         return false;
     }
-    if (old.size() != file.size) {
+    if (old.size() != file.size || !file.handle->read(0, old.data(), old.size())) {
         BridgeError::set(CopyFailed);
         return false;
     }

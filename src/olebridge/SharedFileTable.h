@@ -8,6 +8,7 @@
 #include <vector>
 
 class BridgeTransport;
+class SharedBlock;
 
 // The shared blocks that the program holds for the bridge: each an int32
 // used length (little-endian) and then the bytes. Every entry has a small
@@ -68,8 +69,10 @@ public:
 private:
     int addEntry(std::unique_ptr<SharedBlock> handle, char *view, int size, const QString &name);
     bool grow(SharedFile &file, int count);
-    static qint32 lengthField(const char *view);
-    static void setLengthField(char *view, qint32 length);
+    // Through the handle, never the view: a block cut short by the peer
+    // gives a failure, not a fault.
+    static bool readLengthField(const SharedBlock &block, qint32 *length);
+    static bool writeLengthField(SharedBlock &block, qint32 length);
 
     BridgeTransport &m_transport;
     std::vector<SharedFile> m_files;

@@ -115,12 +115,19 @@ qint32 CZPDDEWND::handle(const MessageWindow::Received &received)
 bool CZPDDEWND::readNameBlock()
 {
     std::unique_ptr<SharedBlock> block = m_transport.openBlock(nameBlockName(m_relayId));
-    if (!block || !block->map())
+    if (!block)
         return false;
     // Three zero-terminated texts, read within the block; the last may end
-    // at the block's end. Fewer than that is no name block.
-    const qint64 units = block->size() / 2;
-    const char *bytes = block->view();
+    // at the block's end. Fewer than that is no name block. Any process of
+    // the user can make the block and cut it short meanwhile: it is read
+    // through the handle, and no more of it than three names can take.
+    const qint64 bytesToRead = qMin(block->size(), qint64(MaxNameBlockBytes)) & ~qint64(1);
+    QByteArray bytes(int(bytesToRead), Qt::Uninitialized);
+    const bool read = block->read(0, bytes.data(), bytes.size());
+    (void)block->close();
+    if (!read)
+        return false;
+    const qint64 units = bytes.size() / 2;
     QString texts[3];
     qint64 at = 0;
     for (int i = 0; i < 3; ++i) {
@@ -130,7 +137,7 @@ bool CZPDDEWND::readNameBlock()
         QString text;
         while (end < units) {
             quint16 unit = 0;
-            std::memcpy(&unit, bytes + 2 * end, 2);
+            std::memcpy(&unit, bytes.constData() + 2 * end, 2);
             if (unit == 0)
                 break;
             text.append(QChar(unit));
@@ -141,7 +148,6 @@ bool CZPDDEWND::readNameBlock()
         texts[i] = text;
         at = end + 1;
     }
-    (void)block->close();
     m_application = texts[0];
     m_topic = texts[1];
     m_item = texts[2];
@@ -151,8 +157,7 @@ bool CZPDDEWND::readNameBlock()
 void CZPDDEWND::connectConversation(qint32 lParam)
 {
     if (lParam == 0 || !readNameBlock()) {
-        tellClient(ConnectedNotice, 0);
-        m_state = Failed;
+        fail();
         return;
     }
     const bool excel = m_application == QLatin1String("Excel");
@@ -166,17 +171,25 @@ void CZPDDEWND::connectConversation(qint32 lParam)
         return !text.isEmpty() && text.size() <= OleProtocol::AtomMaxUnits;
     };
     if (!atomable(m_application) || !atomable(m_topic)) {
-        tellClient(ConnectedNotice, 0);
-        m_state = Failed;
+        fail();
         return;
     }
     m_state = Initiating;
     m_dde.initiate(*this, m_application, m_topic);
-    if (m_state != Connected && m_state != HotLinked) {
-        tellClient(ConnectedNotice, 0);
-        m_state = Failed;
-    }
     m_excel = excel;
+    if (m_state != Connected && m_state != HotLinked)
+        fail();
+}
+
+void CZPDDEWND::fail()
+{
+    tellClient(ConnectedNotice, 0);
+    m_state = Failed;
+    // A relay that will never hold a conversation goes at once: failed
+    // ones must not fill the frame's relays for good.
+    if (m_server)
+        m_dde.postTerminate(m_server, *this);
+    emit finished(this);
 }
 
 void CZPDDEWND::ddeAck(int server)
@@ -293,11 +306,10 @@ void CZPDDEWND::publish(QByteArray text)
     if (!block)
         return;
     --key;
-    if (block->map()) {
-        std::memcpy(block->view(), text.constData(), size_t(text.size()));
-        tellClient(DataReady, key);
-        (void)block->unmap();
-    }
+    // Through the handle: the client may already have cut the block short.
+    if (!block->write(0, text.constData(), text.size()))
+        return;
+    tellClient(DataReady, key);
     m_blocks.push_back(DataBlock{key, std::move(block)});
 }
 

@@ -53,6 +53,8 @@ public:
     static constexpr quint32 HotLinkBit = 0x4000000;
     static constexpr int MaxDataBlocks = 999;
     static constexpr int AckStatus = 0x8000;
+    // More than three names of an atom's length each never need.
+    static constexpr int MaxNameBlockBytes = 8192;
 
     CZPDDEWND(MessageWindow &frame, BridgeTransport &transport, DdeLink &dde, qint32 relayId, qint32 notifyWindow,
               quint32 link, QObject *parent = nullptr);
@@ -88,7 +90,8 @@ public:
     void setClock(std::function<qint32()> clock) { m_clock = std::move(clock); }
 
 signals:
-    // The relay is to go (the frame removes and destroys it).
+    // The relay is to go (the frame removes and destroys it): closed, or
+    // its connect failed.
     void finished(CZPDDEWND *relay);
 
 private:
@@ -102,6 +105,8 @@ private:
     void publish(QByteArray text);
     void tellClient(qint32 number, qint32 lParam);
     bool readNameBlock();
+    // The connect failed: the client is told and the relay goes.
+    void fail();
 
     struct DataBlock
     {

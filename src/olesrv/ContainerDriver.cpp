@@ -174,9 +174,15 @@ bool ContainerDriver::runStep(const QStringList &step)
         d->onGetLinkedItem(arg(2));
         print(QStringLiteral("link %1 %2").arg(name, arg(2)));
     } else if (verb == QLatin1String("save") && step.size() == 3) {
-        const QByteArray stored = d->serializeStore();
-        const bool written = writeFile(arg(2), stored);
-        print(QStringLiteral("save %1 %2%3").arg(name).arg(stored.size()).arg(written ? "" : " unwritten"));
+        // A failed save leaves the Contents the container has as they are:
+        // never an empty or partial one in their place.
+        const std::optional<QByteArray> stored = d->serializeStore();
+        if (!stored) {
+            print(QStringLiteral("save %1 failed").arg(name));
+            return true;
+        }
+        const bool written = writeFile(arg(2), *stored);
+        print(QStringLiteral("save %1 %2%3").arg(name).arg(stored->size()).arg(written ? "" : " unwritten"));
     } else if (verb == QLatin1String("draw") && step.size() == 3) {
         ServerItem *item = d->firstItem();
         if (!item) {
@@ -185,7 +191,11 @@ bool ContainerDriver::runStep(const QStringList &step)
         }
         DrawingContext drawing;
         QSize size;
-        item->onDraw(drawing, size);
+        if (!item->onDraw(drawing, size)) {
+            // The picture the container has stays.
+            print(QStringLiteral("draw %1 failed").arg(name));
+            return true;
+        }
         writeFile(arg(2), drawing.metafile);
         print(QStringLiteral("draw %1 %2 %3 window=%4 viewport=%5 %6 bytes=%7")
                   .arg(name)

@@ -25,7 +25,8 @@ class ServerDoc;
 //   load D FILE           a document loaded from a "Contents" stream (FILE
 //                         missing: no stream)
 //   save D FILE           the stored "Contents" of the document, to FILE
-//   draw D FILE           the item drawn; its metafile to FILE
+//                         (a failed save leaves FILE as it was)
+//   draw D FILE           the item drawn; its metafile to FILE (the same)
 //   extent D [ASPECT]     the content's extent (or content, icon, ...)
 //   names D APP DOC       the container's names
 //   show D | hide D       the object shown or hidden

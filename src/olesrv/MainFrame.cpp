@@ -122,7 +122,7 @@ void MainFrame::copyDocumentToClipboard(ServerDoc &document)
     DrawingContext drawing;
     QSize drawn;
     item->onDraw(drawing, drawn);
-    const QByteArray contents = item->serialize();
+    const QByteArray contents = item->serialize().value_or(QByteArray());
     auto *data = new QMimeData;
     if (!drawing.metafile.isEmpty())
         data->setData(metafileMimeType(), drawing.metafile);

@@ -1,8 +1,10 @@
 #include "olesrv/ServerApp.h"
 
 #include "olebridge/BridgeTransport.h"
+#include "olebridge/MessageWindow.h"
 #include "olebridge/OlePipeClient.h"
 #include "olebridge/OleProtocol.h"
+#include "olebridge/SharedBlock.h"
 #include "olesrv/DdeLink.h"
 #include "olesrv/MainFrame.h"
 #include "olesrv/OpenCommand.h"
@@ -68,18 +70,24 @@ ServerApp::~ServerApp()
 
 bool ServerApp::initInstance(const ServerCommandLine &line)
 {
-    // One server per session: a second one ends at once, quietly.
+    // One server per session: a second one ends at once, with no window
+    // and no message box, and says why on its error output (the main
+    // program starts a server of its own when it starts).
     if (!m_lockPath.isEmpty()) {
         m_instanceLock = std::make_unique<QLockFile>(m_lockPath);
         if (!m_instanceLock->tryLock(0)) {
             m_instanceLock.reset();
+            std::fprintf(stderr, "ZPOleSrv: another ZPOleSrv serves this session already (the one Corvalumetry "
+                                 "starts when it runs); this one ends.\n");
             return false;
         }
     }
     if (isAdministrator())
         std::fprintf(stderr, "ZPOleSrv: running as the administrator; no registration is written.\n");
-    if (!m_frame->create())
+    if (!m_frame->create()) {
+        std::fprintf(stderr, "ZPOleSrv: the server window of this session is taken; this one ends.\n");
         return false;
+    }
     // Started for an object (or a file), the server needs the main program
     // at once. Started plainly, by the main program itself, it does not: a
     // main program that went meanwhile is not brought back for nothing.
@@ -155,15 +163,30 @@ int ServerApp::sendPipeMessage(qint32 message, qint32 oleId, qint32 argument)
     return OlePipeClient(m_transport).send({message, oleId, argument});
 }
 
+bool ServerApp::mainProgramGone()
+{
+    return !m_transport.isListening(OleProtocol::ProgramWindowTitle);
+}
+
 bool ServerApp::waitForPipeStart(qint32 message, qint32 oleId, qint32 argument)
 {
     QElapsedTimer clock;
     clock.start();
+    QElapsedTimer lastLook;
+    lastLook.start();
     for (;;) {
         if (sendPipeMessage(message, oleId, argument) != OlePipeClient::NoPipe)
             return true;
         if (clock.elapsed() >= m_waitMs)
             break;
+        // A main program that went while its pipe was awaited never opens it.
+        if (lastLook.elapsed() >= MessageWindow::PeerLookMs) {
+            lastLook.restart();
+            if (mainProgramGone()) {
+                prompt(ServerStrings::text(ServerStrings::MainProgramGone));
+                return false;
+            }
+        }
         sleep(PollMs);
     }
     prompt(QString::fromLatin1(ServerStrings::PipeStartTimedOut));
@@ -173,8 +196,16 @@ bool ServerApp::waitForPipeStart(qint32 message, qint32 oleId, qint32 argument)
 bool ServerApp::waitForMessage(qint32 number, qint32 *wParam, qint32 *lParam)
 {
     MessageWindow::Received received;
-    if (!m_frame->window().waitFor(number, &received, m_waitMs, PollMs)) {
-        prompt(QString::fromLatin1(ServerStrings::MessageTimedOut));
+    bool gone = false;
+    const bool came = m_frame->window().waitFor(number, &received, m_waitMs, PollMs, [this, &gone] {
+        gone = mainProgramGone();
+        return gone;
+    });
+    if (!came) {
+        // The main program that died answers nothing: the request fails at
+        // once, with its own message.
+        prompt(gone ? ServerStrings::text(ServerStrings::MainProgramGone)
+                    : QString::fromLatin1(ServerStrings::MessageTimedOut));
         return false;
     }
     if (wParam)
@@ -182,6 +213,26 @@ bool ServerApp::waitForMessage(qint32 number, qint32 *wParam, qint32 *lParam)
     if (lParam)
         *lParam = received.message.lParam;
     return true;
+}
+
+ServerApp::BlockAnswer ServerApp::requestBlock(qint32 request, qint32 doneMessage, int oleId)
+{
+    BlockAnswer answer;
+    const QString name = makeBlockName(oleId);
+    const MessageWindow::Hold talking(m_frame->window());
+    answer.found = findMainProgram();
+    answer.asked = answer.found && sendWithAtom(request, oleId, name) == OlePipeClient::Acknowledged;
+    answer.told = answer.asked && waitForMessage(doneMessage, nullptr, &answer.failed);
+    if (std::unique_ptr<SharedBlock> block = m_transport.openBlock(name)) {
+        // Both sides hold it now: the name is needed no more. Read through
+        // the handle, within the block's size at this moment.
+        (void)block->unlinkName();
+        answer.bytes = block->lengthAndBytes();
+        (void)block->close();
+    }
+    if (answer.asked && !mainProgramGone())
+        sendWithAtom(OleProtocol::DeleteMmFile, oleId, name);
+    return answer;
 }
 
 int ServerApp::sendWithAtom(qint32 message, qint32 oleId, const QString &text, quint32 flags)

@@ -79,6 +79,21 @@ public:
 
     int sendPipeMessage(qint32 message, qint32 oleId, qint32 argument);
     bool waitForPipeStart(qint32 message, qint32 oleId, qint32 argument);
+    // No process of the user listens under the main program's title.
+    bool mainProgramGone();
+    // A block the main program makes on request (a draw, a save): asked for
+    // under a fresh name, awaited, read through its handle with its name
+    // taken away at once, and let go.
+    struct BlockAnswer
+    {
+        bool found = false;   // the main program was there
+        bool asked = false;   // it took the request
+        bool told = false;    // its done message came
+        qint32 failed = 0;    // the done message's lParam: nonzero, none made
+        QByteArray bytes;     // the length and the bytes; empty: none
+        bool whole() const { return told && failed == 0 && !bytes.isEmpty(); }
+    };
+    BlockAnswer requestBlock(qint32 request, qint32 doneMessage, int oleId);
     // Takes the next message of that number for the frame; the others stay
     // queued.
     bool waitForMessage(qint32 number, qint32 *wParam = nullptr, qint32 *lParam = nullptr);

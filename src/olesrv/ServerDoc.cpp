@@ -2,6 +2,7 @@
 
 #include "olebridge/BridgeTransport.h"
 #include "olebridge/MessageWindow.h"
+#include "olebridge/OlePipeClient.h"
 #include "olebridge/OleProtocol.h"
 #include "olebridge/SharedBlock.h"
 #include "olesrv/MainFrame.h"
@@ -12,25 +13,11 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <cstring>
-
 using namespace OleProtocol;
 
 namespace {
 
 constexpr int LengthBytes = 4;
-
-// The used bytes of a block with its length before them, bounded by the
-// block; empty when there is nothing to take.
-QByteArray lengthAndBytes(SharedBlock &block)
-{
-    if (block.size() < LengthBytes || !block.map())
-        return QByteArray();
-    const qint32 n = qFromLittleEndian<qint32>(block.view());
-    if (n <= 0 || n > block.size() - LengthBytes)
-        return QByteArray();
-    return QByteArray(block.view(), LengthBytes + n);
-}
 
 } // namespace
 
@@ -125,20 +112,30 @@ bool ServerDoc::loadEmbedded(const QByteArray &archive)
         return false;
     const QString name = m_app.makeBlockName(oleId);
     std::unique_ptr<SharedBlock> block = m_app.transport().createBlock(name, qint64(n) + LengthBytes);
-    if (!block || !block->map()) {
+    // Through the handle: the main program may hold the block already.
+    if (!block || !block->write(0, archive.constData(), qint64(LengthBytes) + n)) {
         m_app.prompt(ServerStrings::text(ServerStrings::NoMemory));
-        return true;
+        return false;
     }
-    std::memcpy(block->view(), archive.constData(), size_t(LengthBytes) + size_t(n));
-    (void)block->unmap();
-    const MessageWindow::Hold talking(m_app.mainFrame()->window());
-    if (m_app.findMainProgram()) {
-        m_app.sendWithAtom(AssignOleId, oleId, EmbeddedObjectName, AssignEmbedded);
-        m_app.sendWithAtom(Load, oleId, name);
-        m_app.waitForMessage(LoadDone);
+    // Loaded only when the main program took the request and said so: a
+    // main program that died meanwhile loaded nothing. A failed start or
+    // wait has said why already; the other failures say it here.
+    bool loaded = false;
+    {
+        const MessageWindow::Hold talking(m_app.mainFrame()->window());
+        if (m_app.findMainProgram()) {
+            const bool asked =
+                m_app.sendWithAtom(AssignOleId, oleId, EmbeddedObjectName, AssignEmbedded) == OlePipeClient::Acknowledged
+                && m_app.sendWithAtom(Load, oleId, name) == OlePipeClient::Acknowledged;
+            qint32 failed = 0;
+            const bool told = asked && m_app.waitForMessage(LoadDone, nullptr, &failed);
+            loaded = told && failed == 0;
+            if (!loaded && (!asked || told))
+                m_app.prompt(ServerStrings::text(ServerStrings::LoadFailed));
+        }
     }
     (void)block->close();
-    return true;
+    return loaded;
 }
 
 void ServerDoc::announceLinked()
@@ -152,25 +149,20 @@ void ServerDoc::announceLinked()
     }
 }
 
-QByteArray ServerDoc::serializeStore()
+std::optional<QByteArray> ServerDoc::serializeStore()
 {
     if (!embedded || oleId == -1)
         return QByteArray();
-    const QString name = m_app.makeBlockName(oleId);
-    const MessageWindow::Hold talking(m_app.mainFrame()->window());
-    const bool found = m_app.findMainProgram();
-    if (found) {
-        m_app.sendWithAtom(Save, oleId, name);
-        m_app.waitForMessage(SaveDone);
+    const ServerApp::BlockAnswer answer = m_app.requestBlock(Save, SaveDone, oleId);
+    // Nothing, or a block that did not hold the whole document, is a
+    // failed save: the container keeps the Contents it has. A failed start
+    // or wait has said why already.
+    if (!answer.whole()) {
+        if (answer.found && (!answer.asked || answer.told))
+            m_app.prompt(ServerStrings::text(ServerStrings::SaveFailed));
+        return std::nullopt;
     }
-    QByteArray stored;
-    if (std::unique_ptr<SharedBlock> block = m_app.transport().openBlock(name)) {
-        stored = lengthAndBytes(*block);
-        (void)block->close();
-    }
-    if (found)
-        m_app.sendWithAtom(DeleteMmFile, oleId, name);
-    return stored;
+    return answer.bytes;
 }
 
 bool ServerDoc::onOpenDocument(const QString &path)
@@ -206,10 +198,16 @@ void ServerDoc::onShowDocument(bool show)
 
 bool ServerDoc::saveModified()
 {
-    if (hasClientSite) {
-        m_app.notice(*this, QStringLiteral("saved"), serializeStore());
-        modified = false;
+    if (!hasClientSite)
+        return true;
+    const std::optional<QByteArray> stored = serializeStore();
+    if (!stored) {
+        // The container's copy stays as it was, and so does the change.
+        m_app.notice(*this, QStringLiteral("savefailed"));
+        return false;
     }
+    m_app.notice(*this, QStringLiteral("saved"), *stored);
+    modified = false;
     return true;
 }
 

@@ -38,8 +38,10 @@ public:
     // failure (a short archive, a length the archive does not hold).
     bool serializeLoad(const QByteArray &archive);
     // The bytes an embedded document stores (the save block's length and
-    // bytes as they stand); nothing for the others.
-    QByteArray serializeStore();
+    // bytes as they stand); nothing for the others. None when the save
+    // failed (the main program gone, its failure, no or a broken block):
+    // the container then keeps the Contents it has.
+    std::optional<QByteArray> serializeStore();
     // Opens a plot file as a linked object; false when the file is not
     // there (the main program still hears of it).
     bool onOpenDocument(const QString &path);
@@ -47,7 +49,8 @@ public:
     // Shows the object in the main program; the server's own windows stay
     // hidden.
     void onShowDocument(bool show);
-    // Brings the container's copy up to date; never asks.
+    // Brings the container's copy up to date; never asks. False (and the
+    // notice "savefailed") when the save failed.
     bool saveModified();
     // The main program's plot changed: the container is told, and the
     // document is modified.

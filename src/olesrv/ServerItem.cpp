@@ -1,14 +1,11 @@
 #include "olesrv/ServerItem.h"
 
-#include "olebridge/BridgeTransport.h"
 #include "olebridge/MessageWindow.h"
 #include "olebridge/OleProtocol.h"
-#include "olebridge/SharedBlock.h"
 #include "olesrv/MainFrame.h"
 #include "olesrv/ServerApp.h"
 #include "olesrv/ServerDoc.h"
 
-#include <QtEndian>
 
 using namespace OleProtocol;
 
@@ -44,22 +41,12 @@ bool ServerItem::onDraw(DrawingContext &context, QSize &size)
     context.windowExtent = size;
     context.viewportExtent = size;
 
-    const QString name = app.makeBlockName(oleId);
-    const bool found = app.findMainProgram();
-    if (found) {
-        app.sendWithAtom(Draw, oleId, name);
-        app.waitForMessage(DrawDone);
-    }
-    if (std::unique_ptr<SharedBlock> block = app.transport().openBlock(name)) {
-        if (block->size() >= LengthBytes && block->map()) {
-            const qint32 n = qFromLittleEndian<qint32>(block->view());
-            if (n > 0 && n <= block->size() - LengthBytes)
-                context.metafile = QByteArray(block->view() + LengthBytes, n);
-        }
-        (void)block->close();
-    }
-    if (found)
-        app.sendWithAtom(DeleteMmFile, oleId, name);
+    const ServerApp::BlockAnswer answer = app.requestBlock(Draw, DrawDone, oleId);
+    // No picture is a failed draw, never an empty one: the container keeps
+    // the one it has.
+    if (!answer.whole() || answer.bytes.size() <= LengthBytes)
+        return false;
+    context.metafile = answer.bytes.mid(LengthBytes);
     return true;
 }
 
@@ -87,7 +74,7 @@ int ServerItem::onDoVerb(int verb)
     return verb;
 }
 
-QByteArray ServerItem::serialize()
+std::optional<QByteArray> ServerItem::serialize()
 {
     return m_document.serializeStore();
 }

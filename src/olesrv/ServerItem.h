@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class ServerDoc;
 
 // Where an item draws. There is no device here to play a metafile on: the
@@ -33,14 +35,16 @@ public:
     ServerItem(ServerDoc &document, const QString &itemName = QString());
 
     // The extent in 0.01 mm from the main program, then its metafile;
-    // size is the extent.
+    // size is the extent. False, with no metafile, when no whole picture
+    // came (the main program gone or failed, no or a broken block).
     bool onDraw(DrawingContext &context, QSize &size);
     // The content's extent; false for the other aspects.
     bool onGetExtent(Aspect aspect, QSize &size);
     // The primary and show verbs open the object; the verb carried out.
     int onDoVerb(int verb);
-    // The item's native data: the document's stored bytes.
-    QByteArray serialize();
+    // The item's native data: the document's stored bytes; none when the
+    // save failed.
+    std::optional<QByteArray> serialize();
 
     ServerDoc &document() const { return m_document; }
     QString itemName;

@@ -18,6 +18,14 @@ QString text(int number)
     case NoMemory:
         return QStringLiteral("Not enough memory to complete this operation.  You may be unable to edit or modify "
                               "this object.");
+    case MainProgramGone:
+        return QStringLiteral("Corvalumetry has ended; the request could not be completed.");
+    case DrawFailed:
+        return QStringLiteral("Corvalumetry could not draw the object; its last picture stays.");
+    case SaveFailed:
+        return QStringLiteral("Corvalumetry could not save the object; its last saved data stays.");
+    case LoadFailed:
+        return QStringLiteral("Corvalumetry could not load the object.");
     default:
         return QString();
     }

@@ -8,6 +8,11 @@ constexpr int OleInitFailed = 100;
 constexpr int AppTitle = 128;
 constexpr int LaunchFailed = 61222;
 constexpr int NoMemory = 61224;
+// Ours: the bridge's failures, each said once per failed request.
+constexpr int MainProgramGone = 61301;
+constexpr int DrawFailed = 61302;
+constexpr int SaveFailed = 61303;
+constexpr int LoadFailed = 61304;
 
 // The text of a number; empty for a number without one.
 QString text(int number);

@@ -26,6 +26,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "ZPOleSrv: no private folder for the bridge.\n");
         return 1;
     }
+    // Blocks of an earlier session that a killed peer left behind.
+    LocalBridgeTransport::removeStaleBlocks();
     LocalBridgeTransport transport(folder);
     ServerApp server(transport);
     server.setInstanceLockFile(folder + QStringLiteral("/ZPOLESHIM.lock"));

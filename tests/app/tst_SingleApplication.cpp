@@ -1,5 +1,7 @@
 #include "app/SingleApplication.h"
 
+#include "support/OtherUserPeer.h"
+
 #include <QDataStream>
 #include <QLocalSocket>
 #include <QProcess>
@@ -8,6 +10,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <unistd.h>
 
 // The same program serves as the second instance: started with --secondary
 // it takes part in the hand-over, sends its arguments and exits.
@@ -20,6 +23,7 @@ private slots:
     void twoQuickSecondInstances();
     void foreignPeerIsDropped();
     void oversizedFrameIsDropped();
+    void peerOfAnotherUserIsRefused();
 
 private:
     QProcess *startSecondary(const QStringList &args);
@@ -109,6 +113,31 @@ void SingleApplicationTest::oversizedFrameIsDropped()
     s.write(header);
     s.flush();
     QTRY_VERIFY_WITH_TIMEOUT(s.state() == QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(received.count(), 0);
+}
+
+void SingleApplicationTest::peerOfAnotherUserIsRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to run a peer as another user");
+    // A well-formed hand-over from another user, with the folder and the
+    // socket opened to everyone: only the kernel's credentials stand
+    // between, and they turn it away unread.
+    QSignalSpy started(app(), &SingleApplication::instanceStarted);
+    QSignalSpy received(app(), &SingleApplication::receivedMessage);
+    const QString folder = SingleApplication::instanceFolder();
+    const QString socket = folder + "/corvalumetry.sock";
+    QByteArray frames;
+    QDataStream out(&frames, QIODevice::WriteOnly);
+    out << quint32(0x5A50534Eu) << quint8(1) << quint32(0);
+    out << quint32(0x5A50534Eu) << quint8(2) << quint32(5);
+    frames.append("hello");
+    const auto everyone = QFile::Permissions(0x7777);
+    QVERIFY(QFile::setPermissions(folder, everyone) && QFile::setPermissions(socket, everyone));
+    const char result = sendAsOtherUser(QFile::encodeName(socket), frames);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(result, '0');
+    QCOMPARE(started.count(), 0);
     QCOMPARE(received.count(), 0);
 }
 

@@ -175,6 +175,7 @@ void OleServerTest::init()
     m_server = std::make_unique<ScriptedServer>(*m_hub);
     app()->startOleBridge(std::make_unique<InMemoryBridgeTransport>(*m_hub));
     bridge()->setWaitLimit(3000);
+    bridge()->setRestartWaitLimit(3000);
     QVERIFY(bridge()->isListening());
     PlotDialogPrompt::setPrompt([](const PlotDialogRequest &, PlotDialogAnswer &) { return true; });
 }
@@ -224,12 +225,21 @@ void OleServerTest::statusAndUnknownRequests()
     QTRY_COMPARE(m_server->received.size(), 1);
     QCOMPARE(m_server->received[0], message(StatusAnswer, 1));
 
-    // A window message's number as a request: shown, and still answered.
-    QVERIFY(m_server->request(ItemChanged, 3));
-    QTRY_COMPARE(prompts()->count(), 1);
-    QCOMPARE(prompts()->last().number, 156);
-    QVERIFY(prompts()->last().text.contains("\"4529\""));
-    QCOMPARE(m_server->received.size(), 1);
+    // A window message's number as a request, and thousands of numbers
+    // of no request: each answered at once with the error answer, logged
+    // once, and no message box; the pipe serves on.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unknown message was received from the ZP OLE Server: "
+                                                          "\"4529\" \\(further unknown requests are not logged\\)"));
+    QVERIFY(!m_server->request(ItemChanged, 3));
+    for (qint32 number = 1; number <= 3000; ++number) {
+        if (!isKnownRequest(number))
+            QVERIFY(!m_server->request(number, 3));
+    }
+    QVERIFY(m_server->request(QueryStatus));
+    QTRY_COMPARE(m_server->received.size(), 2);
+    QVERIFY(prompts()->prompts().isEmpty());
+    m_server->received.clear();
+    m_server->received.append(message(StatusAnswer, 1));
 
     // Once the shutdown began, the status says so.
     m_server->onMessage = [this](const BridgeMessage &m) {
@@ -319,7 +329,7 @@ void OleServerTest::extentAndDraw()
     QVERIFY(m_server->request(Draw, 42, m_server->atom("ZP42")));
     QVERIFY(m_server->request(GetExtent, 42));
     QTRY_COMPARE(m_server->received.size(), 4);
-    QCOMPARE(m_server->received[3], message(DrawDone, 42));
+    QCOMPARE(m_server->received[3], message(DrawDone, 42, 1));
     QVERIFY(!m_hub->hasBlock("ZP42"));
 
     // The layout window's item measures 1000 by 1000 and draws nothing.
@@ -333,7 +343,7 @@ void OleServerTest::extentAndDraw()
     QTRY_COMPARE(m_server->received.size(), 7);
     QCOMPARE(m_server->received[4], message(ExtentWidth, 5, 1000));
     QCOMPARE(m_server->received[5], message(ExtentHeight, 5, 1000));
-    QCOMPARE(m_server->received[6], message(DrawDone, 5));
+    QCOMPARE(m_server->received[6], message(DrawDone, 5, 1));
     QVERIFY(!m_hub->hasBlock("ZP5"));
 
     // A scale of 0 counts as 1 %: a hundred times the size, or the default.
@@ -403,14 +413,19 @@ void OleServerTest::saveAndLoadEmbedded()
     QVERIFY(!m_hub->hasBlock("ZPSAVE77"));
     QVERIFY(prompts()->prompts().isEmpty());
 
-    // The save of an item whose window is gone: 155, and still answered.
+    // The save of an item whose window is gone: 155 as a notice (no peer
+    // opens message boxes here), and answered as failed.
+    QSignalSpy notices(bridge(), &OleServer::userNotice);
     OleItem orphan = *item(2);
     orphan.windowId = 99999;
     bridge()->insertOleItem(4, orphan);
     m_server->received.clear();
     QVERIFY(m_server->request(Save, 4, m_server->atom("ZPSAVE2B")));
     QTRY_COMPARE(m_server->numbers(), (QVector<qint32>{SaveDone}));
-    QCOMPARE(prompts()->numbers(), QVector<int>{155});
+    QCOMPARE(m_server->received[0], message(SaveDone, 4, 1));
+    QVERIFY(prompts()->prompts().isEmpty());
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0][0].toInt(), 155);
     QVERIFY(!m_hub->hasBlock("ZPSAVE2B"));
 }
 
@@ -429,20 +444,26 @@ void OleServerTest::loadBlockEdgeCases()
         {"missing block", QByteArray()},
     };
     int oleId = 10;
+    QSignalSpy notices(bridge(), &OleServer::userNotice);
     for (const Case &c : cases) {
         m_server->received.clear();
         prompts()->clear();
+        notices.clear();
         const QString name = QStringLiteral("ZPEDGE%1").arg(oleId);
         auto block = c.bytes.isNull() ? nullptr : m_server->loadBlock(name, c.bytes);
         QVERIFY(m_server->request(AssignOleId, oleId, m_server->atom(EmbeddedObjectName) | EmbeddedFlag));
         QVERIFY(m_server->request(Load, oleId, m_server->atom(name)));
         QTRY_VERIFY2(m_server->numbers() == QVector<qint32>{LoadDone}, c.tag);
+        // Nothing loaded: the server hears so, and shows its failure.
+        QCOMPARE(m_server->received[0], message(LoadDone, oleId, 1));
+        QVERIFY(prompts()->prompts().isEmpty());
         QVERIFY2(item(oleId)->windowId == -1, c.tag);
         QVERIFY2(item(oleId)->loaded, c.tag);
         QCOMPARE(PlotWindow::liveCount, plotsBefore);
         if (c.bytes.isNull()) {
-            QCOMPARE(prompts()->numbers(), QVector<int>{18});
-            QVERIFY(prompts()->last().text.contains(name));
+            QCOMPARE(notices.size(), 1);
+            QCOMPARE(notices[0][0].toInt(), 18);
+            QVERIFY(notices[0][1].toString().contains(name));
         }
         ++oleId;
     }
@@ -597,12 +618,15 @@ void OleServerTest::docNameAndShow()
     QVERIFY(!itemWindow(30)->isVisible());
     QVERIFY(m_server->request(ShowItem, 30));
     QTRY_VERIFY(itemWindow(30)->isVisible());
-    // A show of an item whose window went: 155.
+    // A show of an item whose window went: 155, as a notice.
+    QSignalSpy notices(bridge(), &OleServer::userNotice);
     OleItem orphan = *item(30);
     orphan.windowId = 99999;
     bridge()->insertOleItem(31, orphan);
     QVERIFY(m_server->request(ShowItem, 31));
-    QTRY_COMPARE(prompts()->numbers(), QVector<int>{155});
+    QTRY_COMPARE(notices.size(), 1);
+    QCOMPARE(notices[0][0].toInt(), 155);
+    QVERIFY(prompts()->prompts().isEmpty());
 }
 
 void OleServerTest::blocksOfItemsThatLeft()
@@ -643,38 +667,42 @@ void OleServerTest::serverMissingAtStartUp()
 
 void OleServerTest::serverLostWhileRunning()
 {
+    // The server dies: the user is told at once, once, without a question,
+    // and the next request starts it again.
+    QSignalSpy notices(bridge(), &OleServer::userNotice);
     QVERIFY(bridge()->oleServerAvailable(false));
     m_server.reset();
-    // One question per loss: No leaves the bridge idle.
-    prompts()->answerWith(QMessageBox::No);
-    QVERIFY(!bridge()->oleServerAvailable(false));
-    QCOMPARE(prompts()->count(), 1);
-    QCOMPARE(prompts()->last().kind, RecordingPromptService::Kind::YesNo);
-    QCOMPARE(prompts()->last().text, appText(867));
-    QVERIFY(!bridge()->postToOleServer(ItemChanged, 1, 0));
-    QVERIFY(!bridge()->oleServerAvailable(false));
-    QCOMPARE(prompts()->count(), 1);
+    QTRY_COMPARE(notices.size(), 1);
+    QCOMPARE(notices[0][0].toInt(), 867);
+    QVERIFY(prompts()->prompts().isEmpty());
     QVERIFY(m_hub->starts.isEmpty());
-
-    // Found again and lost again: asked again; Yes starts it at the check.
-    m_server = std::make_unique<ScriptedServer>(*m_hub);
-    QVERIFY(bridge()->oleServerAvailable(false));
-    m_server.reset();
-    prompts()->answerWith(QMessageBox::Yes);
-    QVERIFY(!bridge()->postToOleServer(ItemChanged, 1, 0));
-    QCOMPARE(prompts()->count(), 2);
-    QVERIFY(m_hub->starts.isEmpty());
-    bridge()->oleServerAvailable(false);
+    // The next request starts it; the started server comes up.
+    m_hub->onStart = [this](const InMemoryBridgeHub::Start &) { m_server = std::make_unique<ScriptedServer>(*m_hub); };
+    QVERIFY(bridge()->postToOleServer(ItemChanged, 1, 0));
     QCOMPARE(m_hub->starts.size(), 1);
-    QCOMPARE(prompts()->count(), 2);
+    QTRY_VERIFY(!m_server->of(ItemChanged).isEmpty());
+    QCOMPARE(notices.size(), 1);
+
+    // Lost again: told again, once; a start that fails leaves it idle.
+    m_server.reset();
+    QTRY_COMPARE(notices.size(), 2);
+    m_hub->onStart = nullptr;
+    m_hub->startSucceeds = false;
+    QVERIFY(!bridge()->postToOleServer(ItemChanged, 1, 0));
+    QVERIFY(!bridge()->postToOleServer(ItemChanged, 1, 0));
+    QCOMPARE(m_hub->starts.size(), 2);
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(prompts()->numbers(), QVector<int>{152});
 
     // A quit without items asks nothing about a server that went.
+    m_hub->startSucceeds = true;
     m_server = std::make_unique<ScriptedServer>(*m_hub);
     QVERIFY(bridge()->oleServerAvailable(false));
+    prompts()->clear();
     m_server.reset();
     bridge()->closeOleItems();
     bridge()->shutdownOleServer();
-    QCOMPARE(prompts()->count(), 2);
+    QVERIFY(prompts()->prompts().isEmpty());
 }
 
 void OleServerTest::copyOleObject()

@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <unistd.h>
 
 // The program's end of the pipe, against an independent peer written in
@@ -28,6 +31,7 @@ private slots:
     void pythonPeer();
     void clientInASecondProcess();
     void clientResultsInMemory();
+    void connectionsBounded();
     void unsafeFolderDoesNotListen();
     void peerOfAnotherUserIsRefused();
 
@@ -88,6 +92,9 @@ void OlePipeTest::pythonPeer()
     QVERIFY(listener.listen());
     connect(&listener, &OlePipeListener::requestReceived, this,
             [this](const OlePipeRequest &r) { m_received.append(r); });
+    QVector<OlePipeRequest> unknown;
+    connect(&listener, &OlePipeListener::unknownRequest, this,
+            [&unknown](const OlePipeRequest &r) { unknown.append(r); });
 
     QProcess python;
     python.setProcessChannelMode(QProcess::SeparateChannels);
@@ -95,8 +102,7 @@ void OlePipeTest::pythonPeer()
                                       transport.socketPath(OleProtocol::PipeName), "0.3"});
     QVERIFY(runToEnd(python));
     const QString err = QString::fromUtf8(python.readAllStandardError());
-    QCOMPARE(python.exitCode(), 0);
-    QVERIFY2(err.isEmpty(), qPrintable(err));
+    QVERIFY2(python.exitCode() == 0 && err.isEmpty(), qPrintable(err));
     const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QStringList names;
     for (const QString &line : lines) {
@@ -104,14 +110,45 @@ void OlePipeTest::pythonPeer()
         QVERIFY2(f.value(1) == "ok", qPrintable(line));
         names << f.value(0);
     }
-    QCOMPARE(names, (QStringList{"answer", "badmagic", "bytewise", "queued", "partial"}));
+    QCOMPARE(names, (QStringList{"answer", "badmagic", "bytewise", "sidebyside", "unknown", "flood", "bound", "partial"}));
 
-    // Only the whole requests with the right magic were reported, each once,
-    // the queued second connection after the first.
-    const QVector<OlePipeRequest> expected{{4544, 0, 0}, {4533, 7, 0}, {4542, 1, 0}, {4542, 2, 0}};
+    // Only the whole requests of known numbers with the right magic were
+    // reported, each once, the second connection before the idle first.
+    const QVector<OlePipeRequest> expected{{4544, 0, 0}, {4533, 7, 0}, {4542, 2, 0}, {4542, 1, 0}, {4542, 4, 0}};
     QCOMPARE(m_received.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QVERIFY2(m_received[i] == expected[i], qPrintable(QString::number(m_received[i].message)));
+    QCOMPARE(unknown.size(), 1);
+    QVERIFY((unknown[0] == OlePipeRequest{9999, 1, 2}));
+    // Every connection went, none is held for its time limit.
+    QTRY_COMPARE(listener.connectionCount(), 0);
+}
+
+void OlePipeTest::connectionsBounded()
+{
+    // Peers that open more connections than the program holds: the ones
+    // beyond the bound are closed at once; once some close, the server's
+    // next request is heard at once.
+    InMemoryBridgeHub hub;
+    InMemoryBridgeTransport program(hub), server(hub);
+    OlePipeListener listener(program);
+    QVERIFY(listener.listen());
+    std::vector<std::unique_ptr<BridgeConnection>> held;
+    for (int i = 0; i < OlePipeListener::MaxConnections + 20; ++i)
+        held.emplace_back(server.connectTo(OleProtocol::PipeName, nullptr));
+    QTRY_COMPARE(listener.connectionCount(), OlePipeListener::MaxConnections);
+    int closed = 0;
+    QTRY_VERIFY((closed = int(std::count_if(held.begin(), held.end(),
+                                            [](const auto &c) { return !c->isConnected(); })), closed == 20));
+    // Closed by the peer: gone at once, and there is room again.
+    held.resize(10);
+    QTRY_COMPARE(listener.connectionCount(), 10);
+    OlePipeClient client(server);
+    client.setAnswerTimeLimit(5000);
+    QCOMPARE(client.send({4544, 0, 0}), OlePipeClient::Acknowledged);
+    // A request of an unknown number: the error answer, a failure to the
+    // client, and no report.
+    QCOMPARE(client.send({4529, 3, 0}), OlePipeClient::Failed);
 }
 
 void OlePipeTest::clientInASecondProcess()

@@ -1,5 +1,6 @@
 #include "olebridge/BridgeError.h"
 #include "olebridge/LocalBridgeTransport.h"
+#include "olebridge/PosixSharedBlock.h"
 #include "olebridge/PrivateFolder.h"
 #include "olebridge/SharedBlock.h"
 #include "olebridge/SharedFileTable.h"
@@ -11,11 +12,14 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The shared-block table on both transports: the system's POSIX shared
@@ -47,6 +51,9 @@ private slots:
     void squatterOfTheSystemName();
     void blockCutShortByThePeer();
     void blocksBetweenTwoProcesses();
+    void namesCannotBeGuessed();
+    void blocksOfAKilledPeer();
+    void countedBytesOfABlockCutShort();
 
 private:
     std::unique_ptr<BridgeTransport> transport();
@@ -435,8 +442,146 @@ void SharedFileTableTest::blocksBetweenTwoProcesses()
     QCOMPARE(BridgeError::last(), quint32(ENOENT));
 }
 
+void SharedFileTableTest::namesCannotBeGuessed()
+{
+    // The system name holds the session's key, from the random source and
+    // readable only by this user in the private folder: another user who
+    // knows the folder's path still cannot name a block first. Both
+    // programs on the folder meet under the same names.
+    LocalBridgeTransport one(folderOf(m_session)), other(folderOf(m_session));
+    const QByteArray system = one.blockSystemName("ZPKEY");
+    const QString keyFile = folderOf(m_session) + "/block-key";
+    QFile file(keyFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray key = file.readAll();
+    QCOMPARE(key.size(), LocalBridgeTransport::BlockKeyChars);
+    QVERIFY(QByteArray::fromHex(key).toHex() == key.toLower());
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(keyFile).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0600));
+    QCOMPARE(system, "/corvalumetry-" + QByteArray::number(::geteuid()) + "-" + key + "-ZPKEY");
+    QCOMPARE(other.blockSystemName("ZPKEY"), system);
+    // Another user, even where the folders were opened to everyone, cannot
+    // read the key (needs root to become that user).
+    if (::geteuid() == 0) {
+        const auto open = QFile::Permissions(0x7755);
+        QVERIFY(QFile::setPermissions(m_session.path(), open) && QFile::setPermissions(folderOf(m_session), open));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // System calls only: the C library's setuid would wait for threads.
+            ::alarm(20);
+            if (::syscall(SYS_setgid, 65534) != 0 || ::syscall(SYS_setuid, 65534) != 0)
+                ::_exit(3);
+            const int fd = ::open(QFile::encodeName(keyFile).constData(), O_RDONLY);
+            ::_exit(fd < 0 && errno == EACCES ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QFile::setPermissions(m_session.path(), owner);
+        QFile::setPermissions(folderOf(m_session), owner);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    } else {
+        qInfo("Not root: the other user's read of the key is not tried.");
+    }
+    // Another session's folder has a key of its own.
+    QTemporaryDir elsewhere;
+    QVERIFY(PrivateFolder::ensure(elsewhere.path() + "/bridge"));
+    QVERIFY(!LocalBridgeTransport(elsewhere.path() + "/bridge").blockSystemName("ZPKEY").contains(key));
+    // A key file that another could have written (open to the group) is
+    // refused: no name at all, and every block fails with EACCES.
+    QVERIFY(QFile::setPermissions(elsewhere.path() + "/bridge/block-key",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+    LocalBridgeTransport loose(elsewhere.path() + "/bridge");
+    QVERIFY(loose.blockSystemName("ZPKEY").isEmpty());
+    QVERIFY(!loose.createBlock("ZPKEY", 8));
+    QCOMPARE(BridgeError::last(), quint32(EACCES));
+}
+
+void SharedFileTableTest::blocksOfAKilledPeer()
+{
+    LocalBridgeTransport t(folderOf(m_session));
+    // A peer makes two blocks and is killed holding them.
+    QProcess peer;
+    peer.start(QCoreApplication::applicationFilePath(), {"--hold", folderOf(m_session), "ZPKILLED1", "ZPKILLED2"});
+    QVERIFY(peer.waitForReadyRead(20000));
+    QCOMPARE(peer.readLine().trimmed(), QByteArray("holding"));
+    peer.kill();
+    QVERIFY(peer.waitForFinished(20000));
+    const QString path1 = "/dev/shm" + QString::fromUtf8(t.blockSystemName("ZPKILLED1"));
+    const QString path2 = "/dev/shm" + QString::fromUtf8(t.blockSystemName("ZPKILLED2"));
+    QVERIFY(QFileInfo::exists(path1) && QFileInfo::exists(path2));
+    // The same name made again takes the dead one's place, not a failure.
+    SharedFileTable table(t);
+    const int id = table.createSharedFile("ZPKILLED1", 16);
+    QVERIFY(id != -1);
+    // Start-up removes the one nobody holds; the live one stays, and so do
+    // new ones (younger than the age asked for).
+    // (This session's blocks only: other programs of the user run beside.)
+    const QByteArray session = t.blockSystemName(QString());
+    QCOMPARE(PosixSharedBlock::removeStaleBlocks(session, 3600), 0);
+    QVERIFY(QFileInfo::exists(path2));
+    QCOMPARE(PosixSharedBlock::removeStaleBlocks(session, 0), 1);
+    QVERIFY(!QFileInfo::exists(path2));
+    QVERIFY(QFileInfo::exists(path1));
+    // A block held by a live handle is a clash, with its error.
+    auto held = t.createBlock("ZPHELD", 8);
+    QVERIFY(held);
+    QVERIFY(!t.createBlock("ZPHELD", 8));
+    QCOMPARE(BridgeError::last(), quint32(EEXIST));
+    // Once both sides hold a block its name can go: the handles still work,
+    // and nothing is left when they close.
+    auto opened = t.openBlock("ZPHELD");
+    QVERIFY(opened && opened->unlinkName());
+    QVERIFY(!QFileInfo::exists("/dev/shm" + QString::fromUtf8(t.blockSystemName("ZPHELD"))));
+    QVERIFY(held->write(0, "abcd", 4));
+    char back[4] = {};
+    QVERIFY(opened->read(0, back, 4) && std::memcmp(back, "abcd", 4) == 0);
+    QVERIFY(table.closeSharedFile(table.sharedFileIndex(id)));
+    QVERIFY(!QFileInfo::exists(path1));
+}
+
+void SharedFileTableTest::countedBytesOfABlockCutShort()
+{
+    // The counted reader the server uses, on a block the peer cuts between
+    // the open and the read, and on one whose length lies.
+    LocalBridgeTransport t(folderOf(m_session));
+    auto made = peerBlock(t, "ZPCOUNT", lengthAnd(40000, QByteArray(40000, 'x')));
+    QVERIFY(made);
+    auto reader = t.openBlock("ZPCOUNT");
+    QVERIFY(reader);
+    QCOMPARE(reader->lengthAndBytes().size(), 40004);
+    QVERIFY(reader->map());   // a view that outlives the cut must not be what is read
+    const int fd = ::shm_open(t.blockSystemName("ZPCOUNT").constData(), O_RDWR, 0);
+    QVERIFY(fd >= 0);
+    for (const off_t size : {off_t(4096), off_t(4), off_t(0)}) {
+        QCOMPARE(::ftruncate(fd, size), 0);
+        QVERIFY(reader->lengthAndBytes().isEmpty());
+    }
+    QCOMPARE(::ftruncate(fd, 12), 0);
+    QVERIFY(made->write(0, lengthAnd(8, "12345678").constData(), 12));
+    QCOMPARE(reader->lengthAndBytes(), lengthAnd(8, "12345678"));
+    QVERIFY(made->write(0, lengthAnd(-1, "").constData(), 4));
+    QVERIFY(reader->lengthAndBytes().isEmpty());
+    ::close(fd);
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--hold") == 0) {
+        // Makes the blocks, says so, and waits to be killed.
+        QCoreApplication app(argc, argv);
+        LocalBridgeTransport t(QString::fromLocal8Bit(argv[2]));
+        auto first = t.createBlock(QString::fromLatin1(argv[3]), 42 * 1024);
+        auto second = t.createBlock(QString::fromLatin1(argv[4]), 64);
+        if (!first || !second)
+            return 2;
+        std::printf("holding\n");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
     if (argc == 5 && std::strcmp(argv[1], "--peer") == 0) {
         QCoreApplication app(argc, argv);
         LocalBridgeTransport t(QString::fromLocal8Bit(argv[2]));

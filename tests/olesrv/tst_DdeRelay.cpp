@@ -9,6 +9,7 @@
 #include "support/InMemoryBridge.h"
 
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <cstring>
@@ -337,24 +338,25 @@ void DdeRelayTest::failedConnections()
                                  5000),
                  c.name);
         QCOMPARE(m_client->of(R::ConnectedNotice).last(), msg(m_client->notify, R::ConnectedNotice, id, 0));
-        QCOMPARE(relay(wnd)->state(), int(R::Failed));
+        // A relay whose connect failed goes at once, and its window with it.
+        QTRY_VERIFY2(!relay(wnd), c.name);
     }
-    // The relays stay until the program ends; a failed one has no link to
-    // change and nothing to request.
-    QCOMPARE(int(m_server->mainFrame()->relays().size()), int(std::size(cases)));
-    m_dde->log.clear();
-    const qint32 failed = m_client->of(R::Window).last().lParam;
-    QCOMPARE(m_client->send(failed, R::SetHotLink, 0, 0), std::optional<qint32>(1));
-    QCOMPARE(m_client->send(failed, R::SetHotLink, 0, qint32(R::HotLinkBit)), std::optional<qint32>(1));
-    QCOMPARE(m_client->send(failed, R::Request, 0, 0), std::optional<qint32>(1));
-    QCOMPARE(relay(failed)->state(), int(R::Failed));
-    QVERIFY(m_dde->log.isEmpty());
-    // Closed, it goes at once: no server's terminate is to come.
-    QPointer<CZPDDEWND> gone = relay(failed);
-    m_client->post(failed, R::Close, 0, 0);
-    QTRY_VERIFY(!gone);
-    QCOMPARE(m_client->of(R::ClosingNotice).last(), msg(m_client->notify, R::ClosingNotice, id, failed));
-    QVERIFY(m_dde->log.isEmpty());
+    QVERIFY(m_server->mainFrame()->relays().empty());
+    // More failed connects than the frame holds relays: every new client
+    // still gets one.
+    for (int i = 0; i < MainFrame::MaxRelays + 10; ++i) {
+        // As open() does, without its sleeps between looks.
+        const int before = m_client->of(R::Window).size();
+        m_client->post(BridgeMessage::TopWindow, R::Open, 100 + i, m_client->notify);
+        QElapsedTimer clock;
+        clock.start();
+        while (m_client->of(R::Window).size() == before && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const qint32 wnd = m_client->of(R::Window).size() > before ? m_client->of(R::Window).last().lParam : -1;
+        QVERIFY2(wnd > 0, qPrintable(QString::number(i)));
+        m_client->post(wnd, R::Connect, 0, 0);
+    }
+    QTRY_VERIFY(m_server->mainFrame()->relays().empty());
     // The third text may end at the block's end.
     QByteArray last = FakeClient::names("Excel", "[Budget.xls]Sheet1", "R1C1");
     last.chop(2);

@@ -13,6 +13,7 @@
 #include "support/InMemoryBridge.h"
 #include "support/OtherUserPeer.h"
 
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -223,6 +224,7 @@ private slots:
     void startUp();
     void failuresEndTheProcess();
     void peerOfAnotherUserIsDropped();
+    void deadMainProgramEndsTheWait();
 
 private:
     void makeServer();
@@ -316,10 +318,11 @@ void ServerConversationsTest::loadFromContents()
     QVERIFY(m_hub->blocks.isEmpty());
     QVERIFY(m_hub->atoms.isEmpty());
 
-    // Without LOAD_DONE the wait runs out, with its message.
+    // Without LOAD_DONE the wait runs out, with its message, and the load
+    // failed: nothing says it was loaded.
     m_main->answerLoad = false;
     ServerDoc *second = m_server->newDocument();
-    QVERIFY(second->loadFromStorage(contentsOf("x")));
+    QVERIFY(!second->loadFromStorage(contentsOf("x")));
     QCOMPARE(m_prompts, QStringList{ServerStrings::MessageTimedOut});
     QCOMPARE(second->oleId, 1);   // never an id reused for a load
 
@@ -371,8 +374,9 @@ void ServerConversationsTest::saveAndDraw()
     m_main->clear();
 
     // Saving: the block's length and bytes as they stand, then its release.
-    const QByteArray stored = doc->serializeStore();
-    QCOMPARE(stored, contentsOf(m_main->saved));
+    const std::optional<QByteArray> stored = doc->serializeStore();
+    QVERIFY(stored);
+    QCOMPARE(*stored, contentsOf(m_main->saved));
     QCOMPARE(item->serialize(), stored);
     QStringList trace = m_main->trace();
     QCOMPARE(trace.size(), 4);
@@ -398,19 +402,28 @@ void ServerConversationsTest::saveAndDraw()
     QCOMPARE(trace[2], QString(trace[1]).replace("DRAW", "DELETE_MMFILE"));
     QVERIFY(m_hub->atoms.isEmpty());
 
-    // A main program that made no block: nothing drawn, nothing stored.
+    // A main program that made no block: a failed draw and a failed save,
+    // never an empty picture or Contents; the save says so.
     m_main->makeBlocks = false;
     DrawingContext none;
-    QVERIFY(item->onDraw(none, size));
+    QVERIFY(!item->onDraw(none, size));
     QVERIFY(none.metafile.isEmpty());
-    QVERIFY(doc->serializeStore().isEmpty());
-    QVERIFY(m_prompts.isEmpty());
+    QVERIFY(!doc->serializeStore());
+    QCOMPARE(m_prompts, QStringList{ServerStrings::text(ServerStrings::SaveFailed)});
+    m_prompts.clear();
+    // The container's copy: not brought up to date, still modified.
+    doc->hasClientSite = true;
+    doc->modified = true;
+    QVERIFY(!doc->saveModified());
+    QVERIFY(doc->modified);
+    m_prompts.clear();
+    m_main->makeBlocks = true;
 
     // A linked document stores nothing and asks nothing.
     m_main->clear();
     ServerDoc *linked = m_server->newDocument();
     linked->onGetLinkedItem("item");
-    QVERIFY(linked->serializeStore().isEmpty());
+    QCOMPARE(linked->serializeStore(), std::optional<QByteArray>(QByteArray()));
     QVERIFY(m_main->trace().isEmpty());
 }
 
@@ -769,6 +782,23 @@ void ServerConversationsTest::peerOfAnotherUserIsDropped()
     QTest::qWait(100);
     QVERIFY(!server.shutdownRequested);
     QVERIFY(!server.mainFrame()->isClosed());
+}
+
+void ServerConversationsTest::deadMainProgramEndsTheWait()
+{
+    // The main program goes while the server waits for LOAD_DONE: the wait
+    // ends at once (not at its limit), with its own message, and the load
+    // failed.
+    m_server->setWaitLimit(60000);
+    m_main->answerLoad = false;
+    QTimer::singleShot(200, [this] { m_main.reset(); });
+    QElapsedTimer clock;
+    clock.start();
+    ServerDoc *doc = m_server->newDocument();
+    QVERIFY(!doc->loadFromStorage(contentsOf("plot")));
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_prompts, QStringList{ServerStrings::text(ServerStrings::MainProgramGone)});
+    QVERIFY(m_hub->blocks.isEmpty());
 }
 
 QTEST_MAIN(ServerConversationsTest)

@@ -1,4 +1,5 @@
-#include <QCryptographicHash>
+#include "FakeMainSession.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,50 +19,10 @@ private slots:
     void conversationsAgainstAnIndependentPeer();
     void secondServerEndsAtOnce();
 
-private:
-    QProcessEnvironment environment(const QString &runtime) const;
 };
 
-namespace {
+using namespace FakeMainSession;
 
-QByteArray lengthAnd(const QByteArray &bytes)
-{
-    QByteArray out(4, '\0');
-    qToLittleEndian<qint32>(bytes.size(), out.data());
-    return out + bytes;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// The session's runtime folder and the bridge's folder in it, as private
-// as the programs ask.
-bool makeSession(const QString &runtime, const QString &bridge)
-{
-    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    return QDir().mkpath(bridge + "/atoms") && QFile::setPermissions(runtime, owner)
-        && QFile::setPermissions(bridge, owner) && QFile::setPermissions(bridge + "/atoms", owner);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
-QProcessEnvironment ServerPeerTest::environment(const QString &runtime) const
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_LOGGING_RULES", "qt.qpa.*=false");
-    return env;
-}
 
 void ServerPeerTest::conversationsAgainstAnIndependentPeer()
 {
@@ -155,8 +116,8 @@ void ServerPeerTest::conversationsAgainstAnIndependentPeer()
     // Every atom was read and deleted; every block went.
     QCOMPARE(QDir(folder + "/atoms").entryList(QDir::Files), QStringList());
     // Only this session's blocks: other tests and programs of the user may hold their own meanwhile.
-    const QString sessionKey = QString::fromLatin1(
-        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    const QString sessionKey = QString::fromLatin1(readFile(folder + "/block-key"));
+    QCOMPARE(sessionKey.size(), 32);
     const QString ours = QStringLiteral("corvalumetry-%1-%2-ZP*").arg(quint32(::geteuid())).arg(sessionKey);
     QCOMPARE(QDir("/dev/shm").entryList({ours}, QDir::Files), QStringList());
 }
@@ -186,6 +147,8 @@ void ServerPeerTest::secondServerEndsAtOnce()
     QVERIFY(second.waitForFinished(30000));
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(second.readAllStandardOutput(), QByteArray());
+    // Not silently: it says why on its error output.
+    QVERIFY(second.readAllStandardError().contains("another ZPOleSrv serves this session already"));
     QCOMPARE(first.state(), QProcess::Running);
     QVERIFY(writeFile(files.filePath("go"), "go"));
     QVERIFY(first.waitForFinished(60000));

@@ -1,5 +1,7 @@
 #include "support/InMemoryBridge.h"
 
+#include <cstring>
+
 #include "olebridge/BridgeConnection.h"
 #include "olebridge/BridgeError.h"
 #include "olebridge/BridgeListener.h"
@@ -193,6 +195,22 @@ public:
     }
     bool isOpen() const override { return bool(m_block); }
     bool heldElsewhere() const override { return m_block && m_block->holders > 1; }
+    // As the system's blocks are read and written: through the handle,
+    // with no view, within the block's size at the moment.
+    bool write(qint64 offset, const char *bytes, qint64 count) override
+    {
+        if (!m_block || offset < 0 || count < 0 || offset > size() - count)
+            return false;
+        std::memcpy(m_block->bytes.data() + offset, bytes, size_t(count));
+        return true;
+    }
+    bool read(qint64 offset, char *bytes, qint64 count) const override
+    {
+        if (!m_block || offset < 0 || count < 0 || offset > size() - count)
+            return false;
+        std::memcpy(bytes, m_block->bytes.constData() + offset, size_t(count));
+        return true;
+    }
 
 private:
     InMemoryBridgeHub &m_hub;

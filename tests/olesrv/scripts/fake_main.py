@@ -16,18 +16,28 @@ request to the trace file, the status requests left out:
 Besides: after DOC_NAME it posts ITEM_CHANGED for that id, after SHOW_ITEM
 it posts CLOSE_ITEM for that id (the main program closing the plot).
 
-  fake_main.py FOLDER TRACE
+  fake_main.py FOLDER TRACE [MODE]
+
+MODE makes it the attacker or the dying peer of a test:
+  die-on-save   acknowledges SAVE, then kills itself before SAVE_DONE
+  die-on-load   the same for LOAD
+  noblock       answers DRAW and SAVE with no block made (a name that was
+                taken, say), and says nothing of it
+  shrink        draws a large picture and cuts its block short and back
+                again and again while the server reads it
 """
 import fcntl
-import hashlib
 import os
 import selectors
 import signal
 import socket
 import struct
 import sys
+import threading
+import time
 
 folder, trace_path = sys.argv[1], sys.argv[2]
+mode = sys.argv[3] if len(sys.argv) > 3 else ""
 trace = open(trace_path, "w")
 
 MAGIC = "ZPOLE_MSG".encode("utf-16-le")
@@ -40,7 +50,25 @@ NAMES = {4525: "DRAW", 4526: "GETEXTENT", 4527: "SAVE", 4528: "LOAD", 4531: "CLO
          4532: "ASSIGN", 4533: "SHOW_ITEM", 4534: "SHUTDOWN_DONE", 4539: "COPYITEM_DONE",
          4540: "DELETE_MMFILE", 4542: "NEW_ITEM", 4543: "DOC_NAME", 4544: "STATUS"}
 
-key = hashlib.sha1(folder.encode("utf-8")).hexdigest()[:12]
+def block_key():
+    """The session's secret part of the block names: 32 hexadecimal digits
+    in the folder's file "block-key", made from the system's random source
+    by whoever needs it first (written apart, then linked in place)."""
+    path = os.path.join(folder, "block-key")
+    if not os.path.exists(path):
+        temporary = "%s.%d" % (path, os.getpid())
+        fd = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
+        os.write(fd, os.urandom(16).hex().encode("ascii"))
+        os.close(fd)
+        try:
+            os.link(temporary, path)
+        except FileExistsError:
+            pass
+        os.unlink(temporary)
+    return open(path).read()
+
+
+key = block_key()
 blocks = {}
 
 
@@ -104,6 +132,20 @@ def block_size(name):
 
 
 frame_link = None
+dying = []
+
+
+def shrink(fd):
+    """Cuts the block to its length field and back, as fast as it can, for
+    a few seconds."""
+    full = os.fstat(fd).st_size
+    end = time.time() + 3
+    while time.time() < end:
+        try:
+            os.ftruncate(fd, 4)
+            os.ftruncate(fd, full)
+        except OSError:
+            return
 
 
 def post(message, wparam, lparam=0):
@@ -131,8 +173,17 @@ def handle(message, ole_id, argument):
     elif message in (4525, 4527):
         block = atom_text(argument)
         line = "%s %d %s" % (name, ole_id, block)
-        make_block(block, DRAWN if message == 4525 else SAVED)
+        if mode == "die-on-save" and message == 4527:
+            dying.append(line)
+            return posts
+        if mode == "shrink" and message == 4525:
+            make_block(block, b"W" * (8 << 20))
+            threading.Thread(target=shrink, args=(blocks[block],), daemon=True).start()
+        elif mode != "noblock":
+            make_block(block, DRAWN if message == 4525 else SAVED)
         posts.append((4535 if message == 4525 else 4536, ole_id, 0))
+    elif message == 4528 and mode == "die-on-load":
+        dying.append("LOAD %d %s" % (ole_id, atom_text(argument)))
     elif message == 4528:
         target = atom_text(argument)
         size = block_size(target) if not target.startswith("/") else "path"
@@ -202,6 +253,11 @@ while running[0]:
             posts = handle(message, ole_id, argument & 0xFFFFFFFF)
             conn.sendall(ANSWER)
             conn.close()
+            if dying:
+                # Killed between the answer and the message it promised.
+                trace.write(dying[0] + "\n")
+                trace.flush()
+                os.kill(os.getpid(), signal.SIGKILL)
             for p in posts:
                 post(*p)
         else:
