@@ -116,7 +116,7 @@ private slots:
     void showingAndHiding();
     void legendBoxLookGoesToBothLegends();
     void deletingATitleOrLegendHidesIt();
-    void fitTablesArePlacedBelowEachOther();
+    void fitTablesLieClearOfEachOther();
     void newTablePlaces_data();
     void newTablePlaces();
     void refreshedTableKeepsItsPlaceAndStyles();
@@ -248,7 +248,7 @@ void PlotLegendAndFitsTest::deletingATitleOrLegendHidesIt()
     QVERIFY(!rig.visible(rig.fitTable) && !rig.plot->settings.showFitEquations);
 }
 
-void PlotLegendAndFitsTest::fitTablesArePlacedBelowEachOther()
+void PlotLegendAndFitsTest::fitTablesLieClearOfEachOther()
 {
     ItemsRig rig;
     PlotItemList &items = rig.plot->items;
@@ -271,14 +271,12 @@ void PlotLegendAndFitsTest::fitTablesArePlacedBelowEachOther()
         QVERIFY(t && t->table.isLinkedToFit());
         QCOMPARE(t->table.rows, 5);
         QCOMPARE(t->table.columns, 2);
-        // Five rows are taller than the 24 points between new tables: each
-        // goes below the one before, centred, clear of it and the legends.
+        // Five rows are taller than the 24 points between new tables; each
+        // table still lies clear of the ones before and of both legends
+        // (where exactly is the place rule's, tested on its own).
         const QRectF covered = t->bounds(items, AbstractPObject::Covered);
-        const QRectF onPage(items.mapPlotToPagePoint(t->position), t->table.bounds.size());
-        QVERIFY(onPage.height() > 24);
-        const double top = d == 0 ? frame.top() : taken.last().bottom() + FitResultsTable::kTableGap;
-        QVERIFY2(qAbs(onPage.top() - top) < 1e-6, qPrintable(QString::number(onPage.top())));
-        QVERIFY(qAbs(onPage.center().x() - frame.center().x()) < 1e-6);
+        QVERIFY(covered.height() > 24);
+        QVERIFY(covered.top() >= frame.top() - 1);
         for (const QRectF &r : taken)
             QVERIFY(!r.intersects(covered));
         taken.append(covered);
