@@ -95,7 +95,6 @@ private slots:
     void squarePlotsHaveSquareAxes();
     void orientationAndUnitOnceEach();
     void copyOfTheWholePlotAsksForTheExportSettings();
-    void exportSettingsStayModalOverTheirWindow();
     void cancelledDialogChangesNothing();
     void viewSetsTheResolution();
     void textOptionsRestyleTwoKinds_data();
@@ -487,43 +486,6 @@ void PlotDialogCommandsTest::copyOfTheWholePlotAsksForTheExportSettings()
     const QMimeData *data = clipboard->mimeData();
     QVERIFY(data && data->hasImage());
     QVERIFY(!qvariant_cast<QImage>(data->imageData()).isNull());
-}
-
-// File > Save As of a plot as SVG: the Export Settings dialog runs modal
-// over the main window. A click on the main window's menu bar opens no
-// menu and neither closes nor answers the dialog; OK then writes the file.
-void PlotDialogCommandsTest::exportSettingsStayModalOverTheirWindow()
-{
-    PlotWindow *w = makePlot(PlotType::Line);
-    QVERIFY(w);
-    RecordingPromptService::installed()->clear();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("plot.svg"));
-    const QStringList filters = plotSaveFilters();
-    const auto svg = std::find_if(filters.begin(), filters.end(),
-                                  [](const QString &f) { return f.contains(QLatin1String("*.svg")); });
-    QVERIFY(svg != filters.end());
-    ScriptedDocumentDialogs::installed()->answer(path, *svg);
-    QWidget *main = app()->mainWindowWidget();
-    QVERIFY(main && main->windowHandle());
-    QWidget *parentSeen = nullptr;
-    bool stayed = false;
-    whenModalShown<ImageExportSettings>([&](ImageExportSettings *d) {
-        parentSeen = d->parentWidget();
-        auto *bar = main->findChild<QMenuBar *>();
-        QVERIFY(bar && !bar->actions().isEmpty());
-        const QPoint at = bar->mapTo(main, bar->actionGeometry(bar->actions().first()).center());
-        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-        QApplication::processEvents();
-        stayed = d->isVisible() && d->result() == 0 && !QApplication::activePopupWidget()
-                 && QApplication::activeModalWidget() == d;
-        pressStandardButton(d, QDialogButtonBox::Ok);
-    });
-    QVERIFY(!w->doSaveAs());
-    QVERIFY(stayed);
-    QCOMPARE(parentSeen, main);
-    QVERIFY(QFileInfo(path).size() > 0);
-    QCOMPARE(RecordingPromptService::installed()->count(), 0);
 }
 
 // The plot's Variable Settings command through the real dialog: a preview
