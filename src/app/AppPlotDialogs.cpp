@@ -304,10 +304,11 @@ bool AppPlotDialogs::run(const PlotDialogRequest &request, PlotDialogAnswer &ans
         return runColorPalette(request, answer);
     case PlotDialogKind::ImageExportSettings:
         // The request's page is the picture kind; the copies are kind 0.
-        // Picture export asks without a parent, as a file dialog has just
-        // closed; the copies ask over their plot.
+        // Always over a window, so that it stays in front of the window
+        // it blocks: over the plot's, or the main window (plot scripts).
         return runImageExportSettings(answer.imageExport, request.page,
-                                      request.plot ? request.plot->window() : nullptr);
+                                      request.plot ? request.plot->window()
+                                                   : appShell() ? appShell()->mainWindowWidget() : nullptr);
     case PlotDialogKind::FontSelection:
     case PlotDialogKind::CustomFontSize:
         return PlotDialogPrompt::runFontDialog(request, answer);

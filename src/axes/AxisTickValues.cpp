@@ -196,7 +196,10 @@ void AxisTickValues::placeLinear(const Axis &axis, double length, Marks marks, U
     const double stepLength = date ? timeUnitToSeconds(step, unit) : step;
     if (!(stepLength > 0) || !std::isfinite(stepLength))
         return;
-    const double scale = length / (max - min);
+    // A range past the largest double is measured in halves.
+    const bool huge = !std::isfinite(max - min);
+    const double scale = huge ? length / (max / 2 - min / 2) : length / (max - min);
+    const auto at = [&](double v) { return huge ? scale * (v / 2 - min / 2) : scale * (v - min); };
     int flags = 0;
     const auto stepsFrom = [&](double base, double n) {
         flags = 0;
@@ -239,7 +242,7 @@ void AxisTickValues::placeLinear(const Axis &axis, double length, Marks marks, U
                 break;
             const bool inside = circles ? v > min + eps && v < max - eps : v >= min - eps;
             if (inside)
-                addMajor(v, scale * (v - min));
+                addMajor(v, at(v));
         }
     }
     if (!marks.testFlag(Mark::Minors))
@@ -259,7 +262,7 @@ void AxisTickValues::placeLinear(const Axis &axis, double length, Marks marks, U
                 break;
             const bool inside = circles ? w > min && w < max : w >= min - slack && w <= max + slack;
             if (inside)
-                addMinor(w, scale * (w - min));
+                addMinor(w, at(w));
         }
         if (capped)
             break;

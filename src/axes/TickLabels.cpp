@@ -141,7 +141,13 @@ private:
         const double range = l.maximum - l.minimum;
         if (range == 0)
             return 0;
-        return std::clamp((position - l.minimum) * m_run.length / range, -Far, Far);
+        double d = (position - l.minimum) * m_run.length / range;
+        // Near the largest doubles the differences, or their product with
+        // the length, overflow: halves keep them finite, and the fraction
+        // of the range is taken before the length.
+        if (!std::isfinite(d))
+            d = (position / 2 - l.minimum / 2) / (l.maximum / 2 - l.minimum / 2) * m_run.length;
+        return std::isnan(d) ? 0 : std::clamp(d, -Far, Far);
     }
 
     // A label at a distance along the run; false when the lists ran out.
@@ -298,12 +304,14 @@ private:
             return out;
         }
         const double first = lim.anchor + std::floor((lim.minimum - lim.anchor) / step + Tolerance) * step;
-        const double range = lim.maximum - lim.minimum;
+        // A ten-trillionth of the range, in halves, as the range itself may
+        // overflow.
+        const double nearZero = std::abs(lim.maximum / 2 - lim.minimum / 2) / 5e12;
         for (int k = 0; k < 100000; ++k) {
             double v = first + k * step;
             if (v > last)
                 break;
-            if (std::abs(v) < std::abs(range) / 1e13)
+            if (std::abs(v) < nearZero)
                 v = 0;
             out.append(v);
         }
@@ -323,7 +331,8 @@ private:
         const int t = m_s.plotType;
         const bool calendar = m_run.valueType == DateValue && lim.stepUnit != 0;
         const double slack = calendar ? timeUnitToSeconds(step, lim.stepUnit) * Tolerance : step * Tolerance;
-        double last = lim.maximum + slack;
+        // The slack must not take the end tick past the largest double.
+        double last = std::isfinite(lim.maximum + slack) ? lim.maximum + slack : lim.maximum;
         const bool xAxis = isXAxis(m_run.id);
         if (xAxis && isOneOf(t, {Box, StackColumn, Column, Percentile, HorizontalBar, StackBar, DoubleYColumn,
                                  DoubleYBar, Dot, SummaryColumn, FloatingColumn, FloatingBar}))

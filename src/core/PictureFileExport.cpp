@@ -116,8 +116,11 @@ QByteArray svgBytes(const QPicture &picture, const QString &title, double drawin
     QPainter painter;
     if (!painter.begin(&generator))
         return QByteArray();
-    painter.translate(-bounds.topLeft());
-    painter.scale(sx, sy);
+    // Playing a picture scales it by the device's resolution over the
+    // picture's own; the declared size needs the generator's resolution,
+    // so that scale is taken out again and the drawing fills the view box.
+    painter.translate(-bounds.left() * sx, -bounds.top() * sy);
+    painter.scale(sx * dpi.x() / generator.logicalDpiX(), sy * dpi.y() / generator.logicalDpiY());
     painter.drawPicture(0, 0, picture);
     if (!painter.end())
         return QByteArray();

@@ -57,8 +57,13 @@ QSizeF usableSize(const QSizeF &s, const QSizeF &fallback)
     return !finite || bothZero(s) || !s.isValid() ? fallback : s;
 }
 
+// A hidden control keeps its room, so that every kind of picture gets the
+// same layout, with OK and Cancel in the same place.
 void showControl(QWidget *w, bool on)
 {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
     w->setVisible(on);
     w->setEnabled(on);
 }

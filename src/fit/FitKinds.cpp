@@ -1,7 +1,10 @@
 #include "fit/FitKinds.h"
 
 #include "core/AppServices.h"
+#include "fit/FitRecordBounds.h"
 #include "fit/GeneralFitTable.h"
+
+#include <QStringList>
 
 QString fitKindLabel(int kind, const GeneralFitTable &library)
 {
@@ -36,4 +39,34 @@ QString fitEquationTemplate(int kind, bool normalQuantileX)
     case FitKind::Power: return appText(FitText::PowerTemplate);
     default: return QString();
     }
+}
+
+QString polynomialEquationTemplate(int order)
+{
+    const QString full = appText(FitText::PolynomialTemplate);
+    const int n = FitRecordBounds::order(order);
+    // "Y = M0", "M1*x", "... M8*x<sup>8</sup>", "M9*x<sup>9</sup>"; the
+    // power terms are the last one with its order exchanged.
+    const QString plus = QStringLiteral(" + ");
+    const QStringList parts = full.split(plus);
+    const QString prefix = appText(FitText::CoefficientPrefix);
+    const QChar nine = QLatin1Char('9');
+    if (n == FitRecordBounds::MaxOrder || parts.size() != 4 || parts.at(3).count(nine) != 2)
+        return full;
+    const QString &elided = parts.at(2);
+    const QString ellipsis = elided.left(elided.indexOf(prefix));
+    const QString closing = elided.mid(elided.lastIndexOf(QLatin1Char('8')) + 1);
+    const auto term = [&](int k) {
+        if (k < 2)
+            return parts.at(k);
+        QString t = parts.at(3);
+        t.replace(nine, QString::number(k));
+        return k < n ? t + closing : t;
+    };
+    if (n > 4)
+        return term(0) + plus + term(1) + plus + ellipsis + term(n - 1) + plus + term(n);
+    QStringList terms;
+    for (int k = 0; k <= n; ++k)
+        terms << term(k);
+    return terms.join(plus);
 }

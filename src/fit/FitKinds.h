@@ -92,3 +92,8 @@ QString fitKindLabel(int kind, const GeneralFitTable &library);
 // template, the normal-quantile form on a probability plot with a
 // normal-quantile scale; empty for the kinds without one.
 QString fitEquationTemplate(int kind, bool normalQuantileX);
+// The equation of a polynomial of that order (bounded to 1-9) in the
+// words of the general template, which is its order-9 form: every term up
+// to order 4, from order 5 on the first two and the last two terms with
+// the template's ellipsis between them.
+QString polynomialEquationTemplate(int order);

@@ -3,6 +3,8 @@
 #include "plot/PlotLabel.h"
 #include "plot/PlotSettings.h"
 
+#include <algorithm>
+
 namespace {
 
 // Cell alignments and the frame style of ZPTableCellStyle and
@@ -63,7 +65,33 @@ ZPTableDefaults FitResultsTable::defaultsOf(const ZPTable &t)
     return t.isEmpty() ? ZPTableDefaults() : t.deriveDefaults();
 }
 
-QPointF FitResultsTable::newTablePlace(const QRectF &frame, const QSizeF &size, int tablesShown)
+QPointF FitResultsTable::newTablePlace(const QRectF &frame, const QSizeF &size, int tablesShown,
+                                       const QVector<QRectF> &taken)
 {
-    return QPointF(frame.center().x() - size.width() / 2, frame.top() + kTableStep * tablesShown);
+    const QPointF first(frame.center().x() - size.width() / 2, frame.top() + kTableStep * tablesShown);
+    const auto isFree = [&](const QPointF &at) {
+        const QRectF r(at, size);
+        return std::none_of(taken.begin(), taken.end(), [&](const QRectF &t) { return r.intersects(t); });
+    };
+    if (isFree(first))
+        return first;
+    // Tops: the first place's, the frame's and below each taken rectangle;
+    // lefts: centred, then right and left of each taken rectangle.
+    QVector<double> tops{first.y(), frame.top()};
+    QVector<double> lefts{first.x()};
+    double lowest = first.y();
+    for (const QRectF &t : taken) {
+        tops.append(t.bottom() + kTableGap);
+        lefts.append(t.right() + kTableGap);
+        lefts.append(t.left() - kTableGap - size.width());
+        lowest = std::max(lowest, t.bottom() + kTableGap);
+    }
+    std::sort(tops.begin(), tops.end());
+    for (double left : lefts)
+        for (double top : tops) {
+            const QPointF at(left, top);
+            if (frame.contains(QRectF(at, size)) && isFree(at))
+                return at;
+        }
+    return QPointF(first.x(), lowest);
 }

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QVector>
 
 class LAttributes;
 class PlotSettings;
@@ -32,7 +33,16 @@ public:
     static ZPTableDefaults styledDefaults(const LAttributes &text, qint32 colour, bool linearCorner);
     // A refreshed table keeps the styles its cells and frame have now.
     static ZPTableDefaults defaultsOf(const ZPTable &table);
+    // Space kept between a new table and what it is placed beside.
+    static constexpr double kTableGap = 6;
+
     // The top-left of a new table of that size, d tables of fits already
-    // shown: centred on the axes frame, its top 24 x d below the frame's.
-    static QPointF newTablePlace(const QRectF &axisFrame, const QSizeF &size, int tablesShown);
+    // shown: centred on the axes frame, its top 24 x d below the frame's,
+    // unless it would cover one of the taken rectangles (the other results
+    // tables and the legends, page points). Then it goes, inside the frame,
+    // below the taken ones in the centre, or else beside them, the highest
+    // free place first; when the frame has no free place, centred below
+    // the lowest taken rectangle.
+    static QPointF newTablePlace(const QRectF &axisFrame, const QSizeF &size, int tablesShown,
+                                 const QVector<QRectF> &taken = {});
 };

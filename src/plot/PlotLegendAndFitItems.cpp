@@ -1,8 +1,8 @@
 #include "plot/Plot.h"
 
-#include "core/MiscStrings.h"
 #include "data/ColumnCurveFit.h"
 #include "data/Worksheet.h"
+#include "fit/FitKinds.h"
 #include "objects/GroupObject.h"
 #include "objects/LegendBoxObject.h"
 #include "objects/TableObject.h"
@@ -16,8 +16,6 @@
 
 namespace {
 
-// The general polynomial equation heads a polynomial fit's results.
-constexpr int kPolynomialEquationText = 742;
 // Results tables are laid out at 72 dpi, one device unit a point, so that
 // their stored bounds do not depend on the screen.
 constexpr double kTableResolution = 72, kTableTextScale = 1;
@@ -26,7 +24,7 @@ constexpr double kTableResolution = 72, kTableTextScale = 1;
 QString builtInFitResultsText(const ColumnCurveFit &fit, const GeneralFitTable &library, const LabelFormat &format,
                               bool showRSquared)
 {
-    static const QString header = MiscStrings().text(kPolynomialEquationText);
+    const QString header = fit.isGeneralFit() ? QString() : polynomialEquationTemplate(fit.order);
     FitTextFlags flags = FitTextFlag::ShortEquation;
     flags.setFlag(FitTextFlag::ShowRSquared, showRSquared);
     return fitEquationText(fit, library, format, header, flags);
@@ -150,6 +148,26 @@ void Plot::setFitResultsTextSource(FitResultsTextSource source)
     g_fitResultsText = source;
 }
 
+namespace {
+
+// Where a new results table must not go: the page rectangles of the
+// results tables and legend boxes there are.
+QVector<QRectF> resultsTableObstacles(PlotItemList &items)
+{
+    QVector<QRectF> taken;
+    const FitResultItems fits(items);
+    for (int i = 0; i < items.objects.size(); ++i) {
+        if (!items.isObjectSlotUsed(i))
+            continue;
+        const AbstractPObject *o = items.objects.at(i).object();
+        if (o && (o->kind == AbstractPObject::LegendBox || fits.linkedTable(i)))
+            taken.append(o->bounds(items, AbstractPObject::Covered));
+    }
+    return taken;
+}
+
+} // namespace
+
 int Plot::makeFitResultsTable(const PlotSettings &s, ColumnCurveFit &fit, const LabelFormat &numberFormat,
                               int variable)
 {
@@ -184,7 +202,8 @@ int Plot::makeFitResultsTable(const PlotSettings &s, ColumnCurveFit &fit, const 
     TableObject object(QPointF(), table, ObjectAttributes());
     object.computeTableLayout(labelOptions, kTableResolution, kTableTextScale);
     const int shown = FitResultItems(items).countLinkedTables();
-    const QPointF place = FitResultsTable::newTablePlace(s.axisFrameRectOnPage(), object.table.bounds.size(), shown);
+    const QPointF place = FitResultsTable::newTablePlace(s.axisFrameRectOnPage(), object.table.bounds.size(), shown,
+                                                         resultsTableObstacles(items));
     object.position = mapPageToPlotPoint(place);
     const PlotObject holder(object.clone());
     const int entry = items.addObjectItem(holder, PlotItemList::kRoot, -1, -1, false);

@@ -24,7 +24,7 @@ namespace {
 // bounds do not depend on the screen.
 constexpr double kLayoutResolution = 72, kLayoutScale = 1;
 
-QString equationTemplate(const PlotSettings &s, int kind)
+QString equationTemplate(const PlotSettings &s, int kind, int order)
 {
     const bool normalScale = (s.plotType == PlotType::Probability || s.plotType == PlotType::XYProbability)
                              && AxisFrame::usesNormalProbabilityScale(s);
@@ -32,7 +32,7 @@ QString equationTemplate(const PlotSettings &s, int kind)
     case FitKind::Linear:
         return appText(normalScale ? FitText::LinearNormTemplate : FitText::LinearTemplate);
     case FitKind::Polynomial:
-        return appText(FitText::PolynomialTemplate);
+        return polynomialEquationTemplate(order);
     case FitKind::Exponential:
         return appText(normalScale ? FitText::ExponentialNormTemplate : FitText::ExponentialTemplate);
     case FitKind::Logarithmic:
@@ -53,7 +53,7 @@ QString fitResultsText(PlotSettings &s, const PlotDataSelection &selection, cons
     FitTextFlags flags;
     flags.setFlag(FitTextFlag::ShowRSquared, showRSquared);
     flags.setFlag(FitTextFlag::ShortEquation, forDisplay);
-    const QString header = fit.isGeneralFit() ? QString() : equationTemplate(s, fit.kind);
+    const QString header = fit.isGeneralFit() ? QString() : equationTemplate(s, fit.kind, fit.order);
     if (fit.kind != FitKind::Linear)
         return fitEquationText(fit, library, s.fitResultFormat, header, flags);
 

@@ -30,7 +30,7 @@ ImageExportOptions &pictureExportSettings()
     return lent() ? *lent() : own;
 }
 
-bool askPictureExportSettings(int code, ImageExportOptions &settings)
+bool askPictureExportSettings(int code, ImageExportOptions &settings, Plot *over)
 {
     const int kind = pictureExportDialogKind(code);
     if (kind < 0)
@@ -38,6 +38,7 @@ bool askPictureExportSettings(int code, ImageExportOptions &settings)
     PlotDialogRequest request;
     request.kind = PlotDialogKind::ImageExportSettings;
     request.page = kind;
+    request.plot = over;
     PlotDialogAnswer answer;
     answer.imageExport = settings;
     if (!PlotDialogPrompt::run(request, answer))
@@ -51,7 +52,7 @@ bool exportWindowPicture(PlotWindow *window, const QString &path, int code)
     if (!window)
         return true;
     ImageExportOptions work = pictureExportSettings();
-    if (askPictureExportSettings(code, work))
+    if (askPictureExportSettings(code, work, window->plot()))
         return true;
     pictureExportSettings() = work;
     return window->exportPicture(path, code, work);

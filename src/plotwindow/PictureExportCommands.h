@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Plot;
 class PlotWindow;
 struct ImageExportOptions;
 
@@ -9,8 +10,9 @@ struct ImageExportOptions;
 
 // Runs the picture settings dialog of the code's kind on the record, which
 // it changes only when accepted. True for cancelled, and for a code that
-// is no picture export (no dialog then).
-bool askPictureExportSettings(int code, ImageExportOptions &settings);
+// is no picture export (no dialog then). The dialog is modal over the
+// plot's window, or the main window without a plot.
+bool askPictureExportSettings(int code, ImageExportOptions &settings, Plot *over = nullptr);
 
 // The application's picture export settings: the record it lends (null
 // takes it back), else one of the process with the defaults.

@@ -199,7 +199,7 @@ PlotWindow *FitResultTablesTest::saveAndReopen(PlotWindow *w, const QString &nam
 }
 
 // Fit > Polynomial on B and the general fit on C: each record names a
-// linked table of its numbers, the two placed one under the other; saved
+// linked table of its numbers, the two placed clear of each other; saved
 // and reopened, the tables come back with their cells, and their bounds
 // are right at once, as a draw lays them out.
 void FitResultTablesTest::polynomialAndGeneralFitsShowTheirTables()
@@ -233,9 +233,22 @@ void FitResultTablesTest::polynomialAndGeneralFitsShowTheirTables()
              qPrintable(lineCells.join('|')));
     QVERIFY(near(tableValue(lineTable->table, QStringLiteral("m1")), kLmCm0, rel));
     QVERIFY(near(tableValue(lineTable->table, QStringLiteral("m2")), kLmCm1, rel));
-    // The second table 24 points below the first.
-    const QRectF first = cubicTable->bounds(plot.items, 6), second = lineTable->bounds(plot.items, 6);
-    QVERIFY2(std::fabs(second.top() - first.top() - 24) < 1e-6, qPrintable(QString::number(second.top() - first.top())));
+    // The heading is the cubic's own equation, not the order-9 template.
+    QCOMPARE(cubicTable->table.cellAt(0, 0).text, QStringLiteral("Y = M0 + M1*x + M2*x\\u2\\n + M3*x\\u3"));
+    // Neither table covers the other or a legend: their frames lie clear.
+    const QRectF first = cubicTable->bounds(plot.items, AbstractPObject::Covered);
+    const QRectF second = lineTable->bounds(plot.items, AbstractPObject::Covered);
+    QVERIFY2(!first.intersects(second), qPrintable(QStringLiteral("(%1, %2 %3 x %4) and (%5, %6 %7 x %8)")
+                                                        .arg(first.x()).arg(first.y()).arg(first.width())
+                                                        .arg(first.height()).arg(second.x()).arg(second.y())
+                                                        .arg(second.width()).arg(second.height())));
+    for (int i = 0; i < plot.items.objects.size(); ++i) {
+        const AbstractPObject *o = plot.items.isObjectSlotUsed(i) ? plot.items.objects.at(i).object() : nullptr;
+        if (o && o->kind == AbstractPObject::LegendBox) {
+            const QRectF legend = o->bounds(plot.items, AbstractPObject::Covered);
+            QVERIFY(!legend.intersects(first) && !legend.intersects(second));
+        }
+    }
 
     // Drawn at twice the screen's resolution before the save: the stored
     // bounds are those of that layout.

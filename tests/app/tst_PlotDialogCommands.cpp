@@ -5,7 +5,9 @@
 #include "datawindow/SmallDialogRunner.h"
 #include "core/RecentFontComboBox.h"
 #include "core/RecentFonts.h"
+#include "dialogs/ImageExportSettings.h"
 #include "dialogs/LabelEditor.h"
+#include "files/FileDialogFilters.h"
 #include "dialogs/PlotSize.h"
 #include "dialogs/PlotViewDialog.h"
 #include "dialogs/TextOptionsDialog.h"
@@ -17,7 +19,9 @@
 #include "data/DataTable.h"
 #include "plotwindow/SaveLayoutDialog.h"
 #include "support/PlotSelectionDriver.h"
+#include "support/ModalDialogDriver.h"
 #include "support/RecordingPromptService.h"
+#include "support/ScriptedDocumentDialogs.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -27,12 +31,17 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QLineEdit>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QTemporaryDir>
 #include <QUndoStack>
+#include <QWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 

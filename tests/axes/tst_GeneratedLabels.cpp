@@ -247,6 +247,7 @@ private slots:
     void linearTickLabels_data();
     void linearTickLabels();
     void tickLabelPositions();
+    void labelsNearTheLargestDoubles();
     void reversedAxisPutsTheMinimumAtTheFarEnd();
     void brokenAxisIsLabelledInTwoParts();
     void noLabelsModeLeavesNoGroup();
@@ -330,6 +331,29 @@ void GeneratedLabelsTest::linearTickLabels()
     for (const PlotLabel *l : rig.groupLabels(GroupObject::YTicks)) {
         QCOMPARE(l->kind, qint16(2));
         QCOMPARE(l->alignment, qint16(1));   // right of the left axis
+    }
+}
+
+// Next to the largest double the labels still sit at their ticks: 9e307
+// to 1.7e308 by 1e307 puts nine labels 500 units apart up the frame's
+// 4000, each once, between the two empty end labels.
+void GeneratedLabelsTest::labelsNearTheLargestDoubles()
+{
+    Rig rig;
+    Rig::scale(rig.s().axes.yAxis, 9e307, 1.7e308, 1e307);
+    QVERIFY(!rig.run(1));
+    const QVector<const PlotLabel *> y = rig.groupLabels(GroupObject::YTicks);
+    QStringList texts;
+    for (const PlotLabel *l : y)
+        texts << l->text.text();
+    QCOMPARE(y.size(), 11);
+    QCOMPARE(texts.mid(2).removeDuplicates(), 0);
+    const double bottom = y.at(0)->position.y();
+    QCOMPARE(y.at(1)->position.y() - bottom, -4000.0);
+    for (int i = 2; i < y.size(); ++i) {
+        QVERIFY2(!texts.at(i).isEmpty(), qPrintable(texts.join('|')));
+        QVERIFY2(qAbs(y.at(i)->position.y() - (bottom - 500.0 * (i - 2))) < 1e-6,
+                 qPrintable(texts.at(i) + QStringLiteral(" at ") + QString::number(y.at(i)->position.y())));
     }
 }
 

@@ -59,6 +59,8 @@ private slots:
     void theProgramsRebuildPlotsTheSelectedRows();
     void histogramOfTheSelectedColumn();
     void boxPlotOfTheSelectedColumns();
+    void ticksNearTheLargestDoubles_data();
+    void ticksNearTheLargestDoubles();
     void percentilePlotOfTheSelectedColumn();
     void probabilityOfTheSelectedColumns();
     void pieOfTheSelectedColumns();
@@ -628,6 +630,60 @@ QVector<QRectF> barsOf(const Plot &plot)
 }
 
 } // namespace
+
+void PlotCreationTest::ticksNearTheLargestDoubles_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("kind");   // of the labels along the values
+    QTest::newRow("Box") << int(PlotType::Box) << int(PlotLabel::YTickLabel);
+    QTest::newRow("Histogram") << int(PlotType::Histogram) << int(PlotLabel::XTickLabel);
+    QTest::newRow("Summary Column") << int(PlotType::SummaryColumn) << int(PlotLabel::YTickLabel);
+}
+
+// Values from 9e307 to 1.7e308, next to the largest double: the axis along
+// them is labelled at its inner ticks too, every label once, in order, no
+// two of them drawn over each other, and the labels and the plot drawn
+// within the page.
+void PlotCreationTest::ticksNearTheLargestDoubles()
+{
+    QFETCH(int, type);
+    QFETCH(int, kind);
+    Plot::setRecalculator(m_savedRecalculator);
+    QVector<double> values;
+    for (int i = 0; i < 9; ++i)
+        values.append(9e307 + i * 1e307);
+    DataWindow *d = namedColumns({{QStringLiteral("A"), values}}, 9);
+    void (ZPApplication::*command)() = type == PlotType::Box         ? &ZPApplication::Gallery_Box
+                                       : type == PlotType::Histogram ? &ZPApplication::Gallery_Histogram
+                                                                     : &ZPApplication::Gallery_Summary;
+    PlotWindow *w = galleryPlot(d, command);
+    QVERIFY(w);
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(w->plotType(), type);
+    const Plot &plot = *w->plot();
+    const PlotItemList &items = plot.items;
+    QVector<QPair<QRectF, QString>> labels;
+    for (int i = 0; i < items.labels.size(); ++i)
+        if (items.isLabelSlotUsed(i) && items.labels[i].kind == kind && !items.labels[i].text.text().isEmpty())
+            labels.append({items.labelPageBounds(i, 0), items.labels[i].text.text()});
+    QStringList texts;
+    for (const auto &l : labels)
+        texts << l.second;
+    QVERIFY2(labels.size() >= 3, qPrintable(texts.join(QStringLiteral(" | "))));
+    const QRectF page = plot.settings.dimensions.pageRect;
+    for (int a = 0; a < labels.size(); ++a) {
+        QVERIFY2(labels[a].first.isValid() && page.contains(labels[a].first.center()), qPrintable(labels[a].second));
+        for (int b = a + 1; b < labels.size(); ++b) {
+            QVERIFY2(labels[a].second != labels[b].second, qPrintable(texts.join(QStringLiteral(" | "))));
+            QVERIFY2(!labels[a].first.intersects(labels[b].first),
+                     qPrintable(labels[a].second + QStringLiteral(" over ") + labels[b].second));
+        }
+    }
+    // The axis itself stays finite.
+    const Axis &axis = kind == PlotLabel::YTickLabel ? plot.settings.axes.yAxis : plot.settings.axes.xAxis;
+    QVERIFY(std::isfinite(axis.limits.minimum) && std::isfinite(axis.limits.maximum));
+    QVERIFY(std::isfinite(axis.limits.majorStep) && axis.limits.majorStep > 0);
+}
 
 // Gallery > Box of A = 1..9 and B = 1, 2, 3, 4, 100: box 0 from 3 to 7
 // with its median at 5 and whiskers to 1 and 9; box 1 from 2 to 4, median

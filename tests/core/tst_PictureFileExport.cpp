@@ -224,6 +224,7 @@ void PictureFileExportTest::svgDeclaresThePlotsOwnSize_data()
     QTest::newRow("1X Screen") << 100 << "0 0 534 401";
     QTest::newRow("2X Screen") << 200 << "0 0 1068 801";
     QTest::newRow("4X Screen") << 400 << "0 0 2134 1601";
+    QTest::newRow("custom 150") << 150 << "0 0 801 601";
 }
 
 void PictureFileExportTest::svgDeclaresThePlotsOwnSize()
@@ -259,6 +260,21 @@ void PictureFileExportTest::svgDeclaresThePlotsOwnSize()
                                                 QStringLiteral("--dpi-y"), QStringLiteral("72"),
                                                 QStringLiteral("-o"), png, path});
     QCOMPARE(QImage(png).size(), QSize(401, 301));
+    // Drawn at the picture's pixels, the ink lies where the bitmap export
+    // of the same picture has it: the drawing fills its view box, neither
+    // magnified nor shrunk.
+    const QPicture picture = plotLike(QRect(0, 0, int(400 * k), int(300 * k)));
+    const QImage bitmap = pngExport(picture, scalePercent);
+    const QString atPixels = dir.filePath(QStringLiteral("pixels.png"));
+    toolOutput(QStringLiteral("rsvg-convert"), {QStringLiteral("-w"), QString::number(bitmap.width()),
+                                                QStringLiteral("-h"), QString::number(bitmap.height()),
+                                                QStringLiteral("-b"), QStringLiteral("white"),
+                                                QStringLiteral("-o"), atPixels, path});
+    const QImage drawn = QImage(atPixels).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.size(), bitmap.size());
+    QVERIFY(darkPixels(bitmap) > bitmap.width() * bitmap.height() / 10);
+    const double match = overlapWithin1(drawn, bitmap);
+    QVERIFY2(match > 0.95, qPrintable(QString::number(match)));
 }
 
 void PictureFileExportTest::pdfPageAndLook()

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -100,6 +101,7 @@ private slots:
     void radioRules();
     void controlsPerKind_data();
     void controlsPerKind();
+    void oneLayoutForEveryKind();
     void otherDpiOnlyForItsChoice();
     void fillingRepairsSizesAndFocuses();
     void cancelKeepsRecordAndUnits();
@@ -322,6 +324,33 @@ void ImageExportSettingsTest::controlsPerKind()
         QVERIFY2(field<QWidget>(d, always)->isVisible(), always);
     // A new record compresses TIFFs with LZW.
     QCOMPARE(field<QComboBox>(d, "compressionCombo")->currentText(), QStringLiteral("LZW"));
+}
+
+// The controls a kind does not use leave their room: the dialog has one
+// size for every kind of picture, and OK and Cancel stay where they are.
+void ImageExportSettingsTest::oneLayoutForEveryKind()
+{
+    QSize size;
+    QRect ok, cancel;
+    for (int kind = ImageExportSettings::Vector; kind <= ImageExportSettings::Png; ++kind) {
+        Rig rig(applicationRecord(), kind);
+        QWidget *d = rig.dialog.get();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        auto *buttons = field<QDialogButtonBox>(d, "buttonBox");
+        const auto placeOf = [&](QDialogButtonBox::StandardButton b) {
+            QWidget *w = buttons->button(b);
+            return QRect(w->mapTo(d, QPoint(0, 0)), w->size());
+        };
+        if (kind == ImageExportSettings::Vector) {
+            size = d->size();
+            ok = placeOf(QDialogButtonBox::Ok);
+            cancel = placeOf(QDialogButtonBox::Cancel);
+            continue;
+        }
+        QCOMPARE(d->size(), size);
+        QCOMPARE(placeOf(QDialogButtonBox::Ok), ok);
+        QCOMPARE(placeOf(QDialogButtonBox::Cancel), cancel);
+    }
 }
 
 void ImageExportSettingsTest::otherDpiOnlyForItsChoice()

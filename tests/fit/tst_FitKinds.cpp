@@ -12,6 +12,8 @@ private slots:
     void labelsAndTemplates_data();
     void labelsAndTemplates();
     void generalFitLabels();
+    void polynomialEquationByOrder_data();
+    void polynomialEquationByOrder();
 };
 
 void FitKindsTest::labelsAndTemplates_data()
@@ -56,6 +58,28 @@ void FitKindsTest::generalFitLabels()
     QCOMPARE(fitKindLabel(FitKind::FirstGeneral + 7, library), QStringLiteral("General: "));
     QCOMPARE(fitKindLabel(FitKind::FirstGeneral + 1, library), QString());   // empty slot
     QCOMPARE(fitKindLabel(FitKind::LastGeneral, library), QString());
+}
+
+void FitKindsTest::polynomialEquationByOrder_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("equation");
+    QTest::newRow("1") << 1 << "Y = M0 + M1*x";
+    QTest::newRow("2") << 2 << "Y = M0 + M1*x + M2*x\\u2";
+    QTest::newRow("3") << 3 << "Y = M0 + M1*x + M2*x\\u2\\n + M3*x\\u3";
+    QTest::newRow("4, every term") << 4 << "Y = M0 + M1*x + M2*x\\u2\\n + M3*x\\u3\\n + M4*x\\u4";
+    QTest::newRow("5, cut short") << 5 << "Y = M0 + M1*x + ... M4*x\\u4\\n + M5*x\\u5";
+    QTest::newRow("9 is the template") << 9 << "Y = M0 + M1*x + ... M8*x\\u8\\n + M9*x\\u9";
+    // A record read from a file may hold any order.
+    QTest::newRow("0 as 1") << 0 << "Y = M0 + M1*x";
+    QTest::newRow("40 as 9") << 40 << "Y = M0 + M1*x + ... M8*x\\u8\\n + M9*x\\u9";
+}
+
+void FitKindsTest::polynomialEquationByOrder()
+{
+    QFETCH(int, order);
+    QFETCH(QString, equation);
+    QCOMPARE(polynomialEquationTemplate(order), equation);
 }
 
 ZP_CORE_TEST_MAIN(FitKindsTest)

@@ -116,7 +116,9 @@ private slots:
     void showingAndHiding();
     void legendBoxLookGoesToBothLegends();
     void deletingATitleOrLegendHidesIt();
-    void fitTablesArePlacedBelowEachOther();
+    void fitTablesLieClearOfEachOther();
+    void newTablePlaces_data();
+    void newTablePlaces();
     void refreshedTableKeepsItsPlaceAndStyles();
     void emptyResultsTextAddsNothing();
     void tableColoursFollowTheVariableWhenLinked();
@@ -246,7 +248,7 @@ void PlotLegendAndFitsTest::deletingATitleOrLegendHidesIt()
     QVERIFY(!rig.visible(rig.fitTable) && !rig.plot->settings.showFitEquations);
 }
 
-void PlotLegendAndFitsTest::fitTablesArePlacedBelowEachOther()
+void PlotLegendAndFitsTest::fitTablesLieClearOfEachOther()
 {
     ItemsRig rig;
     PlotItemList &items = rig.plot->items;
@@ -255,6 +257,12 @@ void PlotLegendAndFitsTest::fitTablesArePlacedBelowEachOther()
     g_scriptedText = QStringLiteral("Y = M0 + M1*x + M2*x^2\n M0\t1.25\n M1\t-0.5\n M2\t0.125\n R\t0.998\n");
     const QRectF frame = rig.plot->settings.axisFrameRectOnPage();
     QVERIFY(!frame.isEmpty());
+    QVector<QRectF> taken;
+    for (int i = 0; i < items.objects.size(); ++i) {
+        const AbstractPObject *o = items.isObjectSlotUsed(i) ? items.objects.at(i).object() : nullptr;
+        if (o && o->kind == AbstractPObject::LegendBox)
+            taken.append(o->bounds(items, AbstractPObject::Covered));
+    }
     for (int d = 0; d < 3; ++d) {
         ColumnCurveFit fit(1);
         const int index = rig.plot->makeFitResultsTable(rig.plot->settings, fit, LabelFormat(), d);
@@ -263,16 +271,58 @@ void PlotLegendAndFitsTest::fitTablesArePlacedBelowEachOther()
         QVERIFY(t && t->table.isLinkedToFit());
         QCOMPARE(t->table.rows, 5);
         QCOMPARE(t->table.columns, 2);
-        // The table itself, without the frame line's width that its bounds
-        // add to the right and bottom.
-        const QRectF onPage(items.mapPlotToPagePoint(t->position), t->table.bounds.size());
-        QVERIFY(!onPage.isEmpty());
-        QVERIFY2(qAbs(onPage.top() - (frame.top() + 24 * d)) < 1e-6, qPrintable(QString::number(onPage.top())));
-        QVERIFY(qAbs(onPage.center().x() - frame.center().x()) < 1e-6);
+        // Five rows are taller than the 24 points between new tables; each
+        // table still lies clear of the ones before and of both legends
+        // (where exactly is the place rule's, tested on its own).
+        const QRectF covered = t->bounds(items, AbstractPObject::Covered);
+        QVERIFY(covered.height() > 24);
+        QVERIFY(covered.top() >= frame.top() - 1);
+        for (const QRectF &r : taken)
+            QVERIFY(!r.intersects(covered));
+        taken.append(covered);
         // Added at the end of the root.
         QCOMPARE(items.order.at(items.lastOfChain(items.firstChildOf(PlotItemList::kRoot))).itemIndex, index);
     }
     QCOMPARE(FitResultItems(items).countLinkedTables(), 3);
+}
+
+// Where a new table goes in a frame of 300 x 200 points at (100, 50): the
+// first place when it is free, else below what is taken, else beside it,
+// else below everything.
+void PlotLegendAndFitsTest::newTablePlaces_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QVector<QRectF>>("taken");
+    QTest::addColumn<QPointF>("place");
+    const QRectF first(200, 50, 100, 80);
+    QTest::newRow("nothing taken") << QSizeF(100, 80) << 0 << QVector<QRectF>() << QPointF(200, 50);
+    QTest::newRow("24 below the first, still clear")
+        << QSizeF(100, 20) << 1 << QVector<QRectF>{QRectF(200, 50, 100, 20)} << QPointF(200, 74);
+    QTest::newRow("below a taller first") << QSizeF(100, 80) << 1 << QVector<QRectF>{first} << QPointF(200, 136);
+    QTest::newRow("below a legend in the way")
+        << QSizeF(100, 80) << 0 << QVector<QRectF>{QRectF(250, 40, 80, 30)} << QPointF(200, 76);
+    QTest::newRow("beside, the column full")
+        << QSizeF(90, 80) << 2 << QVector<QRectF>{QRectF(205, 50, 90, 80), QRectF(205, 136, 90, 80)}
+        << QPointF(301, 50);
+    QTest::newRow("left of it, the right side full")
+        << QSizeF(80, 80) << 2 << QVector<QRectF>{QRectF(200, 50, 200, 80), QRectF(200, 136, 200, 80)}
+        << QPointF(114, 50);
+    QTest::newRow("no room: below everything")
+        << QSizeF(250, 150) << 1 << QVector<QRectF>{QRectF(100, 50, 300, 120)} << QPointF(125, 176);
+}
+
+void PlotLegendAndFitsTest::newTablePlaces()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(int, shown);
+    QFETCH(QVector<QRectF>, taken);
+    QFETCH(QPointF, place);
+    const QRectF frame(100, 50, 300, 200);
+    const QPointF at = FitResultsTable::newTablePlace(frame, size, shown, taken);
+    QCOMPARE(at, place);
+    for (const QRectF &t : taken)
+        QVERIFY(!t.intersects(QRectF(at, size)));
 }
 
 void PlotLegendAndFitsTest::refreshedTableKeepsItsPlaceAndStyles()

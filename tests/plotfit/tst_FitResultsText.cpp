@@ -87,8 +87,9 @@ void FitResultsTextTest::templateByKindAndScale_data()
         << xyProbability << 1 << int(FitKind::Linear) << "Y = M0 + M1*norm(X)" << statistics;
     QTest::newRow("linear, percent scale")
         << xyProbability << 0 << int(FitKind::Linear) << "Y = M0 + M1*X" << statistics;
-    QTest::newRow("polynomial") << scatter << 1 << int(FitKind::Polynomial)
-                                << "Y = M0 + M1*x + ... M8*x\\u8\\n + M9*x\\u9" << QStringList{"M0", "M1", "M2", "R"};
+    // The polynomial's own order: two.
+    QTest::newRow("polynomial") << scatter << 1 << int(FitKind::Polynomial) << "Y = M0 + M1*x + M2*x\\u2"
+                                << QStringList{"M0", "M1", "M2", "R"};
     QTest::newRow("exponential") << scatter << 1 << int(FitKind::Exponential) << "Y = M0*e\\uM1*X" << twoTerms;
     QTest::newRow("exponential, normal scale")
         << xyProbability << 1 << int(FitKind::Exponential) << "Y = M0*e\\uM1*norm(X)" << twoTerms;

@@ -4,14 +4,18 @@
 #include "objects/PlotObject.h"
 #include "plot/Plot.h"
 #include "plot/PlotDialogPrompt.h"
+#include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PictureExportCommands.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/CoreTestMain.h"
+#include "support/ImagePixels.h"
+#include "support/ToolOutput.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QImage>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +32,8 @@ private slots:
     void cancelledChangesNothing();
     void svgOfAPlotHasThePlotsSize_data();
     void svgOfAPlotHasThePlotsSize();
+    void svgInkLiesWhereTheBitmapsIs_data();
+    void svgInkLiesWhereTheBitmapsIs();
     void windowExportRefusesBadRequests_data();
     void windowExportRefusesBadRequests();
 };
@@ -154,6 +160,75 @@ void PictureExportCommandsTest::svgOfAPlotHasThePlotsSize()
     const double mm = 375 / 72.0 * 25.4;
     QVERIFY2(qAbs(m.captured(1).toDouble() - mm) < 1.0, qPrintable(m.captured(0)));
     QVERIFY2(qAbs(m.captured(2).toDouble() - mm) < 1.0, qPrintable(m.captured(0)));
+}
+
+void PictureExportCommandsTest::svgInkLiesWhereTheBitmapsIs_data()
+{
+    QTest::addColumn<bool>("layout");
+    QTest::addColumn<int>("scalePercent");
+    QTest::newRow("plot, 1X Screen") << false << 100;
+    QTest::newRow("plot, 4X Screen") << false << 400;
+    QTest::newRow("plot, custom 250") << false << 250;
+    QTest::newRow("layout, 1X Screen") << true << 100;
+    QTest::newRow("layout, 4X Screen") << true << 400;
+}
+
+// File > Export as SVG and as PNG at the scale the settings dialog was
+// answered with: the SVG, drawn by rsvg at the bitmap's pixels, has its
+// ink where the bitmap has it, the whole page and nothing magnified.
+void PictureExportCommandsTest::svgInkLiesWhereTheBitmapsIs()
+{
+    QFETCH(bool, layout);
+    QFETCH(int, scalePercent);
+    if (QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty())
+        QSKIP("rsvg-convert is not installed");
+    ImageExportOptions kept = defaults();
+    lendPictureExportSettings(&kept);
+    std::unique_ptr<PlotWindow> window;
+    if (layout) {
+        window = std::make_unique<LayoutWindow>();
+    } else {
+        window = std::move(Window().window);
+    }
+    // Boxes at the corners of the page and one in the middle show where
+    // the drawing lies and how large it is.
+    const QRectF page = window->plot()->settings.dimensions.pageRect;
+    const QRectF units = window->plot()->settings.dimensions.plotUnitRect;
+    const double w = units.width(), h = units.height();
+    ObjectAttributes filled;
+    filled.fillPattern = 1;
+    filled.foreColor = 7;
+    filled.backColor = 7;
+    for (const QRectF &r : {QRectF(0.02 * w, 0.02 * h, 0.1 * w, 0.1 * h), QRectF(0.88 * w, 0.88 * h, 0.1 * w, 0.1 * h),
+                            QRectF(0.4 * w, 0.45 * h, 0.2 * w, 0.1 * h)})
+        window->pushAddObject(PlotObject(new BoxObject(r.translated(units.topLeft()), filled)), kRoot, -1, false,
+                              false);
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("plot.svg")), png = dir.filePath(QStringLiteral("plot.png"));
+    {
+        SettingsPrompt prompt(true, scalePercent);
+        QVERIFY(!exportWindowPicture(window.get(), svg, SvgPictureCode));
+        QVERIFY(!exportWindowPicture(window.get(), png, PngPictureCode));
+        QCOMPARE(prompt.kinds, (QVector<int>{0, 4}));
+    }
+    const QImage bitmap = QImage(png).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!bitmap.isNull());
+    const double k = scalePercent / 100.0;
+    QVERIFY2(qAbs(bitmap.width() - page.width() * k) <= 2, qPrintable(QString::number(bitmap.width())));
+    const QString drawnPath = dir.filePath(QStringLiteral("svg.png"));
+    toolOutput(QStringLiteral("rsvg-convert"),
+               {QStringLiteral("-w"), QString::number(bitmap.width()), QStringLiteral("-h"),
+                QString::number(bitmap.height()), QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"),
+                drawnPath, svg});
+    const QImage drawn = QImage(drawnPath).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.size(), bitmap.size());
+    // The far corner's box is there in both, not cut off.
+    const QRect farCorner(int(0.9 * bitmap.width()), int(0.9 * bitmap.height()), int(0.06 * bitmap.width()),
+                          int(0.06 * bitmap.height()));
+    QVERIFY(darkPixels(bitmap, farCorner) > farCorner.width() * farCorner.height() / 2);
+    QVERIFY(darkPixels(drawn, farCorner) > farCorner.width() * farCorner.height() / 2);
+    const double match = overlapWithin1(drawn, bitmap);
+    QVERIFY2(match > 0.9, qPrintable(QString::number(match)));
 }
 
 void PictureExportCommandsTest::cancelledChangesNothing()
