@@ -1,6 +1,7 @@
 #include "app/ZPApplication.h"
 
 #include "app/AppOleServerHost.h"
+#include "app/QuitDeferral.h"
 #include "app/MenuSeparatorStyle.h"
 
 #include "core/AppServices.h"
@@ -73,6 +74,8 @@ ZPApplication::ZPApplication(int &argc, char **argv, StartMode mode)
     // The program ends only through its quit path, never because its last
     // window closed.
     setQuitOnLastWindowClosed(false);
+    // The program's own loop is the first; a headless caller runs none.
+    m_quitDeferral = new QuitDeferral(mode == StartMode::Program ? 1 : 0, this);
     setStyle(new MenuSeparatorStyle(QStyleFactory::create(style()->objectName())));
 
     initApplication();

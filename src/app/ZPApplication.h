@@ -45,6 +45,7 @@
 #include <memory>
 
 class QAction;
+class QuitDeferral;
 class QMenu;
 class QMenuBar;
 class QUndoGroup;
@@ -122,7 +123,15 @@ public:
     // The one way out of the program. With askToSave the unsaved work is
     // settled and the preferences written first; a quit already running
     // makes this do nothing.
+    //
+    // A quit that arrives inside a nested event loop (a modal dialog, a
+    // popup, a busy command's wait) closes the dialogs and popups, asks the
+    // busy command to stop, and runs once the program is back in its own
+    // loop, so that no code after a dialog finds its window deleted.
     void quitApplication(bool askToSave);
+    // The session's end (SIGTERM, SIGHUP, SIGINT) goes the quit path, with
+    // its questions. The program catches them at start-up.
+    void catchTerminationSignals();
     void writePreferences();
     // True stops the quit (cancelled, or a save failed or was cancelled).
     bool confirmQuit();
@@ -164,6 +173,7 @@ private:
     void scheduleOpen(int delayMs);
     std::unique_ptr<ExitPrompt> m_exitPrompt = std::make_unique<ExitPrompt>();
     int m_exitRequests = 0;
+    QuitDeferral *m_quitDeferral = nullptr;
 
 public:
 
@@ -445,6 +455,7 @@ public:
     // What the document routines ask of the shell (ZPApplicationDocuments.cpp).
     WindowBase *newDataWindow(int columns, int rows, NewWindowFlags flags) override;
     void addRecentDocument(const QString &path) override;
+    void addRecentLayout(const QString &path) override;
     bool saveDocumentWindow(WindowBase *window, bool saveAs) override;
 
     // What plot windows read and ask of the application (ZPApplicationPlotWindowShell.cpp).

@@ -6,6 +6,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/CommandLine.h"
+#include "app/QuitDeferral.h"
 #include "app/ExitDialog.h"
 #include "app/InstanceMessage.h"
 #include "app/MainSubWindow.h"
@@ -28,6 +29,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
@@ -64,10 +67,7 @@ void ZPApplication::runStartup()
     }
     connect(this, &SingleApplication::receivedMessage, this, &ZPApplication::receivedMessage);
     connect(this, &SingleApplication::instanceStarted, this, &ZPApplication::receiveInstanceStarted);
-    // The session ending the program goes the quit path (and its
-    // questions), so that nothing open is lost and the server goes too.
-    auto *termination = new TerminationSignal(this);
-    connect(termination, &TerminationSignal::requested, this, [this] { quitApplication(true); });
+    catchTerminationSignals();
 
     splash = new ZPSplash(QPixmap(QStringLiteral(":/app/resources/app/SplashScreen.png")),
                           Qt::WindowStaysOnTopHint);
@@ -315,13 +315,25 @@ void ZPApplication::aboutDialog()
     dialog.exec();
 }
 
+void ZPApplication::catchTerminationSignals()
+{
+    // The session ending the program goes the quit path (and its
+    // questions), so that nothing open is lost and the server goes too.
+    auto *termination = new TerminationSignal(this);
+    connect(termination, &TerminationSignal::requested, this, [this] { quitApplication(true); });
+}
+
 void ZPApplication::quitApplication(bool askToSave)
 {
     if (quitting)
         return;
-    quitting = true;
     if (busy)
         abortRequested = true;
+    if (m_quitDeferral->mustWait(busy)) {
+        m_quitDeferral->defer(askToSave, [this](bool ask) { quitApplication(ask); });
+        return;
+    }
+    quitting = true;
     if (askToSave) {
         if (confirmQuit()) {
             quitting = false;
@@ -379,15 +391,26 @@ bool ZPApplication::saveForQuit(const bool saveKinds[6])
     if (oleServer)
         oleServer->closeOleItems();
 
+    // The layout first: its frames name the plot windows that the next
+    // steps close, and a group layout writes them with it.
+    LayoutWindow *layout = layoutWindow();
+    if (layout && layout->modified && saveKinds[ExitDialog::Layout] && saveLayoutWindow(layout))
+        return true;
+    // While the plots are saved and closed one after the other (and the
+    // rest is saved), the layout keeps showing them rather than empty
+    // frames; a quit that stops draws it as it now is.
+    const QPointer<LayoutWindow> drawn(layout);
+    if (drawn)
+        drawn->setUpdatesEnabled(false);
+    const auto redraw = qScopeGuard([drawn] {
+        if (drawn)
+            drawn->setUpdatesEnabled(true);
+    });
     const bool savePlots = anyPlotWindowModified() && saveKinds[ExitDialog::Plots];
     if (!closeAllPlotWindows(savePlots ? WinSaveOption::SaveWithoutAsking : WinSaveOption::CloseWithoutSaving))
         return true;
     const bool saveData = anyDataWindowModified() && saveKinds[ExitDialog::Data];
     if (!closeAllDataWindows(saveData ? WinSaveOption::SaveWithoutAsking : WinSaveOption::CloseWithoutSaving))
-        return true;
-
-    LayoutWindow *layout = layoutWindow();
-    if (layout && layout->modified && saveKinds[ExitDialog::Layout] && saveLayoutWindow(layout))
         return true;
     PlotScriptWindow *script = plotScriptWindow();
     if (script && script->modified && saveKinds[ExitDialog::Script] && savePlotScriptWindow(script))
@@ -411,6 +434,11 @@ bool ZPApplication::mainWindowMayClose()
 {
     if (quitting)
         return true;
+    // Inside a dialog's loop the close waits for the dialog, as a quit does.
+    if (m_quitDeferral->mustWait(busy)) {
+        m_quitDeferral->defer(true, [this](bool ask) { quitApplication(ask); });
+        return false;
+    }
     // Guarded like the quit path, so that a quit request arriving while the
     // question is open does not ask a second time.
     quitting = true;

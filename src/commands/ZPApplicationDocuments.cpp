@@ -49,6 +49,11 @@ void ZPApplication::addRecentDocument(const QString &path)
     recentFiles.addFile(RecentFile::fromPath(path));
 }
 
+void ZPApplication::addRecentLayout(const QString &path)
+{
+    recentLayouts.addFile(RecentFile::fromPath(path));
+}
+
 bool ZPApplication::saveDocumentWindow(WindowBase *window, bool saveAs)
 {
     if (!window)

@@ -42,6 +42,10 @@ WindowBase *AppShell::createPlotWindowCopy(WindowBase *, NewWindowFlags)
     return nullptr;
 }
 
+void AppShell::addRecentLayout(const QString &)
+{
+}
+
 void AppShell::addRecentDocument(const QString &)
 {
 }

@@ -172,6 +172,8 @@ public:
     virtual WindowBase *newDataWindow(int columns, int rows, NewWindowFlags flags);
     // Puts an existing file at the head of the recent-document list.
     virtual void addRecentDocument(const QString &path);
+    // Puts a layout document at the head of the recent-layout list.
+    virtual void addRecentLayout(const QString &path);
     // Save (saveAs false) or Save As of a document window; true when the
     // document was not saved.
     virtual bool saveDocumentWindow(WindowBase *window, bool saveAs);

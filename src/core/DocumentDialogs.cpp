@@ -3,10 +3,13 @@
 #include "core/AppServices.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
 constexpr int ChooseButtonText = 160;   // "Choose"
+constexpr int ReplaceQuestionText = 855; // "The file "%1" already exists, do you want to continue?"
 
 class QFileDialogs : public DocumentDialogs
 {
@@ -59,6 +62,38 @@ void setDocumentDialogs(std::unique_ptr<DocumentDialogs> dialogs)
 DocumentDialogs *documentDialogs()
 {
     return provider().get();
+}
+
+QString chooseSaveFileName(QWidget *parent, const QString &title, const QString &proposedPath,
+                           const QString &filters, QString &selectedFilter,
+                           const std::function<QString(const QString &filter)> &suffixOf)
+{
+    QString proposed = proposedPath;
+    for (;;) {
+        const QString typed = provider()->saveFileName(parent, title, proposed, filters, selectedFilter);
+        if (typed.isEmpty() || !QFileInfo(typed).suffix().isEmpty())
+            return typed;
+        const QString suffix = suffixOf ? suffixOf(selectedFilter) : QString();
+        if (suffix.isEmpty())
+            return typed;
+        const QString path = typed + QLatin1Char('.') + suffix;
+        if (!QFileInfo::exists(path))
+            return path;
+        // No is the default: the file is only replaced when the user says so.
+        if (askQuestion(appText(ReplaceQuestionText).arg(QFileInfo(path).fileName()),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, parent)
+            == QMessageBox::Yes)
+            return path;
+        // Again on the name and the filter the user chose.
+        proposed = typed;
+    }
+}
+
+QString filterSuffix(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^ )]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 QString chooseOneFile(QWidget *parent, const QString &title, const QString &folder, const QString &filters,

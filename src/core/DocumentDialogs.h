@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -31,6 +32,19 @@ public:
 // Replaces the provider; null restores QFileDialog.
 void setDocumentDialogs(std::unique_ptr<DocumentDialogs> dialogs);
 DocumentDialogs *documentDialogs();
+
+// The Save dialog through the provider, for writers that give a name typed
+// without a suffix the one of its type: suffixOf answers that suffix
+// (without the dot; empty for none) for the filter chosen. The dialog asks
+// only about the name as typed, so when the suffix is added and a file of
+// that name exists, the user is asked before it is replaced; No opens the
+// dialog again on the name. Empty when cancelled.
+QString chooseSaveFileName(QWidget *parent, const QString &title, const QString &proposedPath,
+                           const QString &filters, QString &selectedFilter,
+                           const std::function<QString(const QString &filter)> &suffixOf);
+// The suffix of the first pattern of a filter ("Plot (*.ypc *.YPC)" gives
+// "ypc"); empty when it has none.
+QString filterSuffix(const QString &filter);
 
 // One file to open through the provider; empty when cancelled.
 QString chooseOneFile(QWidget *parent, const QString &title, const QString &folder, const QString &filters,

@@ -4,6 +4,7 @@
 #include "core/AppServices.h"
 #include "core/DocumentDialogs.h"
 #include "core/FileTypes.h"
+#include "core/SaveFailure.h"
 #include "core/TextHelpers.h"
 #include "core/TextCodecList.h"
 
@@ -23,7 +24,6 @@ constexpr int OpenTitleText = 158;
 constexpr int SaveTitleText = 159;
 constexpr int TextKinds[] = {0, 1, 2};
 constexpr int ReadErrorMessage = 18;
-constexpr int WriteErrorMessage = 19;
 
 // The file chosen in a dialog and the filter selected with it.
 struct FileDialogChoice
@@ -101,7 +101,8 @@ bool readWholeTextFile(const QString &path, QString &text, QTextCodec *codec, in
 // so a character the encoding cannot hold fails the save instead of
 // turning silently into a substitute, and an existing file is replaced
 // only once the new one is complete.
-bool writeWholeTextFile(const QString &path, const QString &text, QTextCodec *codec, bool byteOrderMark)
+bool writeWholeTextFile(const QString &path, const QString &text, QTextCodec *codec, bool byteOrderMark,
+                        QString &reason)
 {
     QString out = text;
     toPlatformLineEnds(out);
@@ -116,13 +117,21 @@ bool writeWholeTextFile(const QString &path, const QString &text, QTextCodec *co
         return true;
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = saveFailureReason(file);
         return true;
+    }
     if (file.write(bytes) != bytes.size()) {
+        // Before the cancel, which puts its own error in place.
+        reason = saveFailureReason(file);
         file.cancelWriting();
         return true;
     }
-    return !file.commit();
+    if (!file.commit()) {
+        reason = saveFailureReason(file);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -188,8 +197,9 @@ bool saveTextWithDialog(const QString &text, QString &name)
     folders.setCurrentFolder(info.absolutePath());
     const int index = filterIndex(filters, choice.selectedFilter);
     // A UTF-16 file carries its byte order, so any reader can tell it.
-    if (writeWholeTextFile(choice.path, text, codecOfFilter(index), index == Utf16Encoding)) {
-        reportFileError(WriteErrorMessage, choice.path);
+    QString reason;
+    if (writeWholeTextFile(choice.path, text, codecOfFilter(index), index == Utf16Encoding, reason)) {
+        showSaveFailedMessage(choice.path, reason);
         return true;
     }
     name = info.completeBaseName();

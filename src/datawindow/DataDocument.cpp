@@ -4,6 +4,7 @@
 #include "core/DocumentHeader.h"
 #include "core/MacFontTable.h"
 #include "core/MacRect.h"
+#include "core/SaveFailure.h"
 #include "core/StreamPrimitives.h"
 #include "core/TextSyntaxChars.h"
 #include "core/UpdatesHeld.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr int MergeDataText = 145;
-constexpr int SaveFailedMessage = 19;
 constexpr int TooManyRowsMessage = 1;
 constexpr int MaxNoteLength = 900000000;
 constexpr int OlderNoteBytes = 32000;
@@ -510,8 +510,10 @@ int writeDataFile(DataWindow *window, const QString &path, int version, bool rep
     window->storePostedNoteText();
     int result = DocumentResult::Ok;
     QSaveFile file(path);
+    QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         result = DocumentResult::CannotOpen;
+        reason = saveFailureReason(file);
     } else {
         QDataStream out(&file);
         result = version == 13 ? writeOlderDataDocument(out, window, 13) : writeDataDocument(out, window, 14);
@@ -520,9 +522,13 @@ int writeDataFile(DataWindow *window, const QString &path, int version, bool rep
         if (result == DocumentResult::Ok && out.status() != QDataStream::Ok)
             result = DocumentResult::WriteFailed;
         if (result == DocumentResult::Ok) {
-            if (!file.commit())
+            if (!file.commit()) {
                 result = DocumentResult::WriteFailed;
+                reason = saveFailureReason(file);
+            }
         } else {
+            // Before the cancel, which puts its own error in place.
+            reason = saveFailureReason(file);
             file.cancelWriting();
         }
     }
@@ -531,7 +537,7 @@ int writeDataFile(DataWindow *window, const QString &path, int version, bool rep
         window->worksheet()->clearUndoStack();
     }
     if (result != DocumentResult::Ok && report)
-        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+        showSaveFailedMessage(path, reason);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "core/ColorPalette.h"
 #include "core/DocumentDialogs.h"
 #include "core/DocumentHeader.h"
+#include "core/SaveFailure.h"
 #include "core/StreamPrimitives.h"
 #include "core/ZPException.h"
 #include "files/FileDialogFilters.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int ReadFailedMessage = 18;   // ErrorStrings
-constexpr int SaveFailedMessage = 19;   // ErrorStrings
 constexpr int UntitledText = 6;         // MiscStrings
 constexpr int SaveTitleText = 159;      // MiscStrings
 constexpr int PaletteFileKind = 9;      // file-type table: "yct"
@@ -65,19 +65,24 @@ ColorPaletteRead readColorPaletteDocument(const QString &path, QVector<QColor> &
     }
 }
 
-bool writeColorPaletteDocument(const QString &path, const QVector<QColor> &colors)
+bool writeColorPaletteDocument(const QString &path, const QVector<QColor> &colors, QString *reason)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto failure = [&file, reason] {
+        if (reason)
+            *reason = saveFailureReason(file);
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failure();
     QDataStream out(&file);
     DocumentHeader header(DocumentKind::ColorPalette);
     if (writeDocumentHeader(out, header) != DocumentResult::Ok || out.status() != QDataStream::Ok)
-        return false;
+        return failure();
     out << qint32(colors.size());
     for (const QColor &c : colors)
         out << c;
-    return out.status() == QDataStream::Ok && file.commit();
+    return (out.status() == QDataStream::Ok && file.commit()) || failure();
 }
 
 bool readColorPaletteFile(QVector<QColor> &colors, bool report)
@@ -95,20 +100,20 @@ bool saveColorPaletteFile(const QVector<QColor> &colors)
 {
     AppFolders &folders = *appFolders();
     QString selected;
-    QString path = documentDialogs()->saveFileName(nullptr, appText(SaveTitleText),
-                                                   QDir(folders.currentFolder).filePath(appText(UntitledText)),
-                                                   fileDialogFilter(DialogFilterKind::Palette), selected);
-    if (path.isEmpty())
-        return true;
     // A bare name gets the palette suffix, so that the Open dialog's
     // filter finds the file again.
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + appFileTypeExtension(PaletteFileKind);
+    const QString path = chooseSaveFileName(nullptr, appText(SaveTitleText),
+                                            QDir(folders.currentFolder).filePath(appText(UntitledText)),
+                                            fileDialogFilter(DialogFilterKind::Palette), selected,
+                                            [](const QString &) { return appFileTypeExtension(PaletteFileKind); });
+    if (path.isEmpty())
+        return true;
     const QString folder = QFileInfo(path).absolutePath();
     if (folder != folders.currentFolder)
         folders.setCurrentFolder(folder);
-    if (!writeColorPaletteDocument(path, colors)) {
-        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+    QString reason;
+    if (!writeColorPaletteDocument(path, colors, &reason)) {
+        showSaveFailedMessage(path, reason);
         return true;
     }
     return false;

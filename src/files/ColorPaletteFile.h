@@ -24,7 +24,8 @@ enum class ColorPaletteRead {
 ColorPaletteRead readColorPaletteDocument(const QString &path, QVector<QColor> &colors);
 // Writes the document in place of any file at path (the old file stays
 // when the write fails); true on success.
-[[nodiscard]] bool writeColorPaletteDocument(const QString &path, const QVector<QColor> &colors);
+[[nodiscard]] bool writeColorPaletteDocument(const QString &path, const QVector<QColor> &colors,
+                                             QString *reason = nullptr);
 
 // Asks for a palette file with the Open dialog and reads it; true on
 // failure, colors untouched. A damaged palette shows ErrorStrings 18 with

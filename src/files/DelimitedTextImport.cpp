@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTextCodec>
 #include <QTextStream>
@@ -305,6 +306,16 @@ int importTextFile(int kind, QIODevice *device, DataWindow *window, bool &ok, bo
     if (!device || !window)
         return TextImportStatus::Failed;
     QTextStream in(device);
+    // The dialog runs first and nothing of the window is touched before it
+    // returns: its event loop may see the window closed (a quit).
+    const QPointer<DataWindow> guard(window);
+    TextImportFormat &format = appTextImportFormat();
+    if (showDialog) {
+        if (kind == CsvKind && format.delimiterKind != SpecialKind)
+            format.delimiterKind = CommaKind;
+        if (TextFileInputFormat::runModal(&in, &format) != QDialog::Accepted || !guard)
+            return TextImportStatus::Cancelled;
+    }
     Worksheet &sheet = *window->worksheet();
     DataTableCell start(0, 0);
     QScopedValueRollback<bool> recording(sheet.undoRecordingOff);
@@ -313,14 +324,6 @@ int importTextFile(int kind, QIODevice *device, DataWindow *window, bool &ok, bo
         start = sheet.currentCell();
     } else {
         sheet.undoRecordingOff = true;
-    }
-
-    TextImportFormat &format = appTextImportFormat();
-    if (showDialog) {
-        if (kind == CsvKind && format.delimiterKind != SpecialKind)
-            format.delimiterKind = CommaKind;
-        if (TextFileInputFormat::runModal(&in, &format) != QDialog::Accepted)
-            return TextImportStatus::Cancelled;
     }
     in.seek(0);
     if (TextCodecList *codecs = TextCodecList::applicationList())
@@ -392,7 +395,12 @@ bool openTextDocument(int kind, const QString &path, OpenFlags flags, bool &repo
     if (!window)
         return true;
     bool ok = true;
+    const QPointer<DataWindow> guard(window);
     const int status = importTextFile(kind, &file, window, ok, flags.testFlag(OpenFlag::ShowImportDialog), merge);
+    if (!guard) {
+        report = false;
+        return true;
+    }
     if (status != TextImportStatus::Imported) {
         if (status == TextImportStatus::Cancelled || !ok)
             report = false;

@@ -13,23 +13,27 @@
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
 #include "core/DocumentDialogs.h"
+#include "core/SaveFailure.h"
 #include "files/DocumentKindHandlers.h"
 #include "files/FileDialogFilters.h"
+#include "files/LayoutDocument.h"
 #include "files/PlotDocument.h"
 #include "files/SaveAsPlan.h"
 #include "plotwindow/LayoutWindow.h"
+#include "plotwindow/PlotWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SaveTitleText = 159;
-constexpr int SaveFailedMessage = 19;
+constexpr int GroupLayoutFilterText = 203;   // "Corvalumetry Group Layout"
 constexpr int CurrentDataVersion = 14;
 constexpr int CurrentPlotVersion = 23;
 constexpr int CurrentLayoutVersion = 20;
@@ -54,18 +58,6 @@ QString proposedPath(const WindowBase *window, const QString &folder)
     return QDir(folder).filePath(sanitizeFileName(window->name));
 }
 
-// A name typed without a suffix takes the one of the selected filter, as a
-// platform dialog would give it: the suffix decides what is written, and a
-// bare name would otherwise become a text file.
-QString withFilterSuffix(const QString &path, const QString &filter)
-{
-    if (!QFileInfo(path).suffix().isEmpty())
-        return path;
-    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^ )]+)"));
-    const QRegularExpressionMatch match = pattern.match(filter);
-    return match.hasMatch() ? path + QLatin1Char('.') + match.captured(1) : path;
-}
-
 struct SaveChoice
 {
     QString path;
@@ -79,13 +71,18 @@ bool askSavePath(WindowBase *window, const QStringList &filters, const QString &
                  const QString &startFolder, SaveChoice &choice)
 {
     QString selected = rememberedFilter;
-    QString path = documentDialogs()->saveFileName(window, appText(SaveTitleText), proposedPath(window, startFolder),
-                                                   filters.join(QStringLiteral(";;")), selected);
+    // A name typed without a suffix takes the one of the selected filter, as
+    // a platform dialog would give it: the suffix decides what is written,
+    // and a bare name would otherwise become a text file.
+    const QString path = chooseSaveFileName(
+        window, appText(SaveTitleText), proposedPath(window, startFolder), filters.join(QStringLiteral(";;")),
+        selected, [&filters](const QString &chosen) {
+            return filterSuffix(filters.value(selectedFilterIndex(filters, chosen), chosen));
+        });
     if (path.isEmpty())
         return false;
     choice.filterIndex = selectedFilterIndex(filters, selected);
     choice.filter = filters.value(choice.filterIndex, selected);
-    path = withFilterSuffix(path, choice.filter);
     choice.path = path;
     choice.fileKind = fileTypes().kindOfExtension(QFileInfo(path).suffix().toLower(), 0);
     return true;
@@ -103,6 +100,44 @@ void addRecent(const QString &path)
 {
     if (AppShell *shell = appShell())
         shell->addRecentDocument(path);
+}
+
+void addRecentLayout(const QString &path)
+{
+    if (AppShell *shell = appShell())
+        shell->addRecentLayout(path);
+}
+
+// The layout filters: the frames alone, and the group with the plots.
+constexpr int LayoutFilter = 0;
+constexpr int GroupLayoutFilter = 1;
+
+// A layout whose frames show a plot without a file of its own is lost
+// without that plot: its save starts on the group layout instead.
+QString layoutStartFilter(WindowBase *window, const QStringList &filters, const QString &start)
+{
+    auto *layout = qobject_cast<LayoutWindow *>(window);
+    if (!layout || filters.size() <= GroupLayoutFilter)
+        return start;
+    if (!start.isEmpty() && selectedFilterIndex(filters, start) != LayoutFilter)
+        return start;
+    const QVector<PlotWindow *> shown = layoutShownPlots(*layout);
+    const bool unsaved = std::any_of(shown.begin(), shown.end(), [](const PlotWindow *p) { return !p->hasFile; });
+    return unsaved ? filters.at(GroupLayoutFilter) : start;
+}
+
+// After a layout was written without its plots while its frames show some:
+// the user hears that the file finds them only while they are open.
+void reportPlotsLeftOut(WindowBase *window, bool group)
+{
+    auto *layout = qobject_cast<LayoutWindow *>(window);
+    if (!layout || group || layoutShownPlots(*layout).isEmpty())
+        return;
+    showText(QStringLiteral("The layout was saved without the plots it shows: its frames find them again only "
+                            "while those plots are open, at the same places in the window list. Save it as "
+                            "\"%1\" to keep the plots with it.")
+                 .arg(appText(GroupLayoutFilterText)),
+             window);
 }
 
 QTextCodec *codecOf(SaveAsPlan::Encoding encoding)
@@ -151,10 +186,13 @@ void takeSavedFile(WindowBase *window, const SaveAsPlan &plan, const QString &pa
 {
     window->setFileName(path);
     window->canSaveInPlace = plan.isCurrentVersion();
-    if (auto *layout = qobject_cast<LayoutWindow *>(window))
+    if (auto *layout = qobject_cast<LayoutWindow *>(window)) {
         layout->savePlotsWithLayout = plan.group;
-    if (window->kind != WindowKind::Layout)
+        addRecentLayout(path);
+        reportPlotsLeftOut(window, plan.group);
+    } else {
         addRecent(path);
+    }
 }
 
 // Save As of data, plot and layout windows (window kinds 0 to 2).
@@ -165,7 +203,7 @@ bool saveWindowAs(WindowBase *window, const QStringList &filters)
     AppFolders &folders = *appFolders();
     QString &remembered = folders.saveFilters[window->kind];
     SaveChoice choice;
-    if (!askSavePath(window, filters, remembered, folders.currentFolder, choice))
+    if (!askSavePath(window, filters, layoutStartFilter(window, filters, remembered), folders.currentFolder, choice))
         return true;
     rememberSaveFolder(choice.path);
 
@@ -217,7 +255,8 @@ bool saveWindowDocument(WindowBase *window, const QStringList &filters)
 
     AppFolders &folders = *appFolders();
     SaveChoice choice;
-    if (!askSavePath(window, documents, documents.first(), folders.currentFolder, choice))
+    if (!askSavePath(window, documents, layoutStartFilter(window, documents, documents.first()),
+                     folders.currentFolder, choice))
         return true;
     rememberSaveFolder(choice.path);
 
@@ -262,8 +301,10 @@ int exportTextFile(DataWindow *window, const QString &path, QChar delimiter, QTe
         return DocumentResult::WriteFailed;
     int result = DocumentResult::Ok;
     QSaveFile file(path);
+    QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         result = DocumentResult::CannotOpen;
+        reason = saveFailureReason(file);
     } else {
         QTextStream out(&file);
         if (codec)
@@ -276,11 +317,13 @@ int exportTextFile(DataWindow *window, const QString &path, QChar delimiter, QTe
             result = DocumentResult::WriteFailed;
         if (result == DocumentResult::Ok && !file.commit())
             result = DocumentResult::WriteFailed;
+        // Before the cancel, which puts its own error in place.
+        reason = saveFailureReason(file);
         if (result != DocumentResult::Ok)
             file.cancelWriting();
     }
     if (result != DocumentResult::Ok && report)
-        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+        showSaveFailedMessage(path, reason);
     return result;
 }
 
@@ -338,6 +381,7 @@ bool saveLayoutWindow(LayoutWindow *window)
         window->canSaveInPlace = false;
         return true;
     }
+    addRecentLayout(window->filePath);
     return false;
 }
 

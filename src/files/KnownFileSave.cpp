@@ -2,6 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/DocumentDialogs.h"
+#include "core/SaveFailure.h"
 #include "files/FileDialogFilters.h"
 
 #include <QDataStream>
@@ -23,21 +24,23 @@ QString knownFileSavePath(const QString &folder, const QString &baseName, bool f
     if (!forceDialog && !baseName.isEmpty() && QFileInfo(folder).isDir())
         return proposed + suffix;
     QString selected;
-    const QString path = documentDialogs()->saveFileName(nullptr, appText(SaveTitleText), proposed,
-                                                         fileDialogFilter(dialogFilterKind), selected);
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + suffix;
+    return chooseSaveFileName(nullptr, appText(SaveTitleText), proposed, fileDialogFilter(dialogFilterKind),
+                              selected, [fileKind](const QString &) { return appFileTypeExtension(fileKind); });
 }
 
 int writeThroughSaveFile(const QString &path, const std::function<bool(QDataStream &)> &write,
-                         const std::function<void(QDataStream &)> &fault)
+                         const std::function<void(QDataStream &)> &fault, QString *reason)
 {
     if (path.isEmpty())
         return 1;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto failure = [&file, reason] {
+        if (reason)
+            *reason = saveFailureReason(file);
         return 1;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failure();
     QDataStream out(&file);
     bool failed = write(out);
     if (fault) {
@@ -45,8 +48,10 @@ int writeThroughSaveFile(const QString &path, const std::function<bool(QDataStre
         failed = failed || out.status() != QDataStream::Ok;
     }
     if (failed) {
+        // The reason before the cancel, which puts its own error in place.
+        failure();
         file.cancelWriting();
         return 1;
     }
-    return file.commit() ? 0 : 1;
+    return file.commit() ? 0 : failure();
 }

@@ -21,6 +21,7 @@ QString knownFileSavePath(const QString &folder, const QString &baseName, bool f
 // Writes through a save file: write answers true on failure; fault, when
 // set, runs on the stream afterwards (a test's full disk). The file is
 // committed only when both left the stream sound, so a failed write keeps
-// the old file. 0 for success, 1 for failure.
+// the old file. 0 for success, 1 for failure; reason, when given, gets the
+// system's reason of a failure (empty when the writer itself refused).
 int writeThroughSaveFile(const QString &path, const std::function<bool(QDataStream &)> &write,
-                         const std::function<void(QDataStream &)> &fault);
+                         const std::function<void(QDataStream &)> &fault, QString *reason = nullptr);

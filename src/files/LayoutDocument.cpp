@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/AppShell.h"
 #include "core/DocumentHeader.h"
+#include "core/SaveFailure.h"
 #include "core/StreamPrimitives.h"
 #include "core/UpdatesHeld.h"
 #include "core/ZPException.h"
@@ -19,12 +20,12 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QScopedValueRollback>
+#include <QStringList>
 
 #include <exception>
 
 namespace {
 
-constexpr int SaveFailedMessage = 19;
 // Tag, version, two int32 and an empty title.
 constexpr qint64 EntryBytes = 4 + 2 + 4 + 4 + 4;
 // The older documents: "LAYOUT" after the version, zero bytes up to 512.
@@ -34,6 +35,8 @@ constexpr int LegacyHeadBytes = 510;
 constexpr int FirstMarkedVersion = 16;
 
 using MadeWindows = QVector<QPointer<PlotWindow>>;
+
+constexpr int GroupLayoutFilterText = 203;   // MiscStrings: "Corvalumetry Group Layout"
 
 std::function<void(QDataStream &)> &writeFault()
 {
@@ -108,18 +111,32 @@ PlotWindow *readListedPlotWindow(QDataStream &in, const QString &title, const Ve
 }
 
 // The items name their windows by place; the listed ones (item number,
-// new window id) are linked to the windows just read.
-void linkLayoutItems(Plot &page, const QVector<QPair<int, int>> &listed)
+// new window id) are linked to the windows just read. The numbers of the
+// items that name a place where no plot window is go to unfound.
+void linkLayoutItems(Plot &page, const QVector<QPair<int, int>> &listed, QVector<int> *unfound = nullptr)
 {
     AppShell *shell = appShell();
-    page.mapLayoutPlotWindows([shell](int place) { return shell ? shell->plotWindowIdFromTop(place) : -1; });
+    QVector<int> missing;
+    int item = 0;
+    page.mapLayoutPlotWindows([shell, &missing, &item](int place) {
+        ++item;
+        const int id = shell && place >= 0 ? shell->plotWindowIdFromTop(place) : -1;
+        if (place >= 0 && id < 0)
+            missing.append(item);
+        return id;
+    });
     for (const auto &entry : listed) {
-        if (LayoutObject *item = layoutObjectAt(page, entry.first))
-            item->setPlotWindowId(entry.second);
+        if (LayoutObject *linked = layoutObjectAt(page, entry.first)) {
+            linked->setPlotWindowId(entry.second);
+            missing.removeAll(entry.first);
+        }
     }
+    if (unfound)
+        *unfound = missing;
 }
 
-bool readCurrentLayoutDocument(QDataStream &in, LayoutWindow *window, bool message, MadeWindows &made)
+bool readCurrentLayoutDocument(QDataStream &in, LayoutWindow *window, bool message, MadeWindows &made,
+                               QVector<int> *unfound)
 {
     DocumentHeader header(DocumentKind::Layout);
     if (!checkDocumentHeader(in, header))
@@ -167,7 +184,7 @@ bool readCurrentLayoutDocument(QDataStream &in, LayoutWindow *window, bool messa
         listed.append({entry.layoutItem, read->plotWindowId});
     }
     Plot *page = window->plot();
-    linkLayoutItems(*page, listed);
+    linkLayoutItems(*page, listed, unfound);
     window->savePlotsWithLayout = true;
     window->setRulersVisible(page->showRulers);
     return in.status() != QDataStream::Ok;
@@ -175,7 +192,8 @@ bool readCurrentLayoutDocument(QDataStream &in, LayoutWindow *window, bool messa
 
 // Versions 16 to 18 from byte 512: the entries, the layout's plot and the
 // listed plot windows as older plot documents. The group flag stays clear.
-bool readOlderLayoutDocument(QDataStream &in, LayoutWindow *window, bool message, MadeWindows &made)
+bool readOlderLayoutDocument(QDataStream &in, LayoutWindow *window, bool message, MadeWindows &made,
+                             QVector<int> *unfound)
 {
     window->setPlotToolVisible(true, false);
     qint16 count = 0;
@@ -202,7 +220,7 @@ bool readOlderLayoutDocument(QDataStream &in, LayoutWindow *window, bool message
         listed.append({entry.layoutItem, entry.plotWindow});
     }
     Plot *page = window->plot();
-    linkLayoutItems(*page, listed);
+    linkLayoutItems(*page, listed, unfound);
     window->setRulersVisible(page->showRulers);
     return in.status() != QDataStream::Ok;
 }
@@ -266,6 +284,21 @@ private:
     QVector<int> m_ids;
 };
 
+QString framesWithoutPlotsText(const QVector<int> &frames)
+{
+    QStringList numbers;
+    for (const int frame : frames)
+        numbers.append(QString::number(frame));
+    return QStringLiteral("The layout was saved without its plots, and %1 %2 found no open plot window at the "
+                          "place %3 in the window list: %4 empty. Open the layout's plots before the layout, "
+                          "or save the layout as \"%5\", which keeps its plots with it.")
+        .arg(frames.size() == 1 ? QStringLiteral("frame") : QStringLiteral("frames"),
+             numbers.join(QStringLiteral(", ")),
+             frames.size() == 1 ? QStringLiteral("it names") : QStringLiteral("they name"),
+             frames.size() == 1 ? QStringLiteral("it stays") : QStringLiteral("they stay"),
+             appText(GroupLayoutFilterText));
+}
+
 void closeMadeWindows(const MadeWindows &made)
 {
     for (const QPointer<PlotWindow> &w : made) {
@@ -302,16 +335,22 @@ int takeLayout(LayoutWindow &from, LayoutWindow *to)
 
 } // namespace
 
-bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool message, MadeWindows *madeOut)
+QVector<PlotWindow *> layoutShownPlots(LayoutWindow &window)
+{
+    return listedWindows(*window.plot(), true).windows;
+}
+
+bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool message, MadeWindows *madeOut,
+                    QVector<int> *unfound)
 {
     MadeWindows made;
     bool failed = true;
     if (window && version >= FirstMarkedVersion && version <= LayoutDocument::CurrentVersion) {
         try {
             if (isCurrentVersion(version))
-                failed = readCurrentLayoutDocument(in, window, message, made);
+                failed = readCurrentLayoutDocument(in, window, message, made, unfound);
             else
-                failed = readOlderLayoutDocument(in, window, message, made);
+                failed = readOlderLayoutDocument(in, window, message, made, unfound);
         } catch (const ZPException &) {
             failed = true;
         } catch (const std::exception &) {
@@ -326,7 +365,8 @@ bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool mes
     return failed;
 }
 
-int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &version, MadeWindows *made)
+int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &version, MadeWindows *made,
+                   QVector<int> *unfound)
 {
     if (!device || !window)
         return DocumentResult::Unreadable;
@@ -343,11 +383,11 @@ int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &v
         version = stored;
         bool read = true, failed = true;
         if (isCurrentVersion(stored)) {
-            failed = readLayoutBody(in, window, stored, message, made);
+            failed = readLayoutBody(in, window, stored, message, made, unfound);
         } else if (stored >= FirstMarkedVersion && stored < LayoutDocument::FirstCurrentVersion
                    && startsWithLegacyMarker(in)) {
             failed = in.skipRawData(LegacyHeadBytes) != LegacyHeadBytes
-                     || readLayoutBody(in, window, stored, message, made);
+                     || readLayoutBody(in, window, stored, message, made, unfound);
         } else if (stored >= LayoutDocument::FirstVersion && stored < LayoutDocument::FirstCurrentVersion) {
             // The older layouts without the marker are plot documents.
             failed = readPlotBody(in, window, stored, message);
@@ -446,8 +486,10 @@ int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool 
         return DocumentResult::VersionOutOfRange;
     int result = DocumentResult::Ok;
     QSaveFile file(path);
+    QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         result = DocumentResult::CannotOpen;
+        reason = saveFailureReason(file);
     } else {
         QDataStream out(&file);
         result = legacy ? writeLegacyLayoutDocument(out, window, version, includePlotWindows)
@@ -457,9 +499,13 @@ int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool 
         if (result == DocumentResult::Ok && out.status() != QDataStream::Ok)
             result = DocumentResult::WriteFailed;
         if (result == DocumentResult::Ok) {
-            if (!file.commit())
+            if (!file.commit()) {
                 result = DocumentResult::WriteFailed;
+                reason = saveFailureReason(file);
+            }
         } else {
+            // Before the cancel, which puts its own error in place.
+            reason = saveFailureReason(file);
             file.cancelWriting();
         }
     }
@@ -469,7 +515,7 @@ int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool 
             window->clearUndoStack();
         }
     } else if (showMessage) {
-        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+        showSaveFailedMessage(path, reason);
     }
     return result;
 }
@@ -496,10 +542,23 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
     // until the file proved sound.
     LayoutWindow scratch;
     MadeWindows made;
+    QVector<int> unfound;
     int read = 0;
-    result = readLayoutFile(&file, &scratch, report, read, &made);
+    result = readLayoutFile(&file, &scratch, report, read, &made, &unfound);
     if (result != DocumentResult::Ok)
         return true;
+    // The copy-over below writes the page and reads it again; a page that
+    // read but does not come back whole is refused here, before anything
+    // of the current layout is asked or changed.
+    {
+        LayoutWindow probe;
+        result = takeLayout(scratch, &probe);
+    }
+    if (result != DocumentResult::Ok) {
+        closeMadeWindows(made);
+        result = DocumentResult::Unreadable;
+        return true;
+    }
     if (!window->confirmDiscardChanges()) {
         closeMadeWindows(made);
         report = false;
@@ -509,6 +568,13 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (replaced && window->hasFile && !window->filePath.isEmpty() && window->filePath != absolute)
         replaced(window->filePath);
+    // The current page is kept aside, to come back should the copy-over
+    // fail after all.
+    LayoutWindow before;
+    const bool kept = takeLayout(*window, &before) == DocumentResult::Ok;
+    const bool wasModified = window->modified;
+    const QString oldName = window->name, oldPath = window->hasFile ? window->filePath : QString();
+    const bool oldInPlace = window->canSaveInPlace;
     window->resetLayout();
     // The layout read goes over as its own document does (its items naming
     // the plot windows by place while it is written, so that every id
@@ -517,6 +583,14 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
     if (result != DocumentResult::Ok) {
         closeMadeWindows(made);
         window->resetLayout();
+        if (kept)
+            (void)takeLayout(before, window);
+        if (!oldPath.isEmpty()) {
+            window->setFileName(oldPath);
+            window->canSaveInPlace = oldInPlace;
+        }
+        window->setWindowName(oldName);
+        window->setModifiedFlag(wasModified);
         return true;
     }
     window->clearUndoStack();
@@ -525,6 +599,9 @@ bool openLayoutDocument(LayoutWindow *window, const QString &path, bool &report,
     window->setModifiedFlag(false);
     if (show)
         window->showTheWindow();
+    // Frames that show nothing say why, rather than "Position 0" alone.
+    if (report && !unfound.isEmpty())
+        showText(framesWithoutPlotsText(unfound));
     return false;
 }
 

@@ -44,13 +44,15 @@ constexpr int MaxEntries = 500;
 // shell (message: whether the window limit may be reported). A failed read
 // closes every plot window it made, without a question; after a read that
 // succeeded they are passed back in made, when asked for. The group flag
-// (savePlotsWithLayout) is set after a current document only.
+// (savePlotsWithLayout) is set after a current document only. The numbers
+// (from 1) of the items whose plot window is neither in the document nor
+// open at its place go to unfound, when asked for.
 int readLayoutFile(QIODevice *device, LayoutWindow *window, bool message, int &version,
-                   QVector<QPointer<PlotWindow>> *made = nullptr);
+                   QVector<QPointer<PlotWindow>> *made = nullptr, QVector<int> *unfound = nullptr);
 // The body after the int16 version (for versions 16 to 18, after the
 // 512-byte head); true on failure.
 bool readLayoutBody(QDataStream &in, LayoutWindow *window, int version, bool message,
-                    QVector<QPointer<PlotWindow>> *made = nullptr);
+                    QVector<QPointer<PlotWindow>> *made = nullptr, QVector<int> *unfound = nullptr);
 
 // The current document from its int16 version on; 0 or 13. With
 // includePlotWindows the plot windows the layout items show go with it.
@@ -64,6 +66,9 @@ int writeLegacyLayoutDocument(QDataStream &out, LayoutWindow *window, int versio
 // On failure, with showMessage, ErrorStrings 19 names the file.
 int saveLayoutFile(LayoutWindow *window, const QString &path, int version, bool includePlotWindows,
                    bool showMessage);
+
+// The open plot windows the layout's frames show, in frame order.
+QVector<PlotWindow *> layoutShownPlots(LayoutWindow &window);
 
 // Opening a layout document into the layout window: the file is read
 // first, into a layout of its own that is never shown, so that a damaged

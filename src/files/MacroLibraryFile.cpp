@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/AppServices.h"
+#include "core/SaveFailure.h"
 #include "files/FileDialogFilters.h"
 #include "files/KnownFileSave.h"
 #include "files/MacroDocument.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int ReadFailedMessage = 18;
-constexpr int SaveFailedMessage = 19;
 // MiscStrings: "Save changes in "%1" before closing?"
 constexpr int SaveChangesQuestion = 153;
 constexpr int MacroFileKind = 5;
@@ -56,14 +56,14 @@ int readMacroFile(const QString &path, bool append, const MacroLibraryHost &host
     return 0;
 }
 
-int writeMacroFile(const QString &path, const MacroLibraryHost &host)
+int writeMacroFile(const QString &path, const MacroLibraryHost &host, QString *reason)
 {
     if (!host.isComplete())
         return 1;
     const MacroLibraryContents contents = host.currentContents();
     return writeThroughSaveFile(
         path, [&contents](QDataStream &out) { return MacroDocument::writeMacroDocument(out, contents); },
-        writeFault());
+        writeFault(), reason);
 }
 
 void setMacroFileWriteFault(std::function<void(QDataStream &)> fault)
@@ -94,8 +94,9 @@ bool saveMacroLibrary(bool forceDialog)
                                            DialogFilterKind::MacroReplace, MacroFileKind);
     if (path.isEmpty())
         return true;
-    if (writeMacroFile(path, macroLibraryHost()) != 0) {
-        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+    QString reason;
+    if (writeMacroFile(path, macroLibraryHost(), &reason) != 0) {
+        showSaveFailedMessage(path, reason);
         return true;
     }
     makeLibraryFile(path);

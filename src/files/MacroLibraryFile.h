@@ -18,7 +18,7 @@ struct MacroLibraryHost;
 // not modified.
 int readMacroFile(const QString &path, bool append, const MacroLibraryHost &host);
 // Version 16 through a save file: a failed write keeps the old file.
-int writeMacroFile(const QString &path, const MacroLibraryHost &host);
+int writeMacroFile(const QString &path, const MacroLibraryHost &host, QString *reason = nullptr);
 // Tests put a step here that runs on the file's stream after the document
 // was written and before the file is committed (to make the write fail as
 // a full disk would); an empty function removes it.

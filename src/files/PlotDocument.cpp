@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/AppShell.h"
 #include "core/DocumentHeader.h"
+#include "core/SaveFailure.h"
 #include "core/UpdatesHeld.h"
 #include "core/ZPException.h"
 #include "plot/PlotDocumentRecord.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int SaveFailedMessage = 19;
 constexpr double DefaultScale = 72.0;
 
 struct WindowHooks
@@ -222,8 +222,10 @@ int savePlotFile(PlotWindow *window, const QString &path, int version, bool incl
         return DocumentResult::VersionOutOfRange;
     int result = DocumentResult::Ok;
     QSaveFile file(path);
+    QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         result = DocumentResult::CannotOpen;
+        reason = saveFailureReason(file);
     } else {
         QDataStream out(&file);
         result = legacy ? writeLegacyPlotDocument(out, window, version, false, includeData)
@@ -233,9 +235,13 @@ int savePlotFile(PlotWindow *window, const QString &path, int version, bool incl
         if (result == DocumentResult::Ok && out.status() != QDataStream::Ok)
             result = DocumentResult::WriteFailed;
         if (result == DocumentResult::Ok) {
-            if (!file.commit())
+            if (!file.commit()) {
                 result = DocumentResult::WriteFailed;
+                reason = saveFailureReason(file);
+            }
         } else {
+            // Before the cancel, which puts its own error in place.
+            reason = saveFailureReason(file);
             file.cancelWriting();
         }
     }
@@ -246,7 +252,7 @@ int savePlotFile(PlotWindow *window, const QString &path, int version, bool incl
             window->plot()->clearDeferredWarnings();
         }
     } else if (showMessage) {
-        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+        showSaveFailedMessage(path, reason);
     }
     return result;
 }

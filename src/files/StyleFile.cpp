@@ -4,6 +4,7 @@
 #include "core/AppServices.h"
 #include "core/AppShell.h"
 #include "core/FileTypes.h"
+#include "core/SaveFailure.h"
 #include "files/FileDialogFilters.h"
 #include "files/KnownFileSave.h"
 #include "plot/Plot.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int ReadFailedMessage = 18;      // ErrorStrings
-constexpr int SaveFailedMessage = 19;      // ErrorStrings
 constexpr int VersionRefusedMessage = 146; // ErrorStrings
 
 std::function<void(QDataStream &)> &writeFault()
@@ -70,12 +70,12 @@ StyleDocument::Read readStyleFile(const QString &path)
     return result;
 }
 
-int writeStyleFile(const QString &path)
+int writeStyleFile(const QString &path, QString *reason)
 {
     const StyleContents contents = StyleContents::current();
     return writeThroughSaveFile(
         path, [&contents](QDataStream &out) { return StyleDocument::writeStyleDocument(out, contents); },
-        writeFault());
+        writeFault(), reason);
 }
 
 void setStyleFileWriteFault(std::function<void(QDataStream &)> fault)
@@ -107,8 +107,9 @@ bool savePlotStyle(bool forceDialog)
                                            DialogFilterKind::Style, FileTypes::StyleKind);
     if (path.isEmpty())
         return true;
-    if (writeStyleFile(path) != 0) {
-        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+    QString reason;
+    if (writeStyleFile(path, &reason) != 0) {
+        showSaveFailedMessage(path, reason);
         return true;
     }
     makeStyleFile(path);

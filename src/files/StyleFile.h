@@ -21,7 +21,7 @@ class QDataStream;
 StyleDocument::Read readStyleFile(const QString &path);
 // Version 7 through a save file: a failed write keeps the old file. 0 for
 // success, 1 for failure.
-int writeStyleFile(const QString &path);
+int writeStyleFile(const QString &path, QString *reason = nullptr);
 // Tests put a step here that runs on the file's stream after the document
 // was written and before the file is committed (to make the write fail as
 // a full disk would); an empty function removes it.

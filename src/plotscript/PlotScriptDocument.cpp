@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/AppShell.h"
 #include "core/DocumentHeader.h"
+#include "core/SaveFailure.h"
 #include "core/StreamPrimitives.h"
 #include "core/TextHelpers.h"
 #include "core/TextSyntaxChars.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int SaveFailedMessage = 19;
 
 std::function<void(QDataStream &)> &writeFault()
 {
@@ -354,11 +354,13 @@ bool writeScriptFile(const PlotScriptWindow *window, const QString &path, bool s
             result = DocumentResult::WriteFailed;
         if (result == DocumentResult::Ok && !file.commit())
             result = DocumentResult::WriteFailed;
-        if (result != DocumentResult::Ok)
-            file.cancelWriting();
     }
+    // Before the cancel, which puts its own error in place.
+    const QString reason = saveFailureReason(file);
+    if (result != DocumentResult::Ok && file.isOpen())
+        file.cancelWriting();
     if (result != DocumentResult::Ok && showMessage)
-        showErrorMessageArg(SaveFailedMessage, QFileInfo(path).fileName());
+        showSaveFailedMessage(path, reason);
     return result != DocumentResult::Ok;
 }
 

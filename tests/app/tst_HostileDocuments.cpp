@@ -62,7 +62,7 @@ void HostileDocumentsTest::openedThroughTheDispatcher()
 {
     const QVector<HostileDocuments::Case> cases = HostileDocuments::cases(app());
     // Every forged field was found in what the program writes.
-    QCOMPARE(cases.size(), 22);
+    QCOMPARE(cases.size(), 24);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // The layout the damaged layout must leave alone: one item, changed.
@@ -80,21 +80,31 @@ void HostileDocumentsTest::openedThroughTheDispatcher()
             file.write(c.bytes);
         }
         settle();
-        prompts()->clear();
-        // A sound layout replaces the layout without a question.
-        layout->setModifiedFlag(c.outcome == HostileDocuments::Outcome::Refused);
-        const QSet<QWidget *> before = HostileDocuments::registeredFrames(app());
-        const QByteArray layoutBefore = HostileDocuments::layoutBytes(app());
-        const bool failed = openDocumentFile(path, OpenFlags());
-        settle();
         if (c.outcome == HostileDocuments::Outcome::Refused) {
-            QVERIFY2(failed, c.name);
-            QVERIFY2(prompts()->numbers() == QVector<int>{18} || prompts()->numbers() == QVector<int>{12}, c.name);
-            QVERIFY2(HostileDocuments::registeredFrames(app()) == before, c.name);
-            QVERIFY2(HostileDocuments::layoutBytes(app()) == layoutBefore, c.name);
-            QVERIFY2(layout->modified, c.name);
+            // With the page changed (the save question would come first)
+            // and unchanged: the message alone, and the page as it was.
+            for (const bool modified : {true, false}) {
+                prompts()->clear();
+                layout->setModifiedFlag(modified);
+                const QSet<QWidget *> before = HostileDocuments::registeredFrames(app());
+                const QByteArray layoutBefore = HostileDocuments::layoutBytes(app());
+                const bool failed = openDocumentFile(path, OpenFlags());
+                settle();
+                QVERIFY2(failed, c.name);
+                QVERIFY2(prompts()->numbers() == QVector<int>{18} || prompts()->numbers() == QVector<int>{12},
+                         c.name);
+                QVERIFY2(HostileDocuments::registeredFrames(app()) == before, c.name);
+                QVERIFY2(HostileDocuments::layoutBytes(app()) == layoutBefore, c.name);
+                QVERIFY2(layout->modified == modified, c.name);
+            }
             continue;
         }
+        prompts()->clear();
+        // A sound layout replaces the layout without a question.
+        layout->setModifiedFlag(false);
+        const QSet<QWidget *> before = HostileDocuments::registeredFrames(app());
+        const bool failed = openDocumentFile(path, OpenFlags());
+        settle();
         QVERIFY2(!failed, c.name);
         QVERIFY2(prompts()->numbers().isEmpty(), c.name);
         // Each new window (or the layout) shown, activated and painted.

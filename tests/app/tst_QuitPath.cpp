@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -27,6 +28,8 @@ RecordingDocumentKinds &files() { return RecordingDocumentKinds::instance(); }
 // The saves the quit path asked for, in order.
 QStringList g_saves;
 QStringList g_failing;
+// Runs at each window save, to look at the program while it saves.
+std::function<void()> g_onSave;
 
 template <class Base>
 class SavingWindow : public Base
@@ -37,6 +40,8 @@ public:
     bool doSave() override
     {
         g_saves.append(what);
+        if (g_onSave)
+            g_onSave();
         if (g_failing.contains(what))
             return true;
         this->setModifiedFlag(false);
@@ -112,6 +117,7 @@ private slots:
     void quitWithoutSavingWritesNothing();
     void quitWhileBusyRequestsTheAbort();
     void mainWindowCloseWritesThePreferences();
+    void layoutSavedFirstAndDrawnWhilePlotsClose();
     void preferencesFile();
 
 private:
@@ -129,6 +135,7 @@ void QuitPathTest::init()
     files().clear();
     g_saves.clear();
     g_failing.clear();
+    g_onSave = nullptr;
     QFile::remove(preferencesPath());
     app()->quitting = false;
     app()->oleStart = false;
@@ -200,8 +207,9 @@ void QuitPathTest::quitTable_data()
                                                        << false;
     QTest::newRow("data save fails") << save << all << 2 << Kinds() << QStringList{"data"} << false << false
                                      << Kinds() << QStringList({"plots", "data"}) << false;
+    // The layout goes first, while the plot windows its frames name are open.
     QTest::newRow("layout save fails") << save << all << 2 << Kinds() << QStringList{"layout"} << false
-                                       << false << Kinds() << QStringList({"plots", "data", "layout"}) << false;
+                                       << false << Kinds() << QStringList({"layout"}) << false;
     QTest::newRow("script save fails") << save << all << 2 << Kinds() << QStringList{"script"} << false
                                        << false << Kinds() << QStringList({"plots", "data", "layout", "script"})
                                        << false;
@@ -371,9 +379,14 @@ void QuitPathTest::quitWithoutSavingWritesNothing()
 
 void QuitPathTest::quitWhileBusyRequestsTheAbort()
 {
+    const int exits = app()->exitRequests();
     app()->setBusy(true);
     app()->quitApplication(false);
     QVERIFY(app()->isAbortRequested());
+    // The quit itself waits until the command has stopped.
+    QCOMPARE(app()->exitRequests(), exits);
+    app()->setBusy(false);
+    QTRY_COMPARE(app()->exitRequests(), exits + 1);
 }
 
 void QuitPathTest::mainWindowCloseWritesThePreferences()
@@ -389,6 +402,39 @@ void QuitPathTest::mainWindowCloseWritesThePreferences()
     QVERIFY(QFile::exists(preferencesPath()));
     QCOMPARE(app()->exitRequests(), exits + 1);
     QCOMPARE(DataWindow::liveCount, 0);
+}
+
+void QuitPathTest::layoutSavedFirstAndDrawnWhilePlotsClose()
+{
+    for (int i = 0; i < 6; ++i)
+        app()->appFolders.exitSaveChoices[i] = 0;
+    auto *plot = new SavingPlotWindow(PlotSettings(1), GeneralFitTable(), 1);
+    plot->what = "plots";
+    app()->addWindow(plot, true);
+    plot->setModifiedFlag(true);
+    LayoutWindow *layout = app()->createNewLayoutWin(false);
+    QVERIFY(layout);
+    layout->plot()->makeLayoutObject(plot->plotWindowId, PlotItemList::kRoot, false);
+    QTemporaryDir documents;
+    layout->setFileName(documents.filePath("quit.ypl"));
+    QFile(layout->filePath).open(QIODevice::WriteOnly);
+    layout->canSaveInPlace = true;
+    layout->setModifiedFlag(true);
+
+    // The layout is written while the plot its frame shows is still open,
+    // and is not drawn again (with an empty frame) while the plot closes.
+    QStringList savedBefore;
+    bool drawnDuringPlotSave = true;
+    g_onSave = [&] {
+        savedBefore = documentSaves();
+        drawnDuringPlotSave = layout->updatesEnabled();
+    };
+    const int exits = app()->exitRequests();
+    app()->quitApplication(true);
+    QCOMPARE(g_saves, QStringList{"plots"});
+    QCOMPARE(savedBefore, QStringList{"layout"});
+    QVERIFY(!drawnDuringPlotSave);
+    QCOMPARE(app()->exitRequests(), exits + 1);
 }
 
 void QuitPathTest::preferencesFile()

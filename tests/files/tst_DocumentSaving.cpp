@@ -1,5 +1,6 @@
 #include "app/ZPApplication.h"
 #include "core/AppServices.h"
+#include "core/DocumentDialogs.h"
 #include "core/TextCodecList.h"
 #include "core/TextImportFormat.h"
 #include "core/TextSyntaxChars.h"
@@ -7,10 +8,12 @@
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
+#include "files/ColorPaletteFile.h"
 #include "files/FileDialogFilters.h"
 #include "files/OlderPlotDocuments.h"
 #include "files/PlotDocument.h"
 #include "plot/PlotSettings.h"
+#include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/RecordingDocumentKinds.h"
@@ -29,6 +32,9 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -108,6 +114,10 @@ private slots:
     void kindsWithoutWritersSayOnce();
     void saveOffersTheDocumentTypesAlone_data();
     void saveOffersTheDocumentTypesAlone();
+    void bareNameOverAnExistingFileAsks_data();
+    void bareNameOverAnExistingFileAsks();
+    void failedSaveSaysWhy_data();
+    void failedSaveSaysWhy();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -538,6 +548,202 @@ void DocumentSavingTest::saveOffersTheDocumentTypesAlone()
     QCOMPARE(kinds.requests().last().version, lastVersion);
     QCOMPARE(window->filePath, path("document" + suffix));
     QCOMPARE(app()->appFolders.saveFilters[kind], all.at(4));
+}
+
+// What a save dialog of each kind is reached by, as the menus reach it.
+enum class SaveKind { Data, DataText, Plot, Picture, Layout, PlotScript, Macros, Style, Palette };
+Q_DECLARE_METATYPE(SaveKind)
+
+namespace {
+
+// The kinds of save, each with the suffix its writer adds and the Save As
+// filter chosen (-1 the dialog's own); pictures only where they are asked.
+void addSaveKindRows(bool pictures)
+{
+    QTest::addColumn<SaveKind>("kind");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("filter");
+    QTest::newRow("data document") << SaveKind::Data << "yda" << 0;
+    QTest::newRow("data as text") << SaveKind::DataText << "txt" << 1;
+    QTest::newRow("plot document") << SaveKind::Plot << "ypc" << 0;
+    if (pictures)
+        QTest::newRow("plot picture") << SaveKind::Picture << "png" << 4;
+    QTest::newRow("layout document") << SaveKind::Layout << "ypl" << 0;
+    QTest::newRow("plot script") << SaveKind::PlotScript << QString() << -1;
+    QTest::newRow("macro library") << SaveKind::Macros << QString() << -1;
+    QTest::newRow("plot style") << SaveKind::Style << QString() << -1;
+    QTest::newRow("colour palette") << SaveKind::Palette << QString() << -1;
+}
+
+} // namespace
+
+void DocumentSavingTest::bareNameOverAnExistingFileAsks_data()
+{
+    addSaveKindRows(true);
+}
+
+namespace {
+
+// A save of one kind made ready: the window (none for the application's
+// own files), the Save As filters, the suffix its writer adds, and the
+// command that opens its dialog.
+struct PreparedSave
+{
+    WindowBase *window = nullptr;
+    QStringList filters;
+    QString suffix;
+    std::function<void()> save;
+};
+
+PreparedSave prepareSave(SaveKind kind, const QString &suffix)
+{
+    PreparedSave p;
+    p.suffix = suffix;
+    switch (kind) {
+    case SaveKind::Data:
+    case SaveKind::DataText:
+        p.window = newDataWindow("growth", 2);
+        p.filters = dataSaveFilters();
+        break;
+    case SaveKind::Plot:
+    case SaveKind::Picture: {
+        auto *plot = new PlotWindow(PlotSettings(1), GeneralFitTable(), 1);
+        app()->addWindow(plot, true);
+        p.window = plot;
+        p.filters = plotSaveFilters();
+        break;
+    }
+    case SaveKind::Layout:
+        p.window = app()->createNewLayoutWin(false);
+        p.filters = layoutSaveFilters();
+        break;
+    case SaveKind::PlotScript:
+        app()->createNewPlotScriptWin(false);
+        p.window = app()->plotScriptWindow();
+        p.suffix = filterSuffix(fileDialogFilters(DialogFilterKind::PlotScript).value(0));
+        break;
+    case SaveKind::Macros:
+        p.save = [] { app()->File_ExportMacros(); };
+        p.suffix = filterSuffix(fileDialogFilters(DialogFilterKind::MacroReplace).value(0));
+        break;
+    case SaveKind::Style:
+        p.save = [] { app()->File_ExportPlotStyle(); };
+        p.suffix = filterSuffix(fileDialogFilters(DialogFilterKind::Style).value(0));
+        break;
+    case SaveKind::Palette:
+        p.save = [] { (void)saveColorPaletteFile({Qt::red, Qt::blue}); };
+        p.suffix = filterSuffix(fileDialogFilters(DialogFilterKind::Palette).value(0));
+        break;
+    }
+    if (WindowBase *window = p.window) {
+        window->setModifiedFlag(true);
+        p.save = [window] { app()->saveDocumentWindow(window, true); };
+    }
+    return p;
+}
+
+} // namespace
+
+void DocumentSavingTest::bareNameOverAnExistingFileAsks()
+{
+    QFETCH(SaveKind, kind);
+    QFETCH(QString, suffix);
+    QFETCH(int, filter);
+
+    const PreparedSave prepared = prepareSave(kind, suffix);
+    WindowBase *window = prepared.window;
+    const QStringList filters = prepared.filters;
+    const std::function<void()> save = prepared.save;
+    suffix = prepared.suffix;
+    QVERIFY(!suffix.isEmpty());
+    const QString typed = path("growth-fit");
+    const QString existing = typed + QLatin1Char('.') + suffix;
+    const QByteArray kept("the user's own file");
+    {
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kept);
+    }
+    const QString chosenFilter = filter >= 0 ? filters.at(filter) : QString();
+
+    // No (the default): the file stays, and the dialog comes back on the
+    // name typed, here to be cancelled.
+    dialogs()->answer(typed, chosenFilter);
+    save();
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().text,
+             QStringLiteral("The file \"growth-fit.%1\" already exists, do you want to continue?").arg(suffix));
+    QCOMPARE(prompts()->last().defaultButton, QMessageBox::No);
+    QCOMPARE(readBytes(existing), kept);
+    QCOMPARE(dialogs()->shown.size(), 2);
+    QCOMPARE(dialogs()->shown.at(1).folder, typed);
+    if (filter >= 0)
+        QCOMPARE(dialogs()->shown.at(1).selectedFilter, chosenFilter);
+    QVERIFY(!QFile::exists(typed));
+    if (window)
+        QVERIFY(window->modified);
+
+    // Yes replaces it with the document.
+    prompts()->clear();
+    dialogs()->clear();
+    prompts()->answerWith(QMessageBox::Yes);
+    dialogs()->answer(typed, chosenFilter);
+    save();
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(dialogs()->shown.size(), 1);
+    QVERIFY(readBytes(existing) != kept);
+    QVERIFY(QFileInfo(existing).size() > 0);
+
+    // A name that is new is written without a question.
+    prompts()->clear();
+    dialogs()->clear();
+    if (window)
+        window->setModifiedFlag(true);
+    dialogs()->answer(path("fresh"), chosenFilter);
+    save();
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(QFileInfo(path("fresh.") + suffix).size() > 0);
+}
+
+void DocumentSavingTest::failedSaveSaysWhy_data()
+{
+    // A picture that cannot be written beeps, with no message.
+    addSaveKindRows(false);
+}
+
+void DocumentSavingTest::failedSaveSaysWhy()
+{
+    QFETCH(SaveKind, kind);
+    QFETCH(QString, suffix);
+    QFETCH(int, filter);
+    const PreparedSave prepared = prepareSave(kind, suffix);
+    const QString chosenFilter = filter >= 0 ? prepared.filters.at(filter) : QString();
+    const QString saveFailed = QStringLiteral("Warning, an error occurred while attempting to save the file: \"%1\"");
+
+    // A folder of that name, and a folder that is not there: the message,
+    // then the system's reason on a line of its own.
+    const QString folder = path("results." + prepared.suffix);
+    QVERIFY(QDir().mkpath(folder));
+    const QString missing = path("gone/results." + prepared.suffix);
+    for (const QString &target : {folder, missing}) {
+        prompts()->clear();
+        dialogs()->clear();
+        if (prepared.window)
+            prepared.window->setModifiedFlag(true);
+        dialogs()->answer(target, chosenFilter);
+        prepared.save();
+        QCOMPARE(prompts()->numbers(), QVector<int>{19});
+        const QStringList parts = prompts()->last().text.split(QStringLiteral("\n\n"));
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts.at(0), saveFailed.arg(QFileInfo(target).fileName()));
+        if (target == missing)
+            QCOMPARE(parts.at(1), QString::fromLocal8Bit(strerror(ENOENT)));
+        else
+            QVERIFY2(parts.at(1).contains(QLatin1String("directory")), qPrintable(parts.at(1)));
+        if (prepared.window)
+            QVERIFY(prepared.window->modified);
+    }
+    QVERIFY(QFileInfo(folder).isDir());
 }
 
 ZP_TEST_MAIN(DocumentSavingTest)

@@ -3,6 +3,7 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
+#include "files/FileDialogFilters.h"
 #include "files/LayoutDocument.h"
 #include "files/OlderPlotDocuments.h"
 #include "files/PlotDocument.h"
@@ -16,6 +17,7 @@
 #include "support/PlotSelectionDriver.h"
 #include "support/PlotDocumentFixtures.h"
 #include "support/RecordingPromptService.h"
+#include "support/ScriptedDocumentDialogs.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -113,6 +115,7 @@ private slots:
     void failedLayoutSaveKeepsTheOldFile();
     void replacedLayoutFileBecomesRecent();
     void openReadsFirstAndKeepsTheLayoutOnFailure();
+    void layoutWithoutItsPlotsSaysSo();
 
 private:
     // A Scatter through the Gallery, drawn from a 60-row window.
@@ -544,6 +547,70 @@ void LayoutDocumentsTest::openReadsFirstAndKeepsTheLayoutOnFailure()
     // Each listed entry is a window of its own, open now.
     for (const int id : opened)
         QVERIFY(id >= 0 && !shown.contains(id) && app()->windowById(WindowKind::Plot, id));
+}
+
+// A layout whose frames show plots of no file of their own is saved the
+// way that keeps them unless the user says otherwise; saved without them
+// it says so, is offered again among the recent layouts, and read back
+// where no plot window is at the places its frames name, it says which
+// frames stay empty.
+void LayoutDocumentsTest::layoutWithoutItsPlotsSaysSo()
+{
+    ScriptedDocumentDialogs *dialogs = ScriptedDocumentDialogs::installed();
+    QVERIFY(dialogs);
+    dialogs->clear();
+    app()->recentLayouts.setEntries({});
+    PlotWindow *first = smallPlot();
+    PlotWindow *second = smallPlot();
+    LayoutWindow *layout = app()->createNewLayoutWin(false);
+    QVERIFY(first && second && layout);
+    layout->plot()->makeLayoutObject(first->plotWindowId, PlotItemList::kRoot, false);
+    layout->plot()->makeLayoutObject(second->plotWindowId, PlotItemList::kRoot, false);
+    layout->setModifiedFlag(true);
+    const QStringList filters = layoutSaveFilters();
+
+    // File > Save starts on the group layout; the user picks the frames alone.
+    dialogs->answer(path(QStringLiteral("frames")), filters.at(0));
+    QVERIFY(!app()->saveDocumentWindow(layout, false));
+    QCOMPARE(dialogs->shown.size(), 1);
+    QCOMPARE(dialogs->shown.at(0).selectedFilter, filters.at(1));
+    const QString file = path(QStringLiteral("frames.ypl"));
+    QVERIFY(QFileInfo::exists(file));
+    QVERIFY(!layout->savePlotsWithLayout);
+    QCOMPARE(prompts()->count(), 1);
+    QVERIFY2(prompts()->last().text.startsWith(QLatin1String("The layout was saved without the plots it shows")),
+             qPrintable(prompts()->last().text));
+    QVERIFY(prompts()->last().text.contains(QLatin1String("\"Corvalumetry Group Layout\"")));
+    QCOMPARE(app()->recentLayouts.entries().value(0).filePath(), file);
+
+    // Saved with them, nothing more is said.
+    prompts()->clear();
+    layout->setModifiedFlag(true);
+    dialogs->answer(path(QStringLiteral("group")));
+    QVERIFY(!app()->saveDocumentWindow(layout, true));
+    QVERIFY(layout->savePlotsWithLayout);
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(app()->recentLayouts.entries().value(0).filePath(), path(QStringLiteral("group.ypl")));
+
+    // After the plots are gone, the frames alone come back and say why
+    // they are empty; the group layout brings its plots.
+    first->closeWindow(WinSaveOption::CloseWithoutSaving);
+    second->closeWindow(WinSaveOption::CloseWithoutSaving);
+    settle();
+    prompts()->clear();
+    app()->Windows_OpenRecentLayout(1);
+    settle();
+    QCOMPARE(layout->filePath, file);
+    QCOMPARE(prompts()->count(), 1);
+    QVERIFY2(prompts()->last().text.contains(QLatin1String("frames 1, 2 found no open plot window")),
+             qPrintable(prompts()->last().text));
+    prompts()->clear();
+    QVERIFY(!openDocumentFile(path(QStringLiteral("group.ypl")), OpenFlags()));
+    settle();
+    QCOMPARE(prompts()->count(), 0);
+    const QVector<int> ids = layout->plot()->layoutPlotWindowIds();
+    QCOMPARE(ids.size(), 2);
+    QVERIFY(app()->plotWindowById(ids[0]) && app()->plotWindowById(ids[1]));
 }
 
 ZP_TEST_MAIN(LayoutDocumentsTest)

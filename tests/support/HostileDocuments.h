@@ -16,6 +16,7 @@
 #include "files/LayoutDocument.h"
 #include "files/PlotDocument.h"
 #include "objects/AbstractPObject.h"
+#include "objects/GroupObject.h"
 #include "objects/PlotObject.h"
 #include "objects/TableObject.h"
 #include "plot/Plot.h"
@@ -307,6 +308,46 @@ inline QVector<Case> cases(ZPApplication *app)
         add("sound layout", QStringLiteral("ypl"), bytes, Outcome::Opened);
         add("layout colour of an unknown model", QStringLiteral("ypl"),
             forged(bytes, markerColorBytes(), -1, QByteArray(1, char(66))), Outcome::Refused);
+    }
+    // A layout page holding a group of two boxes, the group's kind word
+    // turned into a box's. The page reads, but what it reads does not come
+    // back when the layout is written and read again (which is how a read
+    // layout goes over to the layout window): refused before the current
+    // layout is touched.
+    {
+        LayoutWindow grouped;
+        PlotItemList &items = grouped.plot()->items;
+        const int group = items.addGroupItem(PlotItemList::kRoot, -1, GroupObject::UserGroup, -1);
+        for (int i = 0; i < 2 && group >= 0; ++i) {
+            AbstractPObject *box = PlotObject::makeObject(AbstractPObject::Box);
+            box->setGeometry(items, QRectF(40 + 90 * i, 40, 80, 50));
+            items.addObjectItem(PlotObject(box), group, -1, -1, false);
+        }
+        if (group >= 0)
+            items.recalcGroupFrame(group);
+        QByteArray groupRecord;
+        for (const PlotObject &holder : items.objects) {
+            const auto *g = holder.hasObject() && holder.kind() == AbstractPObject::Group
+                                ? static_cast<const GroupObject *>(holder.object())
+                                : nullptr;
+            if (g && g->groupType == GroupObject::UserGroup) {
+                QDataStream out(&groupRecord, QIODevice::WriteOnly);
+                out << qint16(AbstractPObject::Group);
+                writePlotObject(out, holder, 0);
+            }
+        }
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QDataStream out(&buffer);
+            if (group < 0 || writeLayoutDocument(out, &grouped, LayoutDocument::CurrentVersion, false) != 0)
+                bytes.clear();
+        }
+        add("sound grouped layout", QStringLiteral("ypl"), bytes, Outcome::Opened);
+        if (!groupRecord.isEmpty())
+            add("layout group read as a box", QStringLiteral("ypl"),
+                forged(bytes, groupRecord, 0, bigEndian16(AbstractPObject::Box)), Outcome::Refused);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return all;
