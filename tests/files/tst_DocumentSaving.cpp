@@ -569,7 +569,7 @@ void addSaveKindRows(bool pictures)
     if (pictures)
         QTest::newRow("plot picture") << SaveKind::Picture << "png" << 4;
     QTest::newRow("layout document") << SaveKind::Layout << "ypl" << 0;
-    QTest::newRow("plot script") << SaveKind::PlotScript << QString() << -1;
+    QTest::newRow("plot script") << SaveKind::PlotScript << QString() << 0;
     QTest::newRow("macro library") << SaveKind::Macros << QString() << -1;
     QTest::newRow("plot style") << SaveKind::Style << QString() << -1;
     QTest::newRow("colour palette") << SaveKind::Palette << QString() << -1;
@@ -620,7 +620,8 @@ PreparedSave prepareSave(SaveKind kind, const QString &suffix)
     case SaveKind::PlotScript:
         app()->createNewPlotScriptWin(false);
         p.window = app()->plotScriptWindow();
-        p.suffix = filterSuffix(fileDialogFilters(DialogFilterKind::PlotScript).value(0));
+        p.filters = fileDialogFilters(DialogFilterKind::PlotScript);
+        p.suffix = filterSuffix(p.filters.value(0));
         break;
     case SaveKind::Macros:
         p.save = [] { app()->File_ExportMacros(); };
