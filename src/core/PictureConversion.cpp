@@ -2,6 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/ImageExportOptions.h"
+#include "core/PictureExportLimits.h"
 #include "core/StreamFormatInfo.h"
 #include "core/AppSettings.h"
 
@@ -32,6 +33,10 @@ const StreamFormatInfo &streamFormats()
 QImage renderPicture(const QPicture &picture, int background)
 {
     const QRectF bounds(picture.boundingRect());
+    // Every export checks its bounds first; this keeps any other caller
+    // from asking for more.
+    if (PictureExportLimits::fit(0, bounds.size(), true) != PictureExportLimits::Fit::Fits)
+        return QImage();
     const QSize size(roundToInt(bounds.width() + 1), roundToInt(bounds.height() + 1));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())

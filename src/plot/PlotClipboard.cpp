@@ -78,6 +78,9 @@ QMimeData *wholePlotMimeData(Plot &plot, const LayoutBackgroundPainter &backgrou
     if (!PlotDialogPrompt::run(request, answer))
         return nullptr;
     stored = answer.imageExport;
+    // The clipboard offers an image of the picture beside it.
+    if (pictureExportRefused(plot, stored, true, true))
+        return nullptr;
     QPicture picture;
     renderPlotToPicture(plot, picture, stored, background);
     // A null picture is the one whose record is empty.

@@ -1,7 +1,9 @@
 #include "plot/PlotPictureRendering.h"
 
+#include "core/AppServices.h"
 #include "core/GeometryHelpers.h"
 #include "core/ImageExportOptions.h"
+#include "core/PictureExportLimits.h"
 #include "core/PictureSplicer.h"
 #include "objects/AbstractPObject.h"
 #include "plot/Plot.h"
@@ -134,6 +136,22 @@ double pictureResolution(const Plot &plot, const ImageExportOptions &s)
         }
     }
     return r;
+}
+
+bool pictureExportRefused(const Plot &plot, const ImageExportOptions &s, bool raster, bool report)
+{
+    // The resolution the file declares; a size of its own changes the
+    // pixels, not it.
+    const double dpi = scaleResolution(s.scalePercent);
+    const QSizeF pixels = plot.exportRects(s).clip.size();
+    const PictureExportLimits::Fit fit = PictureExportLimits::fit(dpi, pixels, raster);
+    if (fit == PictureExportLimits::Fit::Fits)
+        return false;
+    if (report)
+        showText(PictureExportLimits::refusalText(fit, dpi, pixels));
+    else
+        appBeep();
+    return true;
 }
 
 QPicture &renderPlotToPicture(Plot &plot, QPicture &picture, const ImageExportOptions &s,

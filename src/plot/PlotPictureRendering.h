@@ -25,6 +25,12 @@ QRectF scaleRectToResolution(const QRectF &rect, double resolution);
 // with a size of their own the one that fits the page to the target.
 double pictureResolution(const Plot &plot, const ImageExportOptions &settings);
 
+// Whether the picture renderPlotToPicture would make at the settings stays
+// within the export bounds (core/PictureExportLimits.h); raster when its
+// pixels are allocated. A refusal shows its message (the prompt service)
+// when report is set.
+bool pictureExportRefused(const Plot &plot, const ImageExportOptions &settings, bool raster, bool report);
+
 // The whole plot at the settings' scale (or, with a size of their own, at
 // the resolution that fits the page to it); the background first when one
 // is given. The picture's bounding rectangle is the clip rectangle.

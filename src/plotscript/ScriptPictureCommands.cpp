@@ -110,10 +110,12 @@ ImageExportOptions scriptPictureOptions(const PlotScriptState &s, bool metafile,
     return o;
 }
 
-bool copyPlotPicture(PlotWindow &window, const ImageExportOptions &options, QByteArray *pictureBytes)
+bool copyPlotPicture(PlotWindow &window, const ImageExportOptions &options, QByteArray *pictureBytes, bool report)
 {
     // The drawing divides by the scale.
     if (options.scalePercent < 1 || !window.plot())
+        return true;
+    if (pictureExportRefused(*window.plot(), options, true, report))
         return true;
     QPicture picture;
     renderPlotToPicture(*window.plot(), picture, options);
@@ -141,7 +143,7 @@ bool exportScriptPicture(PlotWindow &window, bool metafile, QByteArray *pictureB
     int code = TiffPictureCode;
     const ImageExportOptions options = scriptPictureOptions(s, metafile, code);
     if (!(s.pictureFlags & ScriptPictureFlag::FileNamed))
-        return copyPlotPicture(window, options, pictureBytes);
+        return copyPlotPicture(window, options, pictureBytes, flags.testFlag(FormulaRunFlag::ReportErrors));
     QString path = s.pictureFile;
     if (!appFolders()->resolvePath(s.pictureFile, path, true)) {
         if (flags.testFlag(FormulaRunFlag::ReportErrors))

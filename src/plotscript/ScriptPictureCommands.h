@@ -30,8 +30,10 @@ ImageExportOptions scriptPictureOptions(const PlotScriptState &state, bool metaf
 // TIFF bytes go there and the clipboard is left alone; without, the
 // clipboard takes the picture record and its enhanced metafile (and an
 // image) through PlotClipboard::pictureMimeData. True when nothing was
-// drawn or converted.
-bool copyPlotPicture(PlotWindow &window, const ImageExportOptions &options, QByteArray *pictureBytes);
+// drawn or converted, or the picture is beyond the export bounds (its
+// message shown with report, else a beep).
+bool copyPlotPicture(PlotWindow &window, const ImageExportOptions &options, QByteArray *pictureBytes,
+                     bool report = true);
 
 // What the state's exportpict (metafile false) or exportmeta statement
 // asks: with its file option the picture written to that file (its folder

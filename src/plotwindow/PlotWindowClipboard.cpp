@@ -1,9 +1,13 @@
 #include "plotwindow/PlotWindow.h"
 
+#include "core/AppServices.h"
 #include "core/ImageExportOptions.h"
+#include "core/MemoryBudget.h"
 #include "core/PictureFileExport.h"
 #include "plot/PlotClipboard.h"
+#include "plot/PlotPictureRendering.h"
 
+#include <new>
 
 namespace {
 
@@ -43,7 +47,16 @@ bool PlotWindow::exportPicture(const QString &path, int code, const ImageExportO
     // Scripts can pass any scale; the drawing divides by it.
     if (pictureExportDialogKind(code) < 0 || settings.scalePercent < 1)
         return true;
-    QPicture picture;
-    renderPlotToPicture(*m_plot, picture, settings, backgroundOf(*this));
-    return writePictureFile(picture, path, code, settings);
+    if (pictureExportRefused(*m_plot, settings, pictureExportDialogKind(code) > 0, true))
+        return true;
+    try {
+        QPicture picture;
+        renderPlotToPicture(*m_plot, picture, settings, backgroundOf(*this));
+        return writePictureFile(picture, path, code, settings);
+    } catch (const std::bad_alloc &) {
+        // The file is written only once every byte is in hand: nothing
+        // was replaced.
+        showMessage(NotEnoughMemoryMessage);
+        return true;
+    }
 }

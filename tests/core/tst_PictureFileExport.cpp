@@ -1,5 +1,6 @@
 #include "core/ImageExportOptions.h"
 #include "core/PictureConversion.h"
+#include "core/PictureExportLimits.h"
 #include "core/PictureFileExport.h"
 #include "support/BeepCounter.h"
 #include "support/CoreTestMain.h"
@@ -30,6 +31,9 @@ private slots:
     void pdfPageAndLook();
     void failuresLeaveTheOldFile_data();
     void failuresLeaveTheOldFile();
+    void exportBounds_data();
+    void exportBounds();
+    void renderingBeyondTheBoundsMakesNoImage();
 };
 
 namespace {
@@ -330,6 +334,55 @@ void PictureFileExportTest::failuresLeaveTheOldFile()
     QVERIFY(writePictureFile(picture, dir.filePath(target), code, o));
     QCOMPARE(contents(old), OldBytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("old")});
+}
+
+// The bound admits a poster figure at 1200 dpi and every choice of the
+// export settings; a side or a pixel count beyond it is refused for
+// rasters only (an image is one pixel larger than its picture).
+void PictureFileExportTest::exportBounds_data()
+{
+    using Fit = PictureExportLimits::Fit;
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<QSizeF>("pixels");
+    QTest::addColumn<bool>("raster");
+    QTest::addColumn<int>("fit");
+    QTest::newRow("16 x 12 in at 1200 dpi") << 1200.0 << QSizeF(19199, 14399) << true << int(Fit::Fits);
+    QTest::newRow("2400 dpi") << 2400.0 << QSizeF(100, 100) << true << int(Fit::Fits);
+    QTest::newRow("past 2400 dpi") << 2400.5 << QSizeF(100, 100) << true << int(Fit::ResolutionTooHigh);
+    QTest::newRow("vector past 2400 dpi") << 100000.0 << QSizeF(100, 100) << false << int(Fit::ResolutionTooHigh);
+    QTest::newRow("no resolution") << qQNaN() << QSizeF(100, 100) << true << int(Fit::ResolutionTooHigh);
+    QTest::newRow("longest side") << 72.0 << QSizeF(32766, 10) << true << int(Fit::Fits);
+    QTest::newRow("a side too long") << 72.0 << QSizeF(32767, 10) << true << int(Fit::TooManyPixels);
+    QTest::newRow("too many pixels") << 72.0 << QSizeF(19999, 20000) << true << int(Fit::TooManyPixels);
+    QTest::newRow("just enough pixels") << 72.0 << QSizeF(19999, 19999) << true << int(Fit::Fits);
+    QTest::newRow("vector of many pixels") << 72.0 << QSizeF(1e9, 1e9) << false << int(Fit::Fits);
+    QTest::newRow("infinite size") << 72.0 << QSizeF(qInf(), 10) << true << int(Fit::TooManyPixels);
+}
+
+void PictureFileExportTest::exportBounds()
+{
+    QFETCH(double, dpi);
+    QFETCH(QSizeF, pixels);
+    QFETCH(bool, raster);
+    QFETCH(int, fit);
+    const PictureExportLimits::Fit got = PictureExportLimits::fit(dpi, pixels, raster);
+    QCOMPARE(int(got), fit);
+    QCOMPARE(PictureExportLimits::refusalText(got, dpi, pixels).isEmpty(), got == PictureExportLimits::Fit::Fits);
+}
+
+void PictureFileExportTest::renderingBeyondTheBoundsMakesNoImage()
+{
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.drawRect(0, 0, 10, 10);
+    }
+    picture.setBoundingRect(QRect(0, 0, 40000, 10));
+    QVERIFY(pictureToImage(picture, 72, WhiteBackground).isNull());
+    ImageExportOptions options;
+    QVERIFY(pictureFileBytes(picture, QString(), PngPictureCode, options).isEmpty());
+    picture.setBoundingRect(QRect(0, 0, 40, 10));
+    QCOMPARE(pictureToImage(picture, 72, WhiteBackground).width(), 41);
 }
 
 ZP_CORE_TEST_MAIN(PictureFileExportTest)

@@ -162,6 +162,8 @@ private slots:
     void pictureCopyOffers();
     void pictureCopyAsTiffBytes();
     void pictureExportToBadFolder();
+    void picturesBeyondTheExportBounds_data();
+    void picturesBeyondTheExportBounds();
     void scriptBlockMakesTwoPlots();
     void scriptBlockReplacesTheTemplate();
     void scriptBlockReportsItsErrors();
@@ -880,6 +882,35 @@ void FormulaScriptTest::pictureExportToBadFolder()
     QVERIFY(run(QStringLiteral("#METAFILE/OPT\nfile \"missing/m\"\n#END"), FormulaRunFlags()));
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(m_beeps, 1);
+}
+
+// A request beyond the export bounds is refused before anything is drawn or
+// allocated: no file, the clipboard as it was, one message saying why.
+void FormulaScriptTest::picturesBeyondTheExportBounds_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("png at 100000 dpi") << "#PICT/OPT\ntype png dpi 100000 file \"big\"\n#END" << "dots per inch";
+    QTest::newRow("png at 10000 dpi") << "#PICT/OPT\ntype png dpi 10000 file \"big\"\n#END" << "dots per inch";
+    QTest::newRow("svg at 100000 dpi") << "#PICT/OPT\ntype svg dpi 100000 file \"big\"\n#END" << "dots per inch";
+    QTest::newRow("bitmap of a 40-inch frame at 1200 dpi")
+        << "#PICT/OPT\ntype bitmap dpi 1200 size fix_frame x_size 40 y_size 30 file \"big\"\n#END" << "pixels";
+    QTest::newRow("copy at 10000 dpi") << "#PICT/OPT\ntype png dpi 10000\n#END" << "dots per inch";
+    QTest::newRow("copy of a 40-inch frame")
+        << "#PICT/OPT\ntype png dpi 1200 size fix_frame x_size 40 y_size 30\n#END" << "pixels";
+}
+
+void FormulaScriptTest::picturesBeyondTheExportBounds()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, said);
+    plot();
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    QVERIFY(run(script));
+    QCOMPARE(prompts()->count(), 1);
+    QVERIFY2(prompts()->last().text.contains(said), qPrintable(prompts()->last().text));
+    QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("big*")}, QDir::Files).isEmpty());
+    QCOMPARE(clipboardText(), QStringLiteral("kept"));
 }
 
 // Plot scripts ----------------------------------------------------------------
