@@ -4,6 +4,7 @@
 #include "core/DocumentHeader.h"
 #include "core/MacFontTable.h"
 #include "core/MacRect.h"
+#include "core/MemoryBudget.h"
 #include "core/StreamPrimitives.h"
 #include "core/TextSyntaxChars.h"
 #include "core/UpdatesHeld.h"
@@ -12,6 +13,7 @@
 #include "data/DataTable.h"
 #include "data/DataTableModel.h"
 #include "data/DataWindowDefaults.h"
+#include "data/MemoryErrorWatch.h"
 #include "data/NumberFormatting.h"
 #include "datawindow/DataDocumentReader.h"
 #include "datawindow/DataWindow.h"
@@ -112,6 +114,13 @@ bool applyContents(DataWindow *w, DataDocumentContents &doc, const DataTableCell
     int lastTarget = c + count - 1;
     if (lastTarget >= sheet.columnCount()) {
         w->appendColumns(lastTarget - sheet.columnCount() + 1);
+        // Columns the limit cuts off were refused with their message; a
+        // column short of it is memory that ran out, and a document read
+        // in part is no document.
+        if (lastTarget < Worksheet::MaxColumns && lastTarget >= sheet.columnCount()) {
+            report = true;
+            return true;
+        }
         lastTarget = std::min(lastTarget, sheet.columnCount() - 1);
     }
     if (merge && f >= r)
@@ -220,6 +229,7 @@ int readIntoWindow(QDataStream &in, DataWindow *w, const DataTableCell &target, 
     } catch (const ZPException &) {
         return DocumentResult::Unreadable;
     } catch (const std::bad_alloc &) {
+        showMessage(NotEnoughMemoryMessage);
         return DocumentResult::Unreadable;
     }
 
@@ -234,6 +244,9 @@ int readIntoWindow(QDataStream &in, DataWindow *w, const DataTableCell &target, 
     bool failed = false;
     {
         const UpdatesHeld held(w);
+        // A column that could not be made or grown shows its message and
+        // leaves the sheet short: the read is then not complete.
+        const MemoryErrorWatch memory(&sheet);
         sheet.beginUndoMacro(MergeDataText);
         w->pushAutoRefreshUndo();
         try {
@@ -241,10 +254,12 @@ int readIntoWindow(QDataStream &in, DataWindow *w, const DataTableCell &target, 
         } catch (const ZPException &) {
             failed = true;
         } catch (const std::bad_alloc &) {
+            showMessage(NotEnoughMemoryMessage);
             failed = true;
         }
         w->pushAutoRefresh();
         sheet.endUndoMacro();
+        failed = failed || memory.failed();
     }
     if (failed) {
         // A merge that could not finish is taken back whole.

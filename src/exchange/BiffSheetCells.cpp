@@ -40,7 +40,8 @@ bool BiffSheetCells::place(qint64 row, qint64 column, int &windowRow, int &windo
     windowRow = int(r);
     windowColumn = int(c);
     DataWindow *window = m_target.window();
-    if (!window)
+    // A sheet stopped for memory takes no more cells.
+    if (!window || m_target.stopped())
         return false;
     const int haveRows = m_target.rowCount();
     const int haveColumns = window->worksheet()->columnCount();

@@ -57,7 +57,7 @@ bool BiffWorkbookReader::readSheet()
         window.setName(name);
     BiffSheetCells cells(window, 0, 0);
     m_titleRow = title == HasTitleRow;
-    if (readSubstream(&cells))
+    if (readSubstream(&cells) || window.stopped())
         return true;
     window.complete();
     return false;

@@ -1,7 +1,9 @@
 #include "exchange/ExcelImportWindow.h"
 
 #include "core/AppShell.h"
+#include "core/MemoryBudget.h"
 #include "data/Worksheet.h"
+#include "data/WorksheetGrowth.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/DataWindowRecordingOff.h"
 
@@ -16,10 +18,15 @@ ExcelImportWindow::ExcelImportWindow()
     if (!m_window)
         return;
     m_recordingOff.emplace(m_window);
+    m_memory.emplace(m_window->worksheet());
     m_window->setModifiedFlag(true);
 }
 
-ExcelImportWindow::ExcelImportWindow(DataWindow *handed) : m_window(handed), m_handed(true) {}
+ExcelImportWindow::ExcelImportWindow(DataWindow *handed) : m_window(handed), m_handed(true)
+{
+    if (m_window)
+        m_memory.emplace(m_window->worksheet());
+}
 
 ExcelImportWindow::~ExcelImportWindow()
 {
@@ -35,9 +42,30 @@ void ExcelImportWindow::setName(const QString &name)
         m_window->setWindowName(name);
 }
 
+bool ExcelImportWindow::stopped() const
+{
+    return m_refused || (m_memory && m_memory->failed());
+}
+
+bool ExcelImportWindow::refusesGrowth(int rows, int columns)
+{
+    if (stopped())
+        return true;
+    // Asked only when something grows: rows made ahead are there already.
+    const Worksheet &sheet = *m_window->worksheet();
+    if (rows <= sheet.rowCount() && columns <= sheet.columnCount())
+        return false;
+    // Within the window's limits, which cut and report themselves.
+    const qint64 wantedRows = std::min<qint64>(std::max(rows, rowCount()), Worksheet::MaxRows);
+    const qint64 wantedColumns = std::min<qint64>(std::max(columns, sheet.columnCount()), Worksheet::MaxColumns);
+    if (!WorksheetGrowth::fits(sheet, wantedRows, wantedColumns))
+        m_refused = true;
+    return m_refused;
+}
+
 void ExcelImportWindow::growTo(int rows, int columns)
 {
-    if (!m_window)
+    if (!m_window || refusesGrowth(rows, columns))
         return;
     dropSpareRows();
     if (rows > m_window->worksheet()->rowCount())
@@ -48,7 +76,7 @@ void ExcelImportWindow::growTo(int rows, int columns)
 
 void ExcelImportWindow::growAheadTo(int rows, int columns, int reserve)
 {
-    if (!m_window)
+    if (!m_window || refusesGrowth(rows, columns))
         return;
     Worksheet &sheet = *m_window->worksheet();
     const int have = rowCount();
@@ -62,7 +90,12 @@ void ExcelImportWindow::growAheadTo(int rows, int columns, int reserve)
             return;
         }
         if (wanted > sheet.rowCount()) {
-            const qint64 ahead = qMin<qint64>(std::max({wanted, qint64(have) + have / 2, qint64(reserve)}), Worksheet::MaxRows);
+            qint64 ahead = qMin<qint64>(std::max({wanted, qint64(have) + have / 2, qint64(reserve)}), Worksheet::MaxRows);
+            // Rows ahead only where the memory has room for them: a
+            // dimension may claim rows its sheet never fills.
+            const qint64 wantedColumns = std::max(columns, sheet.columnCount());
+            if (!fitsMemoryBudget(WorksheetGrowth::bytesNeeded(sheet, ahead, wantedColumns)))
+                ahead = wanted;
             sheet.setRowCount(int(ahead));
             if (sheet.rowCount() < wanted) {
                 // Out of memory for the spare rows: the exact count.
@@ -91,7 +124,7 @@ void ExcelImportWindow::dropSpareRows()
 
 void ExcelImportWindow::complete()
 {
-    if (!m_window || m_completed || m_handed)
+    if (!m_window || m_completed || m_handed || stopped())
         return;
     dropSpareRows();
     m_completed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/MemoryErrorWatch.h"
 #include "datawindow/DataWindowRecordingOff.h"
 
 #include <QPointer>
@@ -46,6 +47,12 @@ public:
     void growAheadTo(int rows, int columns, int reserve = 0);
     // The rows the window has for the reader (spare rows not counted).
     int rowCount() const;
+    // Whether the sheet stopped for memory: a growth beyond what the
+    // machine can give (refused with its message before anything grew), or
+    // a column that could not be made or grown. Growth then does nothing,
+    // the reader stops, and complete() leaves an own window incomplete, so
+    // that it closes: no part of the sheet is shown as if it were whole.
+    bool stopped() const;
     void complete();
 
     static constexpr int InitialColumns = 2;
@@ -53,6 +60,7 @@ public:
 
 private:
     void dropSpareRows();
+    bool refusesGrowth(int rows, int columns);
 
     QPointer<DataWindow> m_window;
     bool m_completed = false;
@@ -61,4 +69,6 @@ private:
     int m_spareRows = 0;
     // From the making of an own window until it is completed.
     std::optional<DataWindowRecordingOff> m_recordingOff;
+    std::optional<MemoryErrorWatch> m_memory;
+    bool m_refused = false;
 };

@@ -269,7 +269,7 @@ bool importLegacyExcelFile(const QString &path, DataWindow *window, bool merge)
         LegacyBiffReader reader;
         int titleRow = 0;
         failed = reader.scanTitleRow(&file, titleRow) || !file.seek(0)
-                 || reader.readSheet(&file, target, base.row, base.column, titleRow);
+                 || reader.readSheet(&file, target, base.row, base.column, titleRow) || target.stopped();
     }
     // The cells were stored straight into the columns.
     sheet.announceHeaderChange(0, sheet.columnCount() - 1);

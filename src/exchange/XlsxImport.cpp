@@ -17,6 +17,9 @@ class WindowTarget : public XlsxSheetTarget
 public:
     bool beginSheet(const QString &name) override
     {
+        // After a sheet stopped for memory, no more sheets.
+        if (m_stopped)
+            return false;
         m_window = std::make_unique<ExcelImportWindow>();
         if (!m_window->window()) {
             m_window.reset();
@@ -31,7 +34,7 @@ public:
     void storeCell(const XlsxStoredCell &cell) override
     {
         DataWindow *window = m_window ? m_window->window() : nullptr;
-        if (!window)
+        if (!window || m_window->stopped())
             return;
         // Cells past a dimension that was too small (or absent) still have
         // a place.
@@ -40,6 +43,8 @@ public:
         if (cell.row >= rows || cell.column >= sheet.columnCount())
             m_window->growAheadTo(qMax(cell.row + 1, rows), qMax(cell.column + 1, sheet.columnCount()),
                                   m_expectedRows);
+        if (m_window->stopped())
+            return;
         if (cell.title) {
             storeImportedCell(window, -1, cell.column, 0, &cell.text, 0, m_firstValues, cell.entry);
         } else if (cell.empty) {
@@ -52,10 +57,14 @@ public:
     }
     void completeSheet() override
     {
-        if (m_window)
+        if (m_window) {
+            m_stopped = m_stopped || m_window->stopped();
             m_window->complete();
+        }
         m_window.reset();
     }
+    // Whether a sheet stopped for memory (and closed).
+    bool stopped() const { return m_stopped || (m_window && m_window->stopped()); }
     // An incomplete window is closed as it goes.
     void abandonSheet() override { m_window.reset(); }
 
@@ -63,6 +72,7 @@ private:
     std::unique_ptr<ExcelImportWindow> m_window;
     FirstValueFlags m_firstValues;
     int m_expectedRows = 0;
+    bool m_stopped = false;
 };
 
 } // namespace
@@ -74,7 +84,7 @@ bool importXlsxWorkbook(const QString &path)
         return true;
     WindowTarget target;
     XlsxWorkbookReader reader;
-    const bool failed = reader.read(zip, target);
+    const bool failed = reader.read(zip, target) || target.stopped();
     zipCloseArchive(zip);
     return failed;
 }

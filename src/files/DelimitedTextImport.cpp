@@ -347,6 +347,9 @@ int importTextFile(int kind, QIODevice *device, DataWindow *window, bool &ok, bo
         showErrorMessage(LineTooLongMessage);
     window->pushAutoRefresh();
     sheet.endUndoMacro();
+    // A merge that could not finish is taken back whole.
+    if (failed && merge && !sheet.undoRecordingOff && window->undoStack()->canUndo())
+        window->undoStack()->undo();
     window->setModifiedFlag(true);
     return failed ? TextImportStatus::Failed : TextImportStatus::Imported;
 }

@@ -5,7 +5,9 @@
 #include "core/TextSyntaxChars.h"
 #include "data/ColumnLetterName.h"
 #include "data/DataGridAccess.h"
+#include "data/MemoryErrorWatch.h"
 #include "data/Worksheet.h"
+#include "data/WorksheetGrowth.h"
 #include "datawindow/DataWindow.h"
 #include "datawindow/StagedColumns.h"
 #include "files/ImportByteReader.h"
@@ -136,6 +138,11 @@ bool TextFileImport::measure(const Worksheet &sheet, const DataTableCell &start,
         showMessage(TooManyRowsMessage);
         return true;
     }
+    // The window's cells and the staged columns they are read into, asked
+    // of the memory before anything grows.
+    const qint64 staged = qint64(std::max(0, m_fieldCount)) * m_dataRows * WorksheetGrowth::BytesPerCell;
+    if (!WorksheetGrowth::fits(sheet, m_totalRows, qint64(m_lastColumn) + 1, staged))
+        return true;
     return false;
 }
 
@@ -171,9 +178,14 @@ bool TextFileImport::run(DataWindow &window, bool &ok)
             return true;
         }
     }
+    // A column that cannot be made or grown shows its message; the read
+    // is then not complete, and no part of it is kept as if it were.
+    const MemoryErrorWatch memory(&sheet);
     int lastColumn = m_lastColumn;
     if (lastColumn >= sheet.columnCount()) {
         window.appendColumns(lastColumn - sheet.columnCount() + 1);
+        if (memory.failed())
+            return true;
         lastColumn = std::min(lastColumn, sheet.columnCount() - 1);
     }
     const bool shift = m_merge && m_lastFilled >= m_start.row && m_dataRows > 0;
@@ -213,5 +225,5 @@ bool TextFileImport::run(DataWindow &window, bool &ok)
     if (m_format.readTitles && lastColumn >= m_start.column)
         window.pushHeaderModified(m_start.column, lastColumn);
     window.pushSetCurrentCell(m_start, true, true);
-    return failed;
+    return failed || memory.failed();
 }
