@@ -17,6 +17,7 @@
 #include "calc/FormulaScript.h"
 #include "calc/FormulaServices.h"
 #include "calc/ToolWindowHelpers.h"
+#include "datawindow/CommandMemoryGuard.h"
 #include "datawindow/DataWindow.h"
 
 #include <QAction>
@@ -304,13 +305,16 @@ void FormulaEntry::doRunButton()
     else
         appBeep();
     const bool note = m_currentIndex == NoteIndex;
-    // The runners report their own errors.
-    if (const Runner &hook = runnerHook())
-        hook(target, text, note);
-    else if (note)
-        runFormulaScriptText(text, 0, RunFlags);
-    else
-        runFormulaEntry(target, text, 0, RunFlags);
+    // The runners report their own errors; a run out of memory is taken
+    // back whole, as a menu command is.
+    CommandMemoryGuard::run(appShell(), [&] {
+        if (const Runner &hook = runnerHook())
+            hook(target, text, note);
+        else if (note)
+            runFormulaScriptText(text, 0, RunFlags);
+        else
+            runFormulaEntry(target, text, 0, RunFlags);
+    });
 }
 
 void FormulaEntry::setRunButtonState()

@@ -4,6 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "commands/BusyCommandGate.h"
+#include "datawindow/CommandMemoryGuard.h"
 
 #include <QAction>
 #include <QMetaMethod>
@@ -66,15 +67,19 @@ bool ZPApplication::connectCommand(QAction *action, const char *slot)
     if (index < 0)
         return false;
     const QMetaMethod method = meta->method(index);
-    if (BusyCommandGate::verdictWhileBusy(slot) == BusyCommandGate::Verdict::Run) {
-        connect(action, QMetaMethod::fromSignal(&QAction::triggered), this, method);
-        return true;
-    }
-    // The gated slots take no argument.
+    // Every command runs within the memory guard; the gated slots take no
+    // argument, the others at most the action's check state.
+    const bool gated = BusyCommandGate::verdictWhileBusy(slot) != BusyCommandGate::Verdict::Run;
     const QByteArray signature = method.methodSignature();
-    connect(action, &QAction::triggered, this, [this, method, signature] {
-        if (!refuseWhileBusy(signature.constData()))
-            method.invoke(this, Qt::DirectConnection);
+    connect(action, &QAction::triggered, this, [this, method, signature, gated](bool checked) {
+        if (gated && refuseWhileBusy(signature.constData()))
+            return;
+        CommandMemoryGuard::run(this, [this, &method, checked] {
+            if (method.parameterCount() == 1 && method.parameterType(0) == QMetaType::Bool)
+                method.invoke(this, Qt::DirectConnection, Q_ARG(bool, checked));
+            else
+                method.invoke(this, Qt::DirectConnection);
+        });
     });
     return true;
 }

@@ -7,6 +7,7 @@
 #include "data/DataGridAccess.h"
 #include "data/DataWindowDefaults.h"
 #include "data/NumberFormatting.h"
+#include "data/UndoMacroDepth.h"
 
 #include <QUndoStack>
 
@@ -122,14 +123,18 @@ void Worksheet::clearUndoStack()
 
 void Worksheet::beginUndoMacro(int textId)
 {
-    if (!undoRecordingOff)
+    if (!undoRecordingOff) {
         m_undoStack->beginMacro(appText(textId));
+        UndoMacroDepth::begun(m_undoStack);
+    }
 }
 
 void Worksheet::endUndoMacro()
 {
-    if (!undoRecordingOff)
+    if (!undoRecordingOff) {
         m_undoStack->endMacro();
+        UndoMacroDepth::ended(m_undoStack);
+    }
 }
 
 int Worksheet::clampColumn(int &c) const

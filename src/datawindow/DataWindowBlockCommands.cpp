@@ -2,6 +2,27 @@
 #include "datawindow/DataWindowCommands.h"
 
 #include <algorithm>
+#include <new>
+
+namespace {
+
+// Runs a redo's change; when it runs out of memory midway the command's own
+// undo takes back what it wrote before the failure goes on to the stack's
+// caller (a command whose redo throws is never pushed). Only for commands
+// whose undo restores, from what the constructor saved, every cell the
+// change may write.
+template <class Apply>
+void redoTakingBack(QUndoCommand &command, Apply apply)
+{
+    try {
+        apply();
+    } catch (const std::bad_alloc &) {
+        command.undo();
+        throw;
+    }
+}
+
+} // namespace
 
 // Commands that rewrite blocks of cells: saved ranges, replaced column
 // data, filled series, mask bits, sorted rows, transposed blocks and
@@ -32,9 +53,12 @@ DWin_ReplaceColumnData::DWin_ReplaceColumnData(Worksheet *sheet, int column, int
 
 void DWin_ReplaceColumnData::redo()
 {
-    if (Worksheet::copyColumnConverting(m_sheet->column(m_column), m_startRow, m_data))
-        return;
-    markModified();
+    bool failed = false;
+    redoTakingBack(*this, [this, &failed] {
+        failed = Worksheet::copyColumnConverting(m_sheet->column(m_column), m_startRow, m_data);
+    });
+    if (!failed)
+        markModified();
 }
 
 void DWin_ReplaceColumnData::undo()
@@ -53,7 +77,7 @@ DWin_FillSeries::DWin_FillSeries(Worksheet *sheet, const SeriesParameters &param
 
 void DWin_FillSeries::redo()
 {
-    m_sheet->applyFillSeries(m_parameters, m_range);
+    redoTakingBack(*this, [this] { m_sheet->applyFillSeries(m_parameters, m_range); });
 }
 
 void DWin_FillSeries::undo()
@@ -111,7 +135,7 @@ DWin_Sort::DWin_Sort(Worksheet *sheet, const QVector<int> &rowOrder, int startRo
 
 void DWin_Sort::redo()
 {
-    m_sheet->applyRowPermutation(m_rowOrder, m_startRow, m_columns);
+    redoTakingBack(*this, [this] { m_sheet->applyRowPermutation(m_rowOrder, m_startRow, m_columns); });
 }
 
 void DWin_Sort::undo()

@@ -4,6 +4,7 @@
 
 #include <QUndoStack>
 
+#include <memory>
 #include <vector>
 
 // The push wrappers. With undo recording on, each builds its command (whose
@@ -12,6 +13,19 @@
 // nothing pushed and the change not made. With recording off each takes
 // only the steps its recording-off form lists.
 
+namespace {
+
+// The stack owns a command once its first redo has returned; one whose redo
+// throws (out of memory, after taking back its own part) is deleted here.
+void pushOwned(QUndoStack *stack, QUndoCommand *command)
+{
+    std::unique_ptr<QUndoCommand> owned(command);
+    stack->push(command);
+    owned.release();
+}
+
+} // namespace
+
 // Notification brackets and selection ------------------------------------------
 
 void DataWindow::pushDataModified(int startRow, int startColumn, int endRow, int endColumn)
@@ -19,13 +33,13 @@ void DataWindow::pushDataModified(int startRow, int startColumn, int endRow, int
     if (m_sheet->undoRecordingOff)
         m_sheet->announceDataChange(startRow, startColumn, endRow, endColumn);
     else
-        undoStack()->push(new DWin_DataModified(m_sheet, startRow, startColumn, endRow, endColumn));
+        pushOwned(undoStack(), new DWin_DataModified(m_sheet, startRow, startColumn, endRow, endColumn));
 }
 
 void DataWindow::pushDataRestored(int startRow, int startColumn, int endRow, int endColumn)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_DataRestored(m_sheet, startRow, startColumn, endRow, endColumn));
+        pushOwned(undoStack(), new DWin_DataRestored(m_sheet, startRow, startColumn, endRow, endColumn));
 }
 
 void DataWindow::pushHeaderModified(int firstColumn, int lastColumn)
@@ -33,13 +47,13 @@ void DataWindow::pushHeaderModified(int firstColumn, int lastColumn)
     if (m_sheet->undoRecordingOff)
         m_sheet->announceHeaderChange(firstColumn, lastColumn);
     else
-        undoStack()->push(new DWin_HeaderModified(m_sheet, firstColumn, lastColumn));
+        pushOwned(undoStack(), new DWin_HeaderModified(m_sheet, firstColumn, lastColumn));
 }
 
 void DataWindow::pushHeaderRestored(int firstColumn, int lastColumn)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_HeaderRestored(m_sheet, firstColumn, lastColumn));
+        pushOwned(undoStack(), new DWin_HeaderRestored(m_sheet, firstColumn, lastColumn));
 }
 
 void DataWindow::pushAutoRefresh()
@@ -47,19 +61,19 @@ void DataWindow::pushAutoRefresh()
     if (m_sheet->undoRecordingOff)
         callAutoRefresh();
     else
-        undoStack()->push(new DWin_AutoRefresh(m_sheet));
+        pushOwned(undoStack(), new DWin_AutoRefresh(m_sheet));
 }
 
 void DataWindow::pushAutoRefreshUndo()
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_AutoRefreshUndo(m_sheet));
+        pushOwned(undoStack(), new DWin_AutoRefreshUndo(m_sheet));
 }
 
 void DataWindow::pushSetCurrentCell(const DataTableCell &cell, bool select, bool scroll)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_SetCurrentCell(m_sheet, cell, select, scroll));
+        pushOwned(undoStack(), new DWin_SetCurrentCell(m_sheet, cell, select, scroll));
     else if (m_sheet->grid())
         m_sheet->grid()->setCurrentCell(cell, select, scroll);
 }
@@ -67,7 +81,7 @@ void DataWindow::pushSetCurrentCell(const DataTableCell &cell, bool select, bool
 void DataWindow::pushClearCurrentCell(const DataTableCell &cell, bool select, bool scroll)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_ClearCurrentCell(m_sheet, cell, select, scroll));
+        pushOwned(undoStack(), new DWin_ClearCurrentCell(m_sheet, cell, select, scroll));
     else if (m_sheet->grid())
         m_sheet->grid()->clearCurrentIndex();
 }
@@ -80,7 +94,7 @@ void DataWindow::pushSetSelectionRange(const DataTableCellRange &range)
 void DataWindow::pushSetSelectionRange(const DataTableCellRange &range, const DataTableCell &cell, bool notify)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_SetSelectionRange(m_sheet, range, cell, notify));
+        pushOwned(undoStack(), new DWin_SetSelectionRange(m_sheet, range, cell, notify));
     else if (m_sheet->grid())
         m_sheet->grid()->setSelectionRange(range, cell, notify);
 }
@@ -88,13 +102,13 @@ void DataWindow::pushSetSelectionRange(const DataTableCellRange &range, const Da
 void DataWindow::pushSaveSelectionRange(const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_SaveSelectionRange(m_sheet, range, cell));
+        pushOwned(undoStack(), new DWin_SaveSelectionRange(m_sheet, range, cell));
 }
 
 void DataWindow::pushClearSelection(const DataTableCellRange &range)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_ClearSelection(m_sheet, range, range.startCell()));
+        pushOwned(undoStack(), new DWin_ClearSelection(m_sheet, range, range.startCell()));
     else if (m_sheet->grid())
         m_sheet->grid()->clearSelection();
 }
@@ -104,7 +118,7 @@ void DataWindow::pushClearSelection(const DataTableCellRange &range)
 void DataWindow::pushCellDataChange(int row, int column, double value, bool hasValue)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_CellDataChange(m_sheet, row, column, value, hasValue));
+        pushOwned(undoStack(), new DWin_CellDataChange(m_sheet, row, column, value, hasValue));
         return;
     }
     // The masked bit stays as it was; a number cell without a value holds 0.
@@ -117,7 +131,7 @@ void DataWindow::pushCellDataChange(int row, int column, double value, bool hasV
 void DataWindow::pushCellStringChange(int row, int column, const QString &text, bool hasValue)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_CellStringChange(m_sheet, row, column, text, hasValue));
+        pushOwned(undoStack(), new DWin_CellStringChange(m_sheet, row, column, text, hasValue));
         return;
     }
     if (!m_sheet->writeCellText(row, column, text, hasValue))
@@ -129,7 +143,7 @@ void DataWindow::pushCellStringChange(int row, int column, const QString &text, 
 void DataWindow::pushPgmClearCell(int row, int column)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_PgmClearCell(m_sheet, row, column));
+        pushOwned(undoStack(), new DWin_PgmClearCell(m_sheet, row, column));
     } else {
         m_sheet->writeProgramClear(row, column);
     }
@@ -143,7 +157,7 @@ void DataWindow::pushPgmSetDataValue(int row, int column, double value)
         if (DWin_PgmSetDataValue *open = DWin_PgmSetDataValue::openWrite(undoStack(), m_sheet))
             open->appendWrite(row, column, value);
         else
-            undoStack()->push(new DWin_PgmSetDataValue(m_sheet, row, column, value));
+            pushOwned(undoStack(), new DWin_PgmSetDataValue(m_sheet, row, column, value));
     } else {
         m_sheet->writeProgramValue(row, column, value);
     }
@@ -214,7 +228,7 @@ void DataWindow::pushPgmSetDataValues(int firstRow, int count, const PgmColumnVa
 void DataWindow::pushPgmSetStringValue(int row, int column, const QString &text)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_PgmSetStringValue(m_sheet, row, column, text));
+        pushOwned(undoStack(), new DWin_PgmSetStringValue(m_sheet, row, column, text));
     } else {
         m_sheet->writeProgramText(row, column, text);
     }
@@ -227,7 +241,7 @@ void DataWindow::pushPgmSetMaskBit(int row, int column, bool mask)
         if (DWin_PgmSetMaskBit *open = DWin_PgmSetMaskBit::openWrite(undoStack(), m_sheet))
             open->appendWrite(row, column, mask);
         else
-            undoStack()->push(new DWin_PgmSetMaskBit(m_sheet, row, column, mask));
+            pushOwned(undoStack(), new DWin_PgmSetMaskBit(m_sheet, row, column, mask));
     } else {
         m_sheet->writeProgramMask(row, column, mask);
     }
@@ -238,7 +252,7 @@ void DataWindow::pushPgmSetMaskBit(int row, int column, bool mask)
 void DataWindow::pushColumnNameChange(int column, const QString &title)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_ColumnNameChange(m_sheet, column, title));
+        pushOwned(undoStack(), new DWin_ColumnNameChange(m_sheet, column, title));
         return;
     }
     ColumnInfo *info = m_sheet->columnInfo(column);
@@ -252,7 +266,7 @@ void DataWindow::pushColumnNameChange(int column, const QString &title)
 void DataWindow::pushSetColumnName(int column, const QString &name)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_SetColumnName(m_sheet, column, name, m_sheet->columnName(column)));
+        pushOwned(undoStack(), new DWin_SetColumnName(m_sheet, column, name, m_sheet->columnName(column)));
     else if (ColumnInfo *info = m_sheet->columnInfo(column))
         info->setName(name);
 }
@@ -263,7 +277,7 @@ void DataWindow::pushSetColumnInfo(int column, const ColumnInfo &info)
     if (!col)
         return;
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_SetColumnInfo(m_sheet, column, info, col->info));
+        pushOwned(undoStack(), new DWin_SetColumnInfo(m_sheet, column, info, col->info));
     } else {
         col->setColumnInfo(info);
         markModified();
@@ -273,7 +287,7 @@ void DataWindow::pushSetColumnInfo(int column, const ColumnInfo &info)
 void DataWindow::pushSetColumnNumberFormat(int column, const NumberFormat &format)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_SetColumnNumberFormat(m_sheet, column, format, m_sheet->columnNumberFormat(column)));
+        pushOwned(undoStack(), new DWin_SetColumnNumberFormat(m_sheet, column, format, m_sheet->columnNumberFormat(column)));
     else if (ColumnInfo *info = m_sheet->columnInfo(column))
         info->setFormat(format);
 }
@@ -281,7 +295,7 @@ void DataWindow::pushSetColumnNumberFormat(int column, const NumberFormat &forma
 void DataWindow::pushChangeColumnDataType(int column, int type, bool emitSignal)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_ChangeColumnDataType(m_sheet, column, type, emitSignal));
+        pushOwned(undoStack(), new DWin_ChangeColumnDataType(m_sheet, column, type, emitSignal));
     else
         (void)m_sheet->changeColumnTypeRaw(column, type, emitSignal);
 }
@@ -290,7 +304,7 @@ void DataWindow::pushFormatChange(const ColumnDisplayFormat &format, const DataT
                                   const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_FormatChange(m_sheet, format, range, cell));
+        pushOwned(undoStack(), new DWin_FormatChange(m_sheet, format, range, cell));
         return;
     }
     (void)m_sheet->applyDisplayFormatToRange(format, range);
@@ -303,7 +317,7 @@ void DataWindow::pushFormatChange(const ColumnDisplayFormat &format, const DataT
 void DataWindow::pushColumnWidthChange(int width, const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_ColumnWidthChange(m_sheet, width, range, cell));
+        pushOwned(undoStack(), new DWin_ColumnWidthChange(m_sheet, width, range, cell));
         return;
     }
     if (m_sheet->grid())
@@ -315,7 +329,7 @@ void DataWindow::pushSelectionColumnWidthChange(int width, const QVector<int> &o
                                                 const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_SelectionColumnWidthChange(m_sheet, width, oldWidths, range, cell));
+        pushOwned(undoStack(), new DWin_SelectionColumnWidthChange(m_sheet, width, oldWidths, range, cell));
         return;
     }
     if (m_sheet->grid())
@@ -327,7 +341,7 @@ void DataWindow::pushAdjustColumnWidth(const QVector<int> &oldWidths, const QVec
                                        int firstColumn)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_AdjustColumnWidth(m_sheet, oldWidths, newWidths, firstColumn));
+        pushOwned(undoStack(), new DWin_AdjustColumnWidth(m_sheet, oldWidths, newWidths, firstColumn));
         return;
     }
     if (m_sheet->grid())
@@ -339,7 +353,7 @@ void DataWindow::pushSingleColumnWidthChange(int column, int oldWidth, int newWi
                                              const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_SingleColumnWidthChange(m_sheet, column, oldWidth, newWidth, range, cell));
+        pushOwned(undoStack(), new DWin_SingleColumnWidthChange(m_sheet, column, oldWidth, newWidth, range, cell));
         return;
     }
     if (m_sheet->grid())
@@ -351,7 +365,7 @@ void DataWindow::pushSingleRowHeightChange(int row, int oldHeight, int newHeight
                                            const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_SingleRowHeightChange(m_sheet, row, oldHeight, newHeight, range, cell));
+        pushOwned(undoStack(), new DWin_SingleRowHeightChange(m_sheet, row, oldHeight, newHeight, range, cell));
         return;
     }
     if (m_sheet->grid())
@@ -363,7 +377,7 @@ void DataWindow::pushSelectionRowHeightChange(int height, const QVector<int> &ol
                                               const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(new DWin_SelectionRowHeightChange(m_sheet, height, oldHeights, range, cell));
+        pushOwned(undoStack(), new DWin_SelectionRowHeightChange(m_sheet, height, oldHeights, range, cell));
         return;
     }
     if (m_sheet->grid())
@@ -376,7 +390,7 @@ void DataWindow::pushVectorRowHeightChange(int firstRow, int count, const QVecto
                                            const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff) {
-        undoStack()->push(
+        pushOwned(undoStack(),
             new DWin_VectorRowHeightChange(m_sheet, firstRow, count, oldHeights, newHeights, range, cell));
         return;
     }
@@ -392,7 +406,7 @@ void DataWindow::pushVectorRowHeightChange(int firstRow, int count, const QVecto
 void DataWindow::pushSetMaxRows(int newCount, int oldCount)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_SetMaxRows(m_sheet, newCount, oldCount));
+        pushOwned(undoStack(), new DWin_SetMaxRows(m_sheet, newCount, oldCount));
     else
         m_sheet->setRowCount(newCount);
 }
@@ -400,7 +414,7 @@ void DataWindow::pushSetMaxRows(int newCount, int oldCount)
 void DataWindow::pushSetMaxColumns(int newCount, int oldCount)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_SetMaxColumns(m_sheet, newCount, oldCount));
+        pushOwned(undoStack(), new DWin_SetMaxColumns(m_sheet, newCount, oldCount));
     else
         m_sheet->setColumnCount(newCount);
 }
@@ -408,7 +422,7 @@ void DataWindow::pushSetMaxColumns(int newCount, int oldCount)
 void DataWindow::pushInsertColumnsAt(int at, int count)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_InsertColumnsAt(m_sheet, at, count));
+        pushOwned(undoStack(), new DWin_InsertColumnsAt(m_sheet, at, count));
     else
         m_sheet->insertColumnsRaw(at, count);
 }
@@ -416,7 +430,7 @@ void DataWindow::pushInsertColumnsAt(int at, int count)
 void DataWindow::pushDeleteColumnRange(int firstColumn, int lastColumn, bool saveData)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_DeleteColumnRange(m_sheet, firstColumn, lastColumn, true, saveData));
+        pushOwned(undoStack(), new DWin_DeleteColumnRange(m_sheet, firstColumn, lastColumn, true, saveData));
     else
         (void)m_sheet->deleteColumnsRaw(firstColumn, lastColumn);
 }
@@ -424,7 +438,7 @@ void DataWindow::pushDeleteColumnRange(int firstColumn, int lastColumn, bool sav
 void DataWindow::pushDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, BlockOptions options)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_DeleteRowRange(m_sheet, firstRow, lastRow, firstColumn, lastColumn, options));
+        pushOwned(undoStack(), new DWin_DeleteRowRange(m_sheet, firstRow, lastRow, firstColumn, lastColumn, options));
     else
         (void)m_sheet->clearRowRangeRaw(firstRow, lastRow, firstColumn, lastColumn, options);
 }
@@ -433,7 +447,7 @@ void DataWindow::pushShiftRowsDown(int firstRow, int lastRow, int count, int fir
                                    bool emitSignal)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(
+        pushOwned(undoStack(),
             new DWin_ShiftRowsDown(m_sheet, firstRow, lastRow, count, firstColumn, lastColumn, emitSignal));
     else
         m_sheet->shiftRowsDownRaw(firstRow, lastRow, count, firstColumn, lastColumn, emitSignal);
@@ -442,14 +456,14 @@ void DataWindow::pushShiftRowsDown(int firstRow, int lastRow, int count, int fir
 void DataWindow::pushSaveRowColumnRange(const DataTableCellRange &range, BlockOptions options)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_SaveRowColumnRange(m_sheet, range.startRow, range.endRow, range.startColumn,
+        pushOwned(undoStack(), new DWin_SaveRowColumnRange(m_sheet, range.startRow, range.endRow, range.startColumn,
                                                       range.endColumn, options));
 }
 
 void DataWindow::pushReplaceColumnData(int column, int startRow, const DataColumnPtr &data)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_ReplaceColumnData(m_sheet, column, startRow, data));
+        pushOwned(undoStack(), new DWin_ReplaceColumnData(m_sheet, column, startRow, data));
     else
         (void)Worksheet::copyColumnConverting(m_sheet->column(column), startRow, data);
 }
@@ -457,7 +471,7 @@ void DataWindow::pushReplaceColumnData(int column, int startRow, const DataColum
 void DataWindow::pushFillSeries(const SeriesParameters &parameters, const DataTableCellRange &range)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_FillSeries(m_sheet, parameters, range));
+        pushOwned(undoStack(), new DWin_FillSeries(m_sheet, parameters, range));
     else
         m_sheet->applyFillSeries(parameters, range);
 }
@@ -465,7 +479,7 @@ void DataWindow::pushFillSeries(const SeriesParameters &parameters, const DataTa
 void DataWindow::pushMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_MaskSelection(m_sheet, range, cell));
+        pushOwned(undoStack(), new DWin_MaskSelection(m_sheet, range, cell));
     else
         m_sheet->applyMask(range);
 }
@@ -473,7 +487,7 @@ void DataWindow::pushMaskSelection(const DataTableCellRange &range, const DataTa
 void DataWindow::pushUnMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_UnMaskSelection(m_sheet, range, cell));
+        pushOwned(undoStack(), new DWin_UnMaskSelection(m_sheet, range, cell));
     else
         m_sheet->applyUnmask(range);
 }
@@ -481,7 +495,7 @@ void DataWindow::pushUnMaskSelection(const DataTableCellRange &range, const Data
 void DataWindow::pushInvertMaskSelection(const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_InvertMaskSelection(m_sheet, range, cell));
+        pushOwned(undoStack(), new DWin_InvertMaskSelection(m_sheet, range, cell));
     else
         m_sheet->applyInvertMask(range);
 }
@@ -489,7 +503,7 @@ void DataWindow::pushInvertMaskSelection(const DataTableCellRange &range, const 
 void DataWindow::pushSort(const QVector<int> &rowOrder, int startRow, const QVector<int> &columns)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_Sort(m_sheet, rowOrder, startRow, columns));
+        pushOwned(undoStack(), new DWin_Sort(m_sheet, rowOrder, startRow, columns));
     else
         m_sheet->applyRowPermutation(rowOrder, startRow, columns);
 }
@@ -498,7 +512,7 @@ void DataWindow::pushTranspose(const DataTableCell &start, int rowCount, int col
                                const QVector<DataColumnPtr> &source)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_Transpose(m_sheet, start, rowCount, columnCount, source));
+        pushOwned(undoStack(), new DWin_Transpose(m_sheet, start, rowCount, columnCount, source));
     else
         m_sheet->applyTranspose(start, rowCount, columnCount, source);
 }
@@ -506,7 +520,7 @@ void DataWindow::pushTranspose(const DataTableCell &start, int rowCount, int col
 void DataWindow::pushApplySlice(const DataTableCell &start, const QVector<DataColumnPtr> &columns)
 {
     if (!m_sheet->undoRecordingOff)
-        undoStack()->push(new DWin_ApplySlice(m_sheet, start, columns));
+        pushOwned(undoStack(), new DWin_ApplySlice(m_sheet, start, columns));
     else
         (void)m_sheet->applySliceColumns(start, columns);
 }
