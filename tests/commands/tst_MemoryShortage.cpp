@@ -253,6 +253,11 @@ void MemoryShortageTest::readsCutShortOpenNothing()
         path = m_dir->filePath(QStringLiteral("wide.txt"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        // A title line (the import's default reads one), then the rows.
+        QStringList titles;
+        for (int c = 0; c < 20; ++c)
+            titles << QStringLiteral("T%1").arg(c);
+        file.write(titles.join(QLatin1Char('\t')).toUtf8() + '\n');
         for (int r = 0; r < 50; ++r) {
             QStringList fields;
             for (int c = 0; c < 20; ++c)
@@ -310,7 +315,7 @@ void MemoryShortageTest::sheetsBeyondTheMemoryAreRefused_data()
     QTest::addColumn<QString>("file");
     QTest::newRow("xlsx of ALL1 and A1000000") << "far_corners.xlsx";
     QTest::newRow("BIFF3 of IV1 and A65535") << "far_corners.xls";
-    QTest::newRow("text of 6000 lines by 1000 fields") << "wide.csv";
+    QTest::newRow("text of 6000 lines by 1000 fields") << "wide_text.txt";
 }
 
 // Far beyond what the lowered limit leaves: the sheet is refused with the
@@ -319,10 +324,11 @@ void MemoryShortageTest::sheetsBeyondTheMemoryAreRefused()
 {
     QFETCH(QString, file);
     QString path = m_dir->filePath(file);
-    if (file.endsWith(QLatin1String(".csv"))) {
+    if (file.endsWith(QLatin1String(".txt"))) {
+        // Tab-delimited, the import format's default.
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        const QByteArray line = QByteArray(999, ',') + "1\n";
+        const QByteArray line = QByteArray("1\t").repeated(999) + "1\n";
         for (int r = 0; r < 6000; ++r)
             out.write(line);
     } else {
