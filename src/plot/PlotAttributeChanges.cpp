@@ -15,6 +15,7 @@
 #include "objects/PlotDataObject.h"
 #include "objects/TableObject.h"
 #include "plot/PlotTools.h"
+#include "plot/PlotUndoStep.h"
 
 namespace {
 
@@ -446,12 +447,12 @@ void Plot::applyDrawingAttribute(int attribute, int value)
     }
     markWindowModified(true);
     PlotEditRecorder &recorder = editRecorder();
-    recorder.beginUndoMacro(kEditSelectedObjectsText);
+    PlotUndoStep step(recorder, kEditSelectedObjectsText);
     recorder.pushUndoRecalcGroupFrames(kRoot);
     recorder.pushUndoToolRefresh();
     const bool variablesChanged = applyAttributeToItems(kRoot, attribute, value);
     recorder.pushRedoToolRefresh();
-    recorder.endUndoMacro();
+    step.end();
     // Legend entries and pie segments draw from the variables.
     if (variablesChanged)
         emit rebuildThePlot(2);
@@ -479,12 +480,12 @@ void Plot::applyArrowStyle(int style)
     }
     markWindowModified(true);
     PlotEditRecorder &recorder = editRecorder();
-    recorder.beginUndoMacro(kEditSelectedObjectsText);
+    PlotUndoStep step(recorder, kEditSelectedObjectsText);
     recorder.pushUndoRecalcGroupFrames(kRoot);
     recorder.pushUndoToolRefresh();
     applyArrowStyleToItems(kRoot, style);
     recorder.pushRedoToolRefresh();
-    recorder.endUndoMacro();
+    step.end();
 }
 
 void Plot::applyArrowStyleToItems(int group, int style)
@@ -508,10 +509,10 @@ void Plot::applyTextAttributes(int code, const LAttributes &attributes)
     }
     markWindowModified(true);
     PlotEditRecorder &recorder = editRecorder();
-    recorder.beginUndoMacro(kEditSelectedObjectsText);
+    PlotUndoStep step(recorder, kEditSelectedObjectsText);
     recorder.pushUndoRecalcGroupFrames(kRoot);
     applyTextAttributesToItems(kRoot, code, attributes);
-    recorder.endUndoMacro();
+    step.end();
 }
 
 int Plot::applyTextAttributesToItems(int group, int code, const LAttributes &attributes)

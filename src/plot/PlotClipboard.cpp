@@ -12,6 +12,7 @@
 #include "plot/Plot.h"
 #include "plot/PlotDialogPrompt.h"
 #include "plot/PlotObjectsStream.h"
+#include "plot/PlotUndoStep.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -93,9 +94,9 @@ int pasteAs(Plot &plot, int textId, Paste paste)
 {
     plot.deselectItems(kRoot, -1, false, true);
     PlotEditRecorder &recorder = plot.editRecorder();
-    recorder.beginUndoMacro(textId);
+    PlotUndoStep step(recorder, textId);
     const int result = paste();
-    recorder.endUndoMacro();
+    step.end();
     emit plot.selectionChanged();
     return result;
 }
@@ -159,9 +160,9 @@ void PlotClipboard::cut(Plot &plot, const LayoutBackgroundPainter &background)
         return;
     copy(plot, background);
     PlotEditRecorder &recorder = plot.editRecorder();
-    recorder.beginUndoMacro(kCutText);
+    PlotUndoStep step(recorder, kCutText);
     plot.deleteSelection();
-    recorder.endUndoMacro();
+    step.end();
 }
 
 int PlotClipboard::paste(Plot &plot)

@@ -73,6 +73,9 @@ public:
     virtual void endUndoMacro();
     // Macros open now.
     virtual int openUndoMacros() const { return 0; }
+    // The history forgotten (a rebuild renumbers the items its steps name);
+    // nothing here.
+    virtual void clearUndoHistory() {}
 
 private:
     Plot *m_recordedPlot;

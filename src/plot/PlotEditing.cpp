@@ -11,6 +11,7 @@
 #include "objects/PlotDataObject.h"
 #include "plot/PlotArrangment.h"
 #include "plot/PlotTypes.h"
+#include "plot/PlotUndoStep.h"
 
 #include <QGuiApplication>
 
@@ -151,10 +152,10 @@ void shiftSelection(Plot &plot, int textId, bool towardFront, bool all)
     if (towardFront != all)
         std::reverse(selected.begin(), selected.end());
     PlotEditRecorder &recorder = plot.editRecorder();
-    recorder.beginUndoMacro(textId);
+    PlotUndoStep step(recorder, textId);
     for (int c : qAsConst(selected))
         recorder.pushShiftListOrderItem(kRoot, c, towardFront, all);
-    recorder.endUndoMacro();
+    step.end();
 }
 
 } // namespace
@@ -180,7 +181,7 @@ void Plot::deleteSelection()
     bool rebuild = false;
     bool visited = false;
     QVector<bool> seen(items.order.size(), false);
-    recorder.beginUndoMacro(kDeleteSelectedText);
+    PlotUndoStep step(recorder, kDeleteSelectedText);
     for (int steps = 0; steps <= items.order.size(); ++steps) {
         const int c = firstSelectedItem(kRoot);
         if (c < 0 || c >= seen.size())
@@ -216,7 +217,7 @@ void Plot::deleteSelection()
         if (isSelected(*this, c))
             deselectItemTree(c, false, true);
     }
-    recorder.endUndoMacro();
+    step.end();
     if (rebuild)
         recorder.pushRebuildThePlot(0);
     if (visited)
@@ -264,10 +265,10 @@ void Plot::ungroupSelection()
     }
     if (!groups.isEmpty()) {
         PlotEditRecorder &recorder = editRecorder();
-        recorder.beginUndoMacro(kUngroupText);
+        PlotUndoStep step(recorder, kUngroupText);
         for (int g : qAsConst(groups))
             recorder.pushUnGroupPlotItem(items.parentGroupOf(g), g, false, true);
-        recorder.endUndoMacro();
+        step.end();
     }
     if (deselected > 0)
         emit selectionChanged();
@@ -319,9 +320,9 @@ void Plot::alignSelection(int mode)
     else
         selectedItemsBounds(kRoot, target, 4);
     PlotEditRecorder &recorder = editRecorder();
-    recorder.beginUndoMacro(kAlignText);
+    PlotUndoStep step(recorder, kAlignText);
     alignIn(*this, kRoot, target, mode, 0);
-    recorder.endUndoMacro();
+    step.end();
 }
 
 void Plot::nudgeSelection(int dx, int dy, bool times10)
@@ -341,9 +342,9 @@ void Plot::nudgeSelection(int dx, int dy, bool times10)
         editRecorder().pushMovePieSection(first, data->selectedElement, offset, true);
     } else {
         PlotEditRecorder &recorder = editRecorder();
-        recorder.beginUndoMacro(kMoveSelectionText);
+        PlotUndoStep step(recorder, kMoveSelectionText);
         moveSelectedItems(kRoot, offset, true);
-        recorder.endUndoMacro();
+        step.end();
     }
     markWindowModified(true);
 }
@@ -371,12 +372,12 @@ void Plot::applyAttributeToSelection(int attribute, int value)
     markWindowModified(true);
     // One undo step for every item the value reaches.
     PlotEditRecorder &recorder = editRecorder();
-    recorder.beginUndoMacro(kEditSelectedObjectsText);
+    PlotUndoStep step(recorder, kEditSelectedObjectsText);
     recorder.pushUndoRecalcGroupFrames(kRoot);
     recorder.pushUndoToolRefresh();
     const bool settingsChanged = applyAttributeToItems(kRoot, attribute, value);
     recorder.pushRedoToolRefresh();
-    recorder.endUndoMacro();
+    step.end();
     rememberSettingsAsDefaults();
     emit rebuildThePlot(settingsChanged ? 2 : 0);
 }
@@ -423,7 +424,7 @@ void Plot::arrangeLayout(const PlotArrangment &arrangement)
     const qint64 count = std::min<qint64>(layoutItems.size(), rows * columns);
 
     PlotEditRecorder &recorder = editRecorder();
-    recorder.beginUndoMacro(kArrangeLayoutText);
+    PlotUndoStep step(recorder, kArrangeLayoutText);
     for (qint64 i = 0; i < count; ++i) {
         const int item = layoutItems.at(int(i));
         auto *layout = static_cast<LayoutObject *>(objectAt(*this, item));
@@ -443,7 +444,7 @@ void Plot::arrangeLayout(const PlotArrangment &arrangement)
         layout->setGeometry(items, target);
         recorder.pushEditObject(item, old, items.objects.at(items.order.at(item).itemIndex));
     }
-    recorder.endUndoMacro();
+    step.end();
     markWindowModified(true);
 }
 

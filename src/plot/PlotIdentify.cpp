@@ -16,6 +16,7 @@
 #include "plot/LabelFormatting.h"
 #include "plot/PlotIdentifyReadout.h"
 #include "plot/PlotTypes.h"
+#include "plot/PlotUndoStep.h"
 
 #include <QClipboard>
 #include <QDataStream>
@@ -364,7 +365,7 @@ bool Plot::addIdentifyPoint(const QPointF &pagePoint)
     if (text.isEmpty())
         return false;
     PlotEditRecorder &recorder = editRecorder();
-    recorder.beginUndoMacro(kAddIdentifyPointText);
+    PlotUndoStep step(recorder, kAddIdentifyPointText);
     if (settings.plotType != Pie) {
         ArrowHeadSpec arrow;
         if (!settings.arrowHeads.isEmpty())
@@ -384,7 +385,7 @@ bool Plot::addIdentifyPoint(const QPointF &pagePoint)
     // A third of the font size, truncated as a whole number of points.
     label.position = mapPageToPlotPoint(pagePoint + QPointF(kLabelOffset, double(look.pointSize / 3)));
     recorder.pushAddLabel(label, PlotItemList::kRoot, -1, false, false);
-    recorder.endUndoMacro();
+    step.end();
     return true;
 }
 

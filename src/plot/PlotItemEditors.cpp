@@ -18,6 +18,7 @@
 #include "plot/PlotTypes.h"
 #include "plot/TextAttributeMenu.h"
 #include "plot/VariableSettings.h"
+#include "plot/PlotUndoStep.h"
 
 #include <algorithm>
 #include <iterator>
@@ -250,7 +251,7 @@ void Plot::editLabel(int item, bool singleLabel, bool applyToGroup)
 
     markWindowModified(true);
     PlotEditRecorder &recorder = editRecorder();
-    recorder.beginUndoMacro(legend ? kEditLegendText : kEditLabelText);
+    PlotUndoStep step(recorder, legend ? kEditLegendText : kEditLabelText);
     if (legend)
         recorder.pushUndoSetLegend(legendBefore, parent);
     // The editor may have closed the plot's labels around the one it had.
@@ -269,7 +270,7 @@ void Plot::editLabel(int item, bool singleLabel, bool applyToGroup)
         if (const GroupObject *g = items.groupObjectOf(parent))
             recorder.pushSetLegend(itemsBoundingRect(g->firstMember, kLegendBoundsMode), parent);
     }
-    recorder.endUndoMacro();
+    step.end();
     if (group && items.isGroupItem(parent))
         items.recalcGroupList(parent);
     redrawPage();

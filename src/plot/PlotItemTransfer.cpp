@@ -11,6 +11,7 @@
 #include "objects/PictureObject.h"
 #include "plot/PlacedObjectAttributes.h"
 #include "plot/PlotObjectsStream.h"
+#include "plot/PlotUndoStep.h"
 
 #include <QDataStream>
 #include <QPainter>
@@ -246,14 +247,14 @@ QVector<int> Plot::readObjectsStream(const QByteArray &bytes, int group, bool se
         group = kRoot;
     PlotEditRecorder &recorder = editRecorder();
     if (undoTextId >= 0)
-        recorder.beginUndoMacro(undoTextId);
+        PlotUndoStep step(recorder, undoTextId);
     for (const PlotObjectsStream::Item &item : qAsConst(read)) {
         const int c = addStreamItem(*this, item, group, select);
         if (c >= 0)
             added.append(c);
     }
     if (undoTextId >= 0)
-        recorder.endUndoMacro();
+        step.end();
     return added;
 }
 

@@ -11,6 +11,7 @@
 #include "plot/PieSliceEditing.h"
 #include "plot/PlotDragGeometry.h"
 #include "plot/PlotPaintOptions.h"
+#include "plot/PlotUndoStep.h"
 
 #include <QRubberBand>
 
@@ -122,9 +123,9 @@ void Plot::moveOrDuplicateSelection(const QPointF &pageOffset, bool duplicate)
         return;
     }
     PlotEditRecorder &recorder = editRecorder();
-    recorder.beginUndoMacro(kMoveSelectionText);
+    PlotUndoStep step(recorder, kMoveSelectionText);
     moveSelectedItems(kRoot, pageOffset, true);
-    recorder.endUndoMacro();
+    step.end();
 }
 
 void Plot::resizeCurrentItem(const QPointF &widgetPoint, bool final)

@@ -4,6 +4,7 @@
 // a damaged tree cannot loop.
 
 #include "plot/Plot.h"
+#include "plot/PlotUndoStep.h"
 
 #include "core/GeometryHelpers.h"
 #include "objects/GroupObject.h"
@@ -523,7 +524,7 @@ void Plot::duplicateSelection(int group, const QPointF &offset)
     if (stream.isEmpty())
         return;
     PlotEditRecorder &recorder = editRecorder();
-    recorder.beginUndoMacro(513);
+    PlotUndoStep step(recorder, 513);
     if (items.order.size() > 1 && isUsed(*this, kRoot)) {
         for (int c : items.children(kRoot)) {
             if (isSelected(*this, c))
@@ -534,7 +535,7 @@ void Plot::duplicateSelection(int group, const QPointF &offset)
     }
     readObjectsStream(stream, group, true);
     moveSelectedItems(group, offset, true);
-    recorder.endUndoMacro();
+    step.end();
     emit selectionChanged();
 }
 

@@ -63,9 +63,9 @@ int PlotWidgetRebuildHost::windowId() const
 
 void PlotWidgetRebuildHost::clearUndoStack()
 {
-    if (WindowBase *owner = m_plot.ownerWindow())
-        if (QUndoStack *stack = owner->undoStack())
-            stack->clear();
+    // Through the plot's recorder, which keeps its open steps in step with
+    // the stack: clearing the stack itself would close them under it.
+    m_plot.editRecorder().clearUndoHistory();
 }
 
 void PlotWidgetRebuildHost::resetWindowSize()

@@ -251,11 +251,24 @@ QUndoStack *PlotWindow::undoStack() const
 
 void PlotWindow::clearUndoStack()
 {
-    // Open macros are closed first: a stack cleared inside one stays in it.
-    for (; undoMacroDepth > 0; --undoMacroDepth)
-        m_undoStack->endMacro();
+    // Inside a macro the clear waits for the outermost one to end: closing
+    // the macros here would leave their owners' ends without a begin.
+    if (undoMacroDepth > 0) {
+        clearAfterMacros = true;
+        return;
+    }
+    if (undoCommandsRunning > 0) {
+        if (!clearQueued) {
+            clearQueued = true;
+            QMetaObject::invokeMethod(this, [this] {
+                clearQueued = false;
+                clearUndoStack();
+            }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    clearAfterMacros = false;
     m_undoStack->clear();
-    undoMacroDepth = 0;
 }
 
 void PlotWindow::setActiveUndoStack()

@@ -140,6 +140,10 @@ public:
     void beginUndoMacro(int textId) override;
     void endUndoMacro() override;
     int openUndoMacros() const override { return undoMacroDepth; }
+    void clearUndoHistory() override { clearUndoStack(); }
+    // Debug builds stop where an end comes without its begin (a test of
+    // that reset turns it off).
+    static inline bool unpairedMacroEndIsFault = true;
     QUndoStack *undoStack() const override;
 
     void updateGalleryShortcut();
@@ -287,6 +291,12 @@ public:
     // Edits apply directly and record nothing (construction, reading).
     bool undoRecordingOff = true;
     int undoMacroDepth = 0;
+    // A clear asked for inside a macro, done when the outermost one ends.
+    bool clearAfterMacros = false;
+    // Commands the stack is running now (which a clear would delete under
+    // it); a clear asked for then runs once control is back in the loop.
+    int undoCommandsRunning = 0;
+    bool clearQueued = false;
 
 private:
     void build(Plot *plot, bool layout);

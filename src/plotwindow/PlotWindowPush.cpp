@@ -239,11 +239,15 @@ void PlotWindow::endUndoMacro()
     if (undoRecordingOff)
         return;
     if (undoMacroDepth < 1) {
-        // No macro is open: the history is no longer to be trusted.
+        // No macro is open: the history is no longer to be trusted. Every
+        // macro of the program is paired by its guard, so this is a fault.
+        Q_ASSERT_X(!unpairedMacroEndIsFault, "PlotWindow::endUndoMacro", "an undo macro ended without its begin");
         clearUndoStack();
     } else {
         m_undoStack->endMacro();
         --undoMacroDepth;
+        if (undoMacroDepth == 0 && clearAfterMacros)
+            clearUndoStack();
     }
     if (undoMacroDepth == 0)
         m_plot->showDeferredWarnings(0);

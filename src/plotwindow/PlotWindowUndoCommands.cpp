@@ -581,7 +581,15 @@ PWin_RebuildThePlot::PWin_RebuildThePlot(PlotWindow *window, int mode)
 
 void PWin_RebuildThePlot::redo()
 {
+    // A rebuild clears the history. Run by the stack (a redo), this command
+    // is in that history: the clear waits until the stack is done with it.
+    const bool fromStack = m_pushed;
+    m_pushed = true;
+    if (fromStack)
+        ++m_window->undoCommandsRunning;
     emit plot().rebuildThePlot(m_mode, PlotRebuildFlags(), 0);
+    if (fromStack)
+        --m_window->undoCommandsRunning;
 }
 
 PWin_RecalcGroupFrame::PWin_RecalcGroupFrame(PlotWindow *window, int group)

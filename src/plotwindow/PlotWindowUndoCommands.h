@@ -359,6 +359,7 @@ public:
 
 private:
     int m_mode;
+    bool m_pushed = false;
 };
 
 class PWin_RecalcGroupFrame : public PlotWindowCommand

@@ -5,10 +5,12 @@
 #include "objects/PlotDataObject.h"
 #include "objects/PlotObject.h"
 #include "plot/Plot.h"
+#include "plot/PlotTools.h"
 #include "plotwindow/PlotWindow.h"
 #include "plotwindow/PlotWindowUndoCommands.h"
 #include "support/CoreTestMain.h"
 #include "support/FakeAppShell.h"
+#include "support/PlotMouseEvents.h"
 
 #include <QDataStream>
 #include <QSignalSpy>
@@ -107,6 +109,27 @@ public:
     Plot &plot() const { return *window->plot(); }
     QUndoStack &stack() const { return *window->undoStack(); }
     std::unique_ptr<PlotWindow> window;
+};
+
+// Counts the undo stack's own complaints (an end without a begin, an undo
+// inside a macro) while it lives.
+class UndoStackWarnings
+{
+public:
+    UndoStackWarnings() { s_count = 0; s_previous = qInstallMessageHandler(&UndoStackWarnings::handle); }
+    ~UndoStackWarnings() { qInstallMessageHandler(s_previous); }
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (text.startsWith(QLatin1String("QUndoStack")))
+            ++s_count;
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline int s_count = 0;
+    static inline QtMessageHandler s_previous = nullptr;
 };
 
 } // namespace
@@ -258,6 +281,124 @@ private slots:
         }
     }
 
+    // A user's session with the mouse: shapes drawn with the drawing tools,
+    // items moved and resized by dragging, deleted with the Delete key,
+    // Undo and Redo, in seeded random order. After every step the item
+    // lists must be the bytes kept for that place in the history, no step
+    // may lose the steps to redo, and the stack never complains.
+    void randomMouseSessionKeepsTheWholeHistory()
+    {
+        Plot::setToolClickTimer([](Plot &p, int) { p.receiveDblClickTimeout(); });
+        UndoStackWarnings warnings;
+        TestWindow w;
+        PlotWindow &win = *w.window;
+        Plot &plot = w.plot();
+        plot.settings.setFrameValues(QRectF(960, 960, 4080, 4080));
+        std::mt19937 rng(20261218);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        auto point = [&]() { return QPointF(pick(2, 90) * 4, pick(2, 90) * 4); };
+        auto choose = [&](int tool) { emit plot.changeCurrentTool(tool); };
+        // The history as bytes: entry i is the lists after i steps.
+        QVector<QByteArray> states{itemBytes(plot)};
+        const int drawTools[] = {PlotTool::Box, PlotTool::Oval, PlotTool::RoundedBox, PlotTool::Line};
+        int undos = 0, redos = 0, recorded = 0;
+        for (int step = 0; step < 400; ++step) {
+            const QVector<int> top = rootChildren(plot);
+            const int index = w.stack().index();
+            const int count = w.stack().count();
+            int what = pick(0, 9);
+            if (top.isEmpty() && what >= 2 && what <= 5)
+                what = 0;
+            QString name;
+            switch (what) {
+            case 0:
+            case 1: {
+                name = "draw";
+                choose(drawTools[pick(0, 3)]);
+                const QPointF from = point();
+                drag(plot, from, from + QPointF(pick(4, 20) * 4, pick(4, 20) * 4));
+                break;
+            }
+            case 2:
+            case 3: {
+                name = "move";
+                choose(PlotTool::Select);
+                const QPointF at = plot.itemBounds(top.at(pick(0, top.size() - 1)), 5, false).center();
+                click(plot, at);
+                drag(plot, at, at + QPointF(pick(-8, 8) * 4, pick(-8, 8) * 4), Qt::NoModifier, pick(1, 5));
+                break;
+            }
+            case 4: {
+                name = "resize";
+                choose(PlotTool::Select);
+                const QRectF r = plot.itemBounds(top.at(pick(0, top.size() - 1)), 5, false);
+                click(plot, r.center());
+                drag(plot, r.bottomRight(), r.bottomRight() + QPointF(pick(-4, 8) * 4, pick(-4, 8) * 4));
+                break;
+            }
+            case 5: {
+                name = "delete";
+                choose(PlotTool::Select);
+                click(plot, plot.itemBounds(top.at(pick(0, top.size() - 1)), 5, false).center());
+                QTest::keyClick(&win, Qt::Key_Delete);
+                break;
+            }
+            case 6:
+            case 7:
+                name = "undo";
+                win.doUndo();
+                break;
+            default:
+                name = "redo";
+                win.doRedo();
+                break;
+            }
+            const QString where = QStringLiteral("step %1 (%2)").arg(step).arg(name);
+            QVERIFY2(warnings.count() == 0, qPrintable(where));
+            QVERIFY2(plot.items.validate().isClean(), qPrintable(where));
+            QCOMPARE(win.undoMacroDepth, 0);
+            QVERIFY2(!plot.dragStepOpen, qPrintable(where));
+            const int now = w.stack().index();
+            if (name == "undo" || name == "redo") {
+                // Neither forgets a step of the history.
+                QVERIFY2(w.stack().count() == count, qPrintable(where));
+                QVERIFY2(now == (name == "undo" ? std::max(index - 1, 0) : std::min(index + 1, count)),
+                         qPrintable(where));
+                QVERIFY2(itemBytes(plot) == states.at(now), qPrintable(where));
+                (name == "undo" ? undos : redos) += now != index;
+                continue;
+            }
+            if (now == index) {
+                // A click that changed nothing records nothing.
+                QVERIFY2(itemBytes(plot) == states.at(now), qPrintable(where));
+                continue;
+            }
+            // A selection before the edit may have merged into the step
+            // before; whatever it did, the new step is the last.
+            QVERIFY2(now == index + 1 || now == index + 2, qPrintable(where));
+            QCOMPARE(w.stack().count(), now);
+            states.resize(index + 1);
+            if (now == index + 2) {
+                win.doUndo();
+                states.append(itemBytes(plot));
+                win.doRedo();
+            }
+            states.append(itemBytes(plot));
+            ++recorded;
+        }
+        Plot::setToolClickTimer(nullptr);
+        QVERIFY(undos > 30 && redos > 10 && recorded > 60);
+        // The whole history still walks back and forth.
+        while (w.stack().canUndo())
+            win.doUndo();
+        QVERIFY(itemBytes(plot) == states.first());
+        for (int i = 1; i < states.size() && w.stack().canRedo(); ++i) {
+            win.doRedo();
+            QVERIFY2(itemBytes(plot) == states.at(i), qPrintable(QStringLiteral("redo to %1").arg(i)));
+        }
+        QCOMPARE(warnings.count(), 0);
+    }
+
     void mergeTable()
     {
         TestWindow w;
@@ -404,10 +545,39 @@ private slots:
         win.endUndoMacro();
         QCOMPARE(RecordingPromptService::installed()->count(), 2);
 
-        win.endUndoMacro();   // one too many
+        // One too many: no edit of the program's does this (a debug build
+        // stops there); the stack is reset all the same.
+        PlotWindow::unpairedMacroEndIsFault = false;
+        win.endUndoMacro();
+        PlotWindow::unpairedMacroEndIsFault = true;
         QCOMPARE(w.stack().count(), 0);
         QVERIFY(!w.stack().canUndo());
         QCOMPARE(win.undoMacroDepth, 0);
+    }
+
+    // A clear asked for while a macro is open (a rebuild inside a step)
+    // waits for the outermost macro to end; the ends that follow still find
+    // their begins, and the stack is not left inside a macro.
+    void clearInsideAMacroWaitsForItsEnd()
+    {
+        UndoStackWarnings warnings;
+        TestWindow w;
+        PlotWindow &win = *w.window;
+        win.pushAddObject(boxAt(1, 1), kRoot, -1, false, false);
+        win.beginUndoMacro(513);
+        win.beginUndoMacro(503);
+        win.pushAddObject(boxAt(2, 2), kRoot, -1, false, false);
+        win.clearUndoHistory();   // what the rebuild host asks for
+        QCOMPARE(win.undoMacroDepth, 2);
+        win.endUndoMacro();
+        win.endUndoMacro();
+        QCOMPARE(win.undoMacroDepth, 0);
+        QCOMPARE(w.stack().count(), 0);
+        QCOMPARE(warnings.count(), 0);
+        // Afterwards the stack records as before.
+        win.pushAddObject(boxAt(3, 3), kRoot, -1, false, false);
+        QCOMPARE(w.stack().count(), 1);
+        QVERIFY(w.stack().canUndo());
     }
 
     void addKeepsItsIndexThroughUndoAndRedo()
