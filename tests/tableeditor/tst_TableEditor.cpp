@@ -103,6 +103,7 @@ private slots:
     void appendStopsAtTheLimits();
     void editFinishedMoves_data();
     void editFinishedMoves();
+    void tabAfterTheLastCellOpensARow();
     void setDefaultsOnlyOnAccept();
     void resetDefaultsAtOnce();
     void boldOverAMixedSelection();
@@ -460,15 +461,17 @@ void TestTableEditor::editFinishedMoves_data()
     QTest::addColumn<QPoint>("from");   // (column, row) in a 3 x 3 grid
     QTest::addColumn<QPoint>("to");
     QTest::newRow("Tab") << int(Qt::Key_Tab) << QPoint(0, 1) << QPoint(1, 1);
-    QTest::newRow("Tab in the last column") << int(Qt::Key_Tab) << QPoint(2, 1) << QPoint(2, 1);
+    QTest::newRow("Tab in the last column") << int(Qt::Key_Tab) << QPoint(2, 1) << QPoint(0, 2);
     QTest::newRow("Backtab") << int(Qt::Key_Backtab) << QPoint(2, 0) << QPoint(1, 0);
-    QTest::newRow("Backtab in column 0") << int(Qt::Key_Backtab) << QPoint(0, 2) << QPoint(0, 2);
+    QTest::newRow("Backtab in column 0") << int(Qt::Key_Backtab) << QPoint(0, 2) << QPoint(2, 1);
+    QTest::newRow("Backtab in the first cell") << int(Qt::Key_Backtab) << QPoint(0, 0) << QPoint(0, 0);
     QTest::newRow("Enter") << int(Qt::Key_Enter) << QPoint(1, 0) << QPoint(1, 1);
     QTest::newRow("Enter in the last row") << int(Qt::Key_Enter) << QPoint(1, 2) << QPoint(1, 2);
 }
 
-// An edit ended by a key moves the current cell, never past the grid and
-// never adding to it.
+// An edit ended by a key moves the current cell, Tab and Backtab on
+// through the rows, never past the grid and never adding to it but after
+// its last cell.
 void TestTableEditor::editFinishedMoves()
 {
     QFETCH(int, key);
@@ -481,6 +484,25 @@ void TestTableEditor::editFinishedMoves()
     QCOMPARE(QPoint(editor.grid()->currentColumn(), editor.grid()->currentRow()), to);
     QCOMPARE(editor.grid()->rowCount(), 3);
     QCOMPARE(editor.grid()->columnCount(), 3);
+}
+
+// Tab in the last cell opens a row, in the defaults' styles, and goes to
+// its first cell; at the 64-row limit it stays.
+void TestTableEditor::tabAfterTheLastCellOpensARow()
+{
+    ZPTable table = styledTable(3, 3);
+    TableEditor editor(&table);
+    editor.grid()->setCurrentCell(2, 2);
+    emit editor.delegate()->editFinished(Qt::Key_Tab);
+    QCOMPARE(editor.grid()->rowCount(), 4);
+    QCOMPARE(QPoint(editor.grid()->currentColumn(), editor.grid()->currentRow()), QPoint(0, 3));
+    QVERIFY(editor.grid()->item(3, 2));
+    editor.appendRows(TableEditor::kMaxRows);
+    QCOMPARE(editor.grid()->rowCount(), TableEditor::kMaxRows);
+    editor.grid()->setCurrentCell(TableEditor::kMaxRows - 1, 2);
+    emit editor.delegate()->editFinished(Qt::Key_Tab);
+    QCOMPARE(editor.grid()->rowCount(), TableEditor::kMaxRows);
+    QCOMPARE(QPoint(editor.grid()->currentColumn(), editor.grid()->currentRow()), QPoint(2, TableEditor::kMaxRows - 1));
 }
 
 void TestTableEditor::setDefaultsOnlyOnAccept()

@@ -488,13 +488,30 @@ void TableEditor::receiveCellModified(int row, int column)
 
 void TableEditor::receiveEditFinished(int keyChar)
 {
+    // Tab and Backtab go on through the rows, and Tab in the last cell
+    // opens a new row, so that an entry typed after them never lands on the
+    // cell just typed into.
     int row = m_grid->currentRow(), column = m_grid->currentColumn();
-    if (keyChar == Qt::Key_Tab && column < m_grid->columnCount() - 1)
-        ++column;
-    else if (keyChar == Qt::Key_Backtab && column > 0)
-        --column;
-    else if (keyChar == Qt::Key_Enter && row < m_grid->rowCount() - 1)
+    const int lastColumn = m_grid->columnCount() - 1;
+    if (keyChar == Qt::Key_Tab) {
+        if (column < lastColumn) {
+            ++column;
+        } else if (row < m_grid->rowCount() - 1 || m_grid->rowCount() < kMaxRows) {
+            if (row == m_grid->rowCount() - 1)
+                appendRows(1);
+            ++row;
+            column = 0;
+        }
+    } else if (keyChar == Qt::Key_Backtab) {
+        if (column > 0) {
+            --column;
+        } else if (row > 0) {
+            --row;
+            column = lastColumn;
+        }
+    } else if (keyChar == Qt::Key_Enter && row < m_grid->rowCount() - 1) {
         ++row;
+    }
     moveCurrent(row, column);
 }
 
