@@ -57,11 +57,21 @@ EditArrowHead::EditArrowHead(QVector<ArrowHeadSpec> *table, int startIndex, QWid
     bottom->addWidget(defaults);
     bottom->addStretch();
     bottom->addWidget(buttons);
+    const int n = entryCount();
+    // What the sizes change: the styles of lines still to be drawn, or the
+    // one line the dialog was opened on. Lines already drawn keep theirs.
+    auto *scope = named(new QLabel(n > 1 ? tr("These sizes apply to lines drawn from now on with each arrow style; "
+                                             "lines already drawn keep theirs. To change one line's arrowhead, "
+                                             "double-click the line.")
+                                         : tr("These sizes change the arrowhead of this line."),
+                                   this),
+                        "scopeNote");
+    scope->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(scope);
     layout->addLayout(bottom);
 
-    const int n = entryCount();
     m_index = n > 0 ? std::clamp(startIndex, 0, n - 1) : 0;
     if (m_index < m_work.size())
         m_current = m_work.at(m_index);

@@ -5,16 +5,25 @@
 #include "app/ZPApplication.h"
 #include "core/AppServices.h"
 #include "datawindow/SmallDialogRunner.h"
+#include "dialogs/EditArrowHead.h"
 #include "dialogs/LabelEditor.h"
 #include "objects/GroupObject.h"
 #include "objects/LayoutObject.h"
 #include "objects/LineObject.h"
+#include "objects/TableObject.h"
 #include "plot/Plot.h"
+#include "plot/PlotTools.h"
 #include "plot/PlotTypes.h"
 #include "plotwindow/PlotWindow.h"
+#include "plotwindow/tableeditor/TableEditor.h"
+#include "support/PlotMouseEvents.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QUndoStack>
 
@@ -127,6 +136,114 @@ private slots:
             kRoot, -1, -1, false);
         plot.editItemOnDoubleClick(layout, QPointF());
         QCOMPARE(log.classes, QStringList{QStringLiteral("LayoutObjSize")});
+        w->setModifiedFlag(false);
+    }
+
+    // The table tool's editor takes every entry typed into it, each in its
+    // own cell: Tab goes on to the next row from the last column and opens
+    // a row after the last cell; Return types a line feed into the cell.
+    void tableToolKeepsEveryTypedEntry()
+    {
+        PlotWindow *w = makePlot();
+        QVERIFY(w);
+        Plot &plot = *w->plot();
+        struct Case
+        {
+            const char *name;
+            QVector<QString> keys;   // "\t" a Tab, "\r" a Return, else typed text
+            int rows;
+            QStringList cells;       // row by row
+        };
+        const QVector<Case> cases{
+            {"two by two", {"n", "\t", "3", "\t", "mean", "\t", "4.67", "\r"}, 2, {"n", "3", "mean", "4.67\n"}},
+            {"past the last cell", {"a", "\t", "b", "\t", "c", "\t", "d", "\t", "e"}, 3, {"a", "b", "c", "d", "e", ""}},
+        };
+        for (const Case &c : cases) {
+            DialogLog log;
+            log.step = [&](QDialog &dialog) {
+                auto *editor = qobject_cast<TableEditor *>(&dialog);
+                if (!editor)
+                    return false;
+                dialog.show();
+                dialog.activateWindow();
+                if (!QTest::qWaitForWindowActive(&dialog))
+                    return false;
+                editor->grid()->setFocus();
+                for (const QString &k : c.keys) {
+                    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : editor->grid();
+                    if (k == QLatin1String("\t"))
+                        QTest::keyClick(target, Qt::Key_Tab);
+                    else if (k == QLatin1String("\r"))
+                        QTest::keyClick(target, Qt::Key_Return);
+                    else
+                        QTest::keyClicks(target, k);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+                return true;
+            };
+            emit plot.changeCurrentTool(PlotTool::Table);
+            click(plot, QPointF(120, 120));
+            QVERIFY2(log.classes == QStringList{QStringLiteral("TableEditor")}, c.name);
+            const TableObject *table = nullptr;
+            for (int i = 2; i < plot.items.order.size(); ++i)
+                if (plot.items.isOrderSlotUsed(i) && plot.items.itemKind(i) == AbstractPObject::Table)
+                    table = static_cast<const TableObject *>(plot.items.objectOf(i));
+            QVERIFY2(table, c.name);
+            QCOMPARE(table->table.rows, c.rows);
+            QCOMPARE(table->table.columns, 2);
+            QStringList cells;
+            for (int r = 0; r < table->table.rows; ++r)
+                for (int col = 0; col < 2; ++col)
+                    cells << table->table.cellText(r, col);
+            QCOMPARE(cells, c.cells);
+            w->doClear();
+        }
+        w->setModifiedFlag(false);
+    }
+
+    // Plot > Edit Arrow Heads sets the sizes of the arrow styles for lines
+    // still to be drawn, and says so; a selected line keeps its head, and
+    // the next line drawn with the style takes the new size.
+    void editArrowHeadsSetsTheStylesOfNewLines()
+    {
+        PlotWindow *w = makePlot();
+        QVERIFY(w);
+        Plot &plot = *w->plot();
+        const int style = ArrowHeadSpec::FilledTriangle;
+        const int line = plot.items.addObjectItem(
+            PlotObject(new LineObject(ArrowHeadSpec(qint16(style)),
+                                      QLineF(plot.mapPageToPlotPoint(QPointF(10, 10)),
+                                             plot.mapPageToPlotPoint(QPointF(60, 10))),
+                                      ObjectAttributes())),
+            kRoot, -1, -1, false);
+        plot.selectItem(line, false);
+        plot.arrowStyle = style;
+        const ArrowHeadSpec before = static_cast<const LineObject *>(plot.items.objectOf(line))->arrow;
+        QString note;
+        DialogLog log;
+        log.step = [&](QDialog &dialog) {
+            auto *label = dialog.findChild<QLabel *>(QStringLiteral("scopeNote"));
+            auto *height = dialog.findChild<QSpinBox *>(QStringLiteral("heightSpinBox"));
+            if (!label || !height)
+                return false;
+            note = label->text();
+            height->setValue(20);
+            return true;
+        };
+        app()->Plot_EditArrowHeads();
+        QCOMPARE(log.classes, QStringList{QStringLiteral("EditArrowHead")});
+        QVERIFY2(note.contains(QLatin1String("drawn from now on")) && note.contains(QLatin1String("double-click")),
+                 qPrintable(note));
+        QCOMPARE(plot.settings.arrowHeads.at(style).width, qint16(40));
+        QCOMPARE(static_cast<const LineObject *>(plot.items.objectOf(line))->arrow, before);
+
+        // A line's own head, from a double-click: the note names that line.
+        log.classes.clear();
+        note.clear();
+        plot.editItemOnDoubleClick(line, QPointF());
+        QCOMPARE(log.classes, QStringList{QStringLiteral("EditArrowHead")});
+        QVERIFY2(note.contains(QLatin1String("this line")), qPrintable(note));
+        QCOMPARE(static_cast<const LineObject *>(plot.items.objectOf(line))->arrow.width, qint16(40));
         w->setModifiedFlag(false);
     }
 

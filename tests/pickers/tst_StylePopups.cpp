@@ -654,7 +654,8 @@ void StylePopupsTest::shortArrowListShowsReverse()
     QVERIFY(darkPixels(image, p.widget->cellRect(3)) > 0);
 
     // The shaft runs from 7 pixels inside the left edge to 8 inside the
-    // right one; a head widens the row at the right end only.
+    // right one; a head widens the row at the left end only, where a line
+    // drawn with the line tool gets it (its first point, the drag's start).
     const QRect plain = p.widget->cellRect(0).adjusted(0, 1, 0, 0);   // below the title line
     const QPair<int, int> shaft = darkColumns(image, plain);
     QVERIFY(std::abs(shaft.first - (plain.left() + 7)) <= 1);
@@ -662,8 +663,8 @@ void StylePopupsTest::shortArrowListShowsReverse()
     const QRect headed = p.widget->cellRect(1);
     const int y = headed.center().y();
     auto darkRows = [&](int x) { return darkPixels(image, QRect(x, headed.top(), 1, headed.height())); };
-    QVERIFY(darkRows(headed.right() - 12) >= 3);
-    QVERIFY(darkRows(headed.left() + 12) <= 2);
+    QVERIFY(darkRows(headed.left() + 12) >= 3);
+    QVERIFY(darkRows(headed.right() - 12) <= 2);
     QVERIFY(darkPixels(image, QRect(headed.left() + 10, y, 40, 1)) > 0);
 
     ArrowWidget orphan(nullptr, 0, false, QString());

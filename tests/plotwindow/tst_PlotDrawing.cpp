@@ -19,6 +19,7 @@
 #include "support/PlotItemCounts.h"
 #include "support/PlotMouseEvents.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
@@ -213,6 +214,36 @@ private slots:
                 << s.tool << s.kind << QPointF(160, 140) << int(Qt::AltModifier) << QRectF(40, 60, 120, 80);
         }
     }
+    // A line drawn with an arrow style gets its head at its first point,
+    // where the drag began, as the line tool's pop-up pictures it (the
+    // head at the sample's start): seen in the painted plot.
+    void drawnLineHasItsHeadWhereTheDragBegan()
+    {
+        Rig r;
+        Plot &plot = r.plot();
+        plot.resize(375, 375);
+        plot.arrowStyle = ArrowHeadSpec::FilledTriangle;
+        r.choose(Tool::Line);
+        const QPointF from(80, 200), to(280, 200);
+        drag(plot, from, to);
+        const int item = onlySelected(plot);
+        QVERIFY(item >= 0);
+        const auto *line = r.object<LineObject>(item);
+        QCOMPARE(line->arrow.style, qint16(ArrowHeadSpec::FilledTriangle));
+        QCOMPARE(plot.mapPlotToPagePoint(line->line.p1()), from);
+        plot.deselectAllItems(kRoot, false);
+        const QImage image = plot.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        auto inkRows = [&](int x) {
+            int n = 0;
+            for (int y = 180; y <= 220; ++y)
+                n += qGray(image.pixel(x, y)) < 128;
+            return n;
+        };
+        QVERIFY2(inkRows(int(from.x()) + 6) >= 4, "no head at the start");
+        QVERIFY2(inkRows(int(to.x()) - 6) <= 2, "a head at the end");
+        QVERIFY(inkRows(int((from.x() + to.x()) / 2)) >= 1);
+    }
+
     void draggedShapes()
     {
         QFETCH(int, tool);

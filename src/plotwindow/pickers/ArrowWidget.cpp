@@ -38,8 +38,11 @@ void ArrowWidget::paintCell(QPainter &painter, int row, const QRect &rect)
     painter.setBrush(Qt::black);
     // Half a pixel down, so that the smoothed shaft covers one pixel row.
     const double y = rect.center().y() + 0.5;
-    QPointF other(rect.left() + 7, y);
-    QPointF tip(rect.right() - 8, y);
-    m_arrowHeads->at(row).draw(painter, tip, other, pen, 72.0);
-    painter.drawLine(other, tip);
+    // A drawn line gets its head at its first point, where the drag began:
+    // the sample runs from the left, so the head is drawn at the left end
+    // (as the arrowhead combo shows it).
+    QPointF start(rect.left() + 7, y);
+    QPointF end(rect.right() - 8, y);
+    m_arrowHeads->at(row).draw(painter, start, end, pen, 72.0);
+    painter.drawLine(start, end);
 }
