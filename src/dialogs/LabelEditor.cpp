@@ -508,14 +508,36 @@ void LabelEditor::applyAlignment()
         alignment = Qt::AlignRight | Qt::AlignAbsolute;
     else
         return;
+    m_paragraphAlignment = alignment;
+    mergeParagraphAlignment(false);
+}
+
+void LabelEditor::mergeParagraphAlignment(bool withLastEdit)
+{
+    if (!m_paragraphAlignment)
+        return;
     const QScopedValueRollback<bool> quiet(updating, true);
     QTextBlockFormat change;
-    change.setAlignment(alignment);
+    change.setAlignment(*m_paragraphAlignment);
     QTextCursor all(labelEdit->document());
     all.select(QTextCursor::Document);
-    all.beginEditBlock();
+    // After an edit, one undo takes back both.
+    if (withLastEdit)
+        all.joinPreviousEditBlock();
+    else
+        all.beginEditBlock();
     all.mergeBlockFormat(change);
     all.endEditBlock();
+}
+
+bool LabelEditor::paragraphsKeepAlignment() const
+{
+    if (!m_paragraphAlignment)
+        return true;
+    for (QTextBlock b = labelEdit->document()->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().alignment() != *m_paragraphAlignment)
+            return false;
+    return true;
 }
 
 void LabelEditor::AlignLeftButtonPressed() { alignPressed(Align::Left); }
@@ -626,6 +648,11 @@ void LabelEditor::receiveTextChanged()
 {
     if (updating)
         return;
+    // A label has one alignment for all its lines: what a paste or a new
+    // line brings along (a paste over the whole text leaves a plain
+    // left-aligned paragraph) takes the label's alignment back.
+    if (!paragraphsKeepAlignment())
+        mergeParagraphAlignment(true);
     refresh();
 }
 

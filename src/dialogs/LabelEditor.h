@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QVector>
 
+#include <optional>
+
 class PlotColorWell;
 class FontSizeCombo;
 class QCheckBox;
@@ -123,6 +125,10 @@ private:
     void alignClicked(Align align);
     void showAlignButtons();
     void applyAlignment();
+    // The alignment last applied to the whole text, given back to every
+    // paragraph an edit left with another.
+    void mergeParagraphAlignment(bool withLastEdit);
+    bool paragraphsKeepAlignment() const;
     void insertScriptCode(const QString &code);
     void insertNormalCode();
     void scriptButtonShown(QToolButton *button, int icon);
@@ -142,6 +148,7 @@ private:
     bool colorEnabled;
     int rotation = 0;
     bool updating = false;
+    std::optional<Qt::Alignment> m_paragraphAlignment;
     bool hadSelection = false;
     int selectionLength = 0;
 

@@ -16,9 +16,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDataStream>
 #include <QFrame>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -144,6 +146,7 @@ private slots:
     void okWithoutEditsKeepsRecordBytes();
 
     void openingSelectsAllAndTypingReplaces();
+    void pasteOverTheWholeTextKeepsTheAlignment();
     void deletingAllTextKeepsFirstRun();
     void scriptCodesAroundSelection();
     void familySizeAndColourApplyToSelection();
@@ -432,6 +435,42 @@ void tst_LabelEditor::openingSelectsAllAndTypingReplaces()
     QCOMPARE(rig.label.text(), QStringLiteral("Z"));
     QCOMPARE(recordBytes(rig.label), recordBytes(labelOf(QStringLiteral("Z"), {run(runFontOf("Times", 14, true), 4, 0)})));
     QVERIFY(!rig.edit()->isReadOnly());
+}
+
+// A paste over the whole text, plain or rich (as copied from an editor,
+// which carries its own paragraph's alignment), leaves the label's
+// alignment as it was, for every line of it.
+void tst_LabelEditor::pasteOverTheWholeTextKeepsTheAlignment()
+{
+    struct Case
+    {
+        const char *name;
+        int alignment;      // the label's code: 0 left, 1 right, 2 centre
+        QString plain;
+        QString html;       // empty: a plain text paste
+    };
+    const Case cases[] = {
+        {"plain over a centred title", 2, QStringLiteral("Pressure"), QString()},
+        {"plain lines over a right-aligned label", 1, QStringLiteral("a\nb"), QString()},
+        {"left-aligned html over a centred title", 2, QStringLiteral("Temperature"),
+         QStringLiteral("<p align=\"left\">Temperature</p>")},
+    };
+    for (const Case &c : cases) {
+        EditorRig rig(labelOf(QStringLiteral("Old title"), {run(helv12(), 4, 0)}), true, c.alignment);
+        QVERIFY2(rig.edit()->textCursor().hasSelection(), c.name);
+        auto *mime = new QMimeData;
+        mime->setText(c.plain);
+        if (!c.html.isEmpty())
+            mime->setHtml(c.html);
+        QApplication::clipboard()->setMimeData(mime);
+        QTest::keyClick(rig.edit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(rig.documentText(), c.plain);
+        rig.editor->accept();
+        QVERIFY2(rig.alignment == c.alignment, c.name);
+        QCOMPARE(rig.label.text(), c.plain);
+        for (QTextBlock b = rig.edit()->document()->begin(); b.isValid(); b = b.next())
+            QVERIFY2(b.blockFormat().alignment() == rig.edit()->document()->begin().blockFormat().alignment(), c.name);
+    }
 }
 
 void tst_LabelEditor::deletingAllTextKeepsFirstRun()
