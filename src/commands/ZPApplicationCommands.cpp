@@ -8,6 +8,7 @@
 #include "core/WindowBase.h"
 #include "commands/ActionTable.h"
 #include "commands/MenuCmdKeys.h"
+#include "commands/MenuMnemonics.h"
 #include "commands/MenuTable.h"
 #include "commands/ZPProxyStyle.h"
 #include "files/DocumentFiles.h"
@@ -194,6 +195,15 @@ void ZPApplication::createMenus()
     connectMenuSignal(*this, menu(22), triggered, "Windows_SelectHideWindowFromList(QAction*)");
     connectMenuSignal(*this, menu(23), triggered, "Windows_SelectDataWindowFromList(QAction*)");
     connectMenuSignal(*this, menu(24), triggered, "Windows_SelectPlotWindowFromList(QAction*)");
+
+    // Keyboard access, last, so that each menu's own about-to-show handler
+    // has set its texts before they are marked again. The lists rebuilt at
+    // run time (recent files, macros, fits, plots, windows) keep theirs.
+    QSet<const QMenu *> lists;
+    for (int number : {5, 14, 18, 20, 22, 23, 24, 25})
+        if (const QMenu *m = menu(number))
+            lists.insert(m);
+    MenuMnemonics::apply(menuBar, lists);
 }
 
 void ZPApplication::registerListEntry(int id, QAction *entry)

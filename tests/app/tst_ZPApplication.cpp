@@ -6,6 +6,7 @@
 #include "app/MenuSeparatorStyle.h"
 #include "core/MiscStrings.h"
 #include "app/ZPApplication.h"
+#include "commands/MenuMnemonics.h"
 #include "calc/CalcEqnList.h"
 #include "calc/Calculator.h"
 #include "commands/ActionTable.h"
@@ -174,15 +175,16 @@ void ZPApplicationTest::actionsByNumber()
     QVERIFY(!a->action(-1));
     QVERIFY(!a->action(194));
 
-    QCOMPARE(a->action(32)->text(), QStringLiteral("Cut"));
-    QCOMPARE(a->action(41)->text(), QStringLiteral("Find..."));
+    // The shown texts carry their mnemonic marks.
+    QCOMPARE(MenuMnemonics::plainText(a->action(32)->text()), QStringLiteral("Cut"));
+    QCOMPARE(MenuMnemonics::plainText(a->action(41)->text()), QStringLiteral("Find..."));
     // Each command's text is its menu text by number, whichever the table has.
     int count = 0;
     const ActionTableEntry *table = actionTable(count);
     QCOMPARE(count, 170);
     for (int i = 0; i < count; ++i) {
         if (table[i].action != 28 && table[i].action != 29)
-            QCOMPARE(a->action(table[i].action)->text(), a->menuString(table[i].textId));
+            QCOMPARE(MenuMnemonics::plainText(a->action(table[i].action)->text()), a->menuString(table[i].textId));
     }
     QVERIFY(a->action(83)->isCheckable());
     QVERIFY(!a->action(83)->isChecked());
@@ -193,7 +195,7 @@ void ZPApplicationTest::actionsByNumber()
         QVERIFY(!a->action(id)->isVisible());
     QVERIFY(a->action(32)->isVisible());
     // Undo and redo are the undo group's own.
-    QVERIFY(a->action(28)->text().startsWith(QStringLiteral("Undo")));
+    QVERIFY(MenuMnemonics::plainText(a->action(28)->text()).startsWith(QStringLiteral("Undo")));
     QVERIFY(!a->action(28)->isEnabled());
     // Gallery and alignment commands hang on the menu bar.
     QCOMPARE(a->action(50)->parent(), a->menuBar.data());
@@ -216,7 +218,7 @@ void ZPApplicationTest::menusByNumber()
     const MenuTableEntry *table = menuTable(count);
     QCOMPARE(count, 25);
     for (int i = 0; i < count; ++i)
-        QCOMPARE(a->menu(table[i].menu)->title(), a->menuString(table[i].textId));
+        QCOMPARE(MenuMnemonics::plainText(a->menu(table[i].menu)->title()), a->menuString(table[i].textId));
     QCOMPARE(table[17].menu, 18);
     QCOMPARE(table[17].textId, 183);   // "General"
     QCOMPARE(table[21].textId, 205);   // "Hide Window"

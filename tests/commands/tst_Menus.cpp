@@ -1,4 +1,5 @@
 #include "app/ZPApplication.h"
+#include "commands/MenuMnemonics.h"
 #include "commands/ZPProxyStyle.h"
 #include "support/ZPTestMain.h"
 
@@ -56,7 +57,7 @@ void MenusTest::menuBarOrder()
 {
     QStringList titles;
     for (QAction *a : app()->menuBar->actions())
-        titles << a->text();
+        titles << MenuMnemonics::plainText(a->text());
     QCOMPARE(titles.join(QLatin1Char(',')),
              QStringLiteral("File,Edit,Gallery,Plot,Data,Functions,Macros,Object,Curve Fit,Layout,Windows,Help"));
 }
@@ -108,7 +109,7 @@ void MenusTest::menuContents()
     QFETCH(QString, entries);
     QMenu *m = app()->menu(number);
     QVERIFY(m);
-    QCOMPARE(m->title(), title);
+    QCOMPARE(MenuMnemonics::plainText(m->title()), title);
     QCOMPARE(describe(m), entries);
     if (parent == 0)
         QCOMPARE(m->parent(), app()->menuBar.data());
@@ -152,7 +153,7 @@ void MenusTest::listPlaceholders()
     QFETCH(QString, key);
     QAction *a = app()->action(id);
     QVERIFY(a);
-    QCOMPARE(a->text(), text);
+    QCOMPARE(MenuMnemonics::plainText(a->text()), text);
     QCOMPARE(a->isEnabled(), enabled);
     QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), key);
 }
