@@ -104,6 +104,11 @@ MainWindow::MainWindow(QWidget *parent)
 
     const QRect screen = app ? app->primaryScreenArea() : QRect();
     resize(int(screen.width() * 0.95), int(screen.height() * 0.90));
+    // Centred in the screen's available area, so that its share leaves room
+    // for the window's frame on every side and all of it can be reached
+    // (stored settings may place it later).
+    if (screen.isValid())
+        move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
 
     setAcceptDrops(true);
 }

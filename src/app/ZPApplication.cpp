@@ -353,7 +353,15 @@ QRect ZPApplication::clampedMainWindowGeometry(const QRect &r, const QRect &avai
 {
     const int width = std::min(available.width() - 20, std::max(r.width(), 200));
     const int height = std::min(available.height() - 35, std::max(r.height(), 200));
-    return QRect(std::max(r.x(), 5), std::max(r.y(), 35), width, height);
+    // Wholly on the screen: a remembered place past its right or bottom
+    // edge (a larger screen then) comes back inside.
+    int x = std::max(r.x(), 5);
+    int y = std::max(r.y(), 35);
+    if (available.isValid()) {
+        x = std::max(5, std::min(x, available.left() + available.width() - width));
+        y = std::max(35, std::min(y, available.top() + available.height() - height));
+    }
+    return QRect(x, y, width, height);
 }
 
 void ZPApplication::setMainWindowGeometry(const QRect &r)

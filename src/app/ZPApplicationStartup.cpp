@@ -85,7 +85,6 @@ void ZPApplication::runStartup()
     mainWindow = new MainWindow;
     mainWindow->setWindowTitle(QStringLiteral("Corvalumetry"));
     mainWindow->setWindowIcon(icon(193));
-    mainWindow->move(50, 50);
     mainWindow->setMenuBar(menuBar);
 
     showHideFormulaEntry(false);

@@ -5,6 +5,7 @@
 #include "core/AppRecord.h"
 #include "core/AppServices.h"
 #include "core/AppShell.h"
+#include "core/CascadePlacement.h"
 #include "core/FindText.h"
 #include "core/FocusRestorer.h"
 #include "core/TextPageSettings.h"
@@ -27,19 +28,34 @@ constexpr int PrintPointSize = 10;
 // index when it fits the area available there, and answers true; else
 // gives the area to place it in: the one at the remembered place, or the
 // available area when none is remembered.
+// The areas are those the frame moves in, and only what the screen shows
+// of them.
 bool movedToRememberedPlace(WindowBase *window, QWidget *frame, int rememberedIndex, QRect &area)
 {
     const AppShell *shell = appShell();
     const QPoint remembered = AppRecord<ToolWindowLayout>::get().positions[rememberedIndex];
+    auto inFrameTerms = [&](const QRect &r) {
+        return frame->isWindow() ? r : CascadePlacement::areaForFrame(frame, r) & frame->parentWidget()->rect();
+    };
     if (remembered == QPoint(-1, -1)) {
-        area = shell ? shell->availableGeometry() : availableScreenGeometry(window);
+        area = shell ? inFrameTerms(shell->availableGeometry()) : availableScreenGeometry(window);
         return false;
     }
-    area = shell ? shell->availableGeometryAt(remembered) : availableScreenGeometry(window);
+    area = shell ? inFrameTerms(shell->availableGeometryAt(remembered)) : availableScreenGeometry(window);
     if (!frameFitsArea(remembered, frame->frameGeometry().size(), area))
         return false;
     frame->move(remembered);
     return true;
+}
+
+// The frame at p, moved and if need be shrunk to lie wholly in the area.
+void moveInside(WindowBase *window, QWidget *frame, const QPoint &p, const QRect &area)
+{
+    const QSize size = frame->frameGeometry().size();
+    const QRect kept = rectKeptInside(QRect(p, size), area);
+    if (kept.size() != size)
+        resizeWindowFrame(window, kept.size());
+    frame->move(kept.topLeft());
 }
 
 } // namespace
@@ -60,7 +76,7 @@ void placeToolWindow(WindowBase *window, int rememberedIndex, ToolWindowCorner c
         return;
     const int x = corner == ToolWindowCorner::LowerLeft ? area.left() + margins.x()
                                                         : area.right() - margins.x() - size.width();
-    frame->move(x, area.bottom() - aboveBottom - margins.y() - size.height());
+    moveInside(window, frame, QPoint(x, area.bottom() - aboveBottom - margins.y() - size.height()), area);
 }
 
 void placeToolWindowCentred(WindowBase *window, int rememberedIndex)
@@ -73,7 +89,7 @@ void placeToolWindowCentred(WindowBase *window, int rememberedIndex)
     if (movedToRememberedPlace(window, frame, rememberedIndex, area))
         return;
     const QPoint centre = area.center();
-    frame->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+    moveInside(window, frame, QPoint(centre.x() - size.width() / 2, centre.y() - size.height() / 2), area);
 }
 
 void printToolWindowText(const QString &text, const QString &dialogTitle, QWidget *parent,

@@ -13,13 +13,21 @@ namespace {
 // measured in the main window's coordinates, while a sub-window moves in
 // those of the area's viewport: without the translation every window would
 // sit lower by the height of the menu and tool bars.
+// Only the part of it that the screen shows counts: a main window taller
+// than its screen would otherwise place windows below the screen's edge.
 QRect frameArea(const AppShell &shell, const QWidget *frame, const QRect &area)
 {
     const QWidget *parent = frame->parentWidget();
     const QWidget *main = shell.mainWindowWidget();
     if (!main || !parent || !main->isAncestorOf(parent))
         return area;
-    return QRect(parent->mapFrom(main, area.topLeft()), area.size());
+    // The area's own frame lies outside the rectangle windows move in.
+    const QRect inParent = QRect(parent->mapFrom(main, area.topLeft()), area.size()) & parent->rect();
+    const QRect screen = shell.screenAreaOf(main);
+    if (!screen.isValid())
+        return inParent;
+    const QRect visible = inParent & QRect(parent->mapFromGlobal(screen.topLeft()), screen.size());
+    return visible.isEmpty() ? inParent : visible;
 }
 
 } // namespace
@@ -28,6 +36,16 @@ QRect CascadePlacement::areaForFrame(const QWidget *frame, const QRect &area)
 {
     const AppShell *shell = appShell();
     return shell && frame ? frameArea(*shell, frame, area) : area;
+}
+
+QRect CascadePlacement::visibleArea(const QWidget *frame)
+{
+    const AppShell *shell = appShell();
+    const QWidget *parent = frame ? frame->parentWidget() : nullptr;
+    const QWidget *main = shell ? shell->mainWindowWidget() : nullptr;
+    if (!frame || frame->isWindow() || !parent || !main || !main->isAncestorOf(parent))
+        return availableScreenGeometry(frame);
+    return frameArea(*shell, frame, shell->availableGeometry());
 }
 
 bool CascadePlacement::place(QWidget *frame, bool restart)
@@ -47,6 +65,11 @@ bool CascadePlacement::place(QWidget *frame, bool restart)
         const QRect area = frameArea(*app, frame, app->availableGeometryAt(m_last));
         p = nextCascadePosition(m_last, size, area, CascadeStep, margins);
     }
+    // Wholly inside what the screen shows, whatever the frame's size.
+    const QRect kept = rectKeptInside(QRect(p, size), frameArea(*app, frame, app->availableGeometry()));
+    if (kept.size() != size)
+        frame->resize(kept.size());
+    p = kept.topLeft();
     frame->move(p);
     m_last = p;
     return true;

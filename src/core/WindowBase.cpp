@@ -2,6 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/AppShell.h"
+#include "core/CascadePlacement.h"
 
 #include "core/WindowPlacement.h"
 
@@ -313,21 +314,28 @@ QRect availableScreenGeometry(const QWidget *w)
 
 void keepWindowOnScreen(WindowBase *window)
 {
-    const QRect area = availableScreenGeometry(window);
     QWidget *frame = windowFrameWidget(window);
     if (!frame)
         return;
+    // Wholly inside what the frame may take (a larger frame shrinks to it).
+    const QRect area = CascadePlacement::visibleArea(frame);
+    QRect geometry = frame->frameGeometry();
     QPoint pos;
-    if (positionKeptInArea(frame->frameGeometry(), area, pos))
-        frame->move(pos);
+    if (positionKeptInArea(geometry, area, pos))
+        geometry.moveTopLeft(pos);
+    const QRect kept = rectKeptInside(geometry, area);
+    if (kept.size() != geometry.size())
+        resizeWindowFrame(window, kept.size());
+    if (kept.topLeft() != frame->pos())
+        frame->move(kept.topLeft());
 }
 
 void fitWindowToScreen(WindowBase *window)
 {
-    const QRect area = availableScreenGeometry(window);
     QWidget *frame = windowFrameWidget(window);
     if (!frame)
         return;
+    const QRect area = CascadePlacement::visibleArea(frame);
     QSize size;
     if (sizeFittedToArea(frame->frameGeometry().size(), area, size))
         resizeWindowFrame(window, size);

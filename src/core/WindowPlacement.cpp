@@ -67,3 +67,13 @@ QPoint nextCascadePosition(const QPoint &last, const QSize &frame, const QRect &
     x = std::max(x, area.left());
     return QPoint(x, y);
 }
+
+QRect rectKeptInside(const QRect &frame, const QRect &area)
+{
+    if (!area.isValid())
+        return frame;
+    const QSize size = frame.size().boundedTo(area.size());
+    const int x = std::clamp(frame.x(), area.left(), area.left() + area.width() - size.width());
+    const int y = std::clamp(frame.y(), area.top(), area.top() + area.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}

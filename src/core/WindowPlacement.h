@@ -24,6 +24,10 @@ bool positionKeptInArea(const QRect &frame, const QRect &area, QPoint &pos);
 // size alone) when the frame fits already.
 bool sizeFittedToArea(const QSize &frame, const QRect &area, QSize &size);
 
+// The frame moved, after shrinking to the area's size where it is larger,
+// so that every pixel of it lies inside the area.
+QRect rectKeptInside(const QRect &frame, const QRect &area);
+
 // Cascade of document windows. The first window sits in the area's top
 // right corner, margins.x from the right and margins.y from the top.
 // The step between cascaded windows and the first window's distance from

@@ -3,6 +3,7 @@
 #include "core/AppRecord.h"
 #include "core/AppServices.h"
 #include "core/AppShell.h"
+#include "core/CascadePlacement.h"
 #include "core/PageSettings.h"
 #include "core/ToolWindowLayout.h"
 #include "core/WindowPlacement.h"
@@ -126,10 +127,16 @@ void LayoutWindow::adjustWindowPosition(bool)
     positionPending = false;
     const AppShell *shell = appShell();
     const QPoint remembered = AppRecord<ToolWindowLayout>::get().positions[kRememberedPosition];
-    const QRect area = shell ? shell->availableGeometry() : availableScreenGeometry(this);
-    const QRect areaAt = shell ? shell->availableGeometryAt(remembered) : area;
+    // The areas in the terms the frame moves in, as far as the screen shows
+    // them; the frame ends wholly inside.
+    const QRect area = shell ? CascadePlacement::areaForFrame(frame, shell->availableGeometry())
+                             : availableScreenGeometry(this);
+    const QRect areaAt = shell ? CascadePlacement::areaForFrame(frame, shell->availableGeometryAt(remembered)) : area;
     const bool onScreen = remembered.x() >= 0 && remembered.y() >= 0 && frameFitsArea(remembered, size, areaAt);
-    frame->move(framePosition(remembered, size, area, areaAt, onScreen));
+    const QRect kept = rectKeptInside(QRect(framePosition(remembered, size, area, areaAt, onScreen), size), areaAt);
+    if (kept.size() != size)
+        resizeWindowFrame(this, kept.size());
+    frame->move(kept.topLeft());
 }
 
 void LayoutWindow::receiveWindowPositionMove() {}

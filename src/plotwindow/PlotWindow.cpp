@@ -4,6 +4,7 @@
 #include "core/AppServices.h"
 #include "core/AppShell.h"
 #include "core/CascadePlacement.h"
+#include "core/WindowPlacement.h"
 #include "core/PageSettings.h"
 #include "core/StyleValues.h"
 #include "objects/BoxObject.h"
@@ -439,6 +440,12 @@ void PlotWindow::adjustWindowPosition(bool resetPosition)
         const QRect area = shell ? shell->availableGeometryAt(s_lastPosition) : screenAreaOfWidget(this);
         p = PlotWindowPlacement::nextPosition(s_lastPosition, size, CascadePlacement::areaForFrame(frame, area));
     }
+    // A new plot lies wholly inside what the screen shows of the area.
+    const QRect visible = shell ? CascadePlacement::areaForFrame(frame, shell->availableGeometry()) : QRect();
+    const QRect kept = rectKeptInside(QRect(p, size), visible);
+    if (kept.size() != size)
+        resizeWindowFrame(this, kept.size());
+    p = kept.topLeft();
     frame->move(p);
     // Placing happens after the first show: it is remembered like a move.
     receiveWindowPositionMove();

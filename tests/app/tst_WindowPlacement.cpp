@@ -2,10 +2,18 @@
 #include "app/MainWindow.h"
 #include "core/WindowPlacement.h"
 #include "app/ZPApplication.h"
+#include "calc/FormulaEntry.h"
+#include "calc/MacroCalculator.h"
+#include "core/AppRecord.h"
+#include "core/ToolWindowLayout.h"
+#include "plot/PlotTypes.h"
+#include "plotwindow/PlotWindow.h"
 #include "datawindow/DataWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
+#include <QDialogButtonBox>
+#include <QMdiArea>
 #include <QSignalSpy>
 
 namespace {
@@ -51,6 +59,8 @@ private slots:
     void isPositionOnScreenMeasuresTheDocumentArea();
     void dataWindowsCascade();
     void mainWindowStartsAtItsShareOfTheScreen();
+    void firstStartKeepsEveryWindowInReach_data();
+    void firstStartKeepsEveryWindowInReach();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -213,9 +223,11 @@ void WindowPlacementTest::dataWindowsCascade()
     DataWindow *a = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     DataWindow *b = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
     const QWidget *frameA = app()->subWindowFor(a);
-    // The document area in the coordinates the sub-windows move in.
-    const QRect area(frameA->parentWidget()->mapFrom(fixture.window(), app()->availableGeometry().topLeft()),
-                     app()->availableGeometry().size());
+    // The document area in the coordinates the sub-windows move in, inside
+    // its own frame.
+    const QRect area = QRect(frameA->parentWidget()->mapFrom(fixture.window(), app()->availableGeometry().topLeft()),
+                             app()->availableGeometry().size())
+                       & frameA->parentWidget()->rect();
     const QPoint first = firstCascadePosition(area, frameA->frameGeometry().size(), ZPApplication::windowMargins());
     QCOMPARE(frameA->pos(), first);
     QCOMPARE(app()->subWindowFor(b)->pos(), first + QPoint(-20, 35));
@@ -229,6 +241,73 @@ void WindowPlacementTest::mainWindowStartsAtItsShareOfTheScreen()
 {
     MainWindow window;
     QCOMPARE(window.size(), QSize(1824, 936));
+}
+
+void WindowPlacementTest::firstStartKeepsEveryWindowInReach_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768);
+    QTest::newRow("1600 x 1000") << QRect(0, 0, 1600, 1000);
+    QTest::newRow("1600 x 1000 below a panel") << QRect(0, 40, 1600, 960);
+}
+
+// A first start with nothing remembered: the main window, the formula
+// entry and the macro calculator, its grown program editor with its OK
+// and Cancel, and new plots all lie wholly on the screen and inside the
+// part of the document area that the screen shows.
+void WindowPlacementTest::firstStartKeepsEveryWindowInReach()
+{
+    QFETCH(QRect, screen);
+    app()->setScreenAreaOverride(screen);
+    ToolWindowLayout &layout = AppRecord<ToolWindowLayout>::get();
+    const ToolWindowLayout savedLayout = layout;
+    for (QPoint &p : layout.positions)
+        p = QPoint(-1, -1);
+    auto *main = new MainWindow;
+    app()->mainWindow = main;
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QVERIFY2(screen.contains(main->frameGeometry()), "the main window runs off the screen");
+
+    QMdiArea *area = main->documentArea();
+    const QRect visible = QRect(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size()) & screen;
+    auto globalFrame = [](const QWidget *frame) {
+        return QRect(frame->parentWidget()->mapToGlobal(frame->pos()), frame->frameGeometry().size());
+    };
+    auto inReach = [&](const QWidget *frame, const char *what) {
+        QVERIFY2(frame && frame->isVisible(), what);
+        const QRect r = globalFrame(frame);
+        QVERIFY2(visible.contains(r), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside %6,%7 %8x%9")
+                                                     .arg(QLatin1String(what)).arg(r.x()).arg(r.y())
+                                                     .arg(r.width()).arg(r.height()).arg(visible.x())
+                                                     .arg(visible.y()).arg(visible.width()).arg(visible.height())));
+    };
+    app()->showHideFormulaEntry(true);
+    app()->showHideMacroCalculator(true);
+    inReach(app()->formulaEntryRef, "Formula Entry");
+    inReach(app()->macroCalculatorRef, "Macro Calculator");
+
+    // The program editor grows the window; it stays in reach, buttons too.
+    MacroCalculator *calc = app()->macroCalculator();
+    calc->EditProgramTextPressed();
+    inReach(app()->macroCalculatorRef, "Macro Calculator editing its program");
+    auto *buttons = calc->findChild<QDialogButtonBox *>(QStringLiteral("ok_cancel"));
+    QVERIFY(buttons && buttons->isVisible());
+    for (QAbstractButton *b : buttons->buttons())
+        QVERIFY2(visible.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())), "OK or Cancel out of reach");
+    calc->cancelPressed();
+
+    for (int i = 0; i < 4; ++i) {
+        WindowBase *w = app()->createPlotWindow(PlotType::Line, NewWindowFlag::Shown);
+        QVERIFY(w);
+        inReach(app()->subWindowFor(w), "a new plot");
+        static_cast<PlotWindow *>(w)->setModifiedFlag(false);
+    }
+
+    MainWindowFixture::clearRegister();
+    app()->mainWindow = nullptr;
+    delete main;
+    layout = savedLayout;
 }
 
 ZP_TEST_MAIN(WindowPlacementTest)

@@ -596,6 +596,8 @@ void ZPApplicationTest::mainWindowGeometryClamp_data()
     QTest::newRow("fits") << QRect(100, 100, 800, 600) << QRect(100, 100, 800, 600);
     QTest::newRow("negative position") << QRect(-50, -50, 800, 600) << QRect(5, 35, 800, 600);
     QTest::newRow("edges") << QRect(5, 35, 1900, 1005) << QRect(5, 35, 1900, 1005);
+    QTest::newRow("past the right") << QRect(1000, 40, 1200, 500) << QRect(720, 40, 1200, 500);
+    QTest::newRow("past the bottom") << QRect(10, 800, 500, 600) << QRect(10, 440, 500, 600);
 }
 
 void ZPApplicationTest::mainWindowGeometryClamp()
