@@ -120,6 +120,10 @@ void WindowPlacementTest::keepOnScreen_data()
     QTest::newRow("taller than the area") << QRect(10, 10, 400, 1100) << true << QPoint(10, -61);
 }
 
+// A frame kept on the screen ends wholly inside it: one taller than the
+// area shrinks to its height and sits at its top, where the arithmetic
+// alone would leave its top above the screen.
+
 void WindowPlacementTest::keepOnScreen()
 {
     QFETCH(QRect, frame);
@@ -130,11 +134,15 @@ void WindowPlacementTest::keepOnScreen()
     QCOMPARE(moved ? pos : frame.topLeft(), position);
 
     FramedWindow w(frame);
-    QSignalSpy moves(w.window, &WindowBase::resizeWindow);   // no resize either way
+    QSignalSpy resizes(w.window, &WindowBase::resizeWindow);
     keepWindowOnScreen(w.window);
-    QCOMPARE(w.frame.pos(), position);
-    QCOMPARE(w.frame.size(), frame.size());
-    QCOMPARE(moves.count(), 0);
+    const QRect kept = rectKeptInside(QRect(moved ? pos : frame.topLeft(), frame.size()), Area);
+    QVERIFY(Area.contains(QRect(w.frame.pos(), w.frame.size())));
+    QCOMPARE(w.frame.pos(), kept.topLeft());
+    QCOMPARE(w.frame.size(), kept.size());
+    QCOMPARE(resizes.count(), kept.size() != frame.size() ? 1 : 0);
+    if (frame.height() <= Area.height())
+        QCOMPARE(w.frame.pos(), position);   // the arithmetic's place where the frame fits
 }
 
 void WindowPlacementTest::fitToScreen_data()
