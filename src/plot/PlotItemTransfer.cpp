@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -246,15 +247,15 @@ QVector<int> Plot::readObjectsStream(const QByteArray &bytes, int group, bool se
     if (!items.isGroupItem(group))
         group = kRoot;
     PlotEditRecorder &recorder = editRecorder();
+    std::optional<PlotUndoStep> step;
     if (undoTextId >= 0)
-        PlotUndoStep step(recorder, undoTextId);
+        step.emplace(recorder, undoTextId);
     for (const PlotObjectsStream::Item &item : qAsConst(read)) {
         const int c = addStreamItem(*this, item, group, select);
         if (c >= 0)
             added.append(c);
     }
-    if (undoTextId >= 0)
-        step.end();
+    step.reset();
     return added;
 }
 
