@@ -134,7 +134,7 @@ QString MenuMnemonics::marked(const QString &text, QString &taken, QChar preferr
     order += others;
     for (int i : order) {
         const QChar c = plain.at(i).toLower();
-        if (taken.contains(c))
+        if (taken.contains(c, Qt::CaseInsensitive))
             continue;
         taken += c;
         QString out = plain;
