@@ -580,6 +580,46 @@ private slots:
         QVERIFY(w.stack().canUndo());
     }
 
+    // A rebuild clears the history (it renumbers the items). Asked for
+    // inside a step (a delete of the plot's own parts records one) it waits
+    // for the step's end; run by Redo it waits until the stack is done with
+    // the command, which the clear would otherwise delete under it.
+    void rebuildsClearTheHistoryOnlyWhenTheStackIsDone()
+    {
+        Plot::setRecalculator([](Plot &p, int, PlotRebuildFlags, int) {
+            p.editRecorder().clearUndoHistory();   // as the program's rebuild does
+            return 0;
+        });
+        UndoStackWarnings warnings;
+        TestWindow w;
+        PlotWindow &win = *w.window;
+        win.pushAddObject(boxAt(1, 1), kRoot, -1, false, false);
+        win.beginUndoMacro(513);
+        win.pushAddObject(boxAt(2, 2), kRoot, -1, false, false);
+        win.pushRebuildThePlot(0);
+        win.pushAddObject(boxAt(3, 3), kRoot, -1, false, false);
+        QCOMPARE(win.undoMacroDepth, 1);
+        win.endUndoMacro();
+        QCOMPARE(win.undoMacroDepth, 0);
+        QCOMPARE(w.stack().count(), 0);
+
+        win.pushAddObject(boxAt(4, 4), kRoot, -1, false, false);
+        win.pushRebuildThePlot(0);   // its first run clears what came before
+        win.pushAddObject(boxAt(5, 5), kRoot, -1, false, false);
+        QCOMPARE(w.stack().count(), 2);
+        win.doUndo();
+        win.doUndo();
+        QCOMPARE(w.stack().index(), 0);
+        win.doRedo();   // the rebuild again, run by the stack
+        QCOMPARE(w.stack().count(), 2);
+        QTRY_COMPARE(w.stack().count(), 0);
+        QVERIFY(!w.stack().canUndo() && !w.stack().canRedo());
+        win.pushAddObject(boxAt(6, 6), kRoot, -1, false, false);
+        QCOMPARE(w.stack().count(), 1);
+        QCOMPARE(warnings.count(), 0);
+        Plot::setRecalculator(nullptr);
+    }
+
     void addKeepsItsIndexThroughUndoAndRedo()
     {
         TestWindow w;
