@@ -38,16 +38,6 @@ QRect CascadePlacement::areaForFrame(const QWidget *frame, const QRect &area)
     return shell && frame ? frameArea(*shell, frame, area) : area;
 }
 
-QRect CascadePlacement::visibleArea(const QWidget *frame)
-{
-    const AppShell *shell = appShell();
-    const QWidget *parent = frame ? frame->parentWidget() : nullptr;
-    const QWidget *main = shell ? shell->mainWindowWidget() : nullptr;
-    if (!frame || frame->isWindow() || !parent || !main || !main->isAncestorOf(parent))
-        return availableScreenGeometry(frame);
-    return frameArea(*shell, frame, shell->availableGeometry());
-}
-
 bool CascadePlacement::place(QWidget *frame, bool restart)
 {
     AppShell *app = appShell();

@@ -32,10 +32,6 @@ public:
     // An area measured in the main window's coordinates, in those that the
     // frame moves in.
     static QRect areaForFrame(const QWidget *frame, const QRect &area);
-    // The area a window's frame may take, in the coordinates it moves in: a
-    // top-level frame its screen's available area, a frame inside the main
-    // window the part of the document area that the screen shows.
-    static QRect visibleArea(const QWidget *frame);
 
 private:
     bool m_first = true;

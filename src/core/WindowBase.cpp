@@ -2,7 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/AppShell.h"
-#include "core/CascadePlacement.h"
+#include "core/VisibleFrameArea.h"
 
 #include "core/WindowPlacement.h"
 
@@ -318,7 +318,7 @@ void keepWindowOnScreen(WindowBase *window)
     if (!frame)
         return;
     // Wholly inside what the frame may take (a larger frame shrinks to it).
-    const QRect area = CascadePlacement::visibleArea(frame);
+    const QRect area = visibleFrameArea(frame);
     QRect geometry = frame->frameGeometry();
     QPoint pos;
     if (positionKeptInArea(geometry, area, pos))
@@ -335,7 +335,7 @@ void fitWindowToScreen(WindowBase *window)
     QWidget *frame = windowFrameWidget(window);
     if (!frame)
         return;
-    const QRect area = CascadePlacement::visibleArea(frame);
+    const QRect area = visibleFrameArea(frame);
     QSize size;
     if (sizeFittedToArea(frame->frameGeometry().size(), area, size))
         resizeWindowFrame(window, size);
