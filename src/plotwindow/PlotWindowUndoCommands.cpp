@@ -360,16 +360,59 @@ bool PWin_EditObject::mergeWith(const QUndoCommand *other)
 PWin_MoveObject::PWin_MoveObject(PlotWindow *window, int item, const QPointF &offset, bool recalc)
     : PlotWindowCommand(window, kMoveText), m_item(item), m_offset(offset), m_recalc(recalc)
 {
+    // Made before its first redo: the item is where the move starts.
+    m_exact = snapshot(m_objectBefore, m_labelBefore);
+}
+
+bool PWin_MoveObject::snapshot(PlotObject &object, PlotLabel &label) const
+{
+    PlotItemList &items = plot().items;
+    if (!items.isOrderSlotUsed(m_item) || items.isGroupItem(m_item))
+        return false;
+    if (const PlotLabel *l = items.labelOf(m_item)) {
+        label = *l;
+        return true;
+    }
+    if (const PlotObject *o = items.holderOf(m_item); o && o->object()) {
+        object = *o;
+        return true;
+    }
+    return false;
+}
+
+void PWin_MoveObject::restore(const PlotObject &object, const PlotLabel &label)
+{
+    Plot &p = plot();
+    PlotItemList &items = p.items;
+    const QRectF oldArea = p.itemBounds(m_item, 3, false);
+    if (PlotLabel *l = items.labelOf(m_item))
+        *l = label;
+    else if (PlotObject *o = items.holderOf(m_item))
+        *o = object;
+    p.repaintPageRect(oldArea);
+    p.repaintPageRect(p.itemBounds(m_item, 3, false));
+    if (m_recalc)
+        items.recalcGroupList(items.parentGroupOf(m_item));
 }
 
 void PWin_MoveObject::redo()
 {
+    if (m_exact && m_pushed) {
+        restore(m_objectAfter, m_labelAfter);
+        return;
+    }
     plot().moveItem(m_item, m_offset, true, true, m_recalc);
+    m_pushed = true;
+    if (m_exact)
+        m_exact = snapshot(m_objectAfter, m_labelAfter);
 }
 
 void PWin_MoveObject::undo()
 {
-    plot().moveItem(m_item, -m_offset, true, true, m_recalc);
+    if (m_exact)
+        restore(m_objectBefore, m_labelBefore);
+    else
+        plot().moveItem(m_item, -m_offset, true, true, m_recalc);
 }
 
 bool PWin_MoveObject::mergeWith(const QUndoCommand *other)
@@ -379,6 +422,9 @@ bool PWin_MoveObject::mergeWith(const QUndoCommand *other)
         return false;
     m_offset += o->m_offset;
     m_recalc = o->m_recalc;
+    // The other has run: the item stands where the merged move ends.
+    if (m_exact)
+        m_exact = o->m_exact && snapshot(m_objectAfter, m_labelAfter);
     return true;
 }
 

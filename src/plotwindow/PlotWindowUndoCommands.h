@@ -206,9 +206,20 @@ public:
     QPointF offset() const { return m_offset; }
 
 private:
+    // The item as it stands, when it is a label or a drawing object that
+    // moves alone (a group moves its members and goes by the offset).
+    bool snapshot(PlotObject &object, PlotLabel &label) const;
+    void restore(const PlotObject &object, const PlotLabel &label);
+
     int m_item;
     QPointF m_offset;
     bool m_recalc;
+    // Moving maps plot units to the page and back, which rounds: undo and
+    // redo put back the item as it was before and after, to the last bit.
+    bool m_exact = false;
+    bool m_pushed = false;
+    PlotObject m_objectBefore, m_objectAfter;
+    PlotLabel m_labelBefore, m_labelAfter;
 };
 
 class PWin_MovePieSection : public PlotWindowCommand
