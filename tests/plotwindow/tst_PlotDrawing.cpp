@@ -222,6 +222,9 @@ private slots:
         Rig r;
         Plot &plot = r.plot();
         plot.resize(375, 375);
+        // The table of a plot's arrow styles, as new plots have it.
+        for (int style = 0; style < plot.settings.arrowHeads.size(); ++style)
+            plot.settings.arrowHeads[style] = ArrowHeadSpec(qint16(style));
         plot.arrowStyle = ArrowHeadSpec::FilledTriangle;
         r.choose(Tool::Line);
         const QPointF from(80, 200), to(280, 200);
