@@ -139,16 +139,16 @@ void MenuMnemonicsTest::altAndLettersReachACommand()
             break;
         }
     QVERIFY(target);
-    // The menu reports the entry chosen; the command itself is held back.
-    const QSignalSpy triggered(windows, &QMenu::triggered);
-    const QSignalBlocker quiet(target);
+    // The entry is triggered; the command itself is held back (only its
+    // connection to the application goes).
+    QObject::disconnect(target, &QAction::triggered, app(), nullptr);
+    const QSignalSpy triggered(target, &QAction::triggered);
     const QChar title = MenuMnemonics::letterOf(windows->title());
     const QChar entry = MenuMnemonics::letterOf(target->text());
     QTest::keyClick(&window, title.toLatin1(), Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(windows->isVisible(), 5000);
     QTest::keyClick(windows, entry.toLatin1());
     QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 5000);
-    QCOMPARE(triggered.first().first().value<QAction *>(), target);
     QTRY_VERIFY_WITH_TIMEOUT(!windows->isVisible(), 5000);
     window.setMenuBar(nullptr);
 }
