@@ -113,6 +113,7 @@ private slots:
     void frameStyleAndColour();
     void tabAfterAnEditMovesRight();
     void acceptCommitsTheOpenEditor();
+    void typedEntriesEachReachTheirCell();
     void addCountsLastForTheRun();
     void formatOptionsOnACopy();
 };
@@ -697,6 +698,34 @@ void TestTableEditor::acceptCommitsTheOpenEditor()
     QTest::keyClicks(cellEditor, QStringLiteral("a\\u\\d2"));
     editor.accept();
     QCOMPARE(table.cellText(0, 1), QStringLiteral("a\\d2"));
+}
+
+// Entries typed as a user types them, the keys going where the focus is:
+// each reaches its own cell of a new table, Return typing its line feed.
+void TestTableEditor::typedEntriesEachReachTheirCell()
+{
+    ZPTable table;
+    TableEditor editor(&table);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.grid()->setFocus();
+    const QStringList keys = {"n", "\t", "3", "\t", "mean", "\t", "4.67", "\r"};
+    for (const QString &k : keys) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : editor.grid();
+        if (k == QLatin1String("\t"))
+            QTest::keyClick(target, Qt::Key_Tab);
+        else if (k == QLatin1String("\r"))
+            QTest::keyClick(target, Qt::Key_Return);
+        else
+            QTest::keyClicks(target, k);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    editor.accept();
+    QCOMPARE(table.rows, 2);
+    QCOMPARE(table.columns, 2);
+    QCOMPARE((QStringList{table.cellText(0, 0), table.cellText(0, 1), table.cellText(1, 0), table.cellText(1, 1)}),
+             (QStringList{"n", "3", "mean", "4.67\n"}));
 }
 
 // Add Rows and Add Columns offer the last accepted count, in this editor
