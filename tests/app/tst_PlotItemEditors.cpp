@@ -176,7 +176,9 @@ private slots:
                     else if (k == QLatin1String("\r"))
                         QTest::keyClick(target, Qt::Key_Return);
                     else
-                        QTest::keyClicks(target, k);
+                        for (const QChar ch : k)   // each key to where the focus is then
+                            QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : target,
+                                             QString(ch));
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 }
                 return true;

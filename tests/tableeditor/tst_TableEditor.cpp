@@ -718,7 +718,8 @@ void TestTableEditor::typedEntriesEachReachTheirCell()
         else if (k == QLatin1String("\r"))
             QTest::keyClick(target, Qt::Key_Return);
         else
-            QTest::keyClicks(target, k);
+            for (const QChar c : k)   // each key to where the focus is then
+                QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : target, QString(c));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     editor.accept();
