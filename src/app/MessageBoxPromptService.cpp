@@ -2,6 +2,19 @@
 
 #include "core/FocusRestorer.h"
 
+namespace {
+
+// Messages quote what the user typed or named (formulas, file names,
+// titles): shown as plain text, so "<b>" or "&lt;" appear as typed and no
+// caller has to escape anything.
+void setMessageText(QMessageBox &box, const QString &text)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+}
+
+} // namespace
+
 void MessageBoxPromptService::showMessage(int errorId, const QString &text, QWidget *parent)
 {
     Q_UNUSED(errorId);
@@ -10,7 +23,7 @@ void MessageBoxPromptService::showMessage(int errorId, const QString &text, QWid
     // without a parent still belongs to the window in front, so that a
     // window manager keeps it above and gives that window back its focus.
     QMessageBox box(parent ? parent : restorer.window());
-    box.setText(text);
+    setMessageText(box, text);
     box.exec();
 }
 
@@ -42,7 +55,7 @@ QMessageBox::StandardButton MessageBoxPromptService::askQuestion(const QString &
 {
     FocusRestorer restorer;
     QMessageBox box(parent ? parent : restorer.window());
-    box.setText(text);
+    setMessageText(box, text);
     box.setStandardButtons(buttons);
     box.setDefaultButton(defaultButton);
     const int result = box.exec();

@@ -310,7 +310,7 @@ void FormulaEntry::doRunButton()
     else if (note)
         runFormulaScriptText(text, 0, RunFlags);
     else
-        runFormulaEntry(target, text, 0, RunFlags);
+        runFormulaEntry(target, text, 0, RunFlags | FormulaRunFlag::FormulaBox);
 }
 
 void FormulaEntry::setRunButtonState()

@@ -25,6 +25,7 @@ constexpr int ResultLabelText = 456;    // "Result = "
 // ErrorStrings of a formula that does not compile.
 constexpr int SyntaxErrorAtMessage = 85;
 constexpr int SyntaxErrorMessage = 86;
+constexpr int ScriptLineInFormulaMessage = 170;
 
 // The opcodes after which a statement has stored what it computed.
 bool storesItsValue(int opcode)
@@ -78,19 +79,15 @@ DataWindow *dataWindowById(int id)
 
 } // namespace
 
-QString formulaErrorExcerpt(const QString &text, int errorPosition, int before, ExcerptStyle style)
+QString formulaErrorExcerpt(const QString &text, int errorPosition, int before)
 {
     const int last = qMin(errorPosition - 1, text.size() - 1);
     if (last < 0)
         return QString();
     const int first = qMax(0, errorPosition - 1 - before);
-    if (style == ExcerptStyle::Plain) {
-        QString shown = text.mid(first, last - first + 1);
-        shown.replace(textSyntaxChars()->lineFeed, textSyntaxChars()->space);
-        return shown.toHtmlEscaped();
-    }
-    const QString leading = text.mid(first, qMax(0, last - first));
-    return leading.toHtmlEscaped() + QStringLiteral("<i>%1</i>").arg(QString(text.at(last)).toHtmlEscaped(), 0);
+    QString shown = text.mid(first, last - first + 1);
+    shown.replace(textSyntaxChars()->lineFeed, textSyntaxChars()->space);
+    return shown;
 }
 
 void reportFormulaError(int result, int errorPosition, const QString &text, FormulaRunFlags flags)
@@ -100,7 +97,11 @@ void reportFormulaError(int result, int errorPosition, const QString &text, Form
         return;
     }
     if (errorPosition != -1 && flags.testFlag(FormulaRunFlag::ShowErrorPosition)) {
-        showErrorMessageArg(SyntaxErrorAtMessage, formulaErrorExcerpt(text, errorPosition));
+        // A line such as "#DATA" is a script statement, not a formula.
+        const bool scriptLine = flags.testFlag(FormulaRunFlag::FormulaBox)
+            && text.trimmed().startsWith(textSyntaxChars()->hash);
+        showErrorMessageArg(scriptLine ? ScriptLineInFormulaMessage : SyntaxErrorAtMessage,
+                            formulaErrorExcerpt(text, errorPosition));
         return;
     }
     showErrorMessage(SyntaxErrorMessage);

@@ -11,7 +11,8 @@ class DataWindow;
 enum class FormulaRunFlag {
     ReportErrors = 0x1,        // a failed compile shows its message, else only beeps
     ShowErrorPosition = 0x2,   // the message shows the text near the error
-    StoreInCalculator = 0x4    // the compiled statement becomes the calculator's program
+    StoreInCalculator = 0x4,   // the compiled statement becomes the calculator's program
+    FormulaBox = 0x8           // typed into the formula entry box: a script line there is told where it goes
 };
 Q_DECLARE_FLAGS(FormulaRunFlags, FormulaRunFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(FormulaRunFlags)
@@ -40,8 +41,6 @@ bool runFormulaEntry(int dataWindowId, const QString &text, int depth, FormulaRu
 void reportFormulaError(int result, int errorPosition, const QString &text, FormulaRunFlags flags);
 
 // The excerpt of message 85: up to before characters before the last one
-// read, then that one, in italics unless plain (where line feeds show as
-// blanks), all of it escaped for rich text.
-enum class ExcerptStyle { Italic, Plain };
-QString formulaErrorExcerpt(const QString &text, int errorPosition, int before = 10,
-                            ExcerptStyle style = ExcerptStyle::Italic);
+// read, then that one, line feeds shown as blanks. The characters as they
+// stand: messages are plain text.
+QString formulaErrorExcerpt(const QString &text, int errorPosition, int before = 10);

@@ -233,7 +233,7 @@ bool FitCompile::parseStatement(const QString &text, const int &errorPosition)
     if (result == FormulaFailed) {
         if (errorPosition != -1)
             report(SyntaxErrorAtMessage,
-                   formulaErrorExcerpt(text, errorPosition, CompileExcerptLength, ExcerptStyle::Plain));
+                   formulaErrorExcerpt(text, errorPosition, CompileExcerptLength));
         else
             report(SyntaxErrorMessage);
     } else if (result == FormulaMacroCall) {

@@ -166,6 +166,11 @@ const Entry kErrorStrings[] = {
     {154, "The connection to the ZP OLE server has timed out!"},
     {155, "An error has occured with this OLE operation. Please close the original document."},
     {156, "Unknown message was received from the ZP OLE Server: \"%1\""},
+    // The program's own texts from here on.
+    {170, "Syntax error at: %1\nLines that begin with \"#\" are script statements: they go on the script page "
+          "(the note button, F9) and run from there."},
+    {171, "Sorry, a plot script can hold at most %1 groups."},
+    {172, "Sorry, a plot script can hold at most %1 titles and %1 legends."},
 };
 
 } // namespace

@@ -9,6 +9,8 @@ class QWidget;
 // prompt service of the application, so that tests can answer them
 // without a modal box. The application's own implementation shows
 // QMessageBoxes; a test installs one that records and answers from a script.
+// Every text is plain text: the service shows it as it stands (markup and
+// entities are not interpreted), so callers never escape what they quote.
 class PromptService
 {
 public:

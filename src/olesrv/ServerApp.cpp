@@ -35,9 +35,15 @@ ServerApp::ServerApp(BridgeTransport &transport, QObject *parent)
       m_dde(&DdeLink::none())
 {
     m_prompt = [](const QString &text) {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QMessageBox::warning(nullptr, ServerStrings::text(ServerStrings::AppTitle), text);
-        else
+        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            // Plain text, as every message of the program: a quoted name
+            // is shown as it stands.
+            QMessageBox box(QMessageBox::Warning, ServerStrings::text(ServerStrings::AppTitle), QString(),
+                            QMessageBox::Ok);
+            box.setTextFormat(Qt::PlainText);
+            box.setText(text);
+            box.exec();
+        } else
             std::fprintf(stderr, "%s\n", qPrintable(text));
     };
     m_endProcess = [](int code) {

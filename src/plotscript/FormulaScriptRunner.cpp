@@ -161,7 +161,7 @@ void showScriptSyntaxError(const QString &text, int errorPosition, FormulaRunFla
     // A position past the end shows the end of the text.
     const int position = qMin(errorPosition, text.size());
     showErrorMessageArg(SyntaxErrorAtMessage,
-                        formulaErrorExcerpt(text, position, ExcerptCharacters, ExcerptStyle::Plain));
+                        formulaErrorExcerpt(text, position, ExcerptCharacters));
 }
 
 bool parseScriptStatement(const QString &text, FormulaRunFlags flags)

@@ -24,6 +24,7 @@ private slots:
     void keysAnswerTheBox();
     void escapeButtonIsWhatQMessageBoxPicks_data();
     void escapeButtonIsWhatQMessageBoxPicks();
+    void messageShowsItsText_data();
     void messageShowsItsText();
     void focusComesBackAfterTheBox_data();
     void focusComesBackAfterTheBox();
@@ -32,6 +33,7 @@ private:
     // Presses key on the next modal box and returns what it showed.
     void pressOnNextBox(int key);
     QString m_shownText;
+    Qt::TextFormat m_shownFormat = Qt::AutoText;
 };
 
 void PromptServiceTest::pressOnNextBox(int key)
@@ -43,8 +45,10 @@ void PromptServiceTest::pressOnNextBox(int key)
     connect(poll, &QTimer::timeout, this, [this, poll, clock, key] {
         QPointer<QDialog> box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (box) {
-            if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
                 m_shownText = label->text();
+                m_shownFormat = label->textFormat();
+            }
             QTest::keyClick(box, Qt::Key(key));
             // A box that the key did not close is rejected, so nothing hangs.
             QTimer::singleShot(300, this, [box] {
@@ -115,12 +119,33 @@ void PromptServiceTest::escapeButtonIsWhatQMessageBoxPicks()
     QCOMPARE(service.askQuestion(QStringLiteral("?"), set, QMessageBox::NoButton, nullptr), expected);
 }
 
+void PromptServiceTest::messageShowsItsText_data()
+{
+    QTest::addColumn<int>("kind");   // 0 message, 1 yes/no, 2 ok/cancel, 3 save question
+    QTest::addColumn<QString>("text");
+    // A quoted formula, title or file name is shown as typed: markup and
+    // entities are characters, whichever box shows them.
+    QTest::newRow("message") << 0 << QStringLiteral("Warning");
+    QTest::newRow("message with markup") << 0 << QStringLiteral("Syntax error at: title \"<b>a</b>\" &lt; &quot;");
+    QTest::newRow("question with markup") << 1 << QStringLiteral("Save \"<i>x</i>.txt\"?");
+    QTest::newRow("confirmation with an entity") << 2 << QStringLiteral("The file \"a&amp;b\" already exists");
+    QTest::newRow("save question with markup") << 3 << QStringLiteral("<h1>Plot</h1>");
+}
+
 void PromptServiceTest::messageShowsItsText()
 {
+    QFETCH(int, kind);
+    QFETCH(QString, text);
     MessageBoxPromptService service;
-    pressOnNextBox(Qt::Key_Return);
-    service.showMessage(18, QStringLiteral("Warning"), nullptr);
-    QCOMPARE(m_shownText, QStringLiteral("Warning"));
+    pressOnNextBox(Qt::Key_Escape);
+    switch (kind) {
+    case 0: service.showMessage(18, text, nullptr); break;
+    case 1: service.askYesNo(text, nullptr); break;
+    case 2: service.confirmOkCancel(text, nullptr); break;
+    default: service.askSaveDiscardCancel(-1, text, nullptr); break;
+    }
+    QCOMPARE(m_shownText, text);
+    QCOMPARE(m_shownFormat, Qt::PlainText);
 }
 
 void PromptServiceTest::focusComesBackAfterTheBox_data()

@@ -175,12 +175,13 @@ private slots:
         QTest::addColumn<bool>("showPosition");
         QTest::addColumn<int>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("position") << "c1 = 2 + foo" << true << 85 << "Syntax error at: 1 = 2 + fo<i>o</i>";
+        QTest::newRow("position") << "c1 = 2 + foo" << true << 85 << "Syntax error at: 1 = 2 + foo";
         QTest::newRow("no position asked") << "c1 = 2 + foo" << false << 86 << "Syntax Error!";
         QTest::newRow("doubled point") << "c1 = ..5" << true << 86 << "Syntax Error!";
-        // The text near the error is text, not markup.
-        QTest::newRow("escaped") << "c1<c2 & 2" << true << 85 << "Syntax error at: c1&lt;c2 &amp; <i>2</i>";
-        QTest::newRow("escaped mark") << "c1 = c2 > <" << true << 85 << "Syntax error at: c1 = c2 &gt; <i>&lt;</i>";
+        // The characters near the error as typed: the message is plain text.
+        QTest::newRow("mark characters") << "c1<c2 & 2" << true << 85 << "Syntax error at: c1<c2 & 2";
+        QTest::newRow("mark at the error") << "c1 = c2 > <" << true << 85 << "Syntax error at: c1 = c2 > <";
+        QTest::newRow("quotes and entities") << "c1 = \"&lt;\" +" << true << 85 << "Syntax error at: 1 = \"&lt;\" +";
     }
     void errorsAreReported()
     {
@@ -215,9 +216,10 @@ private slots:
     void excerptWindow()
     {
         const QString text = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz");
-        QCOMPARE(formulaErrorExcerpt(text, 30), QStringLiteral("jklmnopqrs<i>t</i>"));
-        QCOMPARE(formulaErrorExcerpt(text, 5), QStringLiteral("0123<i>4</i>"));
-        QCOMPARE(formulaErrorExcerpt(text, 1), QStringLiteral("<i>0</i>"));
+        QCOMPARE(formulaErrorExcerpt(text, 30), QStringLiteral("jklmnopqrst"));
+        QCOMPARE(formulaErrorExcerpt(text, 5), QStringLiteral("01234"));
+        QCOMPARE(formulaErrorExcerpt(text, 1), QStringLiteral("0"));
+        QCOMPARE(formulaErrorExcerpt(QStringLiteral("a\nb"), 3), QStringLiteral("a b"));
     }
 
     void entryRunsStatementsInOrder()

@@ -467,10 +467,10 @@ void GeneralFitTest::checkFitText_data()
     QTest::newRow("default") << QStringLiteral("m1 + m2 * M0; m1=1; m2=1;") << false << QVector<int>{} << QString();
     QTest::newRow("two lines") << QStringLiteral("m1 + m2 * M0;\nm1=1; m2=1") << false << QVector<int>{} << QString();
     QTest::newRow("statement broken over two lines")
-        << QStringLiteral("m1 + m2 *\nM0") << true << QVector<int>{85} << QStringLiteral("Syntax error at: m1 +m2 <i>*</i>");
+        << QStringLiteral("m1 + m2 *\nM0") << true << QVector<int>{85} << QStringLiteral("Syntax error at: m1 +m2 *");
     // Checked from the last statement: the second error is the one shown.
     QTest::newRow("last statement first")
-        << QStringLiteral("m1 + ) ; m1 = (") << true << QVector<int>{85} << QStringLiteral("Syntax error at: m1 =<i>(</i>");
+        << QStringLiteral("m1 + ) ; m1 = (") << true << QVector<int>{85} << QStringLiteral("Syntax error at: m1 =(");
     QTest::newRow("after an empty line") << QStringLiteral("m1*M0\n\nm1 = (") << false << QVector<int>{} << QString();
     QTest::newRow("writes a cell") << QStringLiteral("m1*M0; c1 = m1") << true << QVector<int>{86} << QString();
     // The compiler's own message that no macro has the name, then the refusal.

@@ -115,10 +115,13 @@ void TextTablesTest::numbersWithText_data()
 
     QSet<int> errors = range(0, 156);
     errors.remove(150);
+    errors.insert(170);
+    errors.insert(171);
+    errors.insert(172);
     QSet<int> misc = range(0, 867) + range(886, 889) + range(891, 894);
     misc.remove(675);
     misc.insert(901);
-    QTest::newRow("ErrorStrings") << "ErrorStrings" << 156 << errors;
+    QTest::newRow("ErrorStrings") << "ErrorStrings" << 159 << errors;
     QTest::newRow("MiscStrings") << "MiscStrings" << 876 << misc;
     QTest::newRow("MenuStrings") << "MenuStrings" << 520 << range(0, 519);
     QTest::newRow("FileTypes") << "FileTypes" << 32 << range(0, 31);
