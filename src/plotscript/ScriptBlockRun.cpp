@@ -2,6 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/AppShell.h"
+#include "datawindow/DataWindow.h"
 #include "plotscript/FormulaScriptRunner.h"
 #include "plotscript/PlotScriptState.h"
 #include "plotscript/PlotScriptWidget.h"
@@ -35,6 +36,27 @@ void closeReplacedTemplate(AppShell &shell, const PlotScriptWindow &window, cons
         plot->closeWindow(WinSaveOption::AskWhenModified);
 }
 
+// ErrorStrings of a group whose data window is not there.
+constexpr int MissingDataWindowMessage = 131;
+
+// The statement's groups name their data windows by position, 1 the front
+// one (stored negated). A position past the last data window has no window
+// to stand for: the run would plot another window's columns.
+bool namesMissingPosition(const AppShell &shell, const PlotScriptRecord &record)
+{
+    qint64 highest = 0;
+    for (const PlotDataSelection &group : record.groups) {
+        for (const PlotDataSelectionEntry &entry : group.entries)
+            highest = qMax(highest, -qint64(entry.dataWindowId));
+    }
+    const auto *front = qobject_cast<DataWindow *>(shell.frontWindow(WindowKind::Data, WindowFilter::AllWindows));
+    qint64 count = 0;
+    for (int id = front ? front->windowId() : -1; id != -1 && count < highest;
+         id = shell.previousDataWindowId(id, true))
+        ++count;
+    return count < highest;
+}
+
 } // namespace
 
 bool runScriptBlock(const QString &text, FormulaRunFlags flags)
@@ -50,11 +72,19 @@ bool runScriptBlock(const QString &text, FormulaRunFlags flags)
         appBeep();
         return true;
     }
-    // The statement's groups name the windows of this moment.
     const PlotScriptRecord parsed = plotScriptState().scriptRecord;
+    if (namesMissingPosition(*shell, parsed)) {
+        if (flags.testFlag(FormulaRunFlag::ReportErrors))
+            showErrorMessage(MissingDataWindowMessage);
+        else
+            appBeep();
+        return true;
+    }
     closeReplacedTemplate(*shell, *window, parsed);
     if (!window)
         return true;
-    window->setScriptRecord(parsed, false);
+    // The positions become the front data window and those behind it, in
+    // the order the groups first use them.
+    window->setScriptRecord(parsed, true);
     return window->widget()->runScript(flags.testFlag(FormulaRunFlag::ReportErrors));
 }
