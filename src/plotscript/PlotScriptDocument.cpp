@@ -324,6 +324,9 @@ int writeScriptDocument(QDataStream &out, const PlotScriptWindow *window)
         return DocumentResult::WriteFailed;
     try {
         const PlotScriptRecord &record = window->scriptRecord();
+        // Never a document that could not be opened again.
+        if (!record.fitsDocument())
+            return DocumentResult::WriteFailed;
         PlotWindow *plot = window->hasValidTemplate() ? plotWindowWithId(record.templateWindowId) : nullptr;
         DocumentHeader header(DocumentKind::PlotScript);
         header.fileVersion = PlotScriptDocument::CurrentVersion;

@@ -442,13 +442,11 @@ bool StatementParser::groupItem(int token)
     case Title:
         if (!m_input.shift() || !m_input.text(t))
             return false;
-        m_groups.addTitle(t);
-        return true;
+        return !m_groups.addTitle(t);
     case Legend:
         if (!m_input.shift() || !m_input.text(t))
             return false;
-        m_groups.addGroupLegend(t);
-        return true;
+        return !m_groups.addGroupLegend(t);
     case X:
     case X2:
         if (!m_input.shift() || !m_input.number(n))

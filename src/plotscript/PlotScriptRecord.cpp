@@ -1,5 +1,6 @@
 #include "plotscript/PlotScriptRecord.h"
 
+#include "core/AppServices.h"
 #include "core/PictureFileExport.h"
 #include "core/RecordTags.h"
 #include "core/StreamPrimitives.h"
@@ -34,6 +35,10 @@ namespace {
 // string's length word, a selection's tag, version and count.
 constexpr qint64 StringBytes = 4;
 constexpr qint64 SelectionBytes = PlotDataSelection::HeaderBytes;
+
+// ErrorStrings of a script grown beyond what its document holds.
+constexpr int TooManyGroupsMessage = 171;
+constexpr int TooManyTextsMessage = 172;
 
 bool sameSelection(const PlotDataSelection &a, const PlotDataSelection &b)
 {
@@ -91,6 +96,23 @@ void writeStrings(QDataStream &out, const QVector<QString> &list)
 }
 
 } // namespace
+
+bool PlotScriptRecord::fitsDocument() const
+{
+    return groups.size() <= MaxGroups && titles.size() <= MaxTexts && legends.size() <= MaxTexts;
+}
+
+bool PlotScriptRecord::refuseGroupBeyondLimit()
+{
+    showErrorMessageArg(TooManyGroupsMessage, QString::number(MaxGroups));
+    return true;
+}
+
+bool PlotScriptRecord::refuseTextBeyondLimit()
+{
+    showErrorMessageArg(TooManyTextsMessage, QString::number(MaxTexts));
+    return true;
+}
 
 void PlotScriptRecord::resetToDefaults()
 {

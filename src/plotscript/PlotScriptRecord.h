@@ -43,10 +43,18 @@ int fileKindOf(int saveFormat);
 // entries separated by tabs or by the group separator character.
 struct PlotScriptRecord
 {
-    // The most groups a record holds; a stream naming more is damaged.
+    // The most groups a record holds; a stream naming more is damaged. The
+    // parser, the form and the writer refuse more, so what is saved opens.
     static constexpr int MaxGroups = 1000;
-    // The most titles and the most legends a stream may name.
+    // The most titles and the most legends a record holds, as for groups.
     static constexpr int MaxTexts = 100000;
+
+    // Within the limits above: what a script document can hold.
+    bool fitsDocument() const;
+    // The refusal of one more group, or one more title or legend: its
+    // message with the limit, and true.
+    static bool refuseGroupBeyondLimit();
+    static bool refuseTextBeyondLimit();
 
     PlotScriptRecord() = default;
 

@@ -398,6 +398,10 @@ bool PlotScriptWidget::editGroup(int index)
     }
     QVector<PlotDataSelection> &groups = m_record.groups;
     const bool appending = index < 0 || index >= groups.size();
+    // No more groups than a script document can hold, so that a saved
+    // script opens: refused before the columns are chosen.
+    if (appending && groups.size() >= PlotScriptRecord::MaxGroups)
+        return !PlotScriptRecord::refuseGroupBeyondLimit();
     PlotDataSelection selection;
     bool proposal = false;
     if (!appending) {
@@ -410,15 +414,19 @@ bool PlotScriptWidget::editGroup(int index)
     if (choice < 0)
         return false;
     if (appending) {
-        // A group of nothing would only fail the run; and no more groups
-        // than a script document can hold.
-        if (selection.isEmpty() || groups.size() >= PlotScriptRecord::MaxGroups)
+        // A group of nothing would only fail the run.
+        if (selection.isEmpty())
             return false;
         groups.append(selection);
         if (choice == 1) {
             PlotDataSelection next = selection;
-            while (groups.size() < PlotScriptRecord::MaxGroups && !nextRepeatGroup(next))
+            while (!nextRepeatGroup(next)) {
+                if (groups.size() >= PlotScriptRecord::MaxGroups) {
+                    PlotScriptRecord::refuseGroupBeyondLimit();
+                    break;
+                }
                 groups.append(next);
+            }
         }
         emit scriptModified();
         return true;
@@ -517,6 +525,8 @@ bool PlotScriptWidget::editTexts(QVector<QString> &texts, int titleText)
     normalizeLineEnds(text);
     QStringList lines = text.split(QLatin1Char('\n'));
     const QString last = lines.takeLast().trimmed();
+    if (lines.size() + (last.isEmpty() ? 0 : 1) > PlotScriptRecord::MaxTexts)
+        return !PlotScriptRecord::refuseTextBeyondLimit();
     texts.clear();
     for (const QString &line : qAsConst(lines))
         texts.append(line.trimmed());

@@ -234,19 +234,26 @@ bool ScriptGroupBuilder::selectWindow(double value)
     return false;
 }
 
-void ScriptGroupBuilder::addTitle(const QString &title)
+bool ScriptGroupBuilder::addTitle(const QString &title)
 {
-    plotScriptState().scriptRecord.titles.append(title);
+    QVector<QString> &titles = plotScriptState().scriptRecord.titles;
+    if (titles.size() >= PlotScriptRecord::MaxTexts)
+        return PlotScriptRecord::refuseTextBeyondLimit();
+    titles.append(title);
+    return false;
 }
 
-void ScriptGroupBuilder::addGroupLegend(const QString &legend)
+bool ScriptGroupBuilder::addGroupLegend(const QString &legend)
 {
     QVector<QString> &legends = plotScriptState().scriptRecord.legends;
-    if (m_legendCount == 0 || legends.isEmpty())
+    if (m_legendCount == 0 || legends.isEmpty()) {
+        if (legends.size() >= PlotScriptRecord::MaxTexts)
+            return PlotScriptRecord::refuseTextBeyondLimit();
         legends.append(legend);
-    else
+    } else
         legends.last() += textSyntaxChars()->groupSeparator + legend;
     ++m_legendCount;
+    return false;
 }
 
 bool ScriptGroupBuilder::endGroup()
@@ -291,8 +298,12 @@ bool ScriptGroupBuilder::endGroup()
         showMessage(NeedBothXMessage);
         failed = true;
     }
-    if (!failed && total > 0)
-        state.scriptRecord.groups.append(s);
+    if (!failed && total > 0) {
+        if (state.scriptRecord.groups.size() >= PlotScriptRecord::MaxGroups)
+            failed = PlotScriptRecord::refuseGroupBeyondLimit();
+        else
+            state.scriptRecord.groups.append(s);
+    }
     clearUsedEntries(s);
     return failed;
 }

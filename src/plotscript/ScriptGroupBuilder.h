@@ -38,10 +38,10 @@ public:
     bool addGroupColumnRange(ColumnKind kind, double first, double last);
     // window N: the data window of the next entries, by position from 1.
     bool selectWindow(double position);
-    void addTitle(const QString &title);
+    [[nodiscard]] bool addTitle(const QString &title);
     // The first legend of a group is a new legend text; each further one
     // joins the last with the group separator character.
-    void addGroupLegend(const QString &legend);
+    [[nodiscard]] bool addGroupLegend(const QString &legend);
     // end_group: checks the group and appends it when it holds dependent
     // columns; the selection's entry count is 0 afterwards in every case.
     bool endGroup();

@@ -11,6 +11,7 @@
 #include "plot/Plot.h"
 #include "plot/PlotDocumentRecord.h"
 #include "plotscript/PlotScriptDocument.h"
+#include "plotscript/PlotScriptState.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "plotwindow/PlotWindow.h"
 #include "support/Fixtures.h"
@@ -324,6 +325,7 @@ private slots:
     void forgedCountsAllocateNothing();
     void failedWriteIsReportedAndStopsTheQuit();
     void openAndSaveThroughTheProgram();
+    void scriptAtTheGroupLimitReopens();
     void startupScriptIsRead();
 
 private:
@@ -988,6 +990,57 @@ void PlotScriptDocumentTest::openAndSaveThroughTheProgram()
     QVERIFY(s->isVisible());
     QVERIFY(!s->modified);
     QCOMPARE(recentPath(0), QFileInfo(first).absoluteFilePath());
+}
+
+// A script the language builds holds at most as many groups as its
+// document can: at the limit it is saved and opened again whole; one more
+// is refused where it is made, and a record grown beyond it some other way
+// is not written.
+void PlotScriptDocumentTest::scriptAtTheGroupLimitReopens()
+{
+    const auto parse = [](int groups) {
+        QString text = QStringLiteral("script plot_type scatter");
+        for (int i = 0; i < groups; ++i)
+            text += QStringLiteral(" begin_group x 0 y %1 title \"<b>%1</b> &lt;\" end_group").arg(i % 999 + 1);
+        int position = -1;
+        loadPlotScriptState(text, position);
+        return parsePlotScript();
+    };
+    QCOMPARE(parse(PlotScriptRecord::MaxGroups), 0);
+    QCOMPARE(prompts()->count(), 0);
+    const PlotScriptRecord atLimit = plotScriptState().scriptRecord;
+    QCOMPARE(atLimit.groups.size(), PlotScriptRecord::MaxGroups);
+
+    PlotScriptWindow *s = scriptWindow();
+    s->setScriptRecord(atLimit);
+    const QString file = path("Limit.ysc");
+    dialogs()->answer(file);
+    QVERIFY(!s->doSaveAs());
+    QCOMPARE(prompts()->count(), 0);
+    s->resetScript();
+    s->hideTheWindow();
+    dialogs()->answer(file);
+    app()->File_Open();
+    QCOMPARE(prompts()->count(), 0);
+    QVERIFY(s->scriptRecord() == atLimit);
+    QCOMPARE(s->scriptRecord().titles.last(), QStringLiteral("<b>%1</b> &lt;").arg(999 % 999 + 1));
+
+    // One group more: the parse fails with the limit's message.
+    QCOMPARE(parse(PlotScriptRecord::MaxGroups + 1), 1);
+    QCOMPARE(prompts()->numbers(), QVector<int>{171});
+    QCOMPARE(prompts()->last().text, QStringLiteral("Sorry, a plot script can hold at most 1000 groups."));
+    QCOMPARE(plotScriptState().scriptRecord.groups.size(), PlotScriptRecord::MaxGroups);
+
+    // Nothing is written that could not be opened again; the file on the
+    // disk stays as it was.
+    prompts()->clear();
+    const QByteArray kept = fileBytes(file);
+    PlotScriptRecord beyond = atLimit;
+    beyond.groups.append(beyond.groups.last());
+    s->setScriptRecord(beyond);
+    QVERIFY(writeScriptFile(s, file, true));
+    QCOMPARE(prompts()->numbers(), QVector<int>{19});
+    QCOMPARE(fileBytes(file), kept);
 }
 
 void PlotScriptDocumentTest::startupScriptIsRead()

@@ -49,6 +49,7 @@ private slots:
     void nextRepeatGroupFollowsTheStep();
     void damagedGroupsStayInBounds();
     void addProposesAndRepeats();
+    void groupsStopAtTheDocumentLimit();
     void addWithoutTemplateOpensTheTemplateMenu();
     void changeToNothingRemovesTheGroup();
     void remapByOrderOfFirstUse();
@@ -373,6 +374,31 @@ void PlotScriptFormTest::addProposesAndRepeats()
     app()->hideWindow(behind);
     form()->doAddGroup();
     QCOMPARE(m_beeps, 1);
+}
+
+// Add and Repeat make no more groups than a script document holds: the
+// repeat stops at the limit with its message, and Add at the limit is
+// refused before the columns are asked for.
+void PlotScriptFormTest::groupsStopAtTheDocumentLimit()
+{
+    const int id = data(40)->windowId();
+    const int start = PlotScriptRecord::MaxGroups - 5;
+    QVector<PlotDataSelection> groups(start - 1, group(id, {0, 1}));
+    groups.append(group(id, {0, 3}));
+    setGroups(groups);
+    answerSelection(group(id, {0, 5}), 1);
+    form()->doAddGroup();
+    const QVector<PlotDataSelection> &made = form()->scriptRecord().groups;
+    QCOMPARE(made.size(), PlotScriptRecord::MaxGroups);
+    QCOMPARE(made.last().entries[0].columns[1], qint16(13));
+    QCOMPARE(prompts()->numbers(), QVector<int>{171});
+
+    prompts()->clear();
+    const int asked = m_requests.size();
+    form()->doAddGroup();
+    QCOMPARE(m_requests.size(), asked);
+    QCOMPARE(prompts()->numbers(), QVector<int>{171});
+    QCOMPARE(form()->scriptRecord().groups.size(), PlotScriptRecord::MaxGroups);
 }
 
 // No template chosen: Add opens the template menu instead of the step.
