@@ -178,7 +178,7 @@ void editor_area::replaceAllUndoable(const QString &text)
     QTextCursor cursor(m_editor->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
+    m_editor->insertText(cursor, text);
     cursor.endEditBlock();
     m_editor->setTextCursor(cursor);
 }
@@ -186,7 +186,7 @@ void editor_area::replaceAllUndoable(const QString &text)
 void editor_area::setText(const QString &text, bool reset)
 {
     if (reset) {
-        m_editor->setPlainText(text);
+        m_editor->setText(text);
         m_textChanged = false;
         return;
     }
@@ -198,7 +198,7 @@ void editor_area::setText(const QString &text, bool reset)
 
 QString editor_area::plainText() const
 {
-    QString text = m_editor->toPlainText();
+    QString text = m_editor->text();
     return normalizeLineEnds(text);
 }
 
@@ -209,7 +209,7 @@ bool editor_area::isModified() const
 
 int editor_area::cursorPosition() const
 {
-    return m_editor->textCursor().position();
+    return m_editor->textPosition(m_editor->textCursor().position());
 }
 
 void editor_area::setCursorPosition(int position, CursorMoves moves)
@@ -219,7 +219,7 @@ void editor_area::setCursorPosition(int position, CursorMoves moves)
         cursor.clearSelection();
     // The last position lies before the document's closing block separator.
     const int last = m_editor->document()->characterCount() - 1;
-    cursor.setPosition(qBound(0, position, qMax(0, last)));
+    cursor.setPosition(qBound(0, m_editor->shownPosition(position), qMax(0, last)));
     if (moves.testFlag(SelectCharacter))
         cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
     m_editor->setTextCursor(cursor);

@@ -10,7 +10,11 @@
 #include "core/TextFileDialogs.h"
 #include "support/CoreTestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextBlock>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -160,6 +164,9 @@ private slots:
     void contextMenuRunsItsCommands();
     void setTextUndo();
     void cursorPosition();
+    void longLinesArePieced_data();
+    void longLinesArePieced();
+    void piecedTextEdits();
     void tabKeys();
     void focusFlag();
     void appSettingsApplied();
@@ -593,6 +600,110 @@ void EditorAreaTest::cursorPosition()
     area.setCursorPosition(6, editor_area::SelectCharacter
                                   | editor_area::ClearSelection); // nothing to the right to select
     QCOMPARE(area.editor()->textCursor().selectedText(), QString());
+}
+
+void EditorAreaTest::longLinesArePieced_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pieced");
+    const int n = simple_editor::LongLine;
+    const QString plain(n + 1, QLatin1Char('x'));
+    QString blanks;
+    while (blanks.size() <= n)
+        blanks += QStringLiteral("c1 = c2 * 2; ");
+    // An emoji (a surrogate pair) across every place a piece could end.
+    QString pairs;
+    while (pairs.size() <= n)
+        pairs += QStringLiteral("a\U0001F600");
+    QTest::newRow("short lines") << QStringLiteral("c1 = 1\nc2 = 2\n") << false;
+    QTest::newRow("at the length") << QString(n, QLatin1Char('x')) << false;
+    QTest::newRow("one over, no blanks") << plain << true;
+    QTest::newRow("with blanks") << blanks << true;
+    QTest::newRow("surrogate pairs") << pairs << true;
+    QTest::newRow("between short lines, CR LF")
+        << QStringLiteral("first\r\n") + plain + QStringLiteral("\r\nlast\r\n") << true;
+    QTest::newRow("empty lines around") << QStringLiteral("\n\n") + plain + QStringLiteral("\n\n") << true;
+    QTest::newRow("holding the mark itself")
+        << plain + QChar(simple_editor::PieceMark) + QStringLiteral("\nnext") << false;
+}
+
+// A line too long to lay out at once is shown in pieces, each short; the
+// text, the shown form's round trip and every piece's end are checked.
+void EditorAreaTest::longLinesArePieced()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, pieced);
+    editor_area area(AllParts);
+    area.setText(text, true);
+    QString expected = text;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(area.plainText(), expected);
+    QCOMPARE(simple_editor::joinedText(simple_editor::piecedText(text)), text);
+    const simple_editor *editor = area.editor();
+    QCOMPARE(editor->isPieced(), pieced);
+    if (!pieced)
+        return;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
+        const QString shown = b.text();
+        QVERIFY(shown.size() <= simple_editor::PieceLength + 1 || !shown.contains(QChar(simple_editor::PieceMark)));
+        QVERIFY(shown.size() <= simple_editor::LongLine + 1);
+        QVERIFY2(shown.isEmpty() || !shown.at(shown.size() - 1 - (shown.endsWith(QChar(simple_editor::PieceMark)) ? 1 : 0)).isHighSurrogate(),
+                 "a piece ends inside a surrogate pair");
+    }
+    // Positions are those of the text, on both sides of every cut.
+    if (text.contains(QLatin1Char('\r')))
+        return;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
+        const int shownAt = b.position();
+        const int at = editor->textPosition(shownAt);
+        QCOMPARE(editor->shownPosition(at), shownAt);
+        area.setCursorPosition(at, editor_area::SelectCharacter | editor_area::ClearSelection);
+        QCOMPARE(area.cursorPosition(), at + (at < expected.size() ? 1 : 0));
+        QCOMPARE(editor->textCursor().selectedText(), expected.mid(at, 1).replace(QLatin1Char('\n'), QChar::ParagraphSeparator));
+    }
+}
+
+// Editing a pieced text: a copy across a cut has no mark, Enter in a piece
+// breaks the line there, a deleted cut leaves the text as it was, and a
+// pasted long line is pieced and undone as one step.
+void EditorAreaTest::piecedTextEdits()
+{
+    const QString line = QString(simple_editor::LongLine * 2, QLatin1Char('7'));
+    editor_area area(AllParts);
+    area.setText(QStringLiteral("a\n") + line, true);
+    simple_editor *editor = area.editor();
+    QVERIFY(editor->isPieced());
+
+    const int from = 2 + simple_editor::PieceLength - 3;
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(editor->shownPosition(from));
+    cursor.setPosition(editor->shownPosition(from + 6), QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    area.copy();
+    QCOMPARE(QApplication::clipboard()->text(), line.mid(from - 2, 6));
+
+    area.setCursorPosition(from, editor_area::ClearSelection);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(area.plainText(), QStringLiteral("a\n") + line.left(from - 2) + QLatin1Char('\n') + line.mid(from - 2));
+    area.undo();
+    QCOMPARE(area.plainText(), QStringLiteral("a\n") + line);
+
+    // Backspace at the start of the second piece deletes the invisible cut.
+    area.setCursorPosition(2 + simple_editor::PieceLength, editor_area::ClearSelection);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(area.plainText(), QStringLiteral("a\n") + line);
+
+    area.setText(QStringLiteral("b"), true);
+    QVERIFY(!editor->isPieced());
+    area.setCursorPosition(1, editor_area::ClearSelection);
+    QApplication::clipboard()->setText(line);
+    area.paste();
+    QCOMPARE(area.plainText(), QStringLiteral("b") + line);
+    QVERIFY(editor->blockCount() > 2);
+    area.undo();
+    QCOMPARE(area.plainText(), QStringLiteral("b"));
+    area.redo();
+    QCOMPARE(area.plainText(), QStringLiteral("b") + line);
 }
 
 void EditorAreaTest::tabKeys()

@@ -6,6 +6,8 @@
 #include "calc/ProgramServices.h"
 #include "core/AppFolders.h"
 #include "core/AppServices.h"
+#include "core/editor_area.h"
+#include "core/simple_editor.h"
 #include "datawindow/DataDocument.h"
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
@@ -172,6 +174,11 @@ private slots:
     void executeStopsWhenTheWindowIsGone();
     void syntaxErrorExcerpts_data();
     void syntaxErrorExcerpts();
+    void scriptPageQuotesTheStatementAsTyped();
+    void windowPositionsOfTheScriptPage_data();
+    void windowPositionsOfTheScriptPage();
+    void scriptLineInTheFormulaBox();
+    void longLineOnTheScriptPage();
     void hostileScripts();
 
 private:
@@ -182,6 +189,12 @@ private:
     int dataWindows() const;
     QVector<DataWindow *> dataWindowList() const;
     QString path(const QString &name) const { return m_dir->filePath(name); }
+    // A data document written beside the test and opened by File > Open:
+    // row r of column c holds 10 c + r + 1 + first.
+    DataWindow *openData(const QString &name, int columns, int rows, double first);
+    // The text on the script page (the note) or in the formula box (F1),
+    // run with the Run button.
+    FormulaEntry *runFromEntry(int index, const QString &text);
 
     std::unique_ptr<MainWindowFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -254,6 +267,35 @@ QVector<DataWindow *> FormulaScriptTest::dataWindowList() const
             return windows;
         windows.append(w);
     }
+}
+
+DataWindow *FormulaScriptTest::openData(const QString &name, int columns, int rows, double first)
+{
+    const QString file = path(name);
+    {
+        DataWindow w(columns, rows);
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r)
+                w.worksheet()->setCellValue(r, c, 10 * c + r + 1 + first);
+        }
+        if (writeDataFile(&w, file, 14, false) != 0)
+            return nullptr;
+        w.setModifiedFlag(false);
+    }
+    dialogs()->answer(file);
+    app()->File_Open();
+    return qobject_cast<DataWindow *>(app()->frontWindow(WindowKind::Data, WindowFilter::AllWindows));
+}
+
+FormulaEntry *FormulaScriptTest::runFromEntry(int index, const QString &text)
+{
+    app()->showHideFormulaEntry(true);
+    FormulaEntry *entry = app()->formulaEntry();
+    entry->setFormulaText(index, text);
+    entry->selectFButton(index);
+    entry->setRunButtonState();
+    entry->form().runButton->click();
+    return entry;
 }
 
 int FormulaScriptTest::dataWindows() const
@@ -1053,8 +1095,8 @@ void FormulaScriptTest::syntaxErrorExcerpts_data()
     const int reported = int(FormulaRunFlag::ReportErrors);
     QTest::newRow("position 0") << 0 << both << 85 << "Syntax error at: ";
     QTest::newRow("position 1") << 1 << both << 85 << "Syntax error at: a";
-    QTest::newRow("position 21") << 21 << both << 85 << "Syntax error at: a&lt;cdefghi jklmnopqrst";
-    QTest::newRow("position 22") << 22 << both << 85 << "Syntax error at: &lt;cdefghi jklmnopqrstu";
+    QTest::newRow("position 21") << 21 << both << 85 << "Syntax error at: a<cdefghi jklmnopqrst";
+    QTest::newRow("position 22") << 22 << both << 85 << "Syntax error at: <cdefghi jklmnopqrstu";
     QTest::newRow("past the end") << 500 << both << 85 << "Syntax error at: ghi jklmnopqrstuvwxyz";
     QTest::newRow("no position") << -1 << both << 86 << "Syntax Error!";
     QTest::newRow("position not shown") << 5 << reported << 86 << "Syntax Error!";
@@ -1126,6 +1168,108 @@ void FormulaScriptTest::hostileScripts()
         (void)run(QString::fromLatin1(bytes), FormulaRunFlags());
     }
     QVERIFY(dataWindows() >= 1);
+}
+
+// The statement near a syntax error is shown as typed: quotes, markup and
+// entities are characters of the message, not HTML.
+void FormulaScriptTest::scriptPageQuotesTheStatementAsTyped()
+{
+    QVERIFY(openData(QStringLiteral("quotes.yda"), 2, 5, 0));
+    app()->createNewPlotScriptWin(false);
+    runFromEntry(FormulaEntry::NoteIndex, QStringLiteral("#SCRIPT\nbegin_group x 0 y 1 title \"<b>a\" \"&lt;\" end_group\n#END\n"));
+    QCOMPARE(prompts()->numbers(), QVector<int>{85});
+    const QString shown = prompts()->last().text;
+    QVERIFY2(shown.startsWith(QStringLiteral("Syntax error at: ")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QStringLiteral("title \"<b>a\" \"&lt;\"")), qPrintable(shown));
+    QCOMPARE(app()->plotWindowCount(), 0);
+}
+
+void FormulaScriptTest::windowPositionsOfTheScriptPage_data()
+{
+    QTest::addColumn<QString>("groups");
+    QTest::addColumn<QVector<int>>("windows");   // per plot in the order made: 0 front, 1 behind
+    QTest::addColumn<int>("message");            // -1 for none
+    const QString g = QStringLiteral("begin_group window %1 x 0 y 1 end_group\n");
+    // The windows are those the groups first use, front first: the
+    // numbers only tell the groups' windows apart.
+    QTest::newRow("1 then 2") << g.arg(1) + g.arg(2) << QVector<int>{0, 1} << -1;
+    QTest::newRow("2 then 1") << g.arg(2) + g.arg(1) << QVector<int>{0, 1} << -1;
+    QTest::newRow("2 twice") << g.arg(2) + g.arg(2) << QVector<int>{0, 0} << -1;
+    QTest::newRow("none named") << QStringLiteral("begin_group x 0 y 1 end_group\n") << QVector<int>{0} << -1;
+    QTest::newRow("past the last window") << g.arg(1) + g.arg(3) << QVector<int>{} << 131;
+}
+
+void FormulaScriptTest::windowPositionsOfTheScriptPage()
+{
+    QFETCH(QString, groups);
+    QFETCH(QVector<int>, windows);
+    QFETCH(int, message);
+    DataWindow *behind = openData(QStringLiteral("behind.yda"), 2, 5, 0);
+    DataWindow *front = openData(QStringLiteral("front.yda"), 2, 5, 100);
+    QVERIFY(behind && front && behind != front);
+    app()->createNewPlotScriptWin(false);
+    runFromEntry(FormulaEntry::NoteIndex, QStringLiteral("#SCRIPT\nplot_type scatter\n") + groups + QStringLiteral("#END\n"));
+    QCOMPARE(prompts()->numbers(), message == -1 ? QVector<int>{} : QVector<int>{message});
+    QCOMPARE(app()->plotWindowCount(), windows.size());
+    const int ids[2] = {front->windowId(), behind->windowId()};
+    for (int i = 0; i < windows.size(); ++i) {
+        const PlotWindow *made = app()->plotWindowFromTop(windows.size() - 1 - i);
+        QCOMPARE(made->plot()->dataSelection.dataWindowIdAt(0), qint32(ids[windows.at(i)]));
+    }
+}
+
+// A script line typed into the formula box is told where it belongs; on
+// the script page the same line is a keyword and runs.
+void FormulaScriptTest::scriptLineInTheFormulaBox()
+{
+    QVERIFY(openData(QStringLiteral("box.yda"), 2, 5, 0));
+    runFromEntry(1, QStringLiteral("#DATA"));
+    QCOMPARE(prompts()->numbers(), QVector<int>{170});
+    QCOMPARE(prompts()->last().text,
+             QStringLiteral("Syntax error at: #\nLines that begin with \"#\" are script statements: they go on the "
+                            "script page (the note button, F9) and run from there."));
+    // A formula that is only wrong says nothing of scripts.
+    prompts()->clear();
+    runFromEntry(1, QStringLiteral("c1 = 2 +"));
+    QCOMPARE(prompts()->numbers(), QVector<int>{85});
+    // On the script page a line that is no keyword is a formula line.
+    prompts()->clear();
+    runFromEntry(FormulaEntry::NoteIndex, QStringLiteral("#formula\n"));
+    QCOMPARE(prompts()->numbers(), QVector<int>{85});
+    QCOMPARE(dataWindows(), 1);
+}
+
+// A pasted line of a megabyte without blanks: the page shows it in pieces
+// and hands the text itself to Run (the part after ';' is a comment there,
+// so a piece cut into lines of its own would fail as a formula).
+void FormulaScriptTest::longLineOnTheScriptPage()
+{
+    DataWindow *w = openData(QStringLiteral("long.yda"), 3, 5, 0);
+    QVERIFY(w);
+    QString comment;
+    while (comment.size() < 1000000)
+        comment += QStringLiteral("c1=c2*2.5+sin(c3);");
+    const QString text = QStringLiteral("c1=4;") + comment + QStringLiteral("\nc2=5\n");
+    FormulaEntry *entry = runFromEntry(FormulaEntry::NoteIndex, QString());
+    editor_area *area = entry->editor();
+    QGuiApplication::clipboard()->setText(text);
+    entry->doPaste();
+    QCOMPARE(area->plainText(), text);
+    QVERIFY(area->editor()->blockCount() > text.size() / simple_editor::PieceLength);
+    entry->form().runButton->click();
+    QCOMPARE(prompts()->count(), 0);
+    QCOMPARE(cell(w, 4, 1), 4.0);
+    QCOMPARE(cell(w, 4, 2), 5.0);
+    // Undo and redo of the paste give the same text back.
+    area->undo();
+    QCOMPARE(area->plainText(), QString());
+    area->redo();
+    QCOMPARE(area->plainText(), text);
+    // Stored and shown again: the same text.
+    entry->doFButton(1);
+    entry->doFButton(FormulaEntry::NoteIndex);
+    QCOMPARE(entry->formulaText(FormulaEntry::NoteIndex), text);
+    QCOMPARE(area->plainText(), text);
 }
 
 ZP_TEST_MAIN(FormulaScriptTest)
