@@ -181,9 +181,12 @@ bool runFormulaEntry(int dataWindowId, const QString &text, int depth, FormulaRu
                     continue;
                 // The file's script runs one level deeper; the statements
                 // after it stay at this one.
+                // The file's lines are script lines, whoever typed the
+                // execute statement.
+                const FormulaRunFlags scriptFlags = flags & ~FormulaRunFlags(FormulaRunFlag::FormulaBox);
                 QString script;
-                if (execute->readScriptFile(fileName, script, flags)
-                    || runFormulaScriptText(script, depth + 1, flags))
+                if (execute->readScriptFile(fileName, script, scriptFlags)
+                    || runFormulaScriptText(script, depth + 1, scriptFlags))
                     return true;
                 // The script may have closed the window the rest would run
                 // on (which goes from the register at once, and is deleted

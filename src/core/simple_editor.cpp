@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -50,7 +51,7 @@ int pieceCut(const QString &text, int pos)
 class BusyCursor
 {
 public:
-    explicit BusyCursor(int length) : m_on(length >= BusyTextLength && qobject_cast<QGuiApplication *>(qApp))
+    explicit BusyCursor(int length) : m_on(length >= BusyTextLength && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
     {
         if (m_on)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);

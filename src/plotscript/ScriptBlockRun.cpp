@@ -50,8 +50,11 @@ bool namesMissingPosition(const AppShell &shell, const PlotScriptRecord &record)
             highest = qMax(highest, -qint64(entry.dataWindowId));
     }
     const auto *front = qobject_cast<DataWindow *>(shell.frontWindow(WindowKind::Data, WindowFilter::AllWindows));
+    // Without any data window the run itself does nothing, silently.
+    if (!front)
+        return false;
     qint64 count = 0;
-    for (int id = front ? front->windowId() : -1; id != -1 && count < highest;
+    for (int id = front->windowId(); id != -1 && count < highest;
          id = shell.previousDataWindowId(id, true))
         ++count;
     return count < highest;

@@ -250,8 +250,9 @@ bool ScriptGroupBuilder::addGroupLegend(const QString &legend)
         if (legends.size() >= PlotScriptRecord::MaxTexts)
             return PlotScriptRecord::refuseTextBeyondLimit();
         legends.append(legend);
-    } else
+    } else {
         legends.last() += textSyntaxChars()->groupSeparator + legend;
+    }
     ++m_legendCount;
     return false;
 }
