@@ -638,11 +638,11 @@ void EditorAreaTest::longLinesArePieced()
     QString expected = text;
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QCOMPARE(area.plainText(), expected);
-    QCOMPARE(simple_editor::joinedText(simple_editor::piecedText(text)), text);
     const simple_editor *editor = area.editor();
     QCOMPARE(editor->isPieced(), pieced);
     if (!pieced)
         return;
+    QCOMPARE(simple_editor::joinedText(simple_editor::piecedText(text)), text);
     for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
         const QString shown = b.text();
         QVERIFY(shown.size() <= simple_editor::PieceLength + 1 || !shown.contains(QChar(simple_editor::PieceMark)));

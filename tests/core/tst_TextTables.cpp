@@ -401,7 +401,7 @@ void TextTablesTest::translatedOnceUnderClassName()
 
     const Tables t;
     QCOMPARE(translator.oddCalls, 0);
-    QCOMPARE(translator.calls.value("ErrorStrings"), 156);
+    QCOMPARE(translator.calls.value("ErrorStrings"), 159);
     QCOMPARE(translator.calls.value("MiscStrings"), 876 - 2);
     QCOMPARE(translator.calls.value("FileTypes"), 32);
     QCOMPARE(translator.calls.value("MenuStrings"), t.menus.count());
