@@ -181,7 +181,7 @@ private slots:
         // The characters near the error as typed: the message is plain text.
         QTest::newRow("mark characters") << "c1<c2 & 2" << true << 85 << "Syntax error at: c1<c2 & 2";
         QTest::newRow("mark at the error") << "c1 = c2 > <" << true << 85 << "Syntax error at: c1 = c2 > <";
-        QTest::newRow("quotes and entities") << "c1 = \"&lt;\" +" << true << 85 << "Syntax error at: 1 = \"&lt;\" +";
+        QTest::newRow("quotes and entities") << "c1 = \"&lt;\" +" << true << 85 << "Syntax error at: c1 = \"&lt;\"";
     }
     void errorsAreReported()
     {

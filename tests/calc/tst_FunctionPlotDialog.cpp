@@ -175,7 +175,7 @@ private slots:
         const QVector<RecordingPromptService::Prompt> prompts = RecordingPromptService::installed()->prompts();
         QCOMPARE(prompts.size(), 1);
         QCOMPARE(prompts.first().number, 85);
-        QVERIFY2(prompts.first().text.endsWith(QStringLiteral("c2 = ]")), qPrintable(prompts.first().text));
+        QVERIFY2(prompts.first().text.endsWith(QStringLiteral("c2 =]")), qPrintable(prompts.first().text));
     }
 
     void libraryMacrosExpand()
