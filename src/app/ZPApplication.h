@@ -522,6 +522,7 @@ public slots:
 
     void Data_ShowHidePostedNote();
     void Data_ShowHideDataTools();
+    void Data_PlotUpdate();
     // Creates the column format window on its first show; afterwards shows
     // or hides it, with its menu entry checked to match.
     void Data_ShowHideColumnFormat(bool show);

@@ -180,7 +180,7 @@ const ActionTableEntry kActions[] = {
     {181, 222, 0, -1, NoData, "Windows_RenameWindow()"}, // "Rename..."
     {182, 245, Context, -1, NoData, "Function_SummaryStats()"}, // "Summary Statistics..."
     {183, 246, Context, -1, NoData, "Data_ShowHidePostedNote()"}, // "Posted Note..."
-    {184, 247, Context, -1, NoData, "notYetAction()"}, // "Plot Update"
+    {184, 247, Context, -1, NoData, "Data_PlotUpdate()"}, // "Plot Update"
     {187, 125, 0, -1, NoData, "Plot_ShowPlotViewDialog()"}, // "Set Plot View..."
     {188, 120, Checkable, -1, NoData, "Plot_OverlayMarkers(bool)"}, // "Overlay Markers"
     {190, 65, 0, -1, NoData, "Edit_CopyOLEObject()"}, // "Copy OLE Object..."

@@ -1,6 +1,8 @@
 #include "datawindow/DataToolScrollArea.h"
 
 #include "core/AppServices.h"
+#include "datawindow/DataTool.h"
+#include "datawindow/DataToolWidget.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,6 +18,8 @@ DataToolScrollArea::MenuRunner &menuRunner()
 }
 
 // The context menu's entries by action number; 0 stands for a separator.
+constexpr int PlotUpdateAction = 184;
+constexpr int PlotUpdateKey = 2;
 const int kMenuActions[] = {183, 184, 108, 0, 101, 100, 103, 105, 0, 123, 124, 125, 0, 111, 112, 0, 182, 0, 110};
 
 } // namespace
@@ -76,6 +80,13 @@ QMenu *DataToolScrollArea::buildContextMenu()
         if (id == 0) {
             menu->addSeparator();
         } else if (QAction *a = appAction(id)) {
+            // Plot Update is the strip's own button: the entry is on and off
+            // with it.
+            if (id == PlotUpdateAction) {
+                const auto *strip = qobject_cast<const DataToolWidget *>(widget());
+                const DataTool *button = strip ? strip->tool(PlotUpdateKey) : nullptr;
+                a->setEnabled(button && button->isEnabled());
+            }
             menu->addAction(a);
         }
     }

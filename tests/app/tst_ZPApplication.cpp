@@ -234,7 +234,9 @@ void ZPApplicationTest::menusByNumber()
 
 void ZPApplicationTest::commandsNotBuiltYetSaySo()
 {
-    app()->action(184)->trigger();   // "Plot Update", which stays a stand-in
+    // Every table entry has its command now; an entry whose slot is not
+    // found falls back on this.
+    app()->notYetAction();
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().kind, Kind::Message);
     QCOMPARE(prompts()->last().number, -1);

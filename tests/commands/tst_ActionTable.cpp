@@ -224,7 +224,7 @@ void ActionTableTest::everyCommand_data()
     QTest::newRow("181") << 181 << QStringLiteral("Rename...") << QStringLiteral("Windows_RenameWindow()") << QStringLiteral("Ctrl+R") << false << false;
     QTest::newRow("182") << 182 << QStringLiteral("Summary Statistics...") << QStringLiteral("Function_SummaryStats()") << QStringLiteral("") << false << false;
     QTest::newRow("183") << 183 << QStringLiteral("Posted Note...") << QStringLiteral("Data_ShowHidePostedNote()") << QStringLiteral("") << false << false;
-    QTest::newRow("184") << 184 << QStringLiteral("Plot Update") << QStringLiteral("notYetAction()") << QStringLiteral("") << false << false;
+    QTest::newRow("184") << 184 << QStringLiteral("Plot Update") << QStringLiteral("Data_PlotUpdate()") << QStringLiteral("") << false << false;
     QTest::newRow("187") << 187 << QStringLiteral("Set Plot View...") << QStringLiteral("Plot_ShowPlotViewDialog()") << QStringLiteral("") << false << false;
     QTest::newRow("188") << 188 << QStringLiteral("Overlay Markers") << QStringLiteral("Plot_OverlayMarkers(bool)") << QStringLiteral("") << true << false;
     QTest::newRow("190") << 190 << QStringLiteral("Copy OLE Object...") << QStringLiteral("Edit_CopyOLEObject()") << QStringLiteral("") << false << false;
@@ -372,14 +372,12 @@ void ActionTableTest::commandsNotBuiltYetSaySoAndKeepNoCheckMark()
     errorBars->trigger();
     QVERIFY(!errorBars->isChecked());
     QCOMPARE(prompts()->count(), 0);
-    app()->action(184)->trigger();   // Plot Update of the context menu
-    QCOMPARE(prompts()->count(), 1);
-    QCOMPARE(prompts()->last().text, QStringLiteral("This menu item is not yet implemented."));
-    // Student t... and ANOVA... without a data window in front: nothing
-    // at all.
+    // Plot Update of the context menu, Student t... and ANOVA... without
+    // a data window in front: nothing at all.
+    app()->action(184)->trigger();
     app()->action(118)->trigger();
     app()->action(119)->trigger();
-    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->count(), 0);
 }
 
 void ActionTableTest::binaryModeIsNoCheckMark()
@@ -450,9 +448,6 @@ void ActionTableTest::contextActions()
     // Made after the menus: they stand in none of them.
     for (int id : {182, 183, 184})
         QVERIFY(app()->action(id)->associatedWidgets().isEmpty());
-    app()->action(184)->trigger();
-    QCOMPARE(prompts()->count(), 1);
-    QCOMPARE(prompts()->last().text, QStringLiteral("This menu item is not yet implemented."));
 }
 
 ZP_TEST_MAIN(ActionTableTest)

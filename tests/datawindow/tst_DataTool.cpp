@@ -6,6 +6,8 @@
 #include "datawindow/DataToolScrollArea.h"
 #include "datawindow/DataToolWidget.h"
 #include "datawindow/DataWindow.h"
+#include "plot/Plot.h"
+#include "plotwindow/PlotWindow.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
@@ -34,6 +36,7 @@ private slots:
     void noteButtonFollowsTheNote();
     void pressedAndDisabledPictures();
     void contextMenu();
+    void contextPlotUpdateIsTheButtons();
     void scrollBarMakesTheStripTaller();
 
 private:
@@ -254,6 +257,53 @@ void DataToolTest::contextMenu()
     // The menu is gone once it has run.
     QVERIFY(w->toolScrollArea()->findChildren<QMenu *>().isEmpty());
     QCOMPARE(w->toolScrollArea()->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void DataToolTest::contextPlotUpdateIsTheButtons()
+{
+    DataWindow *w = makeWindow();
+    DataWindow *other = makeWindow();
+    PlotWindow *p = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 1, NewWindowFlag::Shown);
+    QVERIFY(p);
+    p->plot()->dataSelection.appendEntry(w->windowId());
+    p->setCurrentPlot(true);
+    QSignalSpy rebuilds(p->plot(), &Plot::rebuildThePlot);
+
+    // Chooses Plot Update from the strip's context menu of a window; false
+    // when the entry was off.
+    auto choosePlotUpdate = [&](DataWindow *of) {
+        bool enabled = false;
+        DataToolScrollArea::setMenuRunner([&](QMenu *menu, const QPoint &) {
+            for (QAction *a : menu->actions()) {
+                if (app()->actions.key(a, -1) == 184) {
+                    enabled = a->isEnabled();
+                    if (enabled)
+                        a->trigger();
+                }
+            }
+        });
+        app()->raiseDocumentWindow(of);
+        emit of->toolScrollArea()->customContextMenuRequested(QPoint(40, 12));
+        return enabled;
+    };
+
+    // The entry refreshes the current plot drawing from this window, as the
+    // button does.
+    QVERIFY(choosePlotUpdate(w));
+    QCOMPARE(rebuilds.count(), 1);
+    w->toolStrip()->tool(2)->click();
+    QCOMPARE(rebuilds.count(), 2);
+    // A window the plot does not draw from refreshes nothing.
+    QVERIFY(choosePlotUpdate(other));
+    QCOMPARE(rebuilds.count(), 2);
+    // Off with the button.
+    w->toolStrip()->setToolEnabled(2, false);
+    QVERIFY(!choosePlotUpdate(w));
+    QCOMPARE(rebuilds.count(), 2);
+    w->toolStrip()->setToolEnabled(2, true);
+    QVERIFY(choosePlotUpdate(w));
+    QCOMPARE(rebuilds.count(), 3);
+    QVERIFY(RecordingPromptService::installed()->prompts().isEmpty());
 }
 
 void DataToolTest::scrollBarMakesTheStripTaller()
