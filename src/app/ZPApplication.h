@@ -399,6 +399,10 @@ public:
     // Fits the menus and the tool bar to the kind of the front window: the
     // visibility rules, then the enabling rules.
     void setMenusForWindowKind(int kind);
+    // With no document window in front, only the entries that need none:
+    // New, Open, Recent Files, Preferences, Exit, the Windows menu (less
+    // Rename) and Help.
+    void setMenusForNoWindow();
     void setMenuVisibilityForKind(int kind);
     void setMenuEnablingForKind(int kind);
     void setFileMenuEnabling(int kind);

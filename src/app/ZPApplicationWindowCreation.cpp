@@ -502,12 +502,20 @@ void ZPApplication::receiveFrameHidden(QMdiSubWindow *frame)
         return;
     if (WindowBase *next = frontDocumentWindow())
         raiseDocumentWindow(next);
+    else
+        setMenusForNoWindow();
 }
 
 void ZPApplication::updateMenus()
 {
     QWidget *active = mainWindow ? static_cast<QWidget *>(mainWindow->activeSubWindow())
                                  : QApplication::activeWindow();
+    // The last window closed or hidden: nothing is left for the entries
+    // that act on a window.
+    if (!frontDocumentWindow()) {
+        setMenusForNoWindow();
+        return;
+    }
     if (mainWindow && !qobject_cast<MainSubWindow *>(active))
         return;
     WindowBase *window = windowBaseFor(active);

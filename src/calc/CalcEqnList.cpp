@@ -1,6 +1,7 @@
 #include "calc/CalcEqnList.h"
 
 #include "core/AppServices.h"
+#include "core/MenuListPlaceholder.h"
 #include "core/TextSyntaxChars.h"
 
 #include <QAction>
@@ -109,7 +110,7 @@ void CalcEqnList::rebuildMenu()
     connect(m_mapper, &QSignalMapper::mappedInt, this, &CalcEqnList::runEqn);
     if (m_macros.isEmpty()) {
         auto *action = new QAction(appText(9), this);
-        action->setEnabled(false);
+        markMenuPlaceholder(action);
         m_actions.append(action);
     }
     QMenu *macrosMenu = appMenu(MacrosMenuNumber);

@@ -4,6 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "core/AppServices.h"
+#include "core/MenuListPlaceholder.h"
 #include "core/FileTypes.h"
 #include "core/WindowBase.h"
 #include "commands/ActionTable.h"
@@ -173,7 +174,10 @@ void ZPApplication::createMenus()
         if (!m)
             continue;
         QAction *a = m->addAction(menuString(placeholders[i].textId));
-        a->setEnabled(placeholders[i].enabled);
+        if (placeholders[i].enabled)
+            a->setEnabled(true);
+        else
+            markMenuPlaceholder(a);
         registerListEntry(placeholders[i].action, a);
     }
     if (QAction *a = action(170))

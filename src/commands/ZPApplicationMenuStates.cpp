@@ -4,6 +4,7 @@
 #include "app/ZPApplication.h"
 
 #include "commands/MenuLists.h"
+#include "core/MenuListPlaceholder.h"
 #include "datawindow/DataWindow.h"
 
 #include <QAction>
@@ -81,6 +82,36 @@ void ZPApplication::setMenusForWindowKind(int kind)
     setMenuEnablingForKind(kind);
 }
 
+void ZPApplication::setMenusForNoWindow()
+{
+    // The next window's kind is applied in full, whatever kind came last.
+    menuKind = WindowKind::NoKind;
+    if (!menuBar)
+        return;
+    const QMenu *windows = menu(21);
+    const QMenu *help = menu(1);
+    const QList<QAction *> bar = menuBar->actions();
+    for (QAction *entry : bar) {
+        QMenu *m = entry->menu();
+        if (m && m != windows && m != help)
+            setMenuItemsEnabled(m, false);
+    }
+    for (int id : {5, 6, 14, 20}) {
+        if (QAction *a = action(id))
+            a->setEnabled(true);
+    }
+    if (QMenu *recent = menu(5)) {
+        recent->menuAction()->setEnabled(true);
+        setMenuItemsEnabled(recent, true);
+    }
+    if (QAction *rename = action(181))
+        rename->setEnabled(false);
+    for (int button : {ToolButton::Save, ToolButton::Print, ToolButton::Cut, ToolButton::Copy, ToolButton::Paste,
+                       ToolButton::Clear, ToolButton::Find, ToolButton::FindAgain, ToolButton::Undo, ToolButton::Redo,
+                       ToolButton::Group, ToolButton::Ungroup, ToolButton::ToFront, ToolButton::ToBack})
+        setToolButtonEnabled(button, false);
+}
+
 void ZPApplication::setMenuVisibilityForKind(int kind)
 {
     Edit_ShowCutCopyPaste(isDataKind(kind), true);
@@ -122,7 +153,7 @@ void ZPApplication::setMenuItemsEnabled(QWidget *menuWidget, bool enabled)
     for (QAction *a : entries) {
         if (a->isSeparator())
             continue;
-        a->setEnabled(enabled);
+        a->setEnabled(enabled && !isMenuPlaceholder(a));
         if (QMenu *sub = a->menu())
             setMenuItemsEnabled(sub, enabled);
     }
@@ -285,7 +316,7 @@ void ZPApplication::rebuildWindowsMenu()
     if (first) {
         QAction *a = list->addAction(menuString(206));
         a->setShortcut(key);
-        a->setEnabled(false);
+        markMenuPlaceholder(a);
         registerListEntry(165, a);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/ZPApplication.h"
 #include "core/AppServices.h"
+#include "core/MenuListPlaceholder.h"
 
 #include "commands/HelpFolderWriter.h"
 #include "commands/HelpPages.h"
@@ -198,7 +199,7 @@ void ZPApplication::Windows_AboutToShow()
         }
         if (first) {
             QAction *a = list->addAction(menuString(208));
-            a->setEnabled(false);
+            markMenuPlaceholder(a);
             registerListEntry(167, a);
         }
     }
@@ -221,7 +222,7 @@ void ZPApplication::Windows_AboutToShow()
         }
         if (first) {
             QAction *a = list->addAction(menuString(210));
-            a->setEnabled(false);
+            markMenuPlaceholder(a);
             registerListEntry(169, a);
         }
     }
@@ -261,7 +262,7 @@ void ZPApplication::Layout_AboutToShow()
     fillPlotWindowMenu(list, true);
     if (list->actions().isEmpty()) {
         QAction *a = list->addAction(menuString(210));
-        a->setEnabled(false);
+        markMenuPlaceholder(a);
         a->setShortcut(keySequence(shortcutKeyIndex(161)));
         registerListEntry(161, a);
     }

@@ -39,6 +39,9 @@ private slots:
     void recentFiles();
     void recentFileThatIsGone();
     void binaryModeThroughSetters();
+    void listPlaceholdersStayOff();
+    void noWindowLeavesOnlyWhatNeedsNone_data();
+    void noWindowLeavesOnlyWhatNeedsNone();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -47,6 +50,9 @@ private:
     QString enabled(const QVector<int> &ids) const;
     QString visibleMenus() const;
     QString visibleGroups() const;
+    // "id" of every enabled entry of a menu and its submenus, "m<number>"
+    // for a submenu's own entry, "?" for one without a number.
+    QStringList enabledEntries(int menuNumber) const;
 
     std::unique_ptr<MainWindowFixture> m_fixture;
 };
@@ -92,6 +98,25 @@ QString MenuStatesTest::enabled(const QVector<int> &ids) const
     QString out;
     for (int id : ids)
         out += app()->action(id)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return out;
+}
+
+QStringList MenuStatesTest::enabledEntries(int menuNumber) const
+{
+    QStringList out;
+    const QList<QAction *> entries = app()->menu(menuNumber)->actions();
+    for (QAction *a : entries) {
+        if (a->isSeparator() || !a->isEnabled())
+            continue;
+        if (QMenu *sub = a->menu()) {
+            const int number = app()->menus.key(sub, -1);
+            out << QStringLiteral("m%1").arg(number);
+            out << enabledEntries(number);
+        } else {
+            const int id = app()->actions.key(a, -1);
+            out << (id >= 0 ? QString::number(id) : QStringLiteral("?"));
+        }
+    }
     return out;
 }
 
@@ -406,6 +431,81 @@ void MenuStatesTest::binaryModeThroughSetters()
     app()->Edit_ToggleBinaryTextMode(false);
     QVERIFY(app()->binaryClipboardMode);
     QCOMPARE(app()->action(40)->text(), QStringLiteral("Binary Mode"));
+}
+
+void MenuStatesTest::listPlaceholdersStayOff()
+{
+    // No macros: the Macros menu ends in its one "Empty Menu" entry.
+    QAction *empty = app()->menu(14)->actions().last();
+    QCOMPARE(empty->text(), QStringLiteral("Empty Menu"));
+    app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    for (int kind : {WindowKind::Data, WindowKind::Plot, WindowKind::Layout, WindowKind::FormulaEntry,
+                     WindowKind::Data}) {
+        app()->setMenusForWindowKind(kind);
+        QVERIFY2(!empty->isEnabled(), qPrintable(QString::number(kind)));
+        QVERIFY(app()->action(126)->isEnabled());   // the real entries are on
+        // The window lists' stand-ins under menus whose entries go on.
+        for (int id : {161, 167, 169})
+            QVERIFY2(!app()->action(id)->isEnabled(), qPrintable(QStringLiteral("%1 %2").arg(kind).arg(id)));
+    }
+}
+
+void MenuStatesTest::noWindowLeavesOnlyWhatNeedsNone_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("hide");   // hidden instead of closed
+    QTest::newRow("data closed") << int(WindowKind::Data) << false;
+    QTest::newRow("data hidden") << int(WindowKind::Data) << true;
+    QTest::newRow("plot closed") << int(WindowKind::Plot) << false;
+    QTest::newRow("layout hidden") << int(WindowKind::Layout) << true;
+}
+
+void MenuStatesTest::noWindowLeavesOnlyWhatNeedsNone()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, hide);
+    WindowBase *w = nullptr;
+    if (kind == WindowKind::Data)
+        w = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    else if (kind == WindowKind::Plot)
+        w = app()->createPlotWindow(app()->plotSettings, app()->generalFits, 2, NewWindowFlag::Shown);
+    else
+        w = app()->createNewLayoutWin(true);
+    QVERIFY(w);
+    QCOMPARE(app()->menuKind, kind);
+    QVERIFY(app()->action(10)->isEnabled());
+    if (hide)
+        app()->hideWindow(w);
+    else
+        w->parentWidget()->close();
+    QCoreApplication::processEvents();
+    QVERIFY(!app()->frontDocumentWindow());
+
+    // Of the menus of the last kind, File keeps New, Open, Recent Files,
+    // Preferences and Exit; the others keep nothing.
+    QCOMPARE(enabledEntries(2), QStringList({"5", "6", "14", "m5", "20"}));
+    for (int m : {6, 7, 11, 12, 13, 14, 15, 17, 19})
+        QVERIFY2(enabledEntries(m).isEmpty(), qPrintable(QString::number(m) + enabledEntries(m).join(' ')));
+    // Help and the Windows menu stay on, but for Rename of the front window.
+    QCOMPARE(enabledEntries(1), QStringList({"1", "2", "3", "4", "0"}));
+    const QStringList windows = enabledEntries(21);
+    for (const char *id : {"m22", "m23", "m24", "171", "172", "173", "174", "176", "179"})
+        QVERIFY2(windows.contains(QLatin1String(id)), id);
+    QVERIFY(!windows.contains(QStringLiteral("181")));
+    for (int b : {3, 4, 6, 7, 8, 9})
+        QVERIFY2(!m_fixture->window()->toolButton(b)->isEnabled(), qPrintable(QString::number(b)));
+    QVERIFY(m_fixture->window()->toolButton(1)->isEnabled());
+    // A disabled entry chosen anyway says nothing.
+    app()->action(10)->trigger();
+    QVERIFY(prompts()->prompts().isEmpty());
+
+    // The next window brings its kind's entries back, whatever kind came
+    // last.
+    app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    QCOMPARE(app()->menuKind, WindowKind::Data);
+    QCOMPARE(enabled({10, 11, 49, 100, 117, 126, 181}), QStringLiteral("1111111"));
+    QCOMPARE(enabled({32, 34, 36}), QStringLiteral("111"));
+    QVERIFY(m_fixture->window()->toolButton(3)->isEnabled());
 }
 
 ZP_TEST_MAIN(MenuStatesTest)
