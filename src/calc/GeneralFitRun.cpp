@@ -60,6 +60,14 @@ QString undefinedModelText(double x, bool atStart)
     return text.arg(x, 0, 'g', 15);
 }
 
+QString chiSquareOverflowText()
+{
+    return QCoreApplication::translate("GeneralFitRun", "The fit's chi-square, the weighted sum of the squared "
+                                                        "residuals, is too large to compute with the starting "
+                                                        "values, so the fit cannot be computed. Other starting "
+                                                        "values may help.");
+}
+
 double sumWeightedSquares(const QVector<FitPoint> &points)
 {
     double s = 0.0;
@@ -196,11 +204,14 @@ bool runGeneralFit(DataWindow *window, ColumnCurveFit &record, GeneralFit &fit, 
         result = solver.solve(start, settings);
     }
     outcome = result.status;
-    if (result.status == LevenbergMarquardtStatus::ModelUndefined) {
+    if (result.status == LevenbergMarquardtStatus::ModelUndefined
+        || result.status == LevenbergMarquardtStatus::ChiSquareOverflow) {
         calc->storeRegisterValues(registersBefore);
         abortCheck.end();
         if (messages)
-            showText(undefinedModelText(result.undefinedAt, result.undefinedAtStart));
+            showText(result.status == LevenbergMarquardtStatus::ModelUndefined
+                         ? undefinedModelText(result.undefinedAt, result.undefinedAtStart)
+                         : chiSquareOverflowText());
         return true;
     }
     const bool solved = result.status == LevenbergMarquardtStatus::Converged;

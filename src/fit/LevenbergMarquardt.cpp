@@ -112,6 +112,8 @@ LevenbergMarquardt::StepResult LevenbergMarquardt::generalFitStep(double *a, dou
         m_undefinedAtStart = built == StepResult::ModelUndefined;
         if (built != StepResult::Done)
             return built;
+        if (!isDefined(first))
+            return StepResult::ChiSquareOverflow;
         chiSquare = m_previousChiSquare = first;
     }
     // The damped matrix is decomposed in the covariance buffer's place.
@@ -173,6 +175,8 @@ LevenbergMarquardtResult LevenbergMarquardt::solve(const QVector<double> &start,
             result.status = LevenbergMarquardtStatus::Singular;
         } else if (r == StepResult::EvaluationFailed) {
             result.status = LevenbergMarquardtStatus::EvaluationFailed;
+        } else if (r == StepResult::ChiSquareOverflow) {
+            result.status = LevenbergMarquardtStatus::ChiSquareOverflow;
         } else if (r == StepResult::ModelUndefined) {
             // At the start or at a trial step: either way there is no fit
             // to speak of, not a rejected step to retry with more damping.

@@ -19,6 +19,11 @@ enum class LevenbergMarquardtStatus {
     // logarithm of 0): it cannot be fitted there, whatever the parameters
     // do.
     ModelUndefined,
+    // Every value of the model was finite, but the weighted sum of the
+    // squared residuals at the starting values was not: there is no
+    // chi-square to lower, and a fit that seemed to stall there would not
+    // be one.
+    ChiSquareOverflow,
     Aborted,            // the user asked to stop; the covariance matrix is valid
     IterationLimit,     // the iteration cap came first
     TooFewPoints        // fewer points than parameters, or no parameter
@@ -84,7 +89,7 @@ public:
     // The points whose values one call of the model gives.
     static constexpr int EvaluationBlock = 1024;
 
-    enum class StepResult { Done, EvaluationFailed, ModelUndefined, Singular };
+    enum class StepResult { Done, EvaluationFailed, ModelUndefined, ChiSquareOverflow, Singular };
 
     // The points and the model must outlive the object.
     LevenbergMarquardt(FitModelEvaluator &model, const QVector<FitPoint> &points, int n);
@@ -100,10 +105,11 @@ public:
     [[nodiscard]] StepResult buildNormalEquations(const double *a, double *alpha, double *beta, double &chiSquare);
 
     // One damped step from a. lambda < 0 first builds the normal equations
-    // at a and sets lambda to 0.001; lambda = 0 only leaves the inverse of
+    // at a and sets lambda to 0.001 (ChiSquareOverflow when chi-square there
+    // is 1.79e308 or more); lambda = 0 only leaves the inverse of
     // the curvature matrix in covariance() (a and chi-square unchanged).
     // Otherwise a trial step: taken (a, chi-square, the curvature matrix)
-    // when it lowers chi-square, with lambda x 0.1, else lambda x 10 and
+    // when it lowers chi-square (one that overflows never does), with lambda x 0.1, else lambda x 10 and
     // chi-square back at its value before the step.
     StepResult generalFitStep(double *a, double &chiSquare, double &lambda);
 

@@ -1,16 +1,26 @@
 #include "app/MainWindow.h"
 #include "app/ZPApplication.h"
+#include "calc/Calculator.h"
+#include "calc/FormulaServices.h"
 #include "commands/GeneralFitChoice.h"
+#include "data/ColumnCurveFit.h"
+#include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "fit/FitKinds.h"
+#include "fit/GeneralFit.h"
+#include "fit/GeneralFitTable.h"
 #include "datawindow/SmallDialogRunner.h"
 #include "plot/Plot.h"
 #include "plotfit/CurveFitDialog.h"
 #include "plotwindow/LayoutWindow.h"
 #include "plotwindow/PlotWindow.h"
+#include "support/Fixtures.h"
+#include "support/RecordingPromptService.h"
 #include "support/WindowFixture.h"
 #include "support/ZPTestMain.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 
 #include <memory>
@@ -34,6 +44,7 @@ private slots:
     void generalFitMenu_data();
     void generalFitMenu();
     void generalFitMenuFollowsTheActivePlot();
+    void fitWhoseChiSquareOverflowsFromTheMenu();
 
 private:
     ZPApplication *app() const { return ZPApplication::instance(); }
@@ -336,6 +347,72 @@ void PlotWindowMenusTest::generalFitMenuFollowsTheActivePlot()
     c2->trigger();
     SmallDialogRunner::setRunner({});
     QCOMPARE(opened, 12);
+}
+
+// Curve Fit > General > the fit, its dialog accepted for the plot's one
+// variable: NIST's Misra1a from b1 = 2e154, where every residual squared is
+// finite and their sum is not. The fit fails with its message, draws no
+// curve and leaves no results and the calculator as they were.
+void PlotWindowMenusTest::fitWhoseChiSquareOverflowsFromTheMenu()
+{
+    QFile file(sourcePath(QStringLiteral("tests/calc/fixtures/data/strd_nls/Misra1a.dat")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    DataWindow *d = app()->createDataWindow(2, 20, NewWindowFlag::Shown);
+    QVERIFY(d);
+    int rows = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> yx = line.simplified().split(' ');
+        if (line.startsWith('#') || yx.size() != 2)
+            continue;
+        d->worksheet()->setCellValue(rows, 0, yx.at(1).toDouble());
+        d->worksheet()->setCellValue(rows, 1, yx.at(0).toDouble());
+        ++rows;
+    }
+    QCOMPARE(rows, 14);
+
+    GeneralFitTable fits;
+    GeneralFit misra(QStringLiteral("Misra1a"));
+    misra.equation = QStringLiteral("m1*(1-exp(-m2*M0)); m1 = 2e154; m2 = 5e-4");
+    fits.appendFit(misra, 0);
+    PlotWindow *p = makePlot(QStringLiteral("P"), 2, fits);
+    QVERIFY(p);
+    PlotDataSelectionEntry e(d->windowId());
+    e.appendColumn(0);
+    e.appendColumn(1);
+    e.lastRow = rows - 1;
+    p->plot()->dataSelection.entries.append(e);
+    app()->raiseDocumentWindow(p);
+
+    Calculator *calc = formulaCalculator();
+    QVERIFY(calc);
+    for (int i = 0; i < Calculator::RegisterCount; ++i)
+        calc->registers[i] = 3.0 + i;
+    const QVector<double> registersBefore = calc->registerValues();
+    bool accepted = false;
+    SmallDialogRunner::setRunner([&accepted](QDialog &dialog) {
+        auto *f = qobject_cast<CurveFitDialog *>(&dialog);
+        if (!f)
+            return int(QDialog::Rejected);
+        f->doSelectAll();
+        f->accept();
+        accepted = true;
+        return f->result();
+    });
+    QMenu *menu = app()->menu(18);
+    QCOMPARE(entries(*menu), QStringLiteral("<146> <147> | Misra1a:0"));
+    menu->actions().at(3)->trigger();
+    SmallDialogRunner::setRunner({});
+    QVERIFY(accepted);
+
+    RecordingPromptService *prompts = RecordingPromptService::installed();
+    QTRY_VERIFY_WITH_TIMEOUT(prompts->count() > 0, 10000);
+    QCOMPARE(prompts->numbers(), QVector<int>{-1});
+    QVERIFY2(prompts->last().text.contains(QStringLiteral("chi-square")), qPrintable(prompts->last().text));
+    QVERIFY(prompts->last().text.contains(QStringLiteral("cannot be computed")));
+    const int kind = FitKind::FirstGeneral + fits.slotOfEntry(0);
+    const int record = d->worksheet()->findColumnFitResult(1, kind, false);
+    QVERIFY(record == -1 || d->worksheet()->columnFitResults(1)->at(record).resultsStamp == 0);
+    QCOMPARE(calc->registerValues(), registersBefore);
 }
 
 ZP_TEST_MAIN(PlotWindowMenusTest)

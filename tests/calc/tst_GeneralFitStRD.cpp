@@ -192,6 +192,8 @@ private slots:
     void certifiedDigits();
     void blocksAndRowsAgree_data();
     void blocksAndRowsAgree();
+    void chiSquareOverflowingOnlyInTheSum_data();
+    void chiSquareOverflowingOnlyInTheSum();
 
 private:
     Calculator m_calculator;
@@ -348,6 +350,44 @@ void GeneralFitStRDTest::blocksAndRowsAgree()
         out << failed << int(status) << calculatorState(m_calculator);
     }
     QVERIFY(outcome[0] == outcome[1]);
+}
+
+void GeneralFitStRDTest::chiSquareOverflowingOnlyInTheSum_data()
+{
+    QTest::addColumn<bool>("analytic");
+    QTest::newRow("partials") << true;
+    QTest::newRow("numerical") << false;
+}
+
+// Misra1a from b1 = 2e154, b2 = 5e-4: every model value (below 7e153) and
+// every squared residual (below 4e307) is finite, their sum over the 14
+// points is not. Before, chi-square stood at 1.79e308 and a rejected step
+// after another could end the fit as converged there.
+void GeneralFitStRDTest::chiSquareOverflowingOnlyInTheSum()
+{
+    QFETCH(bool, analytic);
+    const StRDSet set = sets().value(QStringLiteral("Misra1a"));
+    QCOMPARE(set.points.size(), 14);
+    DataWindowFixture w(2, 5);
+    GeneralFit fit(set.name);
+    fit.equation = set.model + QStringLiteral("; m1 = 2e154; m2 = 5e-4");
+    fit.usePartials = analytic;
+    for (int k = 0; k < set.partials.size(); ++k)
+        fit.setPartial(k, set.partials.at(k));
+    for (int i = 0; i < Calculator::RegisterCount; ++i)
+        m_calculator.registers[i] = 7.0 + i;
+    const QVector<double> before = m_calculator.registerValues();
+    ColumnCurveFit record(ColumnCurveFit::FirstGeneralKind);
+    LevenbergMarquardtStatus status = LevenbergMarquardtStatus::Converged;
+    QVERIFY(runGeneralFit(w.window, record, fit, set.points, GeneralFitRequest(), &status));
+    QCOMPARE(int(status), int(LevenbergMarquardtStatus::ChiSquareOverflow));
+    RecordingPromptService *prompts = RecordingPromptService::installed();
+    QCOMPARE(prompts->numbers(), QVector<int>{-1});
+    QVERIFY2(prompts->last().text.contains(QStringLiteral("cannot be computed")), qPrintable(prompts->last().text));
+    QCOMPARE(record.resultsStamp, 0);
+    QVERIFY(record.resultX.isEmpty());
+    QCOMPARE(record.reserved & 1, 0);
+    QCOMPARE(m_calculator.registerValues(), before);
 }
 
 ZP_CORE_TEST_MAIN(GeneralFitStRDTest)
