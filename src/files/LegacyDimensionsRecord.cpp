@@ -40,11 +40,12 @@ PlotFrameGeometry LegacyDimensionsRecord::toDimensions() const
 QDataStream &readLegacyDimensionsRecord(QDataStream &in, LegacyDimensionsRecord &record, int form)
 {
     LegacyDimensionsRecord r;
-    r.form = form == LegacyDimensionsRecord::Form1 ? int(LegacyDimensionsRecord::Form1)
-                                                   : int(LegacyDimensionsRecord::Form2);
+    const bool older = form == LegacyDimensionsRecord::OlderForm;
+    r.form = form == LegacyDimensionsRecord::Form2 ? int(LegacyDimensionsRecord::Form2)
+                                                   : int(LegacyDimensionsRecord::Form1);
     readMacRects(in, r.rects, 3);
     for (int i = 0; i < LegacyDimensionsRecord::PointCount; ++i)
-        if (i != kX2Title || r.form == LegacyDimensionsRecord::Form2)
+        if (i != kX2Title || !older)
             in >> r.points[i];
     readInt16s(in, r.legendWidths, 2);
     for (qint8 &b : r.attributes)

@@ -12,7 +12,7 @@ struct PlotFrameGeometry;
 // (read only; the style reader also knows it as LegacyFrameGeometry):
 //   inner, page and canvas rectangles    3 MacRect
 //   title, X title positions             2 MacPoint
-//   X2 title position                    MacPoint, form 2 only
+//   X2 title position                    MacPoint, not in the older form
 //   Y, Y2 title, legend and second legend positions   4 MacPoint
 //   legend widths                        int16, int16
 //   legend box attributes                6 int8 (the drawing-object
@@ -21,11 +21,14 @@ struct PlotFrameGeometry;
 //                                        bit 1 hide the title, bit 2 show
 //                                        values
 //   (ignored)                            5 int16
-// Form 2 is 76 bytes, form 1 72.
+// Forms 1 and 2 are 76 bytes and differ only in what they give: form 1
+// leaves the X2 title position out. The older form of the first layouts
+// of a style without the 21 of form 2 is 72 bytes, without that position.
 struct LegacyDimensionsRecord
 {
-    enum Form : int { Form1 = 1, Form2 = 2 };
-    static constexpr int Form1Bytes = 72;
+    enum Form : int { OlderForm = 0, Form1 = 1, Form2 = 2 };
+    static constexpr int OlderFormBytes = 72;
+    static constexpr int Form1Bytes = 76;
     static constexpr int Form2Bytes = 76;
     static constexpr int PointCount = 7;
     static constexpr int CanvasGrowth = 15;
@@ -37,14 +40,14 @@ struct LegacyDimensionsRecord
     PlotFrameGeometry toDimensions() const;
 
     MacRect rects[3];
-    // Title, X, X2, Y, Y2, legend, second legend; in form 1 the X2 title
-    // stays (0, 0).
+    // Title, X, X2, Y, Y2, legend, second legend; in the older form the X2
+    // title stays (0, 0).
     MacPoint points[PointCount];
     qint16 legendWidths[2] = {0, 0};
     qint8 attributes[6] = {0, 0, 0, 0, 0, 0};
     qint32 flags = 0;
     qint16 ignored[5] = {0, 0, 0, 0, 0};
-    int form = Form2;
+    int form = Form2;   // Form1 for the older form, which converts the same
 };
 
 // A short stream throws ZPException(8, 16) and leaves the record as it was.

@@ -97,7 +97,7 @@ bool LegacyStyleReader::read()
     if (has(m_flagsE, Bit4))
         readFrameGeometries(0, Layouts, LegacyDimensionsRecord::Form2);
     else
-        readFrameGeometries(0, OlderLayouts, LegacyDimensionsRecord::Form1);
+        readFrameGeometries(0, OlderLayouts, LegacyDimensionsRecord::OlderForm);
     // 12. The tick line thickness.
     m_contents.plotSettings.axes.tickThickness = readWord();
     skip(192 + 24 + 4 + 2 + 4 + 6);

@@ -1239,28 +1239,36 @@ void LegacyPlotRecordsTest::styleFrameGeometryConverts()
     QCOMPARE(g.legendWidth, 250.0);
     QVERIFY(g.hideTitle && !g.hideLegend && g.showValues);
 
-    // Form 1 has no X2 title position: the next points shift up.
-    QByteArray bytes = bytesOf([](QDataStream &out) {
-        for (int i = 0; i < 12; ++i)
-            out << qint16(0);
-        for (int i = 0; i < 6; ++i)
-            out << MacPoint{qint16(10 * i), qint16(i)};
-        out << qint16(1) << qint16(2);
-        writeZeroBytes(out, 6);
-        out << qint32(1);
-        writeZeroBytes(out, 10);
-    });
-    QCOMPARE(bytes.size(), LegacyDimensionsRecord::Form1Bytes);
-    LegacyDimensionsRecord form1;
-    QDataStream in(bytes);
-    readLegacyDimensionsRecord(in, form1, LegacyDimensionsRecord::Form1);
-    QVERIFY(in.atEnd());
-    const PlotFrameGeometry g1 = form1.toDimensions();
-    QCOMPARE(g1.xTitlePosition, QPointF(1, 10));
-    QCOMPARE(g1.x2TitlePosition, QPointF());
-    QCOMPARE(g1.yTitlePosition, QPointF(2, 20));
-    QCOMPARE(g1.secondLegendPosition, QPointF(5, 50));
-    QVERIFY(g1.hideLegend && !g1.hideTitle);
+    // Form 1 holds all seven positions and gives no X2 title position;
+    // the older form has none, and the next points shift up.
+    for (const int form : {int(LegacyDimensionsRecord::Form1), int(LegacyDimensionsRecord::OlderForm)}) {
+        const bool older = form == LegacyDimensionsRecord::OlderForm;
+        QByteArray bytes = bytesOf([older](QDataStream &out) {
+            for (int i = 0; i < 12; ++i)
+                out << qint16(0);
+            for (int i = 0; i < 7; ++i)
+                if (i != 2 || !older)
+                    out << MacPoint{qint16(10 * i), qint16(i)};
+            out << qint16(1) << qint16(2);
+            writeZeroBytes(out, 6);
+            out << qint32(1);
+            writeZeroBytes(out, 10);
+        });
+        QCOMPARE(bytes.size(), older ? LegacyDimensionsRecord::OlderFormBytes : LegacyDimensionsRecord::Form1Bytes);
+        LegacyDimensionsRecord read;
+        QDataStream in(bytes);
+        readLegacyDimensionsRecord(in, read, form);
+        QVERIFY(in.atEnd());
+        QCOMPARE(in.status(), QDataStream::Ok);
+        const PlotFrameGeometry g1 = read.toDimensions();
+        QCOMPARE(g1.xTitlePosition, QPointF(1, 10));
+        QCOMPARE(g1.x2TitlePosition, QPointF());
+        QCOMPARE(g1.yTitlePosition, QPointF(3, 30));
+        QCOMPARE(g1.secondLegendPosition, QPointF(6, 60));
+        QCOMPARE(g1.legendWidth, 1.0);
+        QCOMPARE(g1.secondLegendWidth, 2.0);
+        QVERIFY(g1.hideLegend && !g1.hideTitle);
+    }
 }
 
 void LegacyPlotRecordsTest::smallRecordHelpers()

@@ -450,6 +450,9 @@ void StyleDocumentTest::olderVersions_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("version 4") << "style_v4";
     QTest::newRow("version 5") << "style_v5";
+    // The seven layouts after the 21 (flags H 1 and I 2) are whole records:
+    // read four bytes short each, every field after them went astray.
+    QTest::newRow("version 5, further layouts") << "style_v5_further_layouts";
     QTest::newRow("version 6") << "style_v6";
 }
 
