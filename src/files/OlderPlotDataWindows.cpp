@@ -26,6 +26,27 @@ namespace {
 
 constexpr int TitleBytes = 256;
 constexpr int StoredTextBytes = 63;
+
+} // namespace
+
+void OlderPlotDataWindows::storedFields(const QString &name, QChar stamp, QString &title, QString &storedText)
+{
+    // copyName puts the stamp one place after the text's end: the stamp at
+    // p comes back from the text name[0, p - 1) and the name without it.
+    for (int p = name.lastIndexOf(stamp); p >= 1; p = name.lastIndexOf(stamp, p - 1)) {
+        const QString text = name.left(p - 1);
+        if (text.isEmpty() || decodeLegacyText(legacyFieldText(text, StoredTextBytes)) != text)
+            continue;
+        title = name.left(p) + name.mid(p + 1);
+        storedText = text;
+        return;
+    }
+    title = name;
+    storedText.clear();
+}
+
+namespace {
+
 constexpr int SmallestFitBytes = 2 + 2 + 11 * 8 + 10 + 2 + 2;
 constexpr int MaxFitsPerWindow = 10000;
 

@@ -30,6 +30,11 @@ public:
     // first gets a blank); any other name, and any name with an empty
     // text, is kept.
     static QString copyName(const QString &name, const QString &storedText, QChar stamp);
+    // The other way: the title and stored text that copyName makes into
+    // exactly name again. The stamp taken out is the last one whose text
+    // before it (less the character before the stamp) fits the stored
+    // text's field; a name without one gets an empty text.
+    static void storedFields(const QString &name, QChar stamp, QString &title, QString &storedText);
     // The 256-byte title field and the 63-byte stored text of a window
     // entry, made into the copy's name with the text syntax's stamp.
     static QString readCopyName(QDataStream &in);

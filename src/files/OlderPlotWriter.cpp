@@ -40,6 +40,7 @@
 #include "files/LegacyRangeTextRecord.h"
 #include "files/LegacyScaleRecord.h"
 #include "files/LegacyTextFields.h"
+#include "files/OlderPlotDataWindows.h"
 #include "files/LegacyTextStyleRecord.h"
 #include "files/LegacyVariableTables.h"
 #include "files/LegacyVariablesRecord.h"
@@ -358,8 +359,14 @@ private:
     {
         QDataStream &out = m_out;
         const PlotDataSelection &selection = m_plot.dataSelection;
-        writeShortNameField(out, ownMode ? window->name : DataWindow::copyName(*window));
-        writeLegacyField(out, legacyFieldText(window->name, StoredTextBytes), StoredTextBytes);
+        // The reader puts a stamp back into the title after the stored
+        // text: the two are written so that it gives the name the copy is
+        // to have, the same at every save.
+        QString title, storedText;
+        OlderPlotDataWindows::storedFields(ownMode ? window->name : DataWindow::copyName(*window),
+                                           QLatin1Char('@'), title, storedText);
+        writeShortNameField(out, title);
+        writeLegacyField(out, legacyFieldText(storedText, StoredTextBytes), StoredTextBytes);
         out << qint16(window->windowId());
         qint32 rows[2] = {0, 0};
         qint16 columns[2] = {0, 0};

@@ -9,6 +9,7 @@
 #include "files/DocumentFiles.h"
 #include "files/FileDialogFilters.h"
 #include "files/LayoutDocument.h"
+#include "files/OlderPlotDataWindows.h"
 #include "files/OlderPlotReader.h"
 #include "files/OlderPlotWriter.h"
 #include "files/PlotDocument.h"
@@ -133,6 +134,10 @@ private slots:
     void handBuiltDocuments();
     void pythonReadsSavedPlots_data();
     void pythonReadsSavedPlots();
+    void storedFieldsGiveTheNameBack_data();
+    void storedFieldsGiveTheNameBack();
+    void dataWindowNamesSurviveSaves_data();
+    void dataWindowNamesSurviveSaves();
     void damagedDocumentsLeaveNothingOpen_data();
     void damagedDocumentsLeaveNothingOpen();
 
@@ -700,8 +705,13 @@ void OlderPlotDocumentsTest::pythonReadsSavedPlots()
     const QJsonArray windows = o.value(QStringLiteral("windows")).toArray();
     QCOMPARE(windows.size(), 1);
     const QJsonObject w = windows.at(0).toObject();
+    // The stored text and the title without its stamp: the reader's
+    // insertion makes them the copy's name.
     QCOMPARE(w.value(QStringLiteral("name")).toString(), source->name);
-    QVERIFY(QStringList({titleBefore, titleAfter}).contains(w.value(QStringLiteral("title")).toString()));
+    const QString title = w.value(QStringLiteral("title")).toString();
+    QVERIFY2(QStringList({titleBefore, titleAfter})
+                 .contains(OlderPlotDataWindows::copyName(title, source->name, QLatin1Char('@'))),
+             qPrintable(title));
     QCOMPARE(w.value(QStringLiteral("id")).toInt(), source->windowId());
     const QJsonObject document = w.value(QStringLiteral("document")).toObject();
     QCOMPARE(document.value(QStringLiteral("rows")).toArray(), QJsonArray({40, 40, 40}));
@@ -709,6 +719,84 @@ void OlderPlotDocumentsTest::pythonReadsSavedPlots()
     QCOMPARE(fits.size(), 1);
     QCOMPARE(fits.at(0).toObject().value(QStringLiteral("column")).toInt(), 1);
     QCOMPARE(number("trailing"), 0);
+}
+
+void OlderPlotDocumentsTest::storedFieldsGiveTheNameBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a copy's name") << "Data 1 @5:06:21 AM 12/18/2026"
+                                   << "Data 1 5:06:21 AM 12/18/2026" << "Data 1";
+    QTest::newRow("a copy of a copy, the last stamp")
+        << "Data 1 @1:00:00 AM 01/02/2026 @5:06:21 AM 12/18/2026"
+        << "Data 1 @1:00:00 AM 01/02/2026 5:06:21 AM 12/18/2026" << "Data 1 @1:00:00 AM 01/02/2026";
+    QTest::newRow("no stamp") << "Data 1" << "Data 1" << "";
+    QTest::newRow("the stamp first") << "@home" << "@home" << "";
+    QTest::newRow("the stamp second") << "x@home" << "x@home" << "";
+    QTest::newRow("the stamp third") << "xy@home" << "xyhome" << "x";
+    QTest::newRow("the stamp last") << "Data 1 @" << "Data 1 " << "Data 1";
+    const QString longText = QString(70, QLatin1Char('w'));
+    // The text before the last stamp is too long for its field; an earlier
+    // stamp serves.
+    QTest::newRow("a text beyond the field") << "ab @" + longText + " @12"
+                                             << "ab " + longText + " @12" << "ab";
+    QTest::newRow("no text that fits") << longText + " @12" << longText + " @12" << "";
+}
+
+// The reader's rule applied to what the writer stores is the name itself.
+void OlderPlotDocumentsTest::storedFieldsGiveTheNameBack()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QString gotTitle, gotText;
+    OlderPlotDataWindows::storedFields(name, QLatin1Char('@'), gotTitle, gotText);
+    QCOMPARE(gotTitle, title);
+    QCOMPARE(gotText, text);
+    QCOMPARE(OlderPlotDataWindows::copyName(gotTitle, gotText, QLatin1Char('@')), name);
+}
+
+void OlderPlotDocumentsTest::dataWindowNamesSurviveSaves_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("17") << 17;
+    QTest::newRow("19") << 19;
+}
+
+// A plot drawing from a data window, saved with its data and opened: its
+// private copy takes the copy name, and keeps it through two more saves
+// and opens of the copy (it used to gain an at sign at each).
+void OlderPlotDocumentsTest::dataWindowNamesSurviveSaves()
+{
+    QFETCH(int, version);
+    PlotWindow *window = makePlot(PlotType::Scatter);
+    QVERIFY(window);
+    DataWindow *source = app()->dataWindowById(window->plot()->dataSelection.entries[0].dataWindowId);
+    QVERIFY(source);
+    const QString before = DataWindow::copyName(*source);
+    QString name;
+    for (int round = 0; round < 3; ++round) {
+        const QString file = path(QStringLiteral("round%1.ypc").arg(round));
+        QCOMPARE(savePlotFile(window, file, version, true, false), 0);
+        const QString after = DataWindow::copyName(*source);
+        QVERIFY(!openDocumentFile(file, OpenFlags()));
+        settle();
+        window = app()->plotWindowFromTop(0);
+        QVERIFY(window);
+        const QVector<int> own = window->plot()->ownDataWindowIds();
+        QCOMPARE(own.size(), 1);
+        const DataWindow *copy = app()->dataWindowById(own.first());
+        QVERIFY(copy);
+        if (round == 0) {
+            QVERIFY2(copy->name == before || copy->name == after, qPrintable(copy->name));
+            name = copy->name;
+        } else {
+            QCOMPARE(copy->name, name);
+        }
+        QCOMPARE(copy->name.count(QLatin1Char('@')), 1);
+    }
+    QVERIFY(prompts()->numbers().isEmpty());
 }
 
 void OlderPlotDocumentsTest::damagedDocumentsLeaveNothingOpen_data()
