@@ -119,6 +119,10 @@ PlotWindow *ZPApplication::createPlotWindow(const PlotSettings &settings, const 
         }
     }
     auto *window = new PlotWindow(settings, fits, plotType);
+    // The preferences' rulers and drawing grid of new plots; a document
+    // read into the window afterwards brings its own.
+    window->plot()->setShowRulers(showPlotRulers);
+    window->plot()->setShowGrid(showPlotGrid);
     addWindow(window, flags.testFlag(NewWindowFlag::Shown));
     return window;
 }

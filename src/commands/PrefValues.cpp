@@ -162,8 +162,8 @@ void PrefValues::gather()
     autoDisposePlots = !app->askBeforeDisposingPlots;
     showPlotPaperBoundary = app->showPaperBoundary;
     limitPlotSizeToPaperBoundary = app->limitPlotSizeToPaper;
-    // The folders record's first flag is the open dialog's "All Files" choice.
-    defaultOpenFileTypeAll = app->appFolders.reservedFlag;
+    // The Open dialog starts with "All Documents" when this is on.
+    defaultOpenFileTypeAll = app->appFolders.openWithAllDocuments;
     showPlotRulers = app->showPlotRulers;
     showPlotGrid = app->showPlotGrid;
     showRowNumbers = app->appSettings.showEditorRowNumbers;
@@ -210,7 +210,7 @@ void PrefValues::apply() const
 
     app->textSyntaxChars.twoDigitYears = promoteTwoDigitDates;
     app->textSyntaxChars.localeAwareSorting = localeAwareSorting;
-    app->appFolders.reservedFlag = defaultOpenFileTypeAll;
+    app->appFolders.openWithAllDocuments = defaultOpenFileTypeAll;
 
     app->autoHideOldPlots = autoHideOldPlots;
     app->askBeforeDisposingPlots = !autoDisposePlots;

@@ -36,7 +36,6 @@ struct AppFolders
     // path goes back to the start folder, or to the default folder.
     int setBaseFolder(const QString &path);
 
-    bool reservedFlag = false;
     // Data windows, plot windows, layout, macro library, plot script, style:
     // 0 save without asking, 1 ask, 2 do not save.
     qint16 exitSaveChoices[6] = {1, 1, 1, 1, 1, 1};

@@ -12,6 +12,14 @@
 #include "commands/Preferences.h"
 #include "commands/PreferencesFile.h"
 #include "commands/PreferencesForm.h"
+#include "data/DataTable.h"
+#include "data/Worksheet.h"
+#include "datawindow/DataWindow.h"
+#include "plot/Plot.h"
+#include "plotwindow/PlotWindow.h"
+#include "plotwindow/RulerWidget.h"
+#include "support/PlotSelectionDriver.h"
+#include "support/WindowFixture.h"
 #include "support/ScriptedDocumentDialogs.h"
 #include "support/ZPTestMain.h"
 
@@ -155,6 +163,7 @@ private slots:
     void styleAndAlignmentButtons();
     void commandAppliesOnlyAnAcceptedRecord();
     void acceptedChangesSurviveTheFile();
+    void plotAndOpenSettingsReachTheirReaders();
 };
 
 void PreferencesDialogTest::init()
@@ -658,6 +667,59 @@ void PreferencesDialogTest::acceptedChangesSurviveTheFile()
     QCOMPARE(app()->shortcutKeyIndex(10), 14);
     QCOMPARE(app()->shortcutKeyIndex(6), NoKey);
     QCOMPARE(app()->action(10)->shortcut(), native("Ctrl+O"));
+}
+
+// What three of the stored settings do, set through File > Preferences:
+// new plots show the rulers and the drawing grid, and the Open dialog
+// starts with "All Documents".
+void PreferencesDialogTest::plotAndOpenSettingsReachTheirReaders()
+{
+    MainWindowFixture fixture;
+    // A plot made through the gallery from a selection of a data window.
+    const auto galleryPlot = [this] {
+        DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+        for (int r = 0; r < 10; ++r) {
+            d->worksheet()->setCellValue(r, 0, r);
+            d->worksheet()->setCellValue(r, 1, r * r);
+        }
+        d->dataTable()->setSelectionRange(DataTableCellRange(0, 0, 9, 1), DataTableCell(0, 0), false);
+        PlotSelectionDriver::whenShown([](const PlotSelectionDriver &dialog) {
+            dialog.tick(0, PlotSelectionColumnRole::X);
+            dialog.tick(1, PlotSelectionColumnRole::Y);
+            dialog.press("plotButton");
+        });
+        app()->action(49)->trigger();   // Gallery > Line
+        return app()->plotWindowById(app()->currentPlotWindowId());
+    };
+    const auto setInDialog = [this](bool on) {
+        QTimer::singleShot(0, this, [on] {
+            auto *dialog = qobject_cast<Preferences *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->form()->ShowPlotRulers->setChecked(on);
+            dialog->form()->ShowPlotGrid->setChecked(on);
+            dialog->form()->DefaultOpenFileType->setChecked(on);
+            dialog->form()->okButtonBox->button(QDialogButtonBox::Ok)->click();
+        });
+        app()->action(14)->trigger();
+    };
+    const auto openStartsWith = [] {
+        ScriptedDocumentDialogs *dialogs = ScriptedDocumentDialogs::installed();
+        dialogs->clear();
+        app()->action(6)->trigger();   // File > Open, cancelled
+        return dialogs->shown.isEmpty() ? QStringLiteral("<none>") : dialogs->shown.last().selectedFilter;
+    };
+
+    for (bool on : {true, false}) {
+        setInDialog(on);
+        QCOMPARE(app()->showPlotRulers, on);
+        PlotWindow *w = galleryPlot();
+        QVERIFY(w);
+        QCOMPARE(w->plot()->showRulers, on);
+        QCOMPARE(w->plot()->showsGrid(), on);
+        QCOMPARE(w->rulerCorner()->isVisibleTo(w), on);
+        QCOMPARE(openStartsWith() == QStringLiteral("All Documents (*)"), on);
+    }
+    QVERIFY(prompts()->numbers().isEmpty());
 }
 
 ZP_TEST_MAIN(PreferencesDialogTest)

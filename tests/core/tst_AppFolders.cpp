@@ -84,7 +84,7 @@ void AppFoldersTest::defaults()
         QCOMPARE(c, qint16(1));
     QVERIFY(!f.macroLibraryModified && f.macroLibraryFlag);
     QVERIFY(!f.styleModified && f.styleFlag);
-    QVERIFY(!f.reservedFlag);
+    QVERIFY(!f.openWithAllDocuments);
 }
 
 void AppFoldersTest::resolvePath_data()
