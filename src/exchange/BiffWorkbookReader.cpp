@@ -7,6 +7,7 @@
 #include "exchange/BiffValues.h"
 #include "exchange/CompoundFile.h"
 #include "exchange/CompoundStream.h"
+#include "exchange/ExcelCellImport.h"
 #include "exchange/ExcelImportWindow.h"
 #include "exchange/ExcelNumberFormat.h"
 
@@ -291,8 +292,13 @@ bool BiffWorkbookReader::handle(const BiffRecord &r, BiffSheetCells *cells)
             return storeNumber(*cells, r.u16(0), r.u16(2), r.u8(8), r.u16(4));
         case 0:
         case 2:
-            // A string result follows in STRING.
+            // A string result follows in STRING; an error has none.
             cells->clear(r.u16(0), r.u16(2));
+            return false;
+        case 3:
+            // No result: the cell stays empty, and the import says so.
+            cells->clear(r.u16(0), r.u16(2));
+            ++m_formulasWithoutValue;
             return false;
         default:
             return false;
@@ -373,5 +379,8 @@ bool importExcelWorkbook(const QString &path)
         return true;
     BiffStreamReader reader(stream.get());
     BiffWorkbookReader workbook(reader);
-    return workbook.read();
+    const bool failed = workbook.read();
+    if (!failed)
+        reportFormulasWithoutValues(workbook.formulasWithoutValue());
+    return failed;
 }

@@ -62,6 +62,9 @@ public:
     const QVector<QString> &sharedStrings() const { return m_sharedStrings; }
     const ExcelFormatTable &formats() const { return m_formats; }
     int dateMode() const { return m_dateMode; }
+    // Formula cells of the sheets read whose result is stored as empty:
+    // the mark of a writer that computes nothing.
+    int formulasWithoutValue() const { return m_formulasWithoutValue; }
 
 private:
     bool isBiff5() const { return m_version == Biff5Version; }
@@ -86,6 +89,7 @@ private:
     int m_sheet = -1;
     // The sheet being read has a title row.
     bool m_titleRow = false;
+    int m_formulasWithoutValue = 0;
 };
 
 // The workbook of a compound file; true on failure: the file does not

@@ -1,9 +1,12 @@
 #include "exchange/ExcelCellImport.h"
 
+#include "core/AppServices.h"
 #include "data/NumberFormatting.h"
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
 #include "exchange/ExcelNumberFormat.h"
+
+#include <QCoreApplication>
 
 bool FirstValueFlags::take(int column)
 {
@@ -91,6 +94,21 @@ bool storeImportedCell(DataWindow *window, int row, int column, double number, c
         cells.setValue(row, number);
     }
     return false;
+}
+
+void reportFormulasWithoutValues(int count)
+{
+    if (count < 1)
+        return;
+    // A file written by a library that computes nothing: its formulas
+    // carry no result, and this program does not compute them either.
+    const QString text =
+        count == 1 ? QCoreApplication::translate("ExcelCellImport", "1 cell held a formula without a stored value; "
+                                                                    "it was left empty.")
+                   : QCoreApplication::translate("ExcelCellImport", "%1 cells held formulas without stored values; "
+                                                                    "they were left empty.")
+                         .arg(count);
+    showText(text);
 }
 
 void clearImportedCell(DataWindow *window, int row, int column)

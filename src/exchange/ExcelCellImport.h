@@ -41,6 +41,9 @@ private:
 // could not be changed (the reader then stops).
 bool storeImportedCell(DataWindow *window, int row, int column, double number, const QString *text, int baseRow,
                        FirstValueFlags &firstValues, const ExcelFormatEntry *entry);
+// Says once, after a workbook's import, how many formula cells had no
+// value stored (they stay empty); nothing for none.
+void reportFormulasWithoutValues(int count);
 // An empty cell: status cleared, value 0; nothing outside the window.
 void clearImportedCell(DataWindow *window, int row, int column);
 // The first value of the column decides. Its kind (text for a text, else

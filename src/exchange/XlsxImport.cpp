@@ -76,5 +76,7 @@ bool importXlsxWorkbook(const QString &path)
     XlsxWorkbookReader reader;
     const bool failed = reader.read(zip, target);
     zipCloseArchive(zip);
+    if (!failed)
+        reportFormulasWithoutValues(reader.formulasWithoutValue());
     return failed;
 }

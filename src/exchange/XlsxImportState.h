@@ -82,7 +82,9 @@ struct XlsxCell
 {
     // NumberRead: the value's bytes were read straight into number (a
     // number, or a shared string's index) and text is left empty.
-    enum Flag { StyleGiven = 1, TypeGiven = 2, HasValue = 4, NumberRead = 8 };
+    // HasFormula: an "f" element; a formula without a "v" has no value
+    // stored (a library that computes nothing wrote it).
+    enum Flag { StyleGiven = 1, TypeGiven = 2, HasValue = 4, NumberRead = 8, HasFormula = 16 };
     int flags = 0;
     int row = 0;
     int column = 0;
@@ -135,6 +137,8 @@ struct XlsxSheetState
     int previousColumn = -1;
     XlsxCell cell;
     XlsxTextBuffer buffer;
+    // Cells of the import pass with a formula and no value.
+    int formulasWithoutValue = 0;
 };
 
 // The row after the previous one, for a row element; its r, when it has a

@@ -22,6 +22,7 @@ enum Token {
     Is = 44,
     R = 38,
     V = 45,
+    F = 46,
 };
 
 // Format ids of the built-in date formats a "d" cell falls back on.
@@ -44,6 +45,7 @@ int sheetToken(const char *name)
         case 'v': return V;
         case 't': return T;
         case 'r': return R;
+        case 'f': return F;
         default: return 0;
         }
     case 2: return is("is", Is);
@@ -217,6 +219,8 @@ private:
             startCell(m_sheet, attributes, true);
         } else if (token == V || token == Is) {
             m_sheet.buffer.clear();
+        } else if (token == F && parent() == C) {
+            m_sheet.cell.flags |= XlsxCell::HasFormula;
         }
     }
     void endElement(int token) override
@@ -234,6 +238,8 @@ private:
             m_sheet.buffer.clear();
         } else if (token == C && (cell.flags & XlsxCell::HasValue)) {
             storeXlsxCell(m_book, m_sheet, m_target);
+        } else if (token == C && (cell.flags & XlsxCell::HasFormula)) {
+            ++m_sheet.formulasWithoutValue;
         }
     }
     void characters(const char *text, int length) override

@@ -45,6 +45,7 @@ bool XlsxWorkbookReader::read(unzFile zip, XlsxSheetTarget &target)
             target.abandonSheet();
             return true;
         }
+        m_formulasWithoutValue += sheet.formulasWithoutValue;
         target.completeSheet();
     }
     return false;

@@ -20,7 +20,10 @@ public:
     bool read(unzFile zip, XlsxSheetTarget &target);
 
     const XlsxBook &book() const { return m_book; }
+    // The cells of the sheets read that held a formula without a value.
+    int formulasWithoutValue() const { return m_formulasWithoutValue; }
 
 private:
     XlsxBook m_book;
+    int m_formulasWithoutValue = 0;
 };

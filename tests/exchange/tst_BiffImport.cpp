@@ -74,6 +74,7 @@ private slots:
     void datesByFormatAndSystem();
     void sheetsNamedEmptySkipped();
     void sharedStringsOverContinue();
+    void formulaCellsTakeTheirStoredResults();
     void legacyWorksheets();
     void legacyMerge();
     void hostileWorkbooks_data();
@@ -291,6 +292,31 @@ void BiffImportTest::sheetsNamedEmptySkipped()
     full.atLimit = true;
     QVERIFY(importExcelWorkbook(built("three_sheets.xls")));
     QCOMPARE(prompts()->numbers(), QVector<int>{2});
+}
+
+// The stored result of each formula cell: a number, a boolean, a text
+// from STRING; an error and the empty result of a writer that computes
+// nothing leave the cell empty, and the empty results (two on the first
+// sheet, one on the second) are told once, after the import.
+void BiffImportTest::formulaCellsTakeTheirStoredResults()
+{
+    ImportAppShell shell;
+    QVERIFY(!importExcelWorkbook(built("formulas.xls")));
+    const QVector<DataWindow *> windows = shell.open();
+    QCOMPARE(windows.size(), 2);
+    DataWindow *cached = windows.at(0);
+    QCOMPARE(cached->worksheet()->columnName(2), QStringLiteral("c"));
+    QCOMPARE(column(cached, 0).value(0), 2.5);
+    QVERIFY(!column(cached, 0).isValidValue(1));
+    QCOMPARE(column(cached, 1).value(0), 1.0);
+    QVERIFY(!column(cached, 1).isValidValue(1));
+    QVERIFY(!column(cached, 2).isValidValue(0));
+    QCOMPARE(column(cached, 2).text(1), QStringLiteral("ok"));
+    DataWindow *bare = windows.at(1);
+    QCOMPARE(column(bare, 0).value(0), 4.0);
+    QVERIFY(!column(bare, 1).isValidValue(0));
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().text, QStringLiteral("3 cells held formulas without stored values; they were left empty."));
 }
 
 // 40,500 unique strings over CONTINUE records (more than a 16-bit count

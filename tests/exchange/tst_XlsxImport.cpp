@@ -1,5 +1,6 @@
 #include "data/Worksheet.h"
 #include "datawindow/DataWindow.h"
+#include "exchange/ExcelCellImport.h"
 #include "exchange/ExcelImportWindow.h"
 #include "exchange/XlsxBookParts.h"
 #include "exchange/XlsxImport.h"
@@ -69,6 +70,7 @@ private slots:
     void tallSheetWithoutDimension();
     void sheetPartsByRelationship();
     void longTextsAcrossChunks();
+    void formulaCellsTakeTheirStoredValues();
     void deepNestingAndBounds();
     void failures_data();
     void failures();
@@ -404,6 +406,57 @@ void XlsxImportTest::longTextsAcrossChunks()
     QCOMPARE(column(w, 0).text(0), long300);
     QCOMPARE(column(w, 1).text(0), long2000);
     QCOMPARE(column(w, 2).text(0), long300);
+}
+
+// Each formula cell's last value as stored (a number, a text, a shared
+// formula's); a formula without one (an empty "v", none, a shared
+// formula's bare reference) leaves its cell empty, and the four of the two
+// sheets are told once, after the import. A single one is told as one.
+void XlsxImportTest::formulaCellsTakeTheirStoredValues()
+{
+    {
+        ImportAppShell shell;
+        QVERIFY(!importXlsxWorkbook(archive("formulas.xlsx")));
+        const QVector<DataWindow *> windows = shell.open();
+        QCOMPARE(windows.size(), 2);
+        DataWindow *cached = windows.at(0);
+        QCOMPARE(cached->worksheet()->columnName(1), QStringLiteral("b"));
+        QCOMPARE(column(cached, 0).value(0), 2.5);
+        QCOMPARE(column(cached, 0).value(1), 7.0);
+        QCOMPARE(column(cached, 1).text(0), QStringLiteral("ok"));
+        QVERIFY(!column(cached, 1).isValidValue(1));
+        QVERIFY(!column(cached, 2).isValidValue(0));
+        QVERIFY(!column(cached, 2).isValidValue(1));
+        DataWindow *bare = windows.at(1);
+        QCOMPARE(column(bare, 0).value(0), 4.0);
+        QVERIFY(!column(bare, 1).isValidValue(0));
+        QCOMPARE(prompts()->count(), 1);
+        QCOMPARE(prompts()->last().text,
+                 QStringLiteral("4 cells held formulas without stored values; they were left empty."));
+    }
+    // openpyxl's workbook of formulas (make_xlsx_formula_sample.py): six
+    // without a value, beside the doses it keeps.
+    prompts()->clear();
+    {
+        ImportAppShell shell;
+        QVERIFY(!importXlsxWorkbook(sample(QStringLiteral("openpyxl_formulas.xlsx"))));
+        DataWindow *doses = shell.open().value(0);
+        QVERIFY(doses);
+        QCOMPARE(doses->worksheet()->columnName(1), QStringLiteral("Twice"));
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(column(doses, 0).value(r), QVector<double>({1.5, 2.0, 4.25}).at(r));
+            QVERIFY(!column(doses, 1).isValidValue(r));
+            QVERIFY(!column(doses, 2).isValidValue(r));
+        }
+        QCOMPARE(prompts()->numbers(), QVector<int>{-1});
+        QCOMPARE(prompts()->last().text,
+                 QStringLiteral("6 cells held formulas without stored values; they were left empty."));
+    }
+    prompts()->clear();
+    reportFormulasWithoutValues(1);
+    QCOMPARE(prompts()->last().text, QStringLiteral("1 cell held a formula without a stored value; it was left empty."));
+    reportFormulasWithoutValues(0);
+    QCOMPARE(prompts()->count(), 1);
 }
 
 void XlsxImportTest::deepNestingAndBounds()
