@@ -5,6 +5,7 @@
 #include "datawindow/DataWindow.h"
 #include "exchange/BiffSheetCells.h"
 #include "exchange/BiffValues.h"
+#include "exchange/ExcelCellImport.h"
 #include "exchange/ExcelImportWindow.h"
 #include "exchange/ExcelNumberFormat.h"
 
@@ -206,6 +207,11 @@ bool LegacyBiffReader::handle(BiffSheetCells &cells, bool titleRow, bool &failed
             failed = storeNumber(cells, r.u8(result + 2), xf);
         else if (r.u8(result) == 0 || r.u8(result) == 2)
             cells.clear(r.u16(0), r.u16(2));
+        else if (r.u8(result) == 3) {
+            // No result stored: the cell stays empty, and the import says so.
+            cells.clear(r.u16(0), r.u16(2));
+            ++m_formulasWithoutValue;
+        }
         break;
     }
     case String2:
@@ -270,6 +276,8 @@ bool importLegacyExcelFile(const QString &path, DataWindow *window, bool merge)
         int titleRow = 0;
         failed = reader.scanTitleRow(&file, titleRow) || !file.seek(0)
                  || reader.readSheet(&file, target, base.row, base.column, titleRow);
+        if (!failed)
+            reportFormulasWithoutValues(reader.formulasWithoutValue());
     }
     // The cells were stored straight into the columns.
     sheet.announceHeaderChange(0, sheet.columnCount() - 1);

@@ -66,6 +66,8 @@ public:
     // The records from the device's position into the window, the sheet's
     // first cell at the base cell. True on failure.
     bool readSheet(QIODevice *device, ExcelImportWindow &window, int baseRow, int baseColumn, int titleRow);
+    // Formula cells read whose result is stored as empty.
+    int formulasWithoutValue() const { return m_formulasWithoutValue; }
 
 private:
     bool readRecord(QIODevice *device);
@@ -86,6 +88,7 @@ private:
     // once to the rows they could hold; -1 on a device without a size.
     qint64 m_bytesLeft = -1;
     int m_dateMode = 0;
+    int m_formulasWithoutValue = 0;
 };
 
 // The worksheet file into the window: a new one (from row 0, column 0) or,

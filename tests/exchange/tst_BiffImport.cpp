@@ -317,6 +317,16 @@ void BiffImportTest::formulaCellsTakeTheirStoredResults()
     QVERIFY(!column(bare, 1).isValidValue(0));
     QCOMPARE(prompts()->count(), 1);
     QCOMPARE(prompts()->last().text, QStringLiteral("3 cells held formulas without stored values; they were left empty."));
+
+    // A worksheet of the older versions does the same.
+    prompts()->clear();
+    DataWindowFixture w(3, 10);
+    QVERIFY(!importLegacyExcelFile(built("biff3_formulas.xls"), w.window, false));
+    QCOMPARE(column(w.window, 0).value(0), 1.75);
+    QCOMPARE(column(w.window, 1).value(0), 3.5);
+    QVERIFY(!column(w.window, 2).isValidValue(0));
+    QCOMPARE(prompts()->count(), 1);
+    QCOMPARE(prompts()->last().text, QStringLiteral("1 cell held a formula without a stored value; it was left empty."));
 }
 
 // 40,500 unique strings over CONTINUE records (more than a 16-bit count
