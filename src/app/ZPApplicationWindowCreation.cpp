@@ -516,7 +516,7 @@ void ZPApplication::updateMenus()
                                  : QApplication::activeWindow();
     // The last window closed or hidden: nothing is left for the entries
     // that act on a window.
-    if (!frontDocumentWindow()) {
+    if (mainWindow && !frontDocumentWindow()) {
         setMenusForNoWindow();
         return;
     }
