@@ -4,8 +4,8 @@
 #include "app/ZPApplication.h"
 
 #include "core/AppServices.h"
-#include "core/MenuListPlaceholder.h"
 #include "core/FileTypes.h"
+#include "core/MenuListPlaceholder.h"
 #include "core/WindowBase.h"
 #include "commands/ActionTable.h"
 #include "commands/MenuCmdKeys.h"

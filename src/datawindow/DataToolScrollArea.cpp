@@ -17,9 +17,11 @@ DataToolScrollArea::MenuRunner &menuRunner()
     return runner;
 }
 
-// The context menu's entries by action number; 0 stands for a separator.
+// Plot Update: its action and the key of the strip's button.
 constexpr int PlotUpdateAction = 184;
 constexpr int PlotUpdateKey = 2;
+
+// The context menu's entries by action number; 0 stands for a separator.
 const int kMenuActions[] = {183, 184, 108, 0, 101, 100, 103, 105, 0, 123, 124, 125, 0, 111, 112, 0, 182, 0, 110};
 
 } // namespace
