@@ -676,7 +676,7 @@ void PreferencesDialogTest::plotAndOpenSettingsReachTheirReaders()
 {
     MainWindowFixture fixture;
     // A plot made through the gallery from a selection of a data window.
-    const auto galleryPlot = [this] {
+    const auto galleryPlot = [] {
         DataWindow *d = app()->createDataWindow(2, 10, NewWindowFlag::Shown);
         for (int r = 0; r < 10; ++r) {
             d->worksheet()->setCellValue(r, 0, r);
