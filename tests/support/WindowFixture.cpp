@@ -42,6 +42,10 @@ MainWindowFixture::~MainWindowFixture()
 {
     clearRegister();
     ZPApplication *app = ZPApplication::instance();
+    // The last window closed leaves only the entries that need none; the
+    // next test starts from the menus of a program with a data window, as
+    // the program itself does.
+    app->setMenusForWindowKind(WindowKind::Data);
     app->mainWindow = nullptr;
     delete m_window;
     app->setScreenAreaOverride(QRect());
