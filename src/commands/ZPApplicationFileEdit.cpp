@@ -5,6 +5,7 @@
 #include "app/ZPApplication.h"
 
 #include "core/AppServices.h"
+#include "core/MenuListPlaceholder.h"
 #include "core/editor_area.h"
 #include "calc/FormulaEntry.h"
 #include "calc/MacroCalculator.h"
@@ -173,7 +174,7 @@ void ZPApplication::prepareFileMenu(bool shiftHeld)
             QAction *clear = recent->addAction(menuString(34));
             connect(clear, &QAction::triggered, this, &ZPApplication::File_ClearRecentHistory);
         } else {
-            recent->addAction(menuString(33))->setEnabled(false);
+            markMenuPlaceholder(recent->addAction(menuString(33)));
         }
     }
     refreshMenuGeometry(menu(2));

@@ -10,6 +10,7 @@
 #include "support/ZPTestMain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -481,9 +482,14 @@ void MenuStatesTest::noWindowLeavesOnlyWhatNeedsNone()
     QCoreApplication::processEvents();
     QVERIFY(!app()->frontDocumentWindow());
 
-    // Of the menus of the last kind, File keeps New, Open, Recent Files,
+    // Of the menus of the last kind, File keeps New, Open, Recent Files
+    // (its file and Clear History, as the File menu opens them),
     // Preferences and Exit; the others keep nothing.
-    QCOMPARE(enabledEntries(2), QStringList({"5", "6", "14", "m5", "20"}));
+    app()->recentFiles.setEntries({RecentFile{QStringLiteral("first.yda"), QDir::tempPath()}});
+    app()->prepareFileMenu(false);
+    QCOMPARE(enabledEntries(2), QStringList({"5", "6", "14", "m5", "?", "?", "20"}));
+    app()->File_AboutToHide();
+    app()->recentFiles.setEntries(QVector<RecentFile>());
     for (int m : {6, 7, 11, 12, 13, 14, 15, 17, 19})
         QVERIFY2(enabledEntries(m).isEmpty(), qPrintable(QString::number(m) + enabledEntries(m).join(' ')));
     // Help and the Windows menu stay on, but for Rename of the front window.
