@@ -511,7 +511,7 @@ void MenuStatesTest::noWindowLeavesOnlyWhatNeedsNone()
     QCOMPARE(app()->menuKind, WindowKind::Data);
     QCOMPARE(enabled({10, 11, 49, 100, 117, 126, 181}), QStringLiteral("1111111"));
     QCOMPARE(enabled({32, 34, 36}), QStringLiteral("111"));
-    QVERIFY(m_fixture->window()->toolButton(3)->isEnabled());
+    QVERIFY(m_fixture->window()->toolButton(7)->isEnabled());
 }
 
 ZP_TEST_MAIN(MenuStatesTest)
