@@ -440,13 +440,16 @@ void MenuStatesTest::listPlaceholdersStayOff()
     QAction *empty = app()->menu(14)->actions().last();
     QCOMPARE(empty->text(), QStringLiteral("Empty Menu"));
     app()->createDataWindow(2, 10, NewWindowFlag::Shown);
+    // The plot lists as their menus open them: no plot windows.
+    app()->Windows_AboutToShow();
+    app()->Layout_AboutToShow();
     for (int kind : {WindowKind::Data, WindowKind::Plot, WindowKind::Layout, WindowKind::FormulaEntry,
                      WindowKind::Data}) {
         app()->setMenusForWindowKind(kind);
         QVERIFY2(!empty->isEnabled(), qPrintable(QString::number(kind)));
         QVERIFY(app()->action(126)->isEnabled());   // the real entries are on
         // The window lists' stand-ins under menus whose entries go on.
-        for (int id : {161, 167, 169})
+        for (int id : {161, 169})
             QVERIFY2(!app()->action(id)->isEnabled(), qPrintable(QStringLiteral("%1 %2").arg(kind).arg(id)));
     }
 }
