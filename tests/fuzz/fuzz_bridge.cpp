@@ -31,6 +31,7 @@
 #include "olesrv/ServerDoc.h"
 
 #include "support/InMemoryBridge.h"
+#include "support/FuzzOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,24 +250,14 @@ QByteArray mutated(const QByteArray &seed, QRandomGenerator &random)
     return bytes;
 }
 
-int option(int argc, char **argv, const char *name, int fallback)
-{
-    const size_t n = std::strlen(name);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=')
-            return std::atoi(argv[i] + n + 1);
-    }
-    return fallback;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = option(argc, argv, "-runs", 2000);
-    const int seed = option(argc, argv, "-seed", 1);
-    const int seconds = option(argc, argv, "-max_total_time", 60);
+    const int runs = fuzzOption(argc, argv, "-runs", 2000);
+    const int seed = fuzzOption(argc, argv, "-seed", 1);
+    const int seconds = fuzzOption(argc, argv, "-max_total_time", 0);
     QVector<QByteArray> seeds;
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '-')
@@ -288,7 +279,7 @@ int main(int argc, char **argv)
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(s.constData()), size_t(s.size()));
     QRandomGenerator random{quint32(seed)};
     int done = 0;
-    for (; done < runs && clock.elapsed() < qint64(seconds) * 1000; ++done) {
+    for (; done < runs && (seconds <= 0 || clock.elapsed() < qint64(seconds) * 1000); ++done) {
         const QByteArray input = mutated(seeds[int(random.bounded(seeds.size()))], random);
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
     }

@@ -25,6 +25,7 @@
 #include "datawindow/DataWindow.h"
 #include "files/DocumentFiles.h"
 #include "files/TextFileImport.h"
+#include "support/FuzzOptions.h"
 #include "support/DataWindowUndoDriver.h"
 #include "support/HostileDocuments.h"
 #include "support/RecordingPromptService.h"
@@ -223,16 +224,6 @@ QByteArray acrossTheFirstBlock()
     return text;
 }
 
-int option(int argc, char **argv, const char *name, int fallback)
-{
-    const size_t n = std::strlen(name);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=')
-            return std::atoi(argv[i] + n + 1);
-    }
-    return fallback;
-}
-
 } // namespace
 
 // -runs=<inputs after the seeds>, -seed=<n>, -max_total_time=<seconds, 0
@@ -243,9 +234,9 @@ int main(int argc, char **argv)
     application.setAttribute(Qt::AA_Use96Dpi, true);
     application.setPromptService(std::make_unique<RecordingPromptService>());
     setDocumentDialogs(std::make_unique<ScriptedDocumentDialogs>());
-    const int runs = option(argc, argv, "-runs", 500);
-    const int seed = option(argc, argv, "-seed", 139);
-    const int seconds = option(argc, argv, "-max_total_time", 0);
+    const int runs = fuzzOption(argc, argv, "-runs", 500);
+    const int seed = fuzzOption(argc, argv, "-seed", 139);
+    const int seconds = fuzzOption(argc, argv, "-max_total_time", 0);
     session();
 
     QVector<QByteArray> seeds;
